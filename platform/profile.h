@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Private-profile (INI) files with the Windows rules. Files are given as stored paths and
+// resolved through paths::toNative; their text is in the 8-bit code page.
+namespace profile {
+
+// Reads section/key. Section and key names match without regard to case and to blanks around
+// them; the value is trimmed and loses matching surrounding quotes. At most bufferSize - 1
+// characters arrive. A missing file, section or key, or an empty value, gives defaultValue
+// (cut the same way). Returns the text; *copied gets its length.
+QString readString(const QString &file, const QString &section, const QString &key,
+                   const QString &defaultValue, int bufferSize, int *copied = nullptr);
+
+// Writes section/key = value. An existing entry is replaced on its own line (the key keeps its
+// spelling in the file); a new key goes at the end of its section; a new section at the end of
+// the file. Every other line is kept byte for byte and the file is replaced atomically.
+// False when the folder is missing or the file cannot be written.
+bool writeString(const QString &file, const QString &section, const QString &key,
+                 const QString &value);
+
+} // namespace profile
+} // namespace platform

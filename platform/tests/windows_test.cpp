@@ -1,0 +1,114 @@
+#include "platform/windows.h"
+
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline int created = 0;
+    QStringList calls;
+    int loads = 0;
+
+    TestWindow() { ++created; }
+
+public slots:
+    void Form_Load()
+    {
+        ++loads;
+        // The load may reach its own window by name.
+        EXPECT_EQ(platform::windows::find("frmTest"), this);
+    }
+    void CD7(const QString &path) { calls << "CD7:" + path; }
+    void GA5(int answer) { calls << "GA5:" + QString::number(answer); }
+    void MouseWheel(int keys, int rotation, int x, int y)
+    {
+        calls << QString("MW:%1,%2,%3,%4").arg(keys).arg(rotation).arg(x).arg(y);
+    }
+    int Twice(int v) { return v * 2; }
+};
+
+struct Registered {
+    Registered() { platform::windows::registerWindow("frmTest", [] { return new TestWindow; }); }
+};
+
+} // namespace
+
+TEST(Windows, LoadsOneInstanceLazilyAndRunsItsLoad)
+{
+    Registered r;
+    EXPECT_EQ(platform::windows::find("frmTest"), nullptr);
+    const int before = TestWindow::created;
+    auto *w = qobject_cast<TestWindow *>(platform::windows::load("frmTest"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->loads, 1);
+    EXPECT_EQ(platform::windows::load("FRMTEST"), w) << "names match without regard to case";
+    EXPECT_EQ(TestWindow::created, before + 1);
+    EXPECT_FALSE(w->isVisible()) << "loading does not show";
+
+    QPointer<QWidget> guard(w);
+    platform::windows::unload("frmTest");
+    EXPECT_FALSE(platform::windows::isLoaded("frmTest"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(Windows, ClosingAWindowUnloadsIt)
+{
+    Registered r;
+    QPointer<QWidget> w = platform::windows::load("frmTest");
+    ASSERT_TRUE(w);
+    w->show();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(platform::windows::isLoaded("frmTest"));
+}
+
+TEST(Windows, CallsAPublicProcedureByName)
+{
+    using platform::windows::CallStatus;
+    Registered r;
+    platform::windows::unload("frmTest");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A late-bound call loads the window first.
+    auto res = platform::windows::call("frmTest", "CD7", {QString("D:\\a.ref")});
+    EXPECT_EQ(res.status, CallStatus::Delivered);
+    auto *w = qobject_cast<TestWindow *>(platform::windows::find("frmTest"));
+    ASSERT_NE(w, nullptr);
+
+    // Arguments convert to the procedure's types; names also match without regard to case.
+    EXPECT_TRUE(platform::windows::call("frmTest", "GA5", {QString("6")}).delivered());
+    EXPECT_TRUE(platform::windows::call("frmTest", "mousewheel", {0, -120, 5, 6}).delivered());
+    EXPECT_EQ(w->calls, (QStringList{"CD7:D:\\a.ref", "GA5:6", "MW:0,-120,5,6"}));
+
+    res = platform::windows::call("frmTest", "Twice", {21});
+    EXPECT_EQ(res.value.toInt(), 42);
+
+    struct Case {
+        const char *window;
+        const char *procedure;
+        QVariantList args;
+        CallStatus status;
+    };
+    const Case cases[] = {
+        {"frmNotBuilt", "CD7", {QString("x")}, CallStatus::NoWindow},
+        {"frmTest", "CD99", {QString("x")}, CallStatus::NoProcedure},
+        {"frmTest", "CD7", {}, CallStatus::BadArguments},
+        {"frmTest", "GA5", {QVariant::fromValue(QPoint(1, 2))}, CallStatus::BadArguments},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.window) + "." + c.procedure);
+        EXPECT_EQ(platform::windows::call(c.window, c.procedure, c.args).status, c.status);
+    }
+    EXPECT_EQ(w->calls.size(), 3);
+    platform::windows::unload("frmTest");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+#include "windows_test.moc"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// The program-wide single instances of windows, reached by name. A window is created on first
+// use (its Form_Load slot, if it has one, runs right after it is registered, so the load may
+// itself reach other windows) and forgotten when it is destroyed. Names match without regard to
+// case, as the language's form names do.
+namespace windows {
+
+using Factory = std::function<QWidget *()>;
+
+void registerWindow(const QString &name, Factory factory);
+bool isRegistered(const QString &name);
+
+QWidget *find(const QString &name);  // the loaded instance, or nullptr
+QWidget *load(const QString &name);  // loads when needed; nullptr when no such window exists
+bool isLoaded(const QString &name);
+void unload(const QString &name);    // closes and destroys the instance
+
+// The outcome of calling a window's public procedure by name.
+enum class CallStatus { Delivered, NoWindow, NoProcedure, BadArguments };
+struct CallResult {
+    CallStatus status = CallStatus::NoWindow;
+    QVariant value;
+    bool delivered() const { return status == CallStatus::Delivered; }
+};
+
+// Calls procedure (a slot or Q_INVOKABLE) of the named window, loading it the way a late-bound
+// call does. Arguments are converted to the procedure's parameter types.
+CallResult call(const QString &window, const QString &procedure, const QVariantList &args = {});
+CallResult callOn(QObject *target, const QString &procedure, const QVariantList &args = {});
+
+// Registers a window class under its class name at program start.
+template <typename W>
+struct Registrar {
+    explicit Registrar(const QString &name) { registerWindow(name, [] { return new W; }); }
+};
+
+} // namespace windows
+} // namespace platform
