@@ -5,8 +5,23 @@
 
 namespace platform::messages {
 
+namespace {
+Observer &observer()
+{
+    static Observer o;
+    return o;
+}
+} // namespace
+
+void setObserver(Observer o)
+{
+    observer() = std::move(o);
+}
+
 void log(const QString &title, const QString &text)
 {
+    if (observer())
+        observer()(title, text);
     const QString path = qEnvironmentVariable("KELVANE_MESSAGE_LOG");
     if (path.isEmpty())
         return;

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -13,6 +15,10 @@ namespace platform {
 namespace messages {
 
 void log(const QString &title, const QString &text);
+
+// Sees every logged message as well (tests watch what the program tells the operator).
+using Observer = std::function<void(const QString &title, const QString &text)>;
+void setObserver(Observer observer);
 bool autoAnswer();
 
 // The system's modal message box. Returns the button pressed (the default when answered

@@ -1,1 +1,195 @@
 #include "platform/profile.h"
+
+#include "platform/atomic_file.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <optional>
+
+namespace platform {
+namespace profile {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Only blanks and tabs: QString::trimmed would also eat 0xA0, a real character of the code page.
+QStringView trimBlanks(QStringView s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && isBlank(s[from]))
+        ++from;
+    while (to > from && isBlank(s[to - 1]))
+        --to;
+    return s.sliced(from, to - from);
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// One line of the file. The code page has one byte per character, so these offsets index the
+// raw bytes and the decoded text alike.
+struct Line {
+    qsizetype start;
+    qsizetype end;  // before the line break
+    qsizetype next; // start of the following line
+};
+
+struct Parsed {
+    QString text;
+    QList<Line> lines;
+};
+
+Parsed parse(const QByteArray &bytes)
+{
+    Parsed p{fromCodePage(bytes), {}};
+    const QString &t = p.text;
+    qsizetype start = 0;
+    while (start < t.size()) {
+        qsizetype nl = t.indexOf(u'\n', start);
+        const qsizetype next = nl < 0 ? t.size() : nl + 1;
+        qsizetype end = nl < 0 ? t.size() : nl;
+        if (end > start && t[end - 1] == u'\r')
+            --end;
+        p.lines.append({start, end, next});
+        start = next;
+    }
+    return p;
+}
+
+QStringView lineText(const Parsed &p, qsizetype i)
+{
+    const Line &l = p.lines[i];
+    return QStringView(p.text).sliced(l.start, l.end - l.start);
+}
+
+// The section name of a header line, or nothing for any other line.
+std::optional<QStringView> sectionName(QStringView line)
+{
+    const QStringView s = trimBlanks(line);
+    if (!s.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = s.indexOf(u']');
+    return trimBlanks(close < 0 ? s.sliced(1) : s.sliced(1, close - 1));
+}
+
+struct Found {
+    qsizetype header = -1;     // line of the section header
+    qsizetype sectionEnd = -1; // first line after the section
+    qsizetype key = -1;        // line of the entry
+};
+
+Found find(const Parsed &p, QStringView section, QStringView key)
+{
+    Found f;
+    const QStringView wantSection = trimBlanks(section);
+    const QStringView wantKey = trimBlanks(key);
+    const qsizetype count = p.lines.size();
+    for (qsizetype i = 0; i < count && f.header < 0; ++i) {
+        const auto name = sectionName(lineText(p, i));
+        if (name && sameName(*name, wantSection))
+            f.header = i;
+    }
+    if (f.header < 0)
+        return f;
+    f.sectionEnd = count;
+    for (qsizetype i = f.header + 1; i < count; ++i) {
+        const QStringView line = lineText(p, i);
+        if (sectionName(line)) {
+            f.sectionEnd = i;
+            break;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (f.key < 0 && eq >= 0 && sameName(trimBlanks(line.first(eq)), wantKey))
+            f.key = i;
+    }
+    return f;
+}
+
+QString cut(const QString &value, int bufferSize)
+{
+    return bufferSize <= 0 ? QString() : value.left(bufferSize - 1);
+}
+
+} // namespace
+
+QString readString(const QString &file, const QString &section, const QString &key,
+                   const QString &defaultValue, int bufferSize, int *copied)
+{
+    QString value;
+    QFile f(paths::toNative(file));
+    if (f.open(QIODevice::ReadOnly)) {
+        const Parsed p = parse(f.readAll());
+        const Found found = find(p, section, key);
+        if (found.key >= 0) {
+            const QStringView line = lineText(p, found.key);
+            QStringView v = trimBlanks(line.sliced(line.indexOf(u'=') + 1));
+            if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+                v = v.sliced(1, v.size() - 2);
+            value = v.toString();
+        }
+    }
+    const QString result = cut(value.isEmpty() ? defaultValue : value, bufferSize);
+    if (copied)
+        *copied = int(result.size());
+    return result;
+}
+
+bool writeString(const QString &file, const QString &section, const QString &key,
+                 const QString &value)
+{
+    const QString native = paths::toNative(file);
+    const QFileInfo info(native);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return false;
+    QByteArray bytes;
+    if (info.exists()) {
+        QFile f(native);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        bytes = f.readAll();
+    }
+
+    const Parsed p = parse(bytes);
+    const Found found = find(p, section, key);
+    const QStringView newKey = trimBlanks(key);
+    if (found.key >= 0) {
+        const QStringView line = lineText(p, found.key);
+        const QStringView fileKey = trimBlanks(line.first(line.indexOf(u'=')));
+        const Line &l = p.lines[found.key];
+        bytes.replace(l.start, l.end - l.start,
+                      toCodePage(fileKey.toString() + u'=' + value));
+    } else if (found.header >= 0) {
+        qsizetype last = found.header;
+        for (qsizetype i = found.sectionEnd - 1; i > found.header; --i) {
+            if (!trimBlanks(lineText(p, i)).isEmpty()) {
+                last = i;
+                break;
+            }
+        }
+        const Line &l = p.lines[last];
+        QByteArray entry = toCodePage(newKey.toString() + u'=' + value) + "\r\n";
+        if (bytes.at(l.next - 1) != '\n')
+            entry.prepend("\r\n");
+        bytes.insert(l.next, entry);
+    } else {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes.append("\r\n");
+        bytes.append(toCodePage(u'[' + trimBlanks(section).toString() + u']') + "\r\n");
+        bytes.append(toCodePage(newKey.toString() + u'=' + value) + "\r\n");
+    }
+    return writeFileAtomically(native, bytes);
+}
+
+} // namespace profile
+} // namespace platform

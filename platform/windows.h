@@ -46,3 +46,8 @@ struct Registrar {
 
 } // namespace windows
 } // namespace platform
+
+// Registers a window class under its own name when the program starts.
+#define KELVANE_REGISTER_WINDOW(Class)                                                         \
+    static const ::platform::windows::Registrar<Class> kelvaneWindowRegistrar_##Class(       \
+        QStringLiteral(#Class))

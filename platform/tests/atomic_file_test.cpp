@@ -1,1 +1,139 @@
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writePlain(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+const QByteArray kOld = QByteArray("old contents, which must survive\n").repeated(50);
+const QByteArray kNew = QByteArray("NEW").repeated(1000);
+
+} // namespace
+
+TEST(AtomicFile, ReplacesContentKeepingModeAndLeavingNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("list.ref");
+    writePlain(target, kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+
+    platform::AtomicFile file(target);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write(kNew.left(100)));
+    ASSERT_EQ(file.device()->write(kNew.mid(100)), kNew.size() - 100);
+    ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+
+    EXPECT_EQ(readAll(target), kNew);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir.path()), QStringList{"list.ref"});
+
+    // A new file gets the mode of a plain create, not the temporary's private one.
+    const QString fresh = dir.filePath("fresh.ini");
+    ASSERT_TRUE(platform::writeFileAtomically(fresh, "a=1\r\n"));
+    EXPECT_EQ(readAll(fresh), "a=1\r\n");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+}
+
+TEST(AtomicFile, FailureLeavesTargetAndRemovesTemporary)
+{
+    QTemporaryDir dir;
+
+    // Missing folder: nothing is created.
+    QString error;
+    EXPECT_FALSE(platform::writeFileAtomically(dir.filePath("missing/x.ini"), kNew, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+
+    // The rename fails when the target is a folder; the folder and its content stay.
+    const QString target = dir.filePath("busy");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("busy"));
+    writePlain(target + "/inside", kOld);
+    platform::AtomicFile file(target);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write(kNew));
+    EXPECT_FALSE(file.commit());
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(readAll(target + "/inside"), kOld);
+    EXPECT_EQ(entries(dir.path()), QStringList{"busy"});
+}
+
+TEST(AtomicFile, AbandonedWriteLeavesOldFileWhole)
+{
+    for (const bool explicitDiscard : {false, true}) {
+        SCOPED_TRACE(explicitDiscard ? "discard()" : "destructor");
+        QTemporaryDir dir;
+        const QString target = dir.filePath("PlayList.Ref");
+        writePlain(target, kOld);
+        {
+            platform::AtomicFile file(target);
+            ASSERT_TRUE(file.open());
+            ASSERT_TRUE(file.write(kNew.left(kNew.size() / 2)));
+            if (explicitDiscard) {
+                file.discard();
+                EXPECT_FALSE(file.commit());
+            }
+        }
+        EXPECT_EQ(readAll(target), kOld);
+        EXPECT_EQ(entries(dir.path()), QStringList{"PlayList.Ref"});
+    }
+}
+
+TEST(AtomicFile, ProcessDyingMidWriteLeavesOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("PlayList.Ref");
+    writePlain(target, kOld);
+    const QByteArray half = kNew.left(kNew.size() / 2);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Succeeds only once half the new bytes sit in the temporary file on disk.
+        platform::AtomicFile file(target);
+        bool ok = file.open() && file.write(half);
+        auto *device = static_cast<QFileDevice *>(file.device());
+        struct stat st;
+        ok = ok && device->flush() && ::fstat(device->handle(), &st) == 0
+            && st.st_size == half.size();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readAll(target), kOld);
+
+    // Whatever the dead writer left behind does not disturb the next one.
+    ASSERT_TRUE(platform::writeFileAtomically(target, kNew));
+    EXPECT_EQ(readAll(target), kNew);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+struct LiveInputValues {
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/edition_values.h"
+#include "core/helper_values.h"
+#include "core/live_settings.h"
+#include "core/logo_settings.h"
+#include "core/settings_values.h"
+
+// The program-wide settings values that every window reads directly, each named like its key.
+// Every value starts as 0 or empty text.
+struct SettingsStore : EditionValues, HelperValues, SettingsValues, LogoValues, LiveInputValues {
+};
+
+SettingsStore &store();
+// Back to the initial 0 and empty values (tests, and nothing else).
+void resetStore();
