@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The modeless message, yes/no and text-input dialogs. Each shows its window and returns at
+// once; the answer reaches the window that the reply code names, later.
+void ShowMsg(const QString &text);
+void AskYesNo(const QString &title, const QString &question, const QString &code);
+void AskInput(const QString &title, const QString &prompt, const QString &code);
