@@ -1,9 +1,10 @@
+#include "core/frmMain.h"
 #include "platform/paths.h"
 #include "platform/product.h"
+#include "platform/windows.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -13,6 +14,8 @@
 namespace {
 
 int g_signalFds[2] = {-1, -1};
+// A signal handled before the event loop runs cannot quit it, so start-up looks here.
+bool g_quitRequested = false;
 
 void onTerminate(int)
 {
@@ -29,6 +32,11 @@ void quitOnSignals(QApplication &app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char c;
         [[maybe_unused]] const auto n = ::read(g_signalFds[0], &c, 1);
+        g_quitRequested = true;
+        // Quitting asks every window to close, and the main window refuses all but the
+        // program's own exit.
+        if (auto *mainWindow = qobject_cast<frmMain *>(platform::windows::find("frmMain")))
+            mainWindow->allowClose();
         QApplication::quit();
     });
     struct sigaction sa = {};
@@ -53,9 +61,14 @@ int main(int argc, char **argv)
     // The program folder always exists; every other folder is made by the start-up rules.
     QDir().mkpath(platform::paths::toNative(platform::paths::appPath()));
 
-    QMainWindow window;
-    window.setWindowTitle(platform::productName());
-    window.resize(800, 600);
-    window.show();
+    // Its load is the start-up sequence.
+    auto *mainWindow = qobject_cast<frmMain *>(platform::windows::load(QStringLiteral("frmMain")));
+    if (!mainWindow)
+        return 1;
+    if (mainWindow->startupEnded())
+        return mainWindow->exitCode();
+    if (g_quitRequested)
+        return 0;
+    mainWindow->show();
     return QApplication::exec();
 }

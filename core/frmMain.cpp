@@ -1,0 +1,430 @@
+#include "core/frmMain.h"
+
+#include "core/companion_program.h"
+#include "core/dialogs.h"
+#include "core/edition.h"
+#include "core/folders.h"
+#include "core/helpers.h"
+#include "core/instance_guard.h"
+#include "core/live_settings.h"
+#include "core/logo_settings.h"
+#include "core/settings_loader.h"
+#include "core/store.h"
+#include "core/window_hooks.h"
+#include "platform/handles.h"
+#include "platform/product.h"
+#include "platform/units.h"
+#include "platform/vb.h"
+#include "platform/windows.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTimer>
+
+#include <exception>
+
+KELVANE_REGISTER_WINDOW(frmMain);
+
+namespace {
+
+frmMain::GuardOptions &guardOptions()
+{
+    static frmMain::GuardOptions options;
+    return options;
+}
+
+// The window's fixed size, 6700 by 8910 twips.
+QSize menuSize()
+{
+    return QSize(platform::twipsToPixels(6700), platform::twipsToPixels(8910));
+}
+
+// Stand-in artwork of a panel: a shaded background with the panel's name.
+QPixmap designPicture(const QSize &size, const QColor &colour, const QString &text)
+{
+    QPixmap picture(size);
+    QPainter painter(&picture);
+    QLinearGradient shade(0, 0, 0, size.height());
+    shade.setColorAt(0, colour);
+    shade.setColorAt(1, colour.darker(300));
+    painter.fillRect(picture.rect(), shade);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(qMax(8, size.height() / 16));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, size.height() / 20, 0, 0),
+                     Qt::AlignHCenter | Qt::AlignTop, text);
+    return picture;
+}
+
+QLabel *pictureBox(QWidget *parent, const char *name, const QColor &colour, const QString &text,
+                   const QSize &size = menuSize())
+{
+    auto *box = new QLabel(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(QRect(QPoint(0, 0), size));
+    box->setPixmap(designPicture(size, colour, text));
+    box->hide();
+    return box;
+}
+
+} // namespace
+
+frmMain::frmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setFixedSize(menuSize());
+
+    Picture1 = pictureBox(this, "Picture1", QColor(20, 60, 130), QStringLiteral("Lumivo"));
+    Picture1->show();
+    picYB = pictureBox(Picture1, "picYB", QColor(150, 110, 10), QStringLiteral("Pyrrell"));
+    picQlvrplus = pictureBox(Picture1, "picQlvrplus", QColor(90, 20, 110), QStringLiteral("Quillor Pro"));
+    picCscore = pictureBox(this, "picCscore", QColor(10, 110, 40), QStringLiteral("Tessivo"));
+    picSonvel = pictureBox(this, "picSonvel", QColor(120, 30, 60), QStringLiteral("Sonvel"));
+    picQlvr = pictureBox(this, "picQlvr", QColor(70, 20, 120), QStringLiteral("Quillor"));
+    picTZVO = pictureBox(this, "picTZVO", QColor(0, 100, 110), QStringLiteral("Rivulen"));
+    picZelt = pictureBox(this, "picZelt", QColor(110, 70, 30), QStringLiteral("Fennick"));
+    picKeldra = pictureBox(this, "picKeldra", QColor(30, 30, 30), QStringLiteral("Keldra"));
+    picParvel = pictureBox(this, "picParvel", QColor(140, 40, 20), QStringLiteral("Parvel"));
+
+    Picture8 = pictureBox(this, "Picture8", QColor(10, 80, 90), QStringLiteral("Vistrel 3"));
+    PictureVistrel = pictureBox(this, "PictureVistrel", QColor(10, 90, 70), QStringLiteral("Vistrel 2"));
+    picNumbrel = pictureBox(this, "picNumbrel", QColor(120, 90, 0), QStringLiteral("Numbrelo"));
+    picLVO5plus = pictureBox(this, "picLVO5plus", QColor(20, 40, 160), QStringLiteral("Lumivo Plus"));
+    Picture5 = pictureBox(this, "Picture5", QColor(70, 20, 120), QStringLiteral("Q"), QSize(32, 32));
+    picNumbrelBanner = pictureBox(this, "picNumbrelBanner", QColor(120, 90, 0),
+                                  QStringLiteral("Numbrelo"), QSize(400, 80));
+
+    ShockwaveFlash1 = new QWidget(Picture1);
+    ShockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
+    ShockwaveFlash1->setGeometry(platform::twipsToPixels(1200), platform::twipsToPixels(240),
+                                 platform::twipsToPixels(4200), platform::twipsToPixels(1800));
+
+    for (int i = 0; i < int(lblYear.size()); ++i) {
+        // Four years sit on the main panel, the last one at the window's foot.
+        QWidget *parent = i < 4 ? static_cast<QWidget *>(Picture1) : this;
+        lblYear[i] = new QLabel(parent);
+        lblYear[i]->setObjectName(QStringLiteral("lblYear_%1").arg(i));
+        lblYear[i]->setStyleSheet(QStringLiteral("color: white;"));
+        lblYear[i]->setGeometry(i < 4 ? 20 + i * 100 : menuSize().width() - 60,
+                                menuSize().height() - 24, 50, 18);
+    }
+
+    tmrDirectStart = new QTimer(this);
+    tmrDirectStart->setObjectName(QStringLiteral("tmrDirectStart"));
+    tmrDirectStart->setInterval(3000);
+    tmrDirectStart->setSingleShot(true);
+    connect(tmrDirectStart, &QTimer::timeout, this, &frmMain::tmrDirectStart_Timer);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::setGuardOptions(const GuardOptions &options)
+{
+    guardOptions() = options;
+}
+
+void frmMain::Form_Load()
+{
+    using Step = void (frmMain::*)();
+    static constexpr Step kSteps[] = {
+        &frmMain::refuseSecondCopy,     &frmMain::setMainIcon,
+        &frmMain::StartPelmora,         &frmMain::getWindowsFolder,
+        &frmMain::selectEdition,        &frmMain::fixOutputGeometry,
+        &frmMain::setMediaFilter,       &frmMain::showLoadingNotice,
+        &frmMain::placeMainPanel,       &frmMain::getSystemFonts,
+        &frmMain::layOutMenuPanel,      &frmMain::resetDisplayUnit,
+        &frmMain::raiseProcessPriority, &frmMain::fixDataFolder,
+        &frmMain::enableKeyPreview,     &frmMain::setVersionYear,
+        &frmMain::setSoftwareName,      &frmMain::keepOutputOnFirstScreen,
+        &frmMain::checkTimeFormat,      &frmMain::loadSettings,
+        &frmMain::makeDataSubFolders,   &frmMain::readLiveInputs,
+        &frmMain::guardInstancePort,    &frmMain::setLatePanelPicture,
+        &frmMain::armDirectStart,       &frmMain::unloadLoadingNotice,
+        &frmMain::fillFillerFolder,     &frmMain::removeCloseAndMaximize,
+    };
+    for (Step step : kSteps) {
+        // The procedures report their own failures; anything else is reported here and
+        // start-up goes on, so the station still comes up.
+        try {
+            (this->*step)();
+        } catch (const platform::VbError &e) {
+            ShowMsg(QStringLiteral("Error when starting up FL ") + QString::number(e.number()));
+        } catch (const std::exception &) {
+            ShowMsg(QStringLiteral("Error when starting up FL"));
+        }
+        if (m_ended)
+            return;
+    }
+}
+
+void frmMain::Form_Activate()
+{
+    setWindowTitle(captionFor(m_row, buildVersionText(), store().DisplayUnitNumber));
+}
+
+void frmMain::Readini()
+{
+    ::Readini();
+}
+
+void frmMain::ReadLogoINI()
+{
+    ::ReadLogoINI();
+}
+
+void frmMain::makeSubFolders()
+{
+    ::makeSubFolders();
+}
+
+void frmMain::tmrDirectStart_Timer()
+{
+    if (DirectStartFired != 0) {
+        tmrDirectStart->stop();
+        return;
+    }
+    DirectStartFired = 1;
+    // The working window loads for the call but is not shown.
+    const QString procedure = store().PyrrellEdition == 1 ? QStringLiteral("cmdStartLive_Click")
+                                                          : QStringLiteral("cmdStartPlaylist_Click");
+    platform::windows::call(QStringLiteral("frmMovieData"), procedure);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    // Offscreen windows are never activated, so the caption is built on showing too.
+    Form_Activate();
+    QWidget::showEvent(event);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void frmMain::endProgram()
+{
+    m_ended = true;
+    m_exitCode = 1;
+    platform::windows::unload(QStringLiteral("frmLoading"));
+}
+
+QLabel *frmMain::pictureSource(const char *name) const
+{
+    return findChild<QLabel *>(QLatin1String(name));
+}
+
+void frmMain::refuseSecondCopy()
+{
+    const GuardOptions &options = guardOptions();
+    m_guard = std::make_unique<InstanceGuard>(options.lockFolder.isEmpty() ? QDir::tempPath()
+                                                                           : options.lockFolder);
+    const GuardOutcome outcome = options.programPath.isEmpty()
+                                     ? m_guard->checkPreviousInstance()
+                                     : m_guard->checkPreviousInstance(options.programPath);
+    if (outcome == GuardOutcome::EndProgram)
+        endProgram();
+}
+
+void frmMain::setMainIcon()
+{
+    SetIcon(platform::handles::windowHandle(this), QStringLiteral("AAA"), true);
+}
+
+void frmMain::StartPelmora()
+{
+    m_pelmoraPid = companion::start();
+}
+
+void frmMain::getWindowsFolder()
+{
+    GetWindowsFolder();
+}
+
+void frmMain::selectEdition()
+{
+    m_row = ::selectEdition(platform::productName());
+    applyEditionFlags(m_row, store());
+    if (!m_row)
+        return;
+    const EarlyChanges &early = m_row->early;
+    if (early.flashLeftTwips >= 0)
+        ShockwaveFlash1->move(platform::twipsToPixels(early.flashLeftTwips), ShockwaveFlash1->y());
+    if (early.flashHidden)
+        ShockwaveFlash1->hide();
+    if (early.picture1Source)
+        Picture1->setPixmap(pictureSource(early.picture1Source)->pixmap());
+    if (early.iconFromPicture5)
+        setWindowIcon(QIcon(Picture5->pixmap()));
+}
+
+void frmMain::fixOutputGeometry()
+{
+    applyOutputGeometry(m_row, store());
+}
+
+void frmMain::setMediaFilter()
+{
+    store().MediaFilter = mediaFilterFor(m_row);
+}
+
+void frmMain::showLoadingNotice()
+{
+    if (QWidget *notice = platform::windows::load(QStringLiteral("frmLoading")))
+        notice->show();
+    // Once, so the notice is painted before the long steps.
+    QCoreApplication::processEvents();
+}
+
+void frmMain::placeMainPanel()
+{
+    Picture1->move(0, 0);
+}
+
+void frmMain::getSystemFonts()
+{
+    GetSystemFonts();
+}
+
+void frmMain::layOutMenuPanel()
+{
+    const char *title = m_row ? m_row->title : nullptr;
+    QGuiApplication::setApplicationDisplayName(title ? QString::fromLatin1(title)
+                                                     : QCoreApplication::applicationName());
+    if (!m_row)
+        return;
+    const MenuLayout &menu = m_row->menu;
+    if (menu.panel) {
+        QLabel *panel = pictureSource(menu.panel);
+        if (menu.raised)
+            panel->raise();
+        panel->move(0, 0);
+        panel->show();
+    }
+    if (menu.picture1Hidden)
+        Picture1->hide();
+    if (menu.picture1Cleared)
+        Picture1->setPixmap(QPixmap());
+    if (menu.picture1Source)
+        Picture1->setPixmap(pictureSource(menu.picture1Source)->pixmap());
+    for (int i = 0; i < menu.yearLabelsHidden; ++i)
+        lblYear[i]->hide();
+}
+
+void frmMain::resetDisplayUnit()
+{
+    store().DisplayUnitNumber = 1;
+}
+
+void frmMain::raiseProcessPriority()
+{
+    SetProcessPriority(0, 0, 128);
+}
+
+void frmMain::fixDataFolder()
+{
+    SettingsStore &s = store();
+    const QString drive = readDataDrive();
+    s.DataFolder = dataFolderFor(m_row, drive);
+    s.IniFileName = iniFileNameFor(m_row);
+    s.DataDrive = s.DataFolder.left(1);
+}
+
+void frmMain::enableKeyPreview()
+{
+    KeyPreview = true;
+}
+
+void frmMain::setVersionYear()
+{
+    store().VersionYear = QStringLiteral("2025");
+    for (QLabel *label : lblYear)
+        label->setText(store().VersionYear);
+}
+
+void frmMain::setSoftwareName()
+{
+    store().SoftwareName = softwareNameFor(m_row);
+}
+
+void frmMain::keepOutputOnFirstScreen()
+{
+    store().OutputOnSecondScreen = 0;
+}
+
+void frmMain::checkTimeFormat()
+{
+    if (!CheckTimeFormat())
+        endProgram();
+}
+
+void frmMain::loadSettings()
+{
+    ::Readini();
+}
+
+void frmMain::makeDataSubFolders()
+{
+    ::makeSubFolders();
+}
+
+void frmMain::readLiveInputs()
+{
+    ReadLiveInputs();
+}
+
+void frmMain::guardInstancePort()
+{
+    const GuardOptions &options = guardOptions();
+    const GuardOutcome outcome = options.port ? m_guard->GuardInstancePort(*options.port)
+                                              : m_guard->GuardInstancePort();
+    if (outcome == GuardOutcome::EndProgram)
+        endProgram();
+}
+
+void frmMain::setLatePanelPicture()
+{
+    if (m_row && m_row->menu.lateSource)
+        Picture1->setPixmap(pictureSource(m_row->menu.lateSource)->pixmap());
+}
+
+void frmMain::armDirectStart()
+{
+    if (store().DIRECTSTART != 0)
+        tmrDirectStart->start();
+}
+
+void frmMain::unloadLoadingNotice()
+{
+    platform::windows::unload(QStringLiteral("frmLoading"));
+}
+
+void frmMain::fillFillerFolder()
+{
+    SettingsStore &s = store();
+    if (s.VideoPath[10].trimmed().isEmpty())
+        s.VideoPath[10] = s.VideoPath[0];
+}
+
+void frmMain::removeCloseAndMaximize()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowMinimizeButtonHint);
+}

@@ -1,0 +1,103 @@
+#include "core/playlist_record.h"
+
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kTime = 0;
+constexpr int kFile = 30;
+constexpr int kDuration = 210;
+constexpr int kCat = 212;
+constexpr int kVdot = 214;
+constexpr int kComt = 215;
+constexpr int kBlnk = 216;
+constexpr int kFrom = 217;
+constexpr int kTo = 225;
+constexpr int kInst = 233;
+constexpr int kGbars = 357;
+
+constexpr int kDeviceIoError = 57;
+
+} // namespace
+
+void PlaylistRecord::encode(platform::RecordBuffer &slot) const
+{
+    Q_ASSERT(slot.slotLength() == SlotLength);
+    slot.clear();
+    slot.setText(kTime, TimeLength, Time);
+    slot.setText(kFile, FileLength, File);
+    slot.setI16(kDuration, Duration);
+    slot.setI16(kCat, CAT);
+    slot.setU8(kVdot, VDOT);
+    slot.setU8(kComt, COMT);
+    slot.setU8(kBlnk, BLNK);
+    slot.setF64(kFrom, From);
+    slot.setF64(kTo, To);
+    slot.setText(kInst, InstLength, Inst);
+    slot.setText(kGbars, GbarsLength, GBARS);
+}
+
+platform::RecordBuffer PlaylistRecord::encode() const
+{
+    platform::RecordBuffer slot(SlotLength);
+    encode(slot);
+    return slot;
+}
+
+PlaylistRecord PlaylistRecord::decode(const platform::RecordBuffer &slot)
+{
+    Q_ASSERT(slot.slotLength() >= FieldsLength);
+    PlaylistRecord r;
+    r.Time = slot.text(kTime, TimeLength);
+    r.File = slot.text(kFile, FileLength);
+    r.Duration = slot.i16(kDuration);
+    r.CAT = slot.i16(kCat);
+    r.VDOT = slot.u8(kVdot);
+    r.COMT = slot.u8(kComt);
+    r.BLNK = slot.u8(kBlnk);
+    r.From = slot.f64(kFrom);
+    r.To = slot.f64(kTo);
+    r.Inst = slot.text(kInst, InstLength);
+    r.GBARS = slot.text(kGbars, GbarsLength);
+    return r;
+}
+
+bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, int *error)
+{
+    rows.clear();
+    auto fail = [error](int number) {
+        if (error)
+            *error = number;
+        return false;
+    };
+    platform::RecordFile file(storedPath, PlaylistRecord::SlotLength);
+    if (!file.open())
+        return fail(file.openError());
+    int16_t count = 0;
+    try {
+        count = file.count();
+    } catch (const platform::VbError &e) {
+        return fail(e.number());
+    }
+    platform::RecordBuffer slot(PlaylistRecord::SlotLength);
+    for (int n = 1; n <= count; ++n) {
+        if (!file.read(n, slot)) {
+            rows.clear();
+            return fail(kDeviceIoError);
+        }
+        rows.append(PlaylistRecord::decode(slot));
+    }
+    if (error)
+        *error = 0;
+    return true;
+}
+
+bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &rows,
+                       QString *error)
+{
+    QList<platform::RecordBuffer> buffers;
+    buffers.reserve(rows.size());
+    for (const PlaylistRecord &row : rows)
+        buffers.append(row.encode());
+    return platform::RecordFile::rewrite(storedPath, buffers, error);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/record_file.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// The category number of a playlist row (`CAT`).
+namespace PlaylistCategory {
+constexpr int16_t FirstUser = 1;    // 1 to 8: the named categories
+constexpr int16_t LastUser = 8;
+constexpr int16_t NoScroll = 9;     // the folder without scrolls
+constexpr int16_t Fillers = 10;
+constexpr int16_t Ads = 11;         // spot advertisements
+constexpr int16_t Live = 97;
+constexpr int16_t ComingUpList = 98;
+constexpr int16_t Blank = 99;
+constexpr int16_t AdsFillers = 100; // filler rows only: fillers from the advertisement folder
+
+// Extra category k (k >= 1, record k of extracats.ref).
+constexpr int16_t extra(int k)
+{
+    return int16_t(AdsFillers + k);
+}
+constexpr bool isExtra(int16_t cat)
+{
+    return cat > AdsFillers;
+}
+} // namespace PlaylistCategory
+
+// One row of every playlist file. Text fields hold what the slot holds, blanks included:
+// trimming is the reader's business.
+struct PlaylistRecord {
+    static constexpr int SlotLength = 712;
+    static constexpr int FieldsLength = 367;
+    static constexpr int TimeLength = 30;
+    static constexpr int FileLength = 180;
+    static constexpr int InstLength = 124;
+    static constexpr int GbarsLength = 10;
+
+    QString Time;
+    QString File;
+    int16_t Duration = 0;
+    int16_t CAT = 0;
+    uint8_t VDOT = 0;
+    uint8_t COMT = 0;
+    uint8_t BLNK = 0;
+    double From = 0;
+    double To = 0;
+    QString Inst;
+    QString GBARS;
+
+    // Fields padded with blanks (or cut), the unused tail zero.
+    void encode(platform::RecordBuffer &slot) const;
+    platform::RecordBuffer encode() const;
+    static PlaylistRecord decode(const platform::RecordBuffer &slot);
+
+    bool operator==(const PlaylistRecord &) const = default;
+};
+
+// Every row of a playlist file. A missing file is created empty, as every reader of playlists
+// does. False when the file cannot be opened or read; *error gets the error number
+// (76 path not found, 52 bad file name, 6 more than 32767 rows, 57 a failed read).
+bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, int *error = nullptr);
+
+// Replaces the file whole with the rows, atomically: a failure leaves the old file as it was.
+bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &rows,
+                       QString *error = nullptr);
