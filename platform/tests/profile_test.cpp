@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "testing/files.h"
 
 #include "testing/test_root.h"
 
@@ -14,18 +15,8 @@ using platform::profile::writeString;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testing_support::readAll;
+using testing_support::writePlain;
 
 } // namespace
 

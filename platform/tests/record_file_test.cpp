@@ -1,4 +1,5 @@
 #include "platform/record_file.h"
+#include "testing/files.h"
 
 #include "platform/vb.h"
 #include "testing/test_root.h"
@@ -22,18 +23,8 @@ constexpr int kFrom = 217, kTo = 225;
 constexpr int kInst = 233, kInstLen = 124;
 constexpr int kGbars = 357, kGbarsLen = 10;
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testing_support::readAll;
+using testing_support::writePlain;
 
 // A slot whose bytes all carry a tag, so a misplaced slot is easy to spot.
 platform::RecordBuffer tagged(char tag)
