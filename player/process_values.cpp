@@ -1,0 +1,11 @@
+#include "player/process_values.h"
+
+namespace pexorin {
+
+ProcessValues &processValues()
+{
+    static ProcessValues values;
+    return values;
+}
+
+} // namespace pexorin
