@@ -3,15 +3,20 @@
 #include "core/companion_program.h"
 #include "core/dialogs.h"
 #include "core/edition.h"
+#include "core/extra_categories.h"
 #include "core/folders.h"
+#include "core/frmLoading.h"
 #include "core/helpers.h"
 #include "core/instance_guard.h"
 #include "core/live_settings.h"
 #include "core/logo_settings.h"
+#include "core/placeholder_window.h"
+#include "core/playlist_check.h"
 #include "core/settings_loader.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/handles.h"
+#include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/units.h"
 #include "platform/vb.h"
@@ -20,10 +25,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <exception>
@@ -37,6 +46,63 @@ frmMain::GuardOptions &guardOptions()
     static frmMain::GuardOptions options;
     return options;
 }
+
+// Ends the program at once: no window is asked whether it may close.
+frmMain::QuitStep &quitStep()
+{
+    static frmMain::QuitStep step = [] { QCoreApplication::exit(0); };
+    return step;
+}
+
+// Opens a window without waiting; a window of a part not built yet opens as a placeholder.
+QWidget *showWindow(const QString &name)
+{
+    PlaceholderWindow::ensureRegistered(name);
+    QWidget *window = platform::windows::load(name);
+    if (window)
+        window->show();
+    return window;
+}
+
+// The button arrays: what each element does and the caption standing in for its artwork.
+struct ButtonArray {
+    const char *name;
+    QList<QPushButton *> frmMain::*elements;
+    void (frmMain::*click)(int);
+    const char *caption;
+};
+
+const ButtonArray kButtonArrays[] = {
+    {"StyleButton1", &frmMain::StyleButton1, &frmMain::StyleButton1_Click, "Start"},
+    {"StyleButton2", &frmMain::StyleButton2, &frmMain::StyleButton2_Click, "Folders"},
+    {"StyleButton3", &frmMain::StyleButton3, &frmMain::StyleButton3_Click, "Scrolls"},
+    {"StyleButton4", &frmMain::StyleButton4, &frmMain::StyleButton4_Click, "Settings"},
+    {"StyleButton5", &frmMain::StyleButton5, &frmMain::StyleButton5_Click, "Exit"},
+    {"StyleButton50", &frmMain::StyleButton50, &frmMain::StyleButton50_Click, "Logos"},
+};
+
+// The buttons on each edition panel, top to bottom.
+struct PanelButtons {
+    const char *panel;
+    std::array<const char *, 6> buttons; // nullptr ends the list
+};
+
+const PanelButtons kPanelButtons[] = {
+    {"picKeldra", {"StyleButton1", "StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5",
+                   "StyleButton50"}},
+    {"picQlvr", {"StyleButton1", "StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5",
+                 "StyleButtonNews"}},
+    {"picYB", {"StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5"}},
+    {"picCscore", {"StyleButton1", "StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5",
+                   "StyleButton50"}},
+    {"picSonvel", {"StyleButton1", "StyleButton2", "StyleButton5"}},
+    {"picParvel", {"StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5", "StyleButton50"}},
+    {"picTZVO", {"StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5", "StyleButton50"}},
+    {"picZelt", {"StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5", "StyleButton50"}},
+};
+
+const char *const kLvoCaptions[] = {"Folders", "Start", "Scrolls", "Settings", "Exit"};
+const char *const kNpCaptions[] = {"Start", "Scrolls", "Folders", "News", "Settings", "Exit"};
 
 // The window's fixed size, 6700 by 8910 twips.
 QSize menuSize()
@@ -121,6 +187,100 @@ frmMain::frmMain()
     tmrDirectStart->setInterval(3000);
     tmrDirectStart->setSingleShot(true);
     connect(tmrDirectStart, &QTimer::timeout, this, &frmMain::tmrDirectStart_Timer);
+
+    buildMenuButtons();
+    // The window sees keys, clicks on its links and double-clicks on its panels first.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+void frmMain::setQuitStep(QuitStep step)
+{
+    quitStep() = step ? std::move(step) : [] { QCoreApplication::exit(0); };
+}
+
+QPushButton *frmMain::menuButton(QWidget *panel, const char *name, const QString &caption,
+                                 int index)
+{
+    auto *button = new QPushButton(caption, panel);
+    button->setObjectName(QLatin1String(name));
+    button->setProperty("Index", index);
+    const int slot = panel->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly).size() - 1;
+    const int width = 200;
+    button->setGeometry((panel->width() - width) / 2, 190 + slot * 50, width, 40);
+    return button;
+}
+
+QLabel *frmMain::linkLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;"));
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+void frmMain::buildMenuButtons()
+{
+    const QSize size = menuSize();
+    for (int i = 0; i < int(StyleButtonLVO.size()); ++i) {
+        StyleButtonLVO[i] = menuButton(Picture1, "StyleButtonLVO", QLatin1String(kLvoCaptions[i]), i);
+        // Under the edition panels that lie on the main panel.
+        StyleButtonLVO[i]->lower();
+        connect(StyleButtonLVO[i], &QPushButton::clicked, this, [this, i] { StyleButtonLVO_Click(i); });
+    }
+    for (int i = 0; i < int(StyleButtonNP.size()); ++i) {
+        StyleButtonNP[i] = menuButton(picQlvrplus, "StyleButtonNP", QLatin1String(kNpCaptions[i]), i);
+        connect(StyleButtonNP[i], &QPushButton::clicked, this, [this, i] { StyleButtonNP_Click(i); });
+    }
+    for (const PanelButtons &row : kPanelButtons) {
+        QLabel *panel = pictureSource(row.panel);
+        for (const char *name : row.buttons) {
+            if (!name)
+                break;
+            if (qstrcmp(name, "StyleButtonNews") == 0) {
+                StyleButtonNews = menuButton(panel, name, QStringLiteral("News"), 0);
+                connect(StyleButtonNews, &QPushButton::clicked, this, &frmMain::StyleButtonNews_Click);
+                continue;
+            }
+            for (const ButtonArray &array : kButtonArrays) {
+                if (qstrcmp(name, array.name) != 0)
+                    continue;
+                QList<QPushButton *> &elements = this->*array.elements;
+                const int index = int(elements.size());
+                QPushButton *button = menuButton(panel, name, QLatin1String(array.caption), index);
+                elements.append(button);
+                const auto click = array.click;
+                connect(button, &QPushButton::clicked, this, [this, click, index] { (this->*click)(index); });
+            }
+        }
+    }
+
+    const int foot = size.height() - 24;
+    Label7 = linkLabel(Picture1, "Label7", QStringLiteral("Support"));
+    Label7->setGeometry(20, foot - 30, 120, 18);
+    Label7->lower();
+    Label8 = linkLabel(picYB, "Label8", QStringLiteral("Support"));
+    Label8->setGeometry(20, foot - 30, 120, 18);
+    Image1 = linkLabel(picQlvr, "Image1", QStringLiteral("Reports"));
+    Image1->setGeometry(size.width() - 140, foot - 30, 120, 18);
+    Image1->setAlignment(Qt::AlignRight);
+    lblWarn = linkLabel(this, "lblWarn", QStringLiteral("Support ticket"));
+    lblWarn->setGeometry(20, foot, 200, 18);
+
+    const auto hiddenCommand = [this](const char *name, const QString &caption, void (frmMain::*click)()) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->hide();
+        connect(button, &QPushButton::clicked, this, click);
+        return button;
+    };
+    Command2 = hiddenCommand("Command2", QStringLiteral("Start"), &frmMain::Command2_Click);
+    Command6 = hiddenCommand("Command6", QStringLiteral("Folders"), &frmMain::Command6_Click);
+    cmdCrw = hiddenCommand("cmdCrw", QStringLiteral("Scrolls"), &frmMain::cmdCrw_Click);
+    Command4 = hiddenCommand("Command4", QStringLiteral("Settings"), &frmMain::Command4_Click);
+    Command3 = hiddenCommand("Command3", QStringLiteral("E&xit"), &frmMain::Command3_Click);
 }
 
 frmMain::~frmMain() = default;
@@ -195,6 +355,209 @@ void frmMain::tmrDirectStart_Timer()
     const QString procedure = store().PyrrellEdition == 1 ? QStringLiteral("cmdStartLive_Click")
                                                           : QStringLiteral("cmdStartPlaylist_Click");
     platform::windows::call(QStringLiteral("frmMovieData"), procedure);
+}
+
+void frmMain::stopDirectStart()
+{
+    tmrDirectStart->stop();
+}
+
+void frmMain::showFolders()
+{
+    showWindow(QStringLiteral("frmCat"));
+}
+
+void frmMain::Command2_Click()
+{
+    ReadExtraCats();
+    const bool listChecked = store().TimeBasedPlayout != 0 || CheckPlaylist();
+    stopDirectStart();
+    // A playlist the check cannot read keeps the working window shut; the operator has been told
+    // which file to delete.
+    if (!listChecked)
+        return;
+    if (QWidget *working = showWindow(QStringLiteral("frmMovieData")))
+        working->move(0, working->y());
+}
+
+void frmMain::Command6_Click()
+{
+    stopDirectStart();
+    showFolders();
+}
+
+void frmMain::cmdCrw_Click()
+{
+    stopDirectStart();
+    showWindow(QStringLiteral("frmScriptsForEdit"));
+}
+
+void frmMain::Command4_Click()
+{
+    stopDirectStart();
+    showWindow(QStringLiteral("frmPref"));
+}
+
+void frmMain::Command3_Click()
+{
+    AskYesNo(QStringLiteral("Exit"), QStringLiteral("Are you sure you want to leave?"),
+             QStringLiteral("1"));
+}
+
+void frmMain::StyleButtonLVO_Click(int Index)
+{
+    switch (Index) {
+    case 0: Command6_Click(); break;
+    case 1: Command2_Click(); break;
+    case 2: cmdCrw_Click(); break;
+    case 3: Command4_Click(); break;
+    case 4: Command3_Click(); break;
+    default: break;
+    }
+}
+
+void frmMain::StyleButtonNP_Click(int Index)
+{
+    switch (Index) {
+    case 0: Command2_Click(); break;
+    case 1: cmdCrw_Click(); break;
+    case 2: showFolders(); break;
+    case 3: StyleButtonNews_Click(); break;
+    case 4: Command4_Click(); break;
+    case 5: Command3_Click(); break;
+    default: break;
+    }
+}
+
+void frmMain::StyleButton1_Click(int)
+{
+    Command2_Click();
+}
+
+void frmMain::StyleButton2_Click(int)
+{
+    showFolders();
+}
+
+void frmMain::StyleButton3_Click(int)
+{
+    cmdCrw_Click();
+}
+
+void frmMain::StyleButton4_Click(int)
+{
+    Command4_Click();
+}
+
+void frmMain::StyleButton5_Click(int)
+{
+    Command3_Click();
+}
+
+void frmMain::StyleButton50_Click(int)
+{
+    showWindow(QStringLiteral("frmChannelLogos"));
+}
+
+void frmMain::StyleButtonNews_Click()
+{
+    QWidget *notice = platform::windows::load(QStringLiteral("frmLoading"));
+    if (notice) {
+        notice->show();
+        // Painted now, without running other pending events in the middle of a click.
+        notice->repaint();
+    }
+    showWindow(QStringLiteral("frmNewsRelevant"));
+    platform::windows::unload(QStringLiteral("frmLoading"));
+}
+
+void frmMain::Image1_Click()
+{
+    showWindow(QStringLiteral("frmVexumo"));
+}
+
+void frmMain::Label7_Click()
+{
+    showWindow(QStringLiteral("frmSupportTicket"));
+}
+
+void frmMain::lblWarn_Click()
+{
+    showWindow(QStringLiteral("frmSupportTicket"));
+}
+
+void frmMain::Label8_Click()
+{
+    auto *notice = qobject_cast<frmLoading *>(platform::windows::load(QStringLiteral("frmLoading")));
+    if (!notice)
+        return;
+    notice->CanStop = 1;
+    notice->show();
+}
+
+void frmMain::Form_KeyPress(int)
+{
+    stopDirectStart();
+}
+
+void frmMain::GA1(int answer)
+{
+    if (answer != 6)
+        return;
+    const QString companionFile = platform::paths::toNative(
+        platform::paths::join(store().DataFolder, QStringLiteral("Pelmora.exe")));
+    if (QFileInfo(companionFile).isFile())
+        ClosePelmora();
+    allowClose();
+    quitStep()();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Only keys that give a character, as the window's own key handler sees them.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (KeyPreview && !key->text().isEmpty())
+            Form_KeyPress(key->text().at(0).unicode());
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == Label7)
+            Label7->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); text-decoration: underline;"));
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (!label)
+            break;
+        const bool inside = label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (label == Label7)
+            Label7->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;"));
+        if (!inside)
+            break;
+        if (label == Label7)
+            Label7_Click();
+        else if (label == Label8)
+            Label8_Click();
+        else if (label == lblWarn)
+            lblWarn_Click();
+        else if (label == Image1)
+            Image1_Click();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == Picture1) {
+            ManualShotClick(this, QStringLiteral("mainmenu"));
+            return true;
+        }
+        // Their pictures carry other names; they must not count as the main panel's.
+        if (watched == picYB || watched == picQlvr)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMain::changeEvent(QEvent *event)

@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class InstanceGuard;
+class QAbstractButton;
 class QLabel;
+class QPushButton;
 class QTimer;
 struct EditionRow;
 
@@ -40,6 +43,10 @@ public:
     // Process id of the companion program this start-up started, 0 when none.
     qint64 pelmoraPid() const { return m_pelmoraPid; }
 
+    // How leaving the program ends it, once the window may close (tests record it instead).
+    using QuitStep = std::function<void()>;
+    static void setQuitStep(QuitStep step);
+
     // The main panel and the edition panels, each a picture with its buttons.
     QLabel *Picture1;
     QLabel *picYB;
@@ -63,6 +70,29 @@ public:
     std::array<QLabel *, 5> lblYear;
     QTimer *tmrDirectStart;
 
+    // The menu buttons of the edition panels. A button array has one element on each panel
+    // that holds it, numbered in the order of the panels.
+    std::array<QPushButton *, 5> StyleButtonLVO;
+    std::array<QPushButton *, 6> StyleButtonNP;
+    QList<QPushButton *> StyleButton1;
+    QList<QPushButton *> StyleButton2;
+    QList<QPushButton *> StyleButton3;
+    QList<QPushButton *> StyleButton4;
+    QList<QPushButton *> StyleButton5;
+    QList<QPushButton *> StyleButton50;
+    QPushButton *StyleButtonNews = nullptr;
+    QLabel *Image1 = nullptr;
+    // Support links.
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *lblWarn;
+    // The hidden actions the menu buttons call.
+    QPushButton *Command2;
+    QPushButton *Command6;
+    QPushButton *cmdCrw;
+    QPushButton *Command4;
+    QPushButton *Command3;
+
     int16_t DirectStartFired = 0;
     // Character keys reach the window's key handler first.
     bool KeyPreview = false;
@@ -75,7 +105,31 @@ public slots:
     void makeSubFolders();
     void tmrDirectStart_Timer();
 
+    // Menu actions.
+    void Command2_Click();
+    void Command6_Click();
+    void cmdCrw_Click();
+    void Command4_Click();
+    void Command3_Click();
+    void StyleButtonLVO_Click(int Index);
+    void StyleButtonNP_Click(int Index);
+    void StyleButton1_Click(int Index);
+    void StyleButton2_Click(int Index);
+    void StyleButton3_Click(int Index);
+    void StyleButton4_Click(int Index);
+    void StyleButton5_Click(int Index);
+    void StyleButton50_Click(int Index);
+    void StyleButtonNews_Click();
+    void Image1_Click();
+    void Label7_Click();
+    void Label8_Click();
+    void lblWarn_Click();
+    void Form_KeyPress(int KeyAscii);
+    // The answer to the Exit question: 6 leaves the program.
+    void GA1(int answer);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -114,6 +168,12 @@ private:
     void removeCloseAndMaximize();
 
     QLabel *pictureSource(const char *name) const;
+
+    void buildMenuButtons();
+    QPushButton *menuButton(QWidget *panel, const char *name, const QString &caption, int index);
+    QLabel *linkLabel(QWidget *parent, const char *name, const QString &text);
+    void stopDirectStart();
+    void showFolders();
 
     const EditionRow *m_row = nullptr;
     std::unique_ptr<InstanceGuard> m_guard;

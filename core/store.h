@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/browse_values.h"
 #include "core/edition_values.h"
+#include "core/extra_categories.h"
 #include "core/helper_values.h"
 #include "core/live_settings.h"
 #include "core/logo_settings.h"
@@ -8,7 +10,8 @@
 
 // The program-wide settings values that every window reads directly, each named like its key.
 // Every value starts as 0 or empty text.
-struct SettingsStore : EditionValues, HelperValues, SettingsValues, LogoValues, LiveInputValues {
+struct SettingsStore : EditionValues, HelperValues, SettingsValues, LogoValues, LiveInputValues,
+                       BrowseValues, ExtraCategoryValues {
 };
 
 SettingsStore &store();

@@ -1,0 +1,284 @@
+#include "core/browse.h"
+
+#include "core/frmBrowse.h"
+#include "platform/file_names.h"
+#include "platform/paths.h"
+#include "platform/windows.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+using enum BrowseSpecial;
+
+constexpr BrowseRow kBrowseRows[] = {
+    // clang-format off
+    {"1", "Select Banner File", "*.png;*.tga", "frmMakeAds", "ShowPNG", nullptr, BannerRow},
+    {"2", "Select Logo File", "*.png;*.tga", "frmChannelLogos", "CD2", nullptr, None},
+    {"3", "Select Graphic File", "*.jpg;*.bmp", "frmEditRTFNews", "CD3", nullptr, None},
+    {"4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", None},
+    {"5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY",
+     OpensInSkins},
+    {"6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, None},
+    {"7", "Select Playlist File", "*.ref", "frmMovieData", "CD7", nullptr, None},
+    {"8", "Select Playlist File", "*.ref", "frmMovieData", "CD8", nullptr, None},
+    {"9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", OpensInSkins},
+    {"10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", None},
+    {"11", "Save Selection As Playlist File", "*.ref", "frmMovieData", "CD82", nullptr, SaveMode},
+    // clang-format on
+};
+
+const QChar kPathListSeparator(16);
+
+BrowseStep step(
+    BrowseStep::Kind kind, const char *window, const QString &name, const QVariantList &args = {})
+{
+    return { kind, QString::fromLatin1(window), name, args };
+}
+
+// Case-blind order, with the exact spelling breaking ties so that "Skins" and "skins" keep a
+// fixed order.
+void sortNames(QStringList &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+QString describe(const BrowseStep &s)
+{
+    return s.window + u'.' + s.name;
+}
+
+void runStep(const BrowseStep &s)
+{
+    using platform::windows::call;
+    using platform::windows::load;
+    if (s.kind == BrowseStep::Kind::Call) {
+        const auto result = call(s.window, s.name, s.args);
+        if (!result.delivered())
+            qWarning().noquote() << "browse answer not delivered:" << describe(s) << "status"
+                                 << int(result.status);
+        return;
+    }
+    QWidget *w = load(s.window);
+    if (!w) {
+        qWarning().noquote() << "browse answer not delivered: no window" << s.window;
+        return;
+    }
+    switch (s.kind) {
+    case BrowseStep::Kind::SetText: {
+        QObject *child = w->findChild<QObject *>(s.name);
+        if (!child || !child->setProperty("text", s.args.value(0)))
+            qWarning().noquote() << "browse answer not delivered: no text control" << describe(s);
+        break;
+    }
+    case BrowseStep::Kind::SetGrid: {
+        auto *grid = w->findChild<QTableWidget *>(s.name);
+        if (!grid) {
+            qWarning().noquote() << "browse answer not delivered: no grid" << describe(s);
+            break;
+        }
+        const int rows = s.args.value(0).toInt();
+        grid->setRowCount(rows);
+        for (int col = 1; col < s.args.size(); ++col)
+            grid->setItem(rows - 1, col - 1, new QTableWidgetItem(s.args.at(col).toString()));
+        break;
+    }
+    case BrowseStep::Kind::Show:
+        w->show();
+        break;
+    case BrowseStep::Kind::Call:
+        break;
+    }
+}
+
+} // namespace
+
+void BrowseFile(const QString &title, const QString &pattern, const QString &code)
+{
+    // An open browser keeps its folder: only title, pattern and code are replaced.
+    auto *w = qobject_cast<frmBrowse *>(platform::windows::load(QStringLiteral("frmBrowse")));
+    if (!w)
+        return;
+    w->setWindowTitle(title);
+    w->setFilePattern(pattern);
+    w->lblCode->setText(code);
+    w->show();
+    w->activateWindow();
+}
+
+const BrowseRow *browseRow(const QString &code)
+{
+    for (const BrowseRow &row : kBrowseRows) {
+        if (code == QLatin1String(row.code))
+            return &row;
+    }
+    return nullptr;
+}
+
+BrowseOk browseOk(const QString &code, const QString &folder, const QString &selectedFile,
+    const QString &typedName)
+{
+    BrowseOk ok;
+    const BrowseRow *row = browseRow(code);
+    if (!row) {
+        ok.closes = ok.keepsFolder = true;
+        return ok;
+    }
+    const QString separator = QStringLiteral("\\");
+    if (row->special == SaveMode) {
+        // A blank name still counts as a name; the receiver adds the extension.
+        if (typedName.isEmpty()) {
+            ok.closes = ok.keepsFolder = true;
+            return ok;
+        }
+        if (!platform::isSafeFileName(typedName)) {
+            ok.message = QStringLiteral("Invalid file name... please type a name without \\ or / "
+                                        "that is not only dots");
+            return ok;
+        }
+        ok.closes = ok.keepsFolder = true;
+        ok.steps.push_back(step(BrowseStep::Kind::Call, row->window,
+            QString::fromLatin1(row->procedure), { folder + separator + typedName }));
+        return ok;
+    }
+    // Without a file the path would name the folder, which no receiver expects: wait for one.
+    if (selectedFile.isEmpty())
+        return ok;
+    ok.closes = ok.keepsFolder = true;
+    const QString path = folder + separator + selectedFile;
+    if (row->special == BannerRow)
+        ok.steps.push_back(
+            step(BrowseStep::Kind::SetGrid, row->window, QStringLiteral("MSFlexGrid1"),
+                { 2, QStringLiteral("1"), QStringLiteral("0"), path, QStringLiteral("0"),
+                    QStringLiteral("0") }));
+    ok.steps.push_back(
+        step(BrowseStep::Kind::Call, row->window, QString::fromLatin1(row->procedure), { path }));
+    if (row->showPngMode) {
+        ok.steps.push_back(step(BrowseStep::Kind::SetText, "frmShowPNG", QStringLiteral("lblMode"),
+            { QString::fromLatin1(row->showPngMode) }));
+        ok.steps.push_back(
+            step(BrowseStep::Kind::SetText, "frmShowPNG", QStringLiteral("lblPNGFile"), { path }));
+        ok.steps.push_back(step(BrowseStep::Kind::Show, "frmShowPNG", QString()));
+    }
+    return ok;
+}
+
+void runBrowseSteps(const std::vector<BrowseStep> &steps)
+{
+    for (const BrowseStep &s : steps) {
+        try {
+            runStep(s);
+        } catch (const std::exception &e) {
+            // A failing receiver must not keep the browser open.
+            qWarning().noquote() << "browse answer failed:" << describe(s) << e.what();
+        }
+    }
+}
+
+bool matchesPattern(const QString &name, const QString &pattern)
+{
+    bool any = false;
+    for (const QString &part : pattern.split(u';')) {
+        const QString p = part.trimmed();
+        if (p.isEmpty())
+            continue;
+        any = true;
+        // "*.*" takes names without an extension too, as the Windows lists do.
+        if (p == QLatin1String("*.*") || p == QLatin1String("*"))
+            return true;
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
+            QRegularExpression::CaseInsensitiveOption);
+        if (re.match(name).hasMatch())
+            return true;
+    }
+    return !any;
+}
+
+QString browseResolve(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        return QString();
+    const QString native = platform::paths::toNative(folder);
+    if (!QFileInfo(native).isDir())
+        return QString();
+    return platform::paths::toStored(QDir::cleanPath(native));
+}
+
+QString browseStartFolder(const QString &lastFolder)
+{
+    const QString resolved = browseResolve(lastFolder);
+    return resolved.isEmpty() ? QStringLiteral("C:\\") : resolved;
+}
+
+QStringList browseFiles(const QString &folder, const QString &pattern)
+{
+    QStringList names;
+    const QString native = platform::paths::toNative(folder);
+    if (native.isEmpty())
+        return names;
+    const QStringList entries = QDir(native).entryList(QDir::Files, QDir::Unsorted);
+    for (const QString &name : entries) {
+        if (matchesPattern(name, pattern))
+            names.append(name);
+    }
+    sortNames(names);
+    return names;
+}
+
+std::vector<BrowseFolder> browseFolders(const QString &folder)
+{
+    std::vector<BrowseFolder> list;
+    const QString resolved = browseResolve(folder);
+    if (resolved.isEmpty())
+        return list;
+    int depth = 0;
+    if (resolved.size() >= 3 && resolved.at(1) == u':') {
+        QString path = resolved.left(3);
+        list.push_back({ path, path, depth });
+        for (const QString &part : resolved.mid(3).split(u'\\', Qt::SkipEmptyParts)) {
+            path = platform::paths::join(path, part);
+            list.push_back({ part, path, ++depth });
+        }
+    } else {
+        list.push_back({ resolved, resolved, depth });
+    }
+    QStringList subfolders = QDir(platform::paths::toNative(resolved))
+                                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    sortNames(subfolders);
+    for (const QString &name : std::as_const(subfolders))
+        list.push_back({ name, platform::paths::join(resolved, name), depth + 1 });
+    return list;
+}
+
+QStringList browsePathList()
+{
+    QStringList list;
+    for (const QString &drive : platform::paths::drives()) {
+        const QString letter = drive.left(1).toUpper();
+        list.append(letter + kPathListSeparator + letter + QStringLiteral(":\\"));
+    }
+    return list;
+}
+
+QString browseDrivePath(const QStringList &pathList, const QString &letter)
+{
+    for (const QString &entry : pathList) {
+        const qsizetype cut = entry.indexOf(kPathListSeparator);
+        if (cut < 0 || entry.left(cut).trimmed() != letter)
+            continue;
+        const QString path = entry.mid(cut + 1).trimmed();
+        return path.size() < 3 ? path.left(1) + QStringLiteral(":\\") : path;
+    }
+    return QString();
+}

@@ -1,0 +1,53 @@
+#include "core/extra_categories.h"
+
+#include "core/dialogs.h"
+#include "core/extra_category_record.h"
+#include "core/helpers.h"
+#include "core/store.h"
+#include "platform/paths.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kDeviceIoError = 57;
+
+void reportFailure(int number)
+{
+    ShowMsg(QStringLiteral("Error when Loading More Categories.. Check More Cetgories LEC ")
+            + QString::number(number));
+}
+
+} // namespace
+
+void ReadExtraCats()
+{
+    SettingsStore &s = store();
+    platform::RecordFile file(platform::paths::join(s.DataFolder, QStringLiteral("extracats.ref")),
+                              ExtraCategoryRecord::SlotLength);
+    if (!file.open()) {
+        reportFailure(file.openError());
+        return;
+    }
+    int16_t count = 0;
+    try {
+        count = file.count();
+    } catch (const platform::VbError &e) {
+        reportFailure(e.number());
+        return;
+    }
+    s.ExtraCategoryCount = count;
+    if (count == 0)
+        return;
+
+    s.ExtraCategoryPaths = QStringList(count + 1);
+    platform::RecordBuffer slot(ExtraCategoryRecord::SlotLength);
+    for (int k = 1; k <= count; ++k) {
+        if (!file.read(k, slot)) {
+            reportFailure(kDeviceIoError);
+            return;
+        }
+        // NUL bytes (a slot never written, or past the end of the file) read as blanks.
+        QString path = ExtraCategoryRecord::decode(slot).Path;
+        s.ExtraCategoryPaths[k] = TrimNulls(path);
+    }
+}

@@ -1,0 +1,226 @@
+#include "core/frmBrowse.h"
+
+#include "core/browse.h"
+#include "core/dialogs.h"
+#include "core/store.h"
+#include "platform/windows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+KELVANE_REGISTER_WINDOW(frmBrowse);
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kFileListHeight = 262;
+constexpr int kSaveModeFileListHeight = 198;
+
+} // namespace
+
+frmBrowse::frmBrowse()
+{
+    // An ordinary window, not topmost like the message dialogs.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Select File"));
+    setFixedSize(456, 360);
+
+    lblLookIn = new QLabel(QStringLiteral("Look In:"), this);
+    lblLookIn->setGeometry(16, 12, 56, 20);
+    Combo2 = new QComboBox(this);
+    Combo2->setGeometry(76, 8, 64, 24);
+    connect(Combo2, &QComboBox::activated, this, &frmBrowse::Combo2_Click);
+
+    Dir1 = new QTreeWidget(this);
+    Dir1->setHeaderHidden(true);
+    Dir1->setRootIsDecorated(false);
+    Dir1->setGeometry(16, 40, 201, 258);
+    // One click opens a folder, up or down.
+    connect(
+        Dir1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { Dir1_Click(item); });
+    connect(Dir1, &QTreeWidget::itemActivated, this,
+        [this](QTreeWidgetItem *item) { Dir1_Click(item); });
+
+    // Made before the file list, which covers them until save mode shortens it.
+    lblFileName = new QLabel(QStringLiteral("File Name"), this);
+    lblFileName->setGeometry(232, 248, 201, 20);
+    Text2 = new QLineEdit(this);
+    Text2->setGeometry(232, 272, 201, 25);
+
+    File1 = new QListWidget(this);
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1->setGeometry(232, 40, 201, kFileListHeight);
+    // A double click selects like a single one; only "OK" hands the file over.
+    connect(File1, &QListWidget::itemSelectionChanged, this, &frmBrowse::File1_Click);
+
+    Command2 = new QPushButton(QStringLiteral("&OK"), this);
+    Command2->setToolTip(QStringLiteral("OK"));
+    Command2->setAutoDefault(false);
+    Command2->setGeometry(148, 320, 73, 25);
+    connect(Command2, &QPushButton::clicked, this, &frmBrowse::Command2_Click);
+    Command1 = new QPushButton(QStringLiteral("E&xit"), this);
+    Command1->setToolTip(QStringLiteral("Exit this screen"));
+    Command1->setAutoDefault(false);
+    Command1->setGeometry(228, 320, 73, 25);
+    connect(Command1, &QPushButton::clicked, this, &frmBrowse::Command1_Click);
+
+    lblCode = new QLabel(this);
+    lblCode->hide();
+    Text1 = new QLineEdit(this);
+    Text1->hide();
+}
+
+void frmBrowse::Form_Load()
+{
+    File1->resize(File1->width(), kFileListHeight);
+    Command2->setEnabled(false);
+    if (const QWidget *main = platform::windows::find(QStringLiteral("frmMain")))
+        setWindowIcon(main->windowIcon());
+
+    PathList = browsePathList();
+    Combo2->clear();
+    for (const QString &entry : std::as_const(PathList))
+        Combo2->addItem(entry.left(1));
+
+    // A last folder that has gone since is no place to start.
+    const QString start = browseStartFolder(store().LastBrowseFolder);
+    showDriveOf(start);
+    Text1->clear();
+    setDirPath(start);
+}
+
+void frmBrowse::Form_Activate()
+{
+    const BrowseRow *row = browseRow(lblCode->text());
+    if (!row)
+        return;
+    if (row->special == BrowseSpecial::OpensInSkins) {
+        setDirPath(store().DataFolder + QStringLiteral("\\skins"));
+    } else if (row->special == BrowseSpecial::SaveMode) {
+        File1->resize(File1->width(), kSaveModeFileListHeight);
+        Command2->setEnabled(true);
+    }
+}
+
+bool frmBrowse::setDirPath(const QString &folder)
+{
+    const QString resolved = browseResolve(folder);
+    if (resolved.isEmpty())
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_folder = resolved;
+    fillFolders();
+    fillFiles();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void frmBrowse::setFilePattern(const QString &pattern)
+{
+    m_pattern = pattern;
+    fillFiles();
+}
+
+QString frmBrowse::selectedFile() const
+{
+    const QList<QListWidgetItem *> selected = File1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void frmBrowse::Combo2_Click()
+{
+    const QString path = browseDrivePath(PathList, Combo2->currentText());
+    if (path.isEmpty() || !setDirPath(path)) {
+        ShowMsg(QStringLiteral("Device Not Ready"));
+        showDriveOf(m_folder);
+    }
+}
+
+void frmBrowse::Command1_Click()
+{
+    close();
+}
+
+void frmBrowse::Command2_Click()
+{
+    const BrowseOk ok = browseOk(lblCode->text(), m_folder, selectedFile(), Text2->text());
+    if (!ok.message.isEmpty())
+        ShowMsg(ok.message);
+    if (ok.keepsFolder)
+        store().LastBrowseFolder = m_folder;
+    runBrowseSteps(ok.steps);
+    if (ok.closes)
+        close();
+}
+
+void frmBrowse::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Command1->click();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void frmBrowse::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QWidget::changeEvent(event);
+}
+
+void frmBrowse::Dir1_Click(QTreeWidgetItem *item)
+{
+    const QString path = item->data(0, kPathRole).toString();
+    if (path != m_folder)
+        setDirPath(path);
+}
+
+void frmBrowse::File1_Click()
+{
+    const QString name = selectedFile();
+    if (name.isEmpty())
+        return;
+    Command2->setEnabled(true);
+    Text1->setText(m_folder + (m_folder.endsWith(u'\\') ? QString() : QStringLiteral("\\")) + name);
+    Text2->setText(name);
+}
+
+void frmBrowse::fillFolders()
+{
+    // Each ancestor below the one before it, the subfolders below the folder itself.
+    Dir1->clear();
+    QTreeWidgetItem *last = nullptr;
+    QTreeWidgetItem *current = nullptr;
+    for (const BrowseFolder &f : browseFolders(m_folder)) {
+        QTreeWidgetItem *parent = current ? current : last;
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Dir1);
+        item->setText(0, f.name);
+        item->setData(0, kPathRole, f.path);
+        if (!current) {
+            last = item;
+            if (f.path == m_folder)
+                current = item;
+        }
+    }
+    Dir1->expandAll();
+    if (current)
+        Dir1->setCurrentItem(current);
+}
+
+void frmBrowse::fillFiles()
+{
+    File1->clear();
+    if (!m_folder.isEmpty())
+        File1->addItems(browseFiles(m_folder, m_pattern));
+}
+
+void frmBrowse::showDriveOf(const QString &folder)
+{
+    Combo2->setCurrentIndex(Combo2->findText(folder.left(1).toUpper()));
+}
