@@ -1,1 +1,316 @@
-int main() { return 0; }
+// Composes an on-air picture (main video, background, ten bitmap layers, four scrolling text
+// layers) with our compositor and with GStreamer's compositor element, and prints ms per frame.
+#include "player/blend.h"
+#include "player/compositor.h"
+#include "player/process_values.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start, int frames)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+}
+
+struct Layer {
+    QImage picture; // premultiplied, as the slot holds it
+    int x, y;
+    int scrollX;
+};
+
+QImage graphic(int w, int h, QColor fill, bool soft)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (soft) {
+        QLinearGradient g(0, 0, w, 0);
+        g.setColorAt(0, QColor(fill.red(), fill.green(), fill.blue(), 60));
+        g.setColorAt(1, fill);
+        p.setBrush(g);
+    } else {
+        p.setBrush(fill);
+    }
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), h / 6.0, h / 6.0);
+    p.setPen(Qt::white);
+    QFont font("Arial");
+    font.setPixelSize(std::max(8, h / 3));
+    p.setFont(font);
+    p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, "KELVANE 24");
+    return image;
+}
+
+// The on-air layers of one output size: four logos, two full-width scrolling bars, a weather
+// box, a time box, two banners.
+std::vector<Layer> layersFor(int W, int H)
+{
+    const double s = W / 1920.0;
+    const auto px = [s](double v) { return int(v * s); };
+    return {
+        {graphic(px(220), px(110), QColor(200, 30, 30), false), px(60), px(40), 0},
+        {graphic(px(220), px(110), QColor(30, 30, 200), true), W - px(280), px(40), 0},
+        {graphic(px(160), px(160), QColor(30, 160, 30), true), px(60), H - px(380), 0},
+        {graphic(px(160), px(160), QColor(160, 160, 30), false), W - px(220), H - px(380), 0},
+        {graphic(2 * W, px(64), QColor(10, 20, 90), false), 0, H - px(140), -1},
+        {graphic(2 * W, px(64), QColor(90, 20, 10), true), 0, H - px(70), -1},
+        {graphic(px(420), px(300), QColor(20, 90, 140), true), W - px(480), px(200), 0},
+        {graphic(px(220), px(64), QColor(0, 0, 0, 180), false), px(60), px(170), 0},
+        {graphic(px(820), px(110), QColor(120, 0, 120), true), px(300), px(40), 0},
+        {graphic(px(820), px(110), QColor(0, 120, 120), false), px(300), H - px(260), 0},
+    };
+}
+
+QImage videoPicture(int W, int H)
+{
+    QImage image(W, H, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, W, H);
+    g.setColorAt(0, QColor(20, 60, 120));
+    g.setColorAt(1, QColor(200, 120, 40));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+struct TextLayer {
+    int x, y, size, step;
+};
+
+std::vector<TextLayer> textsFor(int W, int H)
+{
+    const double s = W / 1920.0;
+    return {{W, H - int(130 * s), int(28 * s), -3},
+            {W, H - int(60 * s), int(28 * s), -2},
+            {int(320 * s), int(60 * s), int(22 * s), -1},
+            {int(320 * s), H - int(240 * s), int(22 * s), -1}};
+}
+
+const char *kCaption = "Weather: sunny 24 C  |  News: the council meets tonight at 19:00  |  Sport";
+
+struct Scene {
+    int W, H;
+    QImage video, background;
+    std::vector<Layer> layers;
+    std::vector<TextLayer> texts;
+};
+
+Scene sceneFor(int W, int H)
+{
+    Scene scene{W, H, videoPicture(W, H), QImage(), layersFor(W, H), textsFor(W, H)};
+    // Video with its alpha bytes opaque, over a background that shows where it is keyed out.
+    scene.background = videoPicture(W, H).mirrored(true, false);
+    return scene;
+}
+
+// deliver = false composes without copying the frame out (to see what the copy costs).
+double benchOurs(const Scene &scene, int frames, QImage *sprites, bool deliver = true)
+{
+    auto &pv = pexorin::processValues();
+    pv.OutputFrameWidth = scene.W;
+    pv.OutputFrameHeight = scene.H;
+    pv.ScrollStepFactor = 1;
+    for (auto &e : pv.ScrollEndPoint)
+        e = 0;
+
+    pexorin::Compositor comp;
+    comp.setFrameSize(scene.W, scene.H);
+    comp.handOverMainVideo({scene.video.constBits(), int(scene.video.bytesPerLine()), scene.W,
+                            scene.H, false});
+    comp.SetBitmapOverlay(49, scene.background, 0, 0, -1, 255, 0, 0);
+    for (size_t i = 0; i < scene.layers.size(); ++i) {
+        const Layer &l = scene.layers[i];
+        comp.SetBitmapOverlay(int(i), l.picture, l.x, l.y, -2, 255, l.scrollX, 0);
+    }
+    for (size_t i = 0; i < scene.texts.size(); ++i) {
+        const TextLayer &t = scene.texts[i];
+        comp.SetTextOverlay(int(20 + i), kCaption, t.x, t.y, "Arial", t.size, 1, 0, 0xffffff, -1,
+                            t.step, 0);
+        if (sprites)
+            sprites[i] = comp.textSlot(int(20 + i)).sprite;
+    }
+    std::vector<uint8_t> out(size_t(scene.W) * scene.H * 4);
+    for (int i = 0; i < 20; ++i)
+        comp.composeFrame(out.data(), scene.W * 4, scene.W, scene.H, i);
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i)
+        comp.composeFrame(deliver ? out.data() : nullptr, scene.W * 4, scene.W, scene.H, 20 + i);
+    return msSince(start, frames);
+}
+
+// One appsrc per layer into the compositor element, frames pulled from an appsink.
+double benchElement(const Scene &scene, const QImage *sprites, int frames, int threads)
+{
+    struct Source {
+        GstElement *appsrc;
+        GstPad *pad;
+        QImage picture;
+        int x, y, step;
+    };
+    GstElement *pipeline = gst_pipeline_new("bench");
+    GstElement *mixer = gst_element_factory_make("compositor", "mix");
+    GstElement *caps = gst_element_factory_make("capsfilter", nullptr);
+    GstElement *sink = gst_element_factory_make("appsink", nullptr);
+    if (!pipeline || !mixer || !caps || !sink)
+        return -1;
+    g_object_set(mixer, "background", 1 /* black */, "max-threads", guint(threads), nullptr);
+    GstCaps *outCaps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRA",
+                                           "width", G_TYPE_INT, scene.W, "height", G_TYPE_INT,
+                                           scene.H, "framerate", GST_TYPE_FRACTION, 25, 1,
+                                           nullptr);
+    g_object_set(caps, "caps", outCaps, nullptr);
+    gst_caps_unref(outCaps);
+    g_object_set(sink, "sync", FALSE, "max-buffers", 2, nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), mixer, caps, sink, nullptr);
+    gst_element_link_many(mixer, caps, sink, nullptr);
+
+    std::vector<Source> sources;
+    sources.push_back({nullptr, nullptr, scene.background, 0, 0, 0});
+    sources.push_back({nullptr, nullptr, scene.video, 0, 0, 0});
+    for (const Layer &l : scene.layers)
+        sources.push_back({nullptr, nullptr, l.picture, l.x, l.y, l.scrollX});
+    for (size_t i = 0; i < scene.texts.size(); ++i)
+        sources.push_back({nullptr, nullptr, sprites[i], scene.texts[i].x, scene.texts[i].y,
+                           scene.texts[i].step});
+
+    int z = 0;
+    for (Source &s : sources) {
+        s.appsrc = gst_element_factory_make("appsrc", nullptr);
+        GstCaps *c = gst_caps_new_simple(
+            "video/x-raw", "format", G_TYPE_STRING, "BGRA", "width", G_TYPE_INT,
+            s.picture.width(), "height", G_TYPE_INT, s.picture.height(), "framerate",
+            GST_TYPE_FRACTION, 25, 1, nullptr);
+        g_object_set(s.appsrc, "caps", c, "format", GST_FORMAT_TIME, "max-bytes", guint64(0),
+                     nullptr);
+        gst_caps_unref(c);
+        gst_bin_add(GST_BIN(pipeline), s.appsrc);
+        GstPad *src = gst_element_get_static_pad(s.appsrc, "src");
+        s.pad = gst_element_request_pad_simple(mixer, "sink_%u");
+        gst_pad_link(src, s.pad);
+        gst_object_unref(src);
+        g_object_set(s.pad, "xpos", s.x, "ypos", s.y, "zorder", guint(z++), nullptr);
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+
+    const GstClockTime period = GST_SECOND / 25;
+    const auto push = [&](int n) {
+        for (Source &s : sources) {
+            if (s.step != 0)
+                g_object_set(s.pad, "xpos", s.x + s.step * n, nullptr);
+            // The same pixels every frame, wrapped without a copy.
+            GstBuffer *b = gst_buffer_new_wrapped_full(
+                GST_MEMORY_FLAG_READONLY, const_cast<uchar *>(s.picture.constBits()),
+                s.picture.sizeInBytes(), 0, s.picture.sizeInBytes(), nullptr, nullptr);
+            GST_BUFFER_PTS(b) = n * period;
+            GST_BUFFER_DURATION(b) = period;
+            gst_app_src_push_buffer(GST_APP_SRC(s.appsrc), b);
+        }
+        GstSample *sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
+        if (sample)
+            gst_sample_unref(sample);
+        return sample != nullptr;
+    };
+    double result = -1;
+    bool ok = true;
+    for (int i = 0; i < 10 && ok; ++i)
+        ok = push(i);
+    if (ok) {
+        const auto start = Clock::now();
+        for (int i = 0; i < frames && ok; ++i)
+            ok = push(10 + i);
+        if (ok)
+            result = msSince(start, frames);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    for (Source &s : sources)
+        gst_object_unref(s.pad);
+    gst_object_unref(pipeline);
+    return result;
+}
+
+// One full-frame layer against a plain copy of the frame.
+void benchFullFrameLayer(int W, int H)
+{
+    const QImage opaque = videoPicture(W, H);
+    QImage translucent = opaque.copy();
+    translucent.fill(QColor(0, 0, 0, 0));
+    {
+        QPainter p(&translucent);
+        p.fillRect(translucent.rect(), QColor(40, 80, 160, 128));
+    }
+    QImage frame = videoPicture(W, H).mirrored();
+    const int frames = 200;
+    const auto time = [&](auto &&fn) {
+        const auto start = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            fn();
+        return msSince(start, frames);
+    };
+    const double copy = time([&] {
+        std::memcpy(frame.bits(), opaque.constBits(), size_t(opaque.sizeInBytes()));
+    });
+    const double opaqueLayer = time([&] {
+        pexorin::blend::blendRect(frame.bits(), int(frame.bytesPerLine()), opaque.constBits(),
+                                  int(opaque.bytesPerLine()), W, H, 255);
+    });
+    const double blended = time([&] {
+        pexorin::blend::blendRect(frame.bits(), int(frame.bytesPerLine()), translucent.constBits(),
+                                  int(translucent.bytesPerLine()), W, H, 255);
+    });
+    const double constant = time([&] {
+        pexorin::blend::blendRect(frame.bits(), int(frame.bytesPerLine()), opaque.constBits(),
+                                  int(opaque.bytesPerLine()), W, H, 128);
+    });
+    std::printf("%dx%d full-frame layer: copy %.3f ms, opaque layer %.3f ms (%.2fx), "
+                "per-pixel alpha layer %.3f ms (%.2fx), constant alpha layer %.3f ms (%.2fx)\n",
+                W, H, copy, opaqueLayer, opaqueLayer / copy, blended, blended / copy, constant,
+                constant / copy);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    gst_init(&argc, &argv);
+
+    const int frames = 300;
+    benchFullFrameLayer(1920, 1080);
+
+    double ours1080 = 0, element1080 = 0;
+    for (const QSize size : {QSize(720, 576), QSize(1920, 1080)}) {
+        const Scene scene = sceneFor(size.width(), size.height());
+        QImage sprites[4];
+        const double ours = benchOurs(scene, frames, sprites);
+        const double composeOnly = benchOurs(scene, frames, nullptr, false);
+        const double element = benchElement(scene, sprites, frames, 1);
+        const double elementAuto = benchElement(scene, sprites, frames / 3, 0);
+        std::printf("%dx%d: ours %.3f ms/frame (%.3f without copying the frame out), compositor "
+                    "element %.3f ms/frame on one thread (%.3f ms/frame with its own threads), "
+                    "ratio %.1f\n",
+                    size.width(), size.height(), ours, composeOnly, element, elementAuto,
+                    element / ours);
+        if (size.width() == 1920) {
+            ours1080 = ours;
+            element1080 = element;
+        }
+    }
+    std::printf("1080p: ours %.3f ms/frame, compositor element %.3f ms/frame, ratio %.1f\n",
+                ours1080, element1080, element1080 / ours1080);
+    return 0;
+}

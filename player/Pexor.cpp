@@ -1,29 +1,70 @@
 #include "player/Pexor.h"
 
+#include "player/automation_error.h"
+#include "player/compositor.h"
+#include "player/event_pump.h"
+#include "player/graph.h"
+#include "player/output_format.h"
+#include "player/output_graph.h"
+#include "player/process_values.h"
+
+#include "platform/messages.h"
+#include "platform/product.h"
+
 #include <QPainter>
+#include <QSettings>
 
 #include <gst/gst.h>
 
+#include <algorithm>
+
+using namespace pexorin;
+
 namespace {
 
-void ensureGStreamer()
+// The saved property set's version (1.0); any other version is saved back as this.
+constexpr int PropertySetVersion = 0x10000;
+
+int32_t clampToI32(int64_t v)
 {
-    static const bool ready = [] {
-        gst_init(nullptr, nullptr);
-        return true;
-    }();
-    (void)ready;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
 
-Pexor::Pexor(QWidget *parent) : QWidget(parent)
+Pexor::Pexor(QWidget *parent)
+    : QWidget(parent), m_compositor(std::make_unique<Compositor>())
 {
     ensureGStreamer();
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pump = std::make_unique<EventPump>(*this);
+    m_compositor->setPostMessage(m_pump->poster());
+    // Mirror windows are painted here on the control's thread, one paint per burst of frames.
+    m_compositor->setMirrorFrameReady([this, post = m_pump->poster()] {
+        if (!m_mirrorPaintQueued.exchange(true))
+            post(messages::MirrorFrameReady, 0, 0);
+    });
+    m_videoWidth = processValues().OutputFrameWidth.load();
+    m_videoHeight = processValues().OutputFrameHeight.load();
 }
 
-Pexor::~Pexor() = default;
+Pexor::~Pexor()
+{
+    // The output's thread composes from the slots: it ends before anything it reads.
+    if (m_current)
+        m_current->stop();
+    if (m_previous)
+        m_previous->stop();
+    if (m_output)
+        m_output->stop();
+    m_output.reset();
+    m_previous.reset();
+    m_current.reset();
+    for (auto &g : m_layerGraphs)
+        g.reset();
+    m_pump.reset();
+    m_compositor.reset();
+}
 
 QString Pexor::mediaFrameworkVersion()
 {
@@ -37,4 +78,395 @@ void Pexor::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
+}
+
+// ---- properties
+
+double Pexor::Position()
+{
+    // Until the new graph shows its first frame, the one on air answers.
+    CDSGraph *g = m_previous ? m_previous.get() : m_current.get();
+    if (!g)
+        return 0.0;
+    double seconds = 0.0;
+    m_status = g->position(&seconds);
+    return seconds;
+}
+
+void Pexor::setPosition(double seconds)
+{
+    m_modified = true;
+    CDSGraph *g = m_previous ? m_previous.get() : m_current.get();
+    if (g)
+        m_status = g->seek(seconds);
+}
+
+double Pexor::Duration()
+{
+    if (!m_current)
+        return 0.0;
+    double seconds = 0.0;
+    m_status = m_current->duration(&seconds);
+    return seconds;
+}
+
+void Pexor::setDuration(double)
+{
+    throw AutomationError::setNotSupported();
+}
+
+void Pexor::setVolume(int value)
+{
+    m_Volume = value;
+    applyVolume();
+    m_modified = true;
+}
+
+void Pexor::applyVolume()
+{
+    const int32_t level = clampToI32((static_cast<int64_t>(m_Volume) - 100) * 100);
+    for (CDSGraph *g : {m_current.get(), m_previous.get()}) {
+        if (g)
+            m_status = g->setVolume(level);
+    }
+}
+
+void Pexor::setInterlace(bool on)
+{
+    m_Interlace = on;
+    m_compositor->setInterlace(on);
+}
+
+// ---- persisted properties
+
+void Pexor::saveProperties(QSettings &settings, const QString &group) const
+{
+    settings.beginGroup(group);
+    settings.setValue("_Version", PropertySetVersion);
+    settings.setValue("_ExtentX", width() * 2540 / 96); // hundredths of a millimetre
+    settings.setValue("_ExtentY", height() * 2540 / 96);
+    settings.setValue("_StockProps", 0);
+    settings.setValue("DebugMode", m_DebugMode ? -1 : 0);
+    settings.setValue("VideoOutput", m_VideoOutput);
+    settings.setValue("DVMixer", m_DVMixer);
+    settings.setValue("FramesPerSecond", static_cast<double>(m_FramesPerSecond));
+    settings.setValue("Volume", m_Volume);
+    settings.setValue("VolumeLayer", m_VolumeLayer);
+    settings.setValue("DeinterlaceInput", m_DeinterlaceInput);
+    settings.setValue("Interlace", m_Interlace ? 1 : 0);
+    settings.endGroup();
+}
+
+void Pexor::loadProperties(QSettings &settings, const QString &group)
+{
+    settings.beginGroup(group);
+    loadFrom([&settings](const char *key) { return settings.value(key); });
+    settings.endGroup();
+}
+
+void Pexor::resetProperties()
+{
+    loadFrom([](const char *) { return QVariant(); });
+}
+
+void Pexor::loadFrom(const std::function<QVariant(const char *)> &value)
+{
+    auto readInt = [&value](const char *key, int fallback) {
+        bool ok = false;
+        const int v = value(key).toInt(&ok);
+        return ok ? v : fallback;
+    };
+    // DebugMode has no default: a set without it leaves the member as it is.
+    bool ok = false;
+    const int debug = value("DebugMode").toInt(&ok);
+    if (ok)
+        m_DebugMode = debug != 0;
+    m_VideoOutput = readInt("VideoOutput", 0);
+    m_DVMixer = readInt("DVMixer", 0);
+    const float fps = value("FramesPerSecond").toFloat(&ok);
+    m_FramesPerSecond = ok ? fps : 25.0f;
+    m_Volume = readInt("Volume", 100);
+    m_VolumeLayer = readInt("VolumeLayer", 100);
+    m_DeinterlaceInput = readInt("DeinterlaceInput", 0);
+    setInterlace(readInt("Interlace", 0) != 0);
+}
+
+// ---- members of the control itself
+
+void Pexor::AboutBox()
+{
+    platform::messages::systemBox(
+        this, QMessageBox::Information, QStringLiteral("About Pexor Control"),
+        QStringLiteral("Pexor, Version V18\nPart of %1").arg(platform::productName()));
+}
+
+int Pexor::SetRTFOverlay(int Index, const QString &txtRTF, int Left, int Top, int Height,
+                         int ScrollX, int ScrollY, int BackColor, int OutlineWidth,
+                         int OutlineColor, int Alpha)
+{
+    return m_compositor->SetRTFOverlay(Index, txtRTF, Left, Top, Height, ScrollX, ScrollY,
+                                       BackColor, OutlineWidth, OutlineColor, Alpha);
+}
+
+int Pexor::FsCommand(int Index, const QString &Command, const QString &Args)
+{
+    return m_compositor->FsCommand(Index, Command, Args);
+}
+
+int Pexor::RunEffect(int, int, int)
+{
+    return 0;
+}
+
+void Pexor::ShowProperty(const QString &, const QString &, const QString &, int) {}
+
+// ---- playback graph
+
+int Pexor::OpenFile(const QString &, double, double, int)
+{
+    // No playback graph can be built yet.
+    throw AutomationError::cantConnectVideo();
+}
+
+void Pexor::Close()
+{
+    m_previous.reset();
+    m_current.reset();
+}
+
+int Pexor::Start()
+{
+    if (!m_current || !m_current->pipeline())
+        return -1;
+    return m_status = m_current->run();
+}
+
+int Pexor::Stop()
+{
+    if (!m_current || !m_current->pipeline())
+        return -1;
+    return m_status = m_current->pause();
+}
+
+int Pexor::OpenLive(int, int, int, int, int, int)
+{
+    return -1;
+}
+
+// ---- compositor
+
+int Pexor::SetPreviewWindow(int Index, int hWnd)
+{
+    return m_compositor->SetPreviewWindow(Index, hWnd);
+}
+
+void Pexor::SetTextOverlay(int Index, const QString &Caption, int X, int Y,
+                           const QString &FontName, int FontSize, int fbold, int fitalic,
+                           int FColor, int BColor, int ScrollX, int ScrollY)
+{
+    m_compositor->SetTextOverlay(Index, Caption, X, Y, FontName, FontSize, fbold, fitalic, FColor,
+                                 BColor, ScrollX, ScrollY);
+}
+
+void Pexor::SetBitmapOverlay(int Index, int hBmp, int X, int Y, int TransparentColor, int Alpha,
+                             int ScrollX, int ScrollY)
+{
+    m_compositor->SetBitmapOverlay(Index, hBmp, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
+}
+
+void Pexor::MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L, int V)
+{
+    m_compositor->MoveOverlay(Index, NewX, NewY, NewW, NewH, L, V);
+}
+
+int Pexor::SetImgSeqOverlay(int Index, const QString &ImagePath, int StartFrame, int EndFrame,
+                            int X, int Y, int TransparentColor, int Alpha)
+{
+    return m_compositor->SetImgSeqOverlay(Index, ImagePath, StartFrame, EndFrame, X, Y,
+                                          TransparentColor, Alpha);
+}
+
+void Pexor::SetOverlayAlpha(int Index, int NewAlpha)
+{
+    m_compositor->SetOverlayAlpha(Index, NewAlpha);
+}
+
+void Pexor::SetDestRect(int X, int Y, int W, int H)
+{
+    m_compositor->SetDestRect(X, Y, W, H);
+}
+
+int Pexor::SetChromaKey(int Index, int TransparentColor, int Tolerance)
+{
+    return m_compositor->SetChromaKey(Index, TransparentColor, Tolerance);
+}
+
+int Pexor::UpdateBitmapOverlayFromWindow(int Index, int hWnd)
+{
+    return m_compositor->UpdateBitmapOverlayFromWindow(Index, hWnd);
+}
+
+int Pexor::SetPreviewWindowLIVE(int Index, int hWnd)
+{
+    return m_compositor->SetPreviewWindowLIVE(Index, hWnd);
+}
+
+int Pexor::SetCloneWindow(int Index, int hWnd)
+{
+    return m_compositor->SetCloneWindow(Index, hWnd);
+}
+
+int Pexor::SetZorder(int Index, int hWnd)
+{
+    return m_compositor->SetZorder(Index, hWnd);
+}
+
+int Pexor::SetEndPoint(int Index, const QString &txtRTF, int Left, int Top, int Height,
+                       int ScrollX, int ScrollY, int BackColor, int OutlineWidth,
+                       int OutlineColor, int Alpha)
+{
+    return m_compositor->SetEndPoint(Index, txtRTF, Left, Top, Height, ScrollX, ScrollY,
+                                     BackColor, OutlineWidth, OutlineColor, Alpha);
+}
+
+void Pexor::paintMirrors()
+{
+    m_mirrorPaintQueued = false;
+    m_compositor->paintMirrorWindows();
+}
+
+// ---- layer graphs
+
+void Pexor::SetLiveOverlay(int, int, int, int, int, int, int, int, int, int, int, int, int) {}
+
+void Pexor::SetVideoOverlay(int, const QString &, int, int, int, int, int) {}
+
+void Pexor::SetImageSequenceOverlay(int, const QString &, int, int, int, int, int) {}
+
+int Pexor::StartVideoLayer(int Index, int Mode)
+{
+    CDSGraph *g = layerGraph(Index);
+    if (!g)
+        return -1;
+    if (Mode == 0)
+        return m_status = g->seek(0.0);
+    return m_status = Mode == 1 ? g->pause() : g->run();
+}
+
+void Pexor::SetLayerVolume(int, int) {}
+
+// ---- capture, broadcast, audio, devices
+
+int Pexor::StartCapture(const QString &, const QString &, const QString &)
+{
+    return -1;
+}
+
+int Pexor::StopCapture()
+{
+    return 0;
+}
+
+int Pexor::StartBroadcast(int, const QString &)
+{
+    return -1;
+}
+
+int Pexor::StartBroadcastPush(const QString &, const QString &, const QString &, const QString &)
+{
+    return -1;
+}
+
+int Pexor::StartDelayTV(const QString &, const QString &, const QString &, int)
+{
+    return -1;
+}
+
+int Pexor::GetAudioLevel(int &, int &)
+{
+    // Without an output audio source the two levels are not written.
+    return 0;
+}
+
+QString Pexor::GetDevices(int)
+{
+    return QStringLiteral("Error: 2");
+}
+
+QString Pexor::GetOutDevices(int)
+{
+    return QStringLiteral("Error: 2");
+}
+
+// ---- plumbing
+
+void Pexor::postMessage(int message, int64_t wParam, int64_t lParam)
+{
+    m_pump->postMessage(message, wParam, lParam);
+}
+
+bool Pexor::ensureOutputGraph()
+{
+    ProcessValues &pv = processValues();
+    const QSize size = outputFrameSizeFor(
+        m_FrameSize, QSize(pv.OutputFrameWidth.load(), pv.OutputFrameHeight.load()));
+    pv.OutputFrameWidth = size.width();
+    pv.OutputFrameHeight = size.height();
+    if (m_output)
+        return m_output->isRunning();
+
+    // The output keeps the size, renderer and rate it is built with for the control's life.
+    m_compositor->setFrameSize(size.width(), size.height());
+    m_compositor->setInterlace(m_Interlace);
+    m_compositor->setOutputGraphExists(true);
+    m_output = std::make_unique<OutputGraph>();
+    Compositor *c = m_compositor.get();
+    const bool ok = m_output->build(
+        size.width(), size.height(), m_FramesPerSecond, m_VideoOutput,
+        [c](uint8_t *bgra, int stride, int w, int h, int64_t n) {
+            c->composeFrame(bgra, stride, w, h, n);
+        },
+        this);
+    if (!ok)
+        debugBox(status::Fail);
+    return ok;
+}
+
+void Pexor::setCurrentGraph(std::unique_ptr<CDSGraph> graph)
+{
+    m_current = std::move(graph);
+}
+
+void Pexor::setPreviousGraph(std::unique_ptr<CDSGraph> graph)
+{
+    m_previous = std::move(graph);
+}
+
+CDSGraph *Pexor::layerGraph(int index) const
+{
+    return index >= 0 && index < int(m_layerGraphs.size()) ? m_layerGraphs[index].get() : nullptr;
+}
+
+void Pexor::setLayerGraph(int index, std::unique_ptr<CDSGraph> graph)
+{
+    if (index >= 0 && index < int(m_layerGraphs.size()))
+        m_layerGraphs[index] = std::move(graph);
+}
+
+void Pexor::startEndTimeTimer()
+{
+    m_pump->startEndTimeTimer();
+}
+
+bool Pexor::endTimeTimerActive() const
+{
+    return m_pump->endTimeTimerActive();
+}
+
+void Pexor::debugBox(int32_t code)
+{
+    if (!m_DebugMode)
+        return;
+    platform::messages::systemBox(this, QMessageBox::NoIcon, QStringLiteral("Debug message"),
+                                  QStringLiteral(" %1").arg(static_cast<uint32_t>(code), 0, 16));
 }

@@ -1,0 +1,237 @@
+// Hot loops: let the compiler vectorise them and pick AVX2 at run time where the CPU has it.
+#pragma GCC optimize("O3")
+
+#include "player/blend.h"
+
+// The vector helpers below are always inlined, so no vector ever crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KELVANE_HOT __attribute__((target_clones("avx2", "default")))
+#else
+#define KELVANE_HOT
+#endif
+
+namespace pexorin::blend {
+
+namespace {
+
+// Two channels at a time in one word: exact rounding of c * a / 255 for c, a in 0..255.
+inline uint32_t scaleRB(uint32_t pixel, uint32_t a)
+{
+    uint32_t t = (pixel & 0x00ff00ffu) * a + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+inline uint32_t scaleAG(uint32_t pixel, uint32_t a)
+{
+    uint32_t t = ((pixel >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    return (t + ((t >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+}
+
+inline uint32_t over(uint32_t s, uint32_t d)
+{
+    const uint32_t ia = 255u - (s >> 24);
+    return s + scaleRB(d, ia) + scaleAG(d, ia);
+}
+
+constexpr int kChunk = 8;
+
+// Eight pixels as bytes, and the same widened to 16 bits for the products (compiler vector
+// types; split into narrower registers where the CPU has no 256-bit ones).
+typedef uint8_t Bytes __attribute__((vector_size(32)));
+typedef uint16_t Words __attribute__((vector_size(64)));
+
+__attribute__((always_inline)) inline Bytes load(const uint32_t *p)
+{
+    Bytes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+__attribute__((always_inline)) inline void store(uint32_t *p, Bytes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Each pixel's alpha in all four of its bytes.
+__attribute__((always_inline)) inline Bytes alphas(Bytes v)
+{
+    const Bytes pick = {3,  3,  3,  3,  7,  7,  7,  7,  11, 11, 11, 11, 15, 15, 15, 15,
+                        19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
+    return __builtin_shuffle(v, pick);
+}
+
+// v * a / 255 per byte, rounded.
+__attribute__((always_inline)) inline Bytes scaleBytes(Bytes v, Bytes a)
+{
+    Words t = __builtin_convertvector(v, Words) * __builtin_convertvector(a, Words) + 128;
+    t = (t + (t >> 8)) >> 8;
+    return __builtin_convertvector(t, Bytes);
+}
+
+__attribute__((always_inline)) inline Bytes overBytes(Bytes s, Bytes d)
+{
+    return s + scaleBytes(d, 255 - alphas(s));
+}
+
+// Alpha of all eight pixels 255 / all eight pixels zero. Plain loads from memory: a vector
+// load spilled for the scalar test stalls on store forwarding.
+inline bool opaqueChunk(const uint32_t *p)
+{
+    return ((p[0] & p[1] & p[2] & p[3] & p[4] & p[5] & p[6] & p[7]) >> 24) == 0xffu;
+}
+
+inline bool emptyChunk(const uint32_t *p)
+{
+    return (p[0] | p[1] | p[2] | p[3] | p[4] | p[5] | p[6] | p[7]) == 0;
+}
+
+} // namespace
+
+uint32_t scalePixel(uint32_t pixel, uint32_t a)
+{
+    return scaleRB(pixel, a) | scaleAG(pixel, a);
+}
+
+// Runs of opaque or empty pixels are common (logos, boxes, video): whole chunks take the copy or
+// the skip; mixed chunks blend.
+KELVANE_HOT void overRow(uint32_t *dst, const uint32_t *src, int count)
+{
+    int i = 0;
+    for (; i + kChunk <= count; i += kChunk) {
+        if (opaqueChunk(src + i))
+            std::memcpy(dst + i, src + i, kChunk * 4);
+        else if (!emptyChunk(src + i))
+            store(dst + i, overBytes(load(src + i), load(dst + i)));
+    }
+    for (; i < count; ++i)
+        dst[i] = over(src[i], dst[i]);
+}
+
+KELVANE_HOT void overRowOnto(uint32_t *dst, const uint32_t *under, const uint32_t *src, int count)
+{
+    int i = 0;
+    for (; i + kChunk <= count; i += kChunk) {
+        if (opaqueChunk(src + i))
+            std::memcpy(dst + i, src + i, kChunk * 4);
+        else
+            store(dst + i, overBytes(load(src + i), load(under + i)));
+    }
+    for (; i < count; ++i)
+        dst[i] = over(src[i], under[i]);
+}
+
+KELVANE_HOT void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alpha)
+{
+    const Bytes a = Bytes{} + uint8_t(alpha);
+    int i = 0;
+    for (; i + kChunk <= count; i += kChunk) {
+        if (!emptyChunk(src + i))
+            store(dst + i, overBytes(scaleBytes(load(src + i), a), load(dst + i)));
+    }
+    for (; i < count; ++i) {
+        const uint32_t s = scaleRB(src[i], alpha) | scaleAG(src[i], alpha);
+        dst[i] = over(s, dst[i]);
+    }
+}
+
+void copyRow(uint32_t *dst, const uint32_t *src, int count)
+{
+    std::memcpy(dst, src, size_t(count) * sizeof(uint32_t));
+}
+
+void blendRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h,
+               uint32_t alpha)
+{
+    if (w <= 0 || h <= 0 || alpha == 0)
+        return;
+    for (int y = 0; y < h; ++y) {
+        auto *d = reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride);
+        auto *s = reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride);
+        if (alpha >= 255)
+            overRow(d, s, w);
+        else
+            overRowConstant(d, s, w, alpha);
+    }
+}
+
+void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underStride,
+                  const uint8_t *src, int srcStride, int w, int h)
+{
+    for (int y = 0; y < h; ++y) {
+        overRowOnto(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
+                    reinterpret_cast<const uint32_t *>(under + ptrdiff_t(y) * underStride),
+                    reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);
+    }
+}
+
+void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    if (dstStride == srcStride && dstStride == w * 4) {
+        std::memcpy(dst, src, size_t(dstStride) * size_t(h));
+        return;
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
+}
+
+QImage overlayPicture(const QImage &bitmap, int32_t transparentColor)
+{
+    if (bitmap.isNull())
+        return {};
+    const bool ownAlpha = transparentColor == -2 && bitmap.depth() == 32;
+    // Colours as the caller sees them (not premultiplied), so the key and the own-alpha rule read
+    // the picture's real values.
+    QImage out = bitmap.convertToFormat(QImage::Format_ARGB32);
+    if (out.isNull())
+        return {};
+    const uint32_t key = uint32_t(transparentColor) & 0x00ffffffu;
+    for (int y = 0; y < out.height(); ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const uint32_t p = row[x];
+            if (ownAlpha) {
+                const uint32_t a = p >> 24;
+                const uint32_t b = (p & 0xffu) * a / 255u;
+                const uint32_t g = ((p >> 8) & 0xffu) * a / 255u;
+                const uint32_t r = ((p >> 16) & 0xffu) * a / 255u;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            } else if (transparentColor == -1) {
+                row[x] = p | 0xff000000u;
+            } else if ((p & 0x00ffffffu) == key) {
+                row[x] = 0;
+            } else {
+                row[x] = p | 0xff000000u;
+            }
+        }
+    }
+    // Same memory, now read as what it is: premultiplied.
+    out.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return out;
+}
+
+void fieldShift(QImage &picture, int32_t y, int32_t step)
+{
+    if (step == 0 || picture.isNull())
+        return;
+    const int w = picture.width();
+    const int n = step < 0 ? -step : step;
+    if (n >= w)
+        return;
+    // Rows t with y + t odd; the & keeps negative positions right.
+    for (int t = (y + 1) & 1; t < picture.height(); t += 2) {
+        auto *row = reinterpret_cast<uint32_t *>(picture.scanLine(t));
+        if (step > 0)
+            std::memmove(row + n, row, size_t(w - n) * 4);
+        else
+            std::memmove(row, row + n, size_t(w - n) * 4);
+    }
+}
+
+} // namespace pexorin::blend

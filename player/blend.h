@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+
+// Pixel kernels of the compositor. Pixels are 32-bit words 0xAARRGGBB (bytes B, G, R, A in
+// memory), premultiplied wherever they are blended.
+namespace pexorin::blend {
+
+// x * a / 255, rounded to nearest, for each of the four bytes of a pixel.
+uint32_t scalePixel(uint32_t pixel, uint32_t a);
+
+// Premultiplied source-over: dst = src + dst * (255 - src alpha) / 255.
+void overRow(uint32_t *dst, const uint32_t *src, int count);
+// The same with the source first scaled by a constant alpha (1..254).
+void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alpha);
+void copyRow(uint32_t *dst, const uint32_t *src, int count);
+// dst = src over under, in one pass (the main video over the background).
+void overRowOnto(uint32_t *dst, const uint32_t *under, const uint32_t *src, int count);
+
+// Blends a source rectangle of w x h pixels onto the destination with a constant alpha; alpha
+// 255 uses the per-pixel kernel, 0 draws nothing.
+void blendRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h,
+               uint32_t alpha);
+void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underStride,
+                  const uint8_t *src, int srcStride, int w, int h);
+void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
+
+// Turns a picture handed to a bitmap layer into the layer's premultiplied picture: colour key
+// 0x00RRGGBB (its pixels become 0), -1 all opaque, -2 the picture's own alpha when it has 32 bits.
+QImage overlayPicture(const QImage &bitmap, int32_t transparentColor);
+
+// Interlaced output of a scrolling layer: the rows that fall on odd output lines when drawn at
+// top y move |step| pixels in the direction of step, so one field runs a step ahead.
+void fieldShift(QImage &picture, int32_t y, int32_t step);
+
+} // namespace pexorin::blend

@@ -1,0 +1,720 @@
+#include "player/compositor.h"
+
+#include "player/blend.h"
+#include "player/mirror_painter.h"
+#include "player/process_values.h"
+#include "platform/handles.h"
+#include "platform/units.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pexorin {
+
+struct Compositor::DrawCache {
+    QImage scaled;
+    qint64 key = 0;
+    QRect source;
+};
+
+namespace {
+
+std::atomic<int> liveWindowCounter{0};
+
+// The output frame size in force; 720 x 576 while no open has set one.
+QSize outputSize()
+{
+    const int w = processValues().OutputFrameWidth.load();
+    const int h = processValues().OutputFrameHeight.load();
+    if (w <= 0 || h <= 0)
+        return QSize(720, 576);
+    return QSize(w, h);
+}
+
+int slotIndex(int32_t index, int count)
+{
+    return index < 0 ? -1 : int(index % count);
+}
+
+// MulDiv: rounds half away from zero.
+int mulDiv(int value, int num, int den)
+{
+    const int64_t p = int64_t(value) * num;
+    return int(p >= 0 ? (p + den / 2) / den : (p - den / 2) / den);
+}
+
+// Blends (or copies) a w x h block of src at (sx, sy) onto the frame at (x, y), clipped.
+void drawOnFrame(QImage &frame, const QImage &src, int sx, int sy, int w, int h, int x, int y,
+                 uint32_t alpha, bool copy)
+{
+    if (x < 0) {
+        sx -= x;
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sy -= y;
+        h += y;
+        y = 0;
+    }
+    w = std::min(w, frame.width() - x);
+    h = std::min(h, frame.height() - y);
+    if (w <= 0 || h <= 0)
+        return;
+    uint8_t *d = frame.bits() + ptrdiff_t(y) * frame.bytesPerLine() + ptrdiff_t(x) * 4;
+    const uint8_t *s = src.constBits() + ptrdiff_t(sy) * src.bytesPerLine() + ptrdiff_t(sx) * 4;
+    if (copy)
+        blend::copyRect(d, int(frame.bytesPerLine()), s, int(src.bytesPerLine()), w, h);
+    else
+        blend::blendRect(d, int(frame.bytesPerLine()), s, int(src.bytesPerLine()), w, h, alpha);
+}
+
+// Scales part of a picture into a kept buffer; allocates only when the drawn size changes.
+void scaleInto(QImage &target, const QImage &picture, const QRect &source, const QSize &size)
+{
+    if (target.size() != size || target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), picture, source);
+}
+
+// The caption at 96 dots per inch, on its background box when it has one.
+void renderText(TextSlot &slot)
+{
+    slot.sprite = QImage();
+    slot.TextWidth = slot.TextHeight = 0;
+    if (slot.Caption.isEmpty())
+        return;
+    QFont font(slot.FontName);
+    font.setPixelSize(std::max(1, std::abs(mulDiv(slot.FontSize, 96, 72))));
+    font.setWeight(slot.Bold == 1 ? QFont::Bold : QFont::Normal);
+    font.setItalic(slot.Italic != 0);
+    font.setStyleStrategy(QFont::PreferAntialias);
+
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.setDotsPerMeterX(3780);
+    probe.setDotsPerMeterY(3780);
+    const QFontMetricsF metrics(font, &probe);
+    slot.TextWidth = int(std::ceil(metrics.horizontalAdvance(slot.Caption)));
+    slot.TextHeight = int(std::ceil(metrics.height()));
+    const QRect cell(0, 0, slot.TextWidth, slot.TextHeight);
+    const QRect ink = metrics.boundingRect(slot.Caption).translated(0, metrics.ascent())
+                          .toAlignedRect();
+    const QRect box = cell.united(ink);
+    if (box.isEmpty())
+        return;
+    QImage sprite(box.size(), QImage::Format_ARGB32_Premultiplied);
+    sprite.setDotsPerMeterX(3780);
+    sprite.setDotsPerMeterY(3780);
+    sprite.fill(0);
+    QPainter painter(&sprite);
+    painter.translate(-box.topLeft());
+    if (slot.BackColor != -1)
+        painter.fillRect(cell, platform::fromWinColor(uint32_t(slot.BackColor)));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(platform::fromWinColor(uint32_t(slot.TextColor)));
+    painter.drawText(QPointF(0, metrics.ascent()), slot.Caption);
+    painter.end();
+    slot.sprite = sprite;
+    slot.spriteOrigin = box.topLeft();
+}
+
+} // namespace
+
+Compositor::Compositor()
+    : m_caches(new DrawCache[kSlots]), m_painter(std::make_unique<MirrorPainter>())
+{
+}
+
+Compositor::~Compositor() = default;
+
+void Compositor::setFrameSize(int width, int height)
+{
+    std::lock_guard frameGuard(m_frameLock);
+    std::lock_guard mirrorGuard(m_mirrorLock);
+    if (width <= 0 || height <= 0) {
+        m_frame = m_lastFrame = m_cloneFrame = QImage();
+    } else {
+        m_frame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        m_frame.fill(0);
+        m_lastFrame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        m_cloneFrame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    }
+    m_lastFrameValid = m_cloneFrameValid = false;
+}
+
+QSize Compositor::frameSize() const
+{
+    std::lock_guard guard(m_frameLock);
+    return m_frame.size();
+}
+
+void Compositor::setPostMessage(PostMessageFn post)
+{
+    std::lock_guard guard(m_frameLock);
+    m_post = std::move(post);
+}
+
+void Compositor::setMirrorFrameReady(std::function<void()> ready)
+{
+    std::lock_guard guard(m_frameLock);
+    m_mirrorReady = std::move(ready);
+}
+
+void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
+                              int64_t frameNumber)
+{
+    bool mirrorReady = false;
+    PostMessageFn post;
+    {
+        std::lock_guard guard(m_frameLock);
+        m_pendingCount = 0;
+        if (!m_frame.isNull()) {
+            m_cloneKept = false;
+            composeLocked();
+            bool previewKept = false;
+            if (m_mirrorWanted.load()) {
+                bool any = false;
+                for (const auto &h : m_previewWindows)
+                    any = any || h.load() != 0;
+                if (any && m_mirrorLock.try_lock()) {
+                    std::memcpy(m_lastFrame.bits(), m_frame.constBits(), m_frame.sizeInBytes());
+                    m_lastFrameValid = true;
+                    m_mirrorLock.unlock();
+                    previewKept = true;
+                }
+            }
+            // One kept frame at a time: the next waits until the user-interface thread took it.
+            if (previewKept || m_cloneKept) {
+                m_mirrorWanted = false;
+                mirrorReady = true;
+            }
+            if (bgra) {
+                blend::copyRect(bgra, stride, m_frame.constBits(), int(m_frame.bytesPerLine()),
+                                std::min(width, m_frame.width()),
+                                std::min(height, m_frame.height()));
+            }
+        }
+        if (m_pendingCount > 0)
+            post = m_post;
+    }
+
+    int count = liveWindowCounter.load();
+    while (!liveWindowCounter.compare_exchange_weak(count, count + 1 >= 4 ? 0 : count + 1)) {
+    }
+    if (count + 1 >= 4) {
+        bool any = false;
+        for (const auto &h : m_liveWindows)
+            any = any || h.load() != 0;
+        if (any) {
+            m_liveDue = true;
+            mirrorReady = true;
+        }
+    }
+
+    if (post) {
+        for (int i = 0; i < m_pendingCount; ++i) {
+            const int message = m_pending[i] >= kSlots ? kTextScrolledOut : kBitmapScrolledOut;
+            const int slot = m_pending[i] % kSlots;
+            post(message, slot, slot);
+        }
+    }
+    m_frameCounter = frameNumber + 1;
+    if (mirrorReady) {
+        std::function<void()> ready;
+        {
+            std::lock_guard guard(m_frameLock);
+            ready = m_mirrorReady;
+        }
+        if (ready)
+            ready();
+    }
+}
+
+void Compositor::composeLocked()
+{
+    drawBase();
+    for (int i = 0; i < kBackgroundSlot; ++i) {
+        if (!m_bitmaps[i].picture.isNull())
+            drawBitmapSlot(i, m_bitmaps[i]);
+    }
+    for (int i = 0; i < kSlots - 1; ++i) {
+        if (!m_texts[i].Caption.isEmpty())
+            drawTextSlot(i, m_texts[i]);
+    }
+}
+
+void Compositor::drawBase()
+{
+    const int W = m_frame.width();
+    const int H = m_frame.height();
+    const MainVideo &video = m_mainVideo;
+    const bool hasVideo = video.pixels && video.width > 0 && video.height > 0;
+    const int s = video.lineShift ? 1 : 0;
+    const int w = std::min(W, video.width);
+    uint8_t *frame = m_frame.bits();
+    const int frameStride = int(m_frame.bytesPerLine());
+
+    BitmapSlot &background = m_bitmaps[kBackgroundSlot];
+    if (!background.picture.isNull()) {
+        std::lock_guard slotGuard(background.lock);
+        const QImage *under = &background.picture;
+        if (under->size() != m_frame.size()) {
+            DrawCache &cache = m_caches[kBackgroundSlot];
+            if (cache.key != under->cacheKey() || cache.scaled.size() != m_frame.size()) {
+                scaleInto(cache.scaled, *under, under->rect(), m_frame.size());
+                cache.key = under->cacheKey();
+            }
+            under = &cache.scaled;
+        }
+        const uint8_t *bg = under->constBits();
+        const int bgStride = int(under->bytesPerLine());
+        // The main video over it in the same pass; a DV source sits one line lower and the top
+        // line shows the background.
+        const int rows = hasVideo ? std::max(0, std::min(H - s, video.height - s)) : 0;
+        const int top = rows > 0 ? s : H;
+        blend::copyRect(frame, frameStride, bg, bgStride, W, top);
+        if (rows > 0) {
+            blend::overRectOnto(frame + ptrdiff_t(s) * frameStride, frameStride,
+                                bg + ptrdiff_t(s) * bgStride, bgStride, video.pixels,
+                                video.stride, w, rows);
+            blend::copyRect(frame + ptrdiff_t(s) * frameStride + ptrdiff_t(w) * 4, frameStride,
+                            bg + ptrdiff_t(s) * bgStride + ptrdiff_t(w) * 4, bgStride, W - w,
+                            rows);
+            blend::copyRect(frame + ptrdiff_t(s + rows) * frameStride, frameStride,
+                            bg + ptrdiff_t(s + rows) * bgStride, bgStride, W, H - s - rows);
+        }
+    } else if (hasVideo) {
+        // Straight copy; a DV source moves one line up and the bottom line keeps what it held.
+        const int rows = std::min(H - s, video.height - s);
+        blend::copyRect(frame, frameStride, video.pixels + ptrdiff_t(s) * video.stride,
+                        video.stride, w, rows);
+    }
+
+    if (m_cloneWindows[0].load() != 0 && m_mirrorWanted.load() && m_mirrorLock.try_lock()) {
+        std::memcpy(m_cloneFrame.bits(), m_frame.constBits(), m_frame.sizeInBytes());
+        m_cloneFrameValid = true;
+        m_mirrorLock.unlock();
+        m_cloneKept = true;
+    }
+}
+
+void Compositor::drawBitmapSlot(int index, BitmapSlot &slot)
+{
+    std::lock_guard slotGuard(slot.lock);
+    const QSize out = outputSize();
+    const QImage &picture = slot.picture;
+    const int cropX = out.width() - slot.ReferenceWidth;
+    const int cropY = out.height() - slot.ReferenceHeight;
+    const QRect source(cropX / 2, cropY / 2, slot.Width - cropX, slot.Height - cropY);
+    const bool fits = source.x() >= 0 && source.y() >= 0 && source.width() > 0
+                      && source.height() > 0 && source.right() < picture.width()
+                      && source.bottom() < picture.height();
+    if (fits && slot.Alpha != 0 && slot.DrawnWidth > 0 && slot.DrawnHeight > 0) {
+        const QSize drawn(slot.DrawnWidth, slot.DrawnHeight);
+        if (drawn == source.size()) {
+            drawOnFrame(m_frame, picture, source.x(), source.y(), drawn.width(), drawn.height(),
+                        slot.X, slot.Y, slot.Alpha, false);
+        } else {
+            DrawCache &cache = m_caches[index];
+            if (cache.key != picture.cacheKey() || cache.source != source
+                || cache.scaled.size() != drawn) {
+                scaleInto(cache.scaled, picture, source, drawn);
+                cache.key = picture.cacheKey();
+                cache.source = source;
+            }
+            drawOnFrame(m_frame, cache.scaled, 0, 0, drawn.width(), drawn.height(), slot.X,
+                        slot.Y, slot.Alpha, false);
+        }
+    }
+
+    bool out1 = false;
+    if (slot.ScrollXStep != 0) {
+        slot.X += slot.ScrollXStep * processValues().ScrollStepFactor.load();
+        auto &endPoint = processValues().ScrollEndPoint[index];
+        if (endPoint.load() == 0)
+            endPoint = out.width();
+        out1 = slot.X > 0 || slot.X + slot.Width < endPoint.load();
+    }
+    if (slot.ScrollYStep != 0) {
+        slot.Y += slot.ScrollYStep;
+        out1 = out1 || slot.Y > out.height() || slot.Y + slot.Height < 0;
+    }
+    if (out1 && !slot.scrollOutPosted) {
+        slot.scrollOutPosted = true;
+        queuePost(kBitmapScrolledOut, index);
+    }
+}
+
+void Compositor::drawTextSlot(int index, TextSlot &slot)
+{
+    if (!slot.sprite.isNull()) {
+        drawOnFrame(m_frame, slot.sprite, 0, 0, slot.sprite.width(), slot.sprite.height(),
+                    slot.X + slot.spriteOrigin.x(), slot.Y + slot.spriteOrigin.y(), 255, false);
+    }
+    const QSize out = outputSize();
+    bool gone = false;
+    // Only one direction moves per frame.
+    if (slot.ScrollXStep != 0) {
+        slot.X += slot.ScrollXStep;
+        gone = slot.X > out.width() || slot.X + slot.TextWidth < 0;
+    } else if (slot.ScrollYStep != 0) {
+        slot.Y += slot.ScrollYStep;
+        gone = slot.Y > out.height() || slot.Y + slot.TextHeight < 0;
+    }
+    if (gone && !slot.scrollOutPosted) {
+        slot.scrollOutPosted = true;
+        queuePost(kTextScrolledOut, index);
+    }
+}
+
+void Compositor::queuePost(int message, int slot)
+{
+    if (m_pendingCount < int(m_pending.size()))
+        m_pending[m_pendingCount++] = message == kTextScrolledOut ? slot + kSlots : slot;
+}
+
+QImage Compositor::lastFrame() const
+{
+    std::lock_guard guard(m_frameLock);
+    return m_frame.copy();
+}
+
+bool Compositor::handOverMainVideo(const MainVideo &video)
+{
+    std::lock_guard guard(m_frameLock);
+    return handOverMainVideoLocked(video);
+}
+
+bool Compositor::handOverMainVideoLocked(const MainVideo &video)
+{
+    const bool replaced = m_mainVideo.pixels != video.pixels;
+    m_mainVideo = video;
+    return replaced;
+}
+
+void Compositor::withdrawMainVideo(const uint8_t *pixels)
+{
+    std::lock_guard guard(m_frameLock);
+    if (m_mainVideo.pixels == pixels)
+        m_mainVideo = MainVideo();
+}
+
+QRect Compositor::destRect() const
+{
+    std::lock_guard guard(m_frameLock);
+    return m_destRect;
+}
+
+bool Compositor::endBitmapScroll(int slot)
+{
+    if (slot < 0 || slot >= kSlots)
+        return false;
+    std::lock_guard guard(m_frameLock);
+    BitmapSlot &s = m_bitmaps[slot];
+    const bool wasScrolling = s.ScrollXStep != 0 || s.ScrollYStep != 0;
+    s.ScrollXStep = s.ScrollYStep = 0;
+    return wasScrolling;
+}
+
+bool Compositor::endTextScroll(int slot)
+{
+    if (slot < 0 || slot >= kSlots)
+        return false;
+    std::lock_guard guard(m_frameLock);
+    TextSlot &s = m_texts[slot];
+    const bool wasScrolling = s.ScrollXStep != 0 || s.ScrollYStep != 0;
+    s.ScrollXStep = s.ScrollYStep = 0;
+    return wasScrolling;
+}
+
+void Compositor::SetTextOverlay(int32_t Index, const QString &Caption, int32_t X, int32_t Y,
+                                const QString &FontName, int32_t FontSize, int32_t fbold,
+                                int32_t fitalic, int32_t FColor, int32_t BColor, int32_t ScrollX,
+                                int32_t ScrollY)
+{
+    const int j = slotIndex(Index, kSlots);
+    if (j < 0)
+        return;
+    // Drawn here, once, outside the frame lock; the frame only blends it.
+    TextSlot made;
+    made.Caption = Caption;
+    made.FontName = FontName;
+    made.X = X;
+    made.Y = Y;
+    made.FontSize = FontSize;
+    made.TextColor = FColor;
+    made.BackColor = BColor;
+    made.ScrollXStep = ScrollX;
+    made.ScrollYStep = ScrollY;
+    made.Bold = fbold;
+    made.Italic = fitalic;
+    renderText(made);
+
+    std::lock_guard guard(m_frameLock);
+    TextSlot &slot = m_texts[j];
+    std::swap(slot, made);
+    slot.scrollOutPosted = false;
+}
+
+void Compositor::SetBitmapOverlay(int32_t Index, int32_t hBmp, int32_t X, int32_t Y,
+                                  int32_t TransparentColor, int32_t Alpha, int32_t ScrollX,
+                                  int32_t ScrollY)
+{
+    QImage bitmap;
+    if (hBmp != 0) {
+        if (const auto picture = platform::handles::bitmap(uint32_t(hBmp)))
+            bitmap = *picture;
+    }
+    if (hBmp != 0 && bitmap.isNull()) {
+        // A handle that names no picture: the old layer goes and the slot stays empty.
+        SetBitmapOverlay(Index, QImage(), X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
+        return;
+    }
+    SetBitmapOverlay(Index, bitmap, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
+}
+
+void Compositor::SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X, int32_t Y,
+                                  int32_t TransparentColor, int32_t Alpha, int32_t ScrollX,
+                                  int32_t ScrollY)
+{
+    const int i = slotIndex(Index, kSlots);
+    if (i < 0)
+        return;
+    // Converted before the lock: a copy the caller's picture no longer touches.
+    QImage picture = blend::overlayPicture(bitmap, TransparentColor);
+    if (!picture.isNull() && m_interlace && m_outputGraphExists)
+        blend::fieldShift(picture, Y, ScrollX);
+
+    std::lock_guard guard(m_frameLock);
+    BitmapSlot &slot = m_bitmaps[i];
+    slot.picture = QImage();
+    slot.scrollOutPosted = false;
+    if (bitmap.isNull())
+        return;
+    slot.X = X;
+    slot.Y = Y;
+    slot.ScrollXStep = ScrollX;
+    slot.ScrollYStep = ScrollY;
+    if (picture.isNull())
+        return;
+    const QSize out = outputSize();
+    slot.Width = slot.DrawnWidth = picture.width();
+    slot.Height = slot.DrawnHeight = picture.height();
+    slot.ReferenceWidth = out.width();
+    slot.ReferenceHeight = out.height();
+    slot.Alpha = uint8_t(Alpha & 0xff);
+    slot.TransparentColor = TransparentColor;
+    slot.picture = picture;
+}
+
+void Compositor::MoveOverlay(int32_t Index, int32_t NewX, int32_t NewY, int32_t NewW,
+                             int32_t NewH, int32_t L, int32_t V)
+{
+    const int i = slotIndex(Index, kSlots);
+    if (i < 0)
+        return;
+    std::lock_guard guard(m_frameLock);
+    BitmapSlot &slot = m_bitmaps[i];
+    slot.X = NewX;
+    slot.Y = NewY;
+    if (NewW >= 0)
+        slot.DrawnWidth = NewW;
+    if (NewH >= 0)
+        slot.DrawnHeight = NewH;
+    slot.ReferenceWidth = L;
+    slot.ReferenceHeight = V;
+    slot.scrollOutPosted = false;
+}
+
+int32_t Compositor::SetImgSeqOverlay(int32_t Index, const QString &, int32_t, int32_t, int32_t,
+                                     int32_t, int32_t, int32_t)
+{
+    const int i = slotIndex(Index, kSlots);
+    if (i < 0)
+        return 0;
+    std::lock_guard guard(m_frameLock);
+    m_bitmaps[i].picture = QImage();
+    return 0;
+}
+
+void Compositor::SetOverlayAlpha(int32_t Index, int32_t NewAlpha)
+{
+    const int i = slotIndex(Index, kSlots);
+    if (i < 0)
+        return;
+    std::lock_guard guard(m_frameLock);
+    m_bitmaps[i].Alpha = uint8_t(NewAlpha & 0xff);
+}
+
+int32_t Compositor::UpdateBitmapOverlayFromWindow(int32_t Index, int32_t hWnd)
+{
+    const int i = slotIndex(Index, kSlots);
+    if (i < 0)
+        return -1;
+    std::lock_guard guard(m_frameLock);
+    BitmapSlot &slot = m_bitmaps[i];
+    if (slot.picture.isNull())
+        return -1;
+    // The window paints over the layer's picture as the caller sees it (its own painting, not
+    // its background); a window that paints nothing leaves it and the alpha is rebuilt from it.
+    QImage canvas = slot.picture.convertToFormat(QImage::Format_ARGB32);
+    if (QWidget *window = platform::handles::window(uint32_t(hWnd)))
+        window->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage picture = blend::overlayPicture(canvas, slot.TransparentColor);
+    if (m_interlace && m_outputGraphExists)
+        blend::fieldShift(picture, slot.Y, slot.ScrollXStep);
+    std::lock_guard slotGuard(slot.lock);
+    slot.picture = picture;
+    return 0;
+}
+
+int32_t Compositor::SetRTFOverlay(int32_t, const QString &, int32_t, int32_t, int32_t, int32_t,
+                                  int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    return 0;
+}
+
+int32_t Compositor::FsCommand(int32_t, const QString &, const QString &)
+{
+    return -1;
+}
+
+int32_t Compositor::SetZorder(int32_t Index, int32_t hWnd)
+{
+    // Slot numbers taken as they are; the target gets its own copy of the picture.
+    if (Index < 0 || Index >= kSlots || hWnd < 0 || hWnd >= kSlots || Index == hWnd)
+        return 0;
+    std::lock_guard guard(m_frameLock);
+    BitmapSlot &to = m_bitmaps[Index];
+    const BitmapSlot &from = m_bitmaps[hWnd];
+    to.picture = from.picture;
+    to.X = from.X;
+    to.Y = from.Y;
+    to.Width = from.Width;
+    to.Height = from.Height;
+    to.DrawnWidth = from.DrawnWidth;
+    to.DrawnHeight = from.DrawnHeight;
+    to.ReferenceWidth = from.ReferenceWidth;
+    to.ReferenceHeight = from.ReferenceHeight;
+    to.ScrollXStep = from.ScrollXStep;
+    to.ScrollYStep = from.ScrollYStep;
+    to.scrollOutPosted = false;
+    return 0;
+}
+
+int32_t Compositor::SetEndPoint(int32_t Index, const QString &, int32_t Left, int32_t, int32_t,
+                                int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    const int i = slotIndex(Index, kSlots);
+    if (i >= 0)
+        processValues().ScrollEndPoint[i] = Left;
+    return 0;
+}
+
+int32_t Compositor::SetChromaKey(int32_t Index, int32_t TransparentColor, int32_t Tolerance)
+{
+    const auto channel = [&](int shift, int offset) {
+        const int v = int((uint32_t(TransparentColor) >> shift) & 0xff) + offset;
+        return uint32_t(std::clamp(v, 0, 255));
+    };
+    // Colour in 0x00BBGGRR, range in the frame's layout 0x00RRGGBB.
+    const auto bound = [&](int offset) {
+        return int32_t((channel(0, offset) << 16) | (channel(8, offset) << 8)
+                       | channel(16, offset));
+    };
+    const int32_t low = bound(-Tolerance);
+    const int32_t high = bound(Tolerance);
+    if (Index == -1) {
+        m_mainKeyLow = low;
+        m_mainKeyHigh = high;
+    } else if (Index >= 0) {
+        BitmapSlot &slot = m_bitmaps[Index % kSlots];
+        slot.KeyLow = low;
+        slot.KeyHigh = high;
+    }
+    return 0;
+}
+
+void Compositor::SetDestRect(int32_t X, int32_t Y, int32_t W, int32_t H)
+{
+    const QSize out = outputSize();
+    const int x = std::clamp(X, 0, out.width() - 1);
+    const int y = std::clamp(Y, 0, out.height() - 1);
+    const int w = std::clamp(W, 1, out.width() - x);
+    const int h = std::clamp(H, 1, out.height() - y);
+    std::lock_guard guard(m_frameLock);
+    m_destRect = QRect(x, y, w, h);
+}
+
+int32_t Compositor::SetPreviewWindow(int32_t Index, int32_t hWnd)
+{
+    if (const int i = slotIndex(Index, kWindows); i >= 0)
+        m_previewWindows[i] = uint32_t(hWnd);
+    return 0;
+}
+
+int32_t Compositor::SetPreviewWindowLIVE(int32_t Index, int32_t hWnd)
+{
+    if (const int i = slotIndex(Index, kWindows); i >= 0)
+        m_liveWindows[i] = uint32_t(hWnd);
+    return 0;
+}
+
+int32_t Compositor::SetCloneWindow(int32_t Index, int32_t hWnd)
+{
+    if (const int i = slotIndex(Index, kWindows); i >= 0)
+        m_cloneWindows[i] = uint32_t(hWnd);
+    return 0;
+}
+
+void Compositor::paintMirrorWindows()
+{
+    {
+        std::lock_guard guard(m_mirrorLock);
+        if (m_lastFrameValid) {
+            for (const auto &h : m_previewWindows) {
+                if (QWidget *window = platform::handles::window(h.load()))
+                    m_painter->show(window, m_lastFrame);
+            }
+        }
+        if (m_cloneFrameValid) {
+            if (QWidget *window = platform::handles::window(m_cloneWindows[0].load()))
+                m_painter->show(window, m_cloneFrame);
+        }
+        m_lastFrameValid = m_cloneFrameValid = false;
+    }
+    m_mirrorWanted = true;
+
+    if (!m_liveDue.exchange(false))
+        return;
+    std::array<QImage, kWindows> pictures;
+    QSize frame;
+    {
+        std::lock_guard guard(m_frameLock);
+        frame = m_frame.size();
+        for (int k = 0; k < kWindows; ++k) {
+            if (m_liveWindows[k].load() != 0)
+                pictures[k] = m_bitmaps[k].picture;
+        }
+    }
+    for (int k = 0; k < kWindows; ++k) {
+        QWidget *window = platform::handles::window(m_liveWindows[k].load());
+        if (window && !pictures[k].isNull())
+            m_painter->show(window, pictures[k].copy(QRect(QPoint(0, 0), frame)));
+    }
+}
+
+void Compositor::resetLiveWindowCounter()
+{
+    liveWindowCounter = 0;
+}
+
+} // namespace pexorin

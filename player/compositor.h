@@ -1,0 +1,207 @@
+#pragma once
+
+#include "player/window_messages.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace pexorin {
+
+class MirrorPainter;
+
+// One picture layer. Pictures are premultiplied BGRA with top-down rows.
+struct BitmapSlot {
+    QImage picture;                  // null = empty layer
+    int32_t TransparentColor = -1;   // -1 no key, -2 own alpha, else 0x00RRGGBB
+    int32_t X = 0, Y = 0;
+    int32_t Width = 0, Height = 0;
+    int32_t DrawnWidth = 0, DrawnHeight = 0;
+    int32_t ReferenceWidth = 0, ReferenceHeight = 0;
+    int32_t ScrollXStep = 0, ScrollYStep = 0;
+    uint8_t Alpha = 255;
+    // Range key of a video or live layer, applied by its renderer; written without a lock.
+    std::atomic<int32_t> KeyLow{-1};
+    std::atomic<int32_t> KeyHigh{-1};
+    std::mutex lock;                 // taken inside the frame lock
+    bool scrollOutPosted = false;    // one report per scroll-out
+};
+
+// One text layer, drawn from a sprite made once per setting.
+struct TextSlot {
+    QString Caption;                 // empty = empty layer
+    QString FontName;
+    int32_t X = 0, Y = 0;
+    int32_t FontSize = 0;
+    int32_t TextColor = 0;           // 0x00BBGGRR
+    int32_t BackColor = -1;          // 0x00BBGGRR, -1 transparent
+    int32_t ScrollXStep = 0, ScrollYStep = 0;
+    int32_t Bold = 0, Italic = 0;
+    int32_t TextWidth = 0, TextHeight = 0;
+    QImage sprite;                   // caption drawn once per setting
+    QPoint spriteOrigin;             // sprite's top-left relative to (X, Y)
+    bool scrollOutPosted = false;
+};
+
+// The picture the playback renderer hands over; the renderer owns the pixels and withdraws them
+// before freeing them.
+struct MainVideo {
+    const uint8_t *pixels = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+    bool lineShift = false;          // the source is DV: its lines sit one lower
+};
+
+// Holds the control's layer slots and composes the output frame: base picture (background slot
+// 49 and the main video), bitmap layers 0..48, text layers 0..48, scrolling, scroll-out reports
+// and the mirror windows. The overlay members keep the contract's names and argument order.
+class Compositor {
+public:
+    static constexpr int kSlots = 50;
+    static constexpr int kWindows = 10;
+    static constexpr int kBackgroundSlot = 49;
+
+    static constexpr int kBitmapScrolledOut = 1027;
+    static constexpr int kTextScrolledOut = 1029;
+
+    Compositor();
+    ~Compositor();
+    Compositor(const Compositor &) = delete;
+    Compositor &operator=(const Compositor &) = delete;
+
+    // Output frame size, fixed when the output graph is built; allocates the frame (cleared) and
+    // every buffer composition needs.
+    void setFrameSize(int width, int height);
+    QSize frameSize() const;
+
+    void setPostMessage(PostMessageFn post);
+    // Called on the composing thread after a frame was kept for the mirror windows; the control
+    // queues paintMirrorWindows() onto its own thread.
+    void setMirrorFrameReady(std::function<void()> ready);
+
+    // Frame source of the output graph (FrameSourceFn): composes frame n and copies the common
+    // part of the output frame into the given picture.
+    void composeFrame(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber);
+    // Frames composed since the output graph started; the playback renderer paces on it.
+    int64_t frameCounter() const { return m_frameCounter.load(); }
+    // The output frame as last composed (copy).
+    QImage lastFrame() const;
+
+    // Main-video hand-over. Returns true when it replaces another renderer's picture.
+    std::mutex &frameLock() { return m_frameLock; }
+    bool handOverMainVideo(const MainVideo &video);           // takes the frame lock
+    bool handOverMainVideoLocked(const MainVideo &video);     // caller holds the frame lock
+    void withdrawMainVideo(const uint8_t *pixels);            // only when those pixels are held
+
+    // Read by the control and the frame renderer.
+    QRect destRect() const;
+    int32_t mainKeyLow() const { return m_mainKeyLow.load(); }
+    int32_t mainKeyHigh() const { return m_mainKeyHigh.load(); }
+    // Slot access for the layer renderers; hold frameLock() while touching a slot.
+    BitmapSlot &bitmapSlot(int index) { return m_bitmaps[index]; }
+    TextSlot &textSlot(int index) { return m_texts[index]; }
+
+    // Control values the bitmap conversion reads.
+    void setInterlace(bool on) { m_interlace = on; }
+    void setOutputGraphExists(bool exists) { m_outputGraphExists = exists; }
+
+    // Message 1027 / 1029 on the control's thread: stops the slot's scrolling and tells whether
+    // a step was still set (then the control raises ScrollOver).
+    bool endBitmapScroll(int slot);
+    bool endTextScroll(int slot);
+
+    // Overlay members.
+    void SetTextOverlay(int32_t Index, const QString &Caption, int32_t X, int32_t Y,
+                        const QString &FontName, int32_t FontSize, int32_t fbold, int32_t fitalic,
+                        int32_t FColor, int32_t BColor, int32_t ScrollX, int32_t ScrollY);
+    void SetBitmapOverlay(int32_t Index, int32_t hBmp, int32_t X, int32_t Y,
+                          int32_t TransparentColor, int32_t Alpha, int32_t ScrollX, int32_t ScrollY);
+    // The same from a picture (a null picture empties the slot).
+    void SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X, int32_t Y,
+                          int32_t TransparentColor, int32_t Alpha, int32_t ScrollX, int32_t ScrollY);
+    void MoveOverlay(int32_t Index, int32_t NewX, int32_t NewY, int32_t NewW, int32_t NewH,
+                     int32_t L, int32_t V);
+    int32_t SetImgSeqOverlay(int32_t Index, const QString &ImagePath, int32_t StartFrame,
+                             int32_t EndFrame, int32_t X, int32_t Y, int32_t TransparentColor,
+                             int32_t Alpha);
+    void SetOverlayAlpha(int32_t Index, int32_t NewAlpha);
+    int32_t UpdateBitmapOverlayFromWindow(int32_t Index, int32_t hWnd);
+    int32_t SetRTFOverlay(int32_t Index, const QString &txtRTF, int32_t Left, int32_t Top,
+                          int32_t Height, int32_t ScrollX, int32_t ScrollY, int32_t BackColor,
+                          int32_t OutlineWidth, int32_t OutlineColor, int32_t Alpha);
+    int32_t FsCommand(int32_t Index, const QString &Command, const QString &Args);
+    int32_t SetZorder(int32_t Index, int32_t hWnd);
+    int32_t SetEndPoint(int32_t Index, const QString &txtRTF, int32_t Left, int32_t Top,
+                        int32_t Height, int32_t ScrollX, int32_t ScrollY, int32_t BackColor,
+                        int32_t OutlineWidth, int32_t OutlineColor, int32_t Alpha);
+    int32_t SetChromaKey(int32_t Index, int32_t TransparentColor, int32_t Tolerance);
+    void SetDestRect(int32_t X, int32_t Y, int32_t W, int32_t H);
+
+    // Mirror windows (window handles; 0 removes).
+    int32_t SetPreviewWindow(int32_t Index, int32_t hWnd);
+    int32_t SetPreviewWindowLIVE(int32_t Index, int32_t hWnd);
+    int32_t SetCloneWindow(int32_t Index, int32_t hWnd);
+    uint32_t previewWindow(int index) const { return m_previewWindows[index].load(); }
+    uint32_t liveWindow(int index) const { return m_liveWindows[index].load(); }
+    uint32_t cloneWindow(int index) const { return m_cloneWindows[index].load(); }
+
+    // User-interface thread: paints the preview and clone windows from the last kept frames and,
+    // every 4th composed frame of the process, the live windows from their slots.
+    void paintMirrorWindows();
+    // The live-window frame count is shared by every compositor of the process.
+    static void resetLiveWindowCounter();
+
+private:
+    struct DrawCache;
+
+    void composeLocked();
+    void drawBase();
+    void drawBitmapSlot(int index, BitmapSlot &slot);
+    void drawTextSlot(int index, TextSlot &slot);
+    void queuePost(int message, int slot);
+    void keepMirrorFrames();
+
+    mutable std::mutex m_frameLock;
+    std::array<BitmapSlot, kSlots> m_bitmaps;
+    std::array<TextSlot, kSlots> m_texts;
+    MainVideo m_mainVideo;
+    QRect m_destRect;
+    std::atomic<int32_t> m_mainKeyLow{-1};
+    std::atomic<int32_t> m_mainKeyHigh{-1};
+    std::atomic<bool> m_interlace{false};
+    std::atomic<bool> m_outputGraphExists{false};
+
+    QImage m_frame;                  // the output frame
+    std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
+    std::atomic<int64_t> m_frameCounter{0};
+
+    PostMessageFn m_post;
+    std::function<void()> m_mirrorReady;
+    std::array<int, 2 * kSlots> m_pending{}; // scroll-out reports of one frame
+    int m_pendingCount = 0;
+
+    std::array<std::atomic<uint32_t>, kWindows> m_previewWindows{};
+    std::array<std::atomic<uint32_t>, kWindows> m_liveWindows{};
+    std::array<std::atomic<uint32_t>, kWindows> m_cloneWindows{};
+
+    // Frames kept for the mirror windows, guarded by m_mirrorLock.
+    mutable std::mutex m_mirrorLock;
+    QImage m_lastFrame;
+    QImage m_cloneFrame;
+    bool m_lastFrameValid = false;
+    bool m_cloneFrameValid = false;
+    bool m_cloneKept = false;        // composing thread only
+    std::atomic<bool> m_mirrorWanted{true}; // the user-interface thread took the last one
+    std::atomic<bool> m_liveDue{false};
+    std::unique_ptr<MirrorPainter> m_painter;
+};
+
+} // namespace pexorin

@@ -1,0 +1,206 @@
+#include "player/event_pump.h"
+
+#include "player/Pexor.h"
+#include "player/compositor.h"
+#include "player/graph.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace pexorin {
+
+WindowMessageEvent::WindowMessageEvent(int message, int64_t wParam, int64_t lParam)
+    : QEvent(eventType()), message(message), wParam(wParam), lParam(lParam)
+{
+}
+
+QEvent::Type WindowMessageEvent::eventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// Outlives the pump for posters that still hold it; cleared when the pump goes.
+struct EventPump::Mailbox {
+    QMutex lock;
+    QObject *target = nullptr;
+};
+
+EventPump::EventPump(Pexor &control)
+    : m_control(control), m_mailbox(std::make_shared<Mailbox>())
+{
+    m_mailbox->target = this;
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { windowProc(messages::Timer, messages::EndTimeTimerId, 0); });
+}
+
+EventPump::~EventPump()
+{
+    QMutexLocker lock(&m_mailbox->lock);
+    m_mailbox->target = nullptr;
+}
+
+void EventPump::postMessage(int message, int64_t wParam, int64_t lParam)
+{
+    QMutexLocker lock(&m_mailbox->lock);
+    if (m_mailbox->target)
+        QCoreApplication::postEvent(m_mailbox->target,
+                                    new WindowMessageEvent(message, wParam, lParam));
+}
+
+PostMessageFn EventPump::poster() const
+{
+    std::shared_ptr<Mailbox> box = m_mailbox;
+    return [box](int message, int64_t wParam, int64_t lParam) {
+        QMutexLocker lock(&box->lock);
+        if (box->target)
+            QCoreApplication::postEvent(box->target,
+                                        new WindowMessageEvent(message, wParam, lParam));
+    };
+}
+
+void EventPump::startEndTimeTimer()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void EventPump::customEvent(QEvent *event)
+{
+    if (event->type() != WindowMessageEvent::eventType())
+        return;
+    const auto *m = static_cast<WindowMessageEvent *>(event);
+    windowProc(m->message, m->wParam, m->lParam);
+}
+
+bool EventPump::endTimeReached(double endTime, double position, bool running)
+{
+    return endTime != 0.0 && position > endTime && running;
+}
+
+void EventPump::windowProc(int message, int64_t wParam, int64_t lParam)
+{
+    Pexor &c = m_control;
+    switch (message) {
+    case messages::Timer:
+        if (wParam == messages::EndTimeTimerId)
+            endTimeCheck();
+        break;
+    case messages::GraphEvent:
+        graphEventPass();
+        break;
+    case messages::FirstFrame:
+        c.m_previous.reset();
+        break;
+    case messages::BitmapScrolledOut:
+        if (wParam >= 0 && wParam < Compositor::kSlots
+            && c.m_compositor->endBitmapScroll(static_cast<int>(wParam)))
+            emit c.ScrollOver(static_cast<int>(wParam));
+        break;
+    case messages::Complete:
+        emit c.Complete();
+        break;
+    case messages::TextScrolledOut:
+        if (wParam >= 0 && wParam < Compositor::kSlots
+            && c.m_compositor->endTextScroll(static_cast<int>(wParam)))
+            emit c.ScrollOver(static_cast<int>(wParam) + 100);
+        break;
+    case messages::LayerComplete:
+        emit c.LayerComplete(static_cast<int>(wParam));
+        break;
+    case messages::FrameComplete:
+        emit c.FrameComplete(static_cast<int>(wParam), static_cast<int>(lParam));
+        break;
+    case messages::Started:
+        emit c.Started();
+        break;
+    case messages::LayerVideoComplete:
+        emit c.LayerVideoComplete(static_cast<int>(wParam));
+        break;
+    case messages::OpenComplete:
+        emit c.OpenComplete();
+        break;
+    case messages::MirrorFrameReady:
+        c.paintMirrors();
+        break;
+    default:
+        break;
+    }
+}
+
+void EventPump::endTimeCheck()
+{
+    CDSGraph *graph = m_control.m_current.get();
+    if (!graph || graph->endTime == 0.0)
+        return;
+    double position = 0.0;
+    m_control.m_status = graph->position(&position);
+    const bool running = graph->isRunning(100);
+    m_control.m_status = graph->status();
+    if (endTimeReached(graph->endTime, position, running)) {
+        graph->stop();
+        emit m_control.Complete();
+    }
+}
+
+bool EventPump::takeEnded(CDSGraph &graph, bool anyCode)
+{
+    // The programme graph also ends on the platform's opening, state-change and built codes.
+    static constexpr int programmeCodes[] = {1, 2, 3, 16, 50, 768};
+    bool ended = false;
+    for (int code : graph.takeEvents()) {
+        if (anyCode)
+            ended |= std::find(std::begin(programmeCodes), std::end(programmeCodes), code)
+                     != std::end(programmeCodes);
+        else
+            ended |= code >= 1 && code <= 3;
+    }
+    return ended;
+}
+
+void EventPump::graphEventPass()
+{
+    Pexor &c = m_control;
+    bool programmeRunning = false;
+    if (CDSGraph *current = c.m_current.get()) {
+        programmeRunning = current->isRunning(100);
+        if (takeEnded(*current, true) && programmeRunning) {
+            current->stop();
+            postMessage(messages::Complete, 0, 0);
+        }
+    }
+    auto layer = [&c](int i) { return c.m_layerGraphs[i].get(); };
+
+    if (CDSGraph *g = layer(11); g && takeEnded(*g, false)) {
+        g->stop();
+        postMessage(messages::Complete, 0, 0);
+    }
+    for (int i : {13, 12, 35, 25, 41, 42, 43, 44}) {
+        CDSGraph *g = layer(i);
+        if (!g || !takeEnded(*g, false) || !programmeRunning)
+            continue;
+        g->seek(0.0);
+        emit c.LayerVideoComplete(i);
+        // The host's handler may have replaced or removed the layer meanwhile.
+        if (layer(i) == g)
+            g->run();
+        return;
+    }
+    for (int i : {2, 4, 6, 8}) {
+        CDSGraph *g = layer(i);
+        if (g && takeEnded(*g, false) && programmeRunning) {
+            g->seek(0.0);
+            g->run();
+        }
+    }
+    if (CDSGraph *g = layer(18); g && takeEnded(*g, false)) {
+        g->stop();
+        postMessage(messages::LayerVideoComplete, 0, 0);
+    }
+}
+
+} // namespace pexorin

@@ -1,0 +1,336 @@
+#include "player/graph.h"
+
+#include <gst/audio/streamvolume.h>
+
+#include <cmath>
+
+namespace pexorin {
+
+namespace {
+
+int32_t fromStateChange(GstStateChangeReturn r)
+{
+    switch (r) {
+    case GST_STATE_CHANGE_SUCCESS:
+        return status::Ok;
+    case GST_STATE_CHANGE_ASYNC:
+        return status::False;
+    case GST_STATE_CHANGE_NO_PREROLL:
+        return status::CantCue;
+    default:
+        return status::Fail;
+    }
+}
+
+int eventCode(GstMessage *message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        return graph_events::Complete;
+    case GST_MESSAGE_ERROR:
+        return graph_events::ErrorAbort;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void ensureGStreamer()
+{
+    static const bool ready = [] {
+        gst_init(nullptr, nullptr);
+        return true;
+    }();
+    (void)ready;
+}
+
+CDSGraph::CDSGraph()
+{
+    ensureGStreamer();
+    m_pipeline = gst_pipeline_new(nullptr);
+    if (!m_pipeline) {
+        m_status = status::Fail;
+        return;
+    }
+    gst_object_ref_sink(m_pipeline);
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, &CDSGraph::onBusMessage, this, nullptr);
+    gst_object_unref(bus);
+}
+
+CDSGraph::~CDSGraph()
+{
+    setNotify({});
+    if (!m_pipeline)
+        return;
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    removeAllFilters();
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_bus_set_flushing(bus, TRUE);
+    gst_object_unref(bus);
+    gst_object_unref(m_pipeline);
+}
+
+GstElement *CDSGraph::makeElement(const char *factory, const char *name)
+{
+    if (!m_pipeline) {
+        m_status = status::Pointer;
+        return nullptr;
+    }
+    GstElement *e = gst_element_factory_make(factory, name);
+    if (!e) {
+        m_status = status::ClassNotRegistered;
+        return nullptr;
+    }
+    if (addElement(e, name) < 0)
+        return nullptr;
+    return e;
+}
+
+int32_t CDSGraph::addElement(GstElement *element, const char *name)
+{
+    if (!m_pipeline || !element) {
+        if (element)
+            gst_object_unref(gst_object_ref_sink(element));
+        return m_status = status::Pointer;
+    }
+    if (name && !gst_object_set_name(GST_OBJECT(element), name)) {
+        gst_object_unref(gst_object_ref_sink(element));
+        return m_status = status::Fail;
+    }
+    // A name already in the pipeline makes the add fail; the element is then released.
+    return m_status = gst_bin_add(GST_BIN(m_pipeline), element) ? status::Ok : status::Fail;
+}
+
+GstElement *CDSGraph::element(const char *name) const
+{
+    if (!m_pipeline)
+        return nullptr;
+    GstElement *e = gst_bin_get_by_name(GST_BIN(m_pipeline), name);
+    if (e)
+        gst_object_unref(e); // the pipeline keeps it alive
+    return e;
+}
+
+int CDSGraph::elementCount() const
+{
+    if (!m_pipeline)
+        return 0;
+    GST_OBJECT_LOCK(m_pipeline);
+    const int n = GST_BIN_NUMCHILDREN(GST_BIN(m_pipeline));
+    GST_OBJECT_UNLOCK(m_pipeline);
+    return n;
+}
+
+int32_t CDSGraph::link(std::initializer_list<const char *> names)
+{
+    GstElement *previous = nullptr;
+    for (const char *name : names) {
+        GstElement *e = element(name);
+        if (!e)
+            return m_status = status::NotFound;
+        if (previous && !gst_element_link(previous, e))
+            return m_status = status::CannotConnect;
+        previous = e;
+    }
+    return m_status = status::Ok;
+}
+
+int32_t CDSGraph::setState(GstState target)
+{
+    if (!m_pipeline)
+        return m_status = status::Pointer;
+    return m_status = fromStateChange(gst_element_set_state(m_pipeline, target));
+}
+
+int32_t CDSGraph::run()
+{
+    return setState(GST_STATE_PLAYING);
+}
+
+int32_t CDSGraph::pause()
+{
+    return setState(GST_STATE_PAUSED);
+}
+
+int32_t CDSGraph::stop()
+{
+    return setState(GST_STATE_READY);
+}
+
+int32_t CDSGraph::state(int waitMs, State *state)
+{
+    *state = State::Stopped;
+    if (!m_pipeline)
+        return m_status = status::Pointer;
+    GstState current = GST_STATE_NULL;
+    GstState pending = GST_STATE_VOID_PENDING;
+    const GstStateChangeReturn r = gst_element_get_state(
+        m_pipeline, &current, &pending, static_cast<GstClockTime>(waitMs) * GST_MSECOND);
+    // While a change is pending the graph reports where it is going.
+    const GstState shown = (r == GST_STATE_CHANGE_ASYNC && pending != GST_STATE_VOID_PENDING)
+                               ? pending
+                               : current;
+    *state = shown == GST_STATE_PLAYING  ? State::Running
+             : shown == GST_STATE_PAUSED ? State::Paused
+                                         : State::Stopped;
+    m_status = r == GST_STATE_CHANGE_ASYNC ? status::StateIntermediate : fromStateChange(r);
+    return m_status;
+}
+
+bool CDSGraph::isRunning(int waitMs)
+{
+    State s;
+    return state(waitMs, &s) >= 0 && s == State::Running;
+}
+
+int32_t CDSGraph::position(double *seconds)
+{
+    *seconds = 0.0;
+    gint64 ns = 0;
+    if (!m_pipeline || !gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns))
+        return m_status = status::Fail;
+    *seconds = static_cast<double>(ns) / GST_SECOND;
+    return m_status = status::Ok;
+}
+
+int32_t CDSGraph::duration(double *seconds)
+{
+    *seconds = 0.0;
+    gint64 ns = 0;
+    if (!m_pipeline || !gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns))
+        return m_status = status::Fail;
+    *seconds = static_cast<double>(ns) / GST_SECOND;
+    return m_status = status::Ok;
+}
+
+int32_t CDSGraph::seek(double seconds)
+{
+    if (!m_pipeline)
+        return m_status = status::Pointer;
+    const gint64 ns = static_cast<gint64>(std::max(0.0, seconds) * GST_SECOND);
+    const bool ok = gst_element_seek_simple(
+        m_pipeline, GST_FORMAT_TIME,
+        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns);
+    return m_status = ok ? status::Ok : status::Fail;
+}
+
+int32_t CDSGraph::setVolume(int32_t hundredthsOfDb)
+{
+    if (!m_pipeline)
+        return m_status = status::Pointer;
+    GstIterator *it = gst_bin_iterate_all_by_interface(GST_BIN(m_pipeline), GST_TYPE_STREAM_VOLUME);
+    GValue item = G_VALUE_INIT;
+    GstElement *control = nullptr;
+    if (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        control = GST_ELEMENT(g_value_dup_object(&item));
+        g_value_unset(&item);
+    }
+    gst_iterator_free(it);
+    if (!control)
+        return m_status = status::NoInterface;
+    // -10000 and below is silence, as the platform's basic-audio scale has it.
+    const double linear = hundredthsOfDb <= -10000
+                              ? 0.0
+                              : std::pow(10.0, std::min(hundredthsOfDb, 0) / 2000.0);
+    gst_stream_volume_set_volume(GST_STREAM_VOLUME(control), GST_STREAM_VOLUME_FORMAT_LINEAR,
+                                 linear);
+    gst_object_unref(control);
+    return m_status = status::Ok;
+}
+
+void CDSGraph::removeAllFilters()
+{
+    if (!m_pipeline)
+        return;
+    for (;;) {
+        GST_OBJECT_LOCK(m_pipeline);
+        GList *children = GST_BIN_CHILDREN(GST_BIN(m_pipeline));
+        GstElement *first = children ? GST_ELEMENT(gst_object_ref(children->data)) : nullptr;
+        GST_OBJECT_UNLOCK(m_pipeline);
+        if (!first)
+            break;
+        gst_element_set_state(first, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(m_pipeline), first);
+        gst_object_unref(first);
+    }
+    firstTee = nullptr;
+    secondTee = nullptr;
+}
+
+void CDSGraph::setNotify(PostMessageFn post, int message)
+{
+    QMutexLocker lock(&m_notifyLock);
+    m_notify = std::move(post);
+    m_notifyMessage = message;
+}
+
+GstBusSyncReply CDSGraph::onBusMessage(GstBus *, GstMessage *message, gpointer self)
+{
+    // Only what the event pump tests is kept; the rest would pile up unread on the bus.
+    if (eventCode(message) == 0)
+        return GST_BUS_DROP;
+    auto *graph = static_cast<CDSGraph *>(self);
+    QMutexLocker lock(&graph->m_notifyLock);
+    if (graph->m_notify)
+        graph->m_notify(graph->m_notifyMessage, 0, 0);
+    return GST_BUS_PASS;
+}
+
+std::vector<int> CDSGraph::takeEvents()
+{
+    std::vector<int> codes;
+    if (!m_pipeline)
+        return codes;
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    while (GstMessage *m = gst_bus_pop(bus)) {
+        const int code = eventCode(m);
+        if (code == graph_events::ErrorAbort) {
+            GError *error = nullptr;
+            gst_message_parse_error(m, &error, nullptr);
+            m_lastError = error ? QString::fromUtf8(error->message) : QString();
+            g_clear_error(&error);
+        }
+        if (code)
+            codes.push_back(code);
+        gst_message_unref(m);
+    }
+    gst_object_unref(bus);
+    return codes;
+}
+
+GstPad *CDSGraph::nthOutputPin(GstElement *element, int n)
+{
+    if (!element || n < 0)
+        return nullptr;
+    GstPad *found = nullptr;
+    GST_OBJECT_LOCK(element);
+    int i = 0;
+    for (GList *l = element->srcpads; l; l = l->next, ++i) {
+        if (i == n) {
+            found = GST_PAD(l->data);
+            break;
+        }
+    }
+    GST_OBJECT_UNLOCK(element);
+    return found;
+}
+
+bool CDSGraph::isDvPin(GstPad *pad)
+{
+    if (!pad)
+        return false;
+    GstCaps *caps = gst_pad_query_caps(pad, nullptr);
+    bool dv = false;
+    if (caps && !gst_caps_is_any(caps)) {
+        for (guint i = 0; i < gst_caps_get_size(caps) && !dv; ++i)
+            dv = gst_structure_has_name(gst_caps_get_structure(caps, i), "video/x-dv");
+    }
+    if (caps)
+        gst_caps_unref(caps);
+    return dv;
+}
+
+} // namespace pexorin

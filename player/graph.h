@@ -1,0 +1,122 @@
+#pragma once
+
+#include "player/window_messages.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <gst/gst.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace pexorin {
+
+// Statuses in the platform's HRESULT numbering, so hosts and the debug box see familiar codes.
+namespace status {
+constexpr int32_t Ok = 0;
+constexpr int32_t False = 1;                                      // done, but not completely
+constexpr int32_t StateIntermediate = 0x00040237;                 // a state change still pending
+constexpr int32_t CantCue = 0x00040268;                           // live source: paused without data
+constexpr int32_t Fail = static_cast<int32_t>(0x80004005);        // E_FAIL
+constexpr int32_t NoInterface = static_cast<int32_t>(0x80004002); // E_NOINTERFACE
+constexpr int32_t Pointer = static_cast<int32_t>(0x80004003);     // E_POINTER
+constexpr int32_t ClassNotRegistered = static_cast<int32_t>(0x80040154);
+constexpr int32_t NotFound = static_cast<int32_t>(0x80040216);
+constexpr int32_t CannotConnect = static_cast<int32_t>(0x80040217);
+} // namespace status
+
+// Graph event codes in the platform's numbering, as the event pump tests them.
+namespace graph_events {
+constexpr int Complete = 1;   // end of stream
+constexpr int UserAbort = 2;
+constexpr int ErrorAbort = 3; // a streaming error
+} // namespace graph_events
+
+// Initialises GStreamer once per process; every pipeline maker calls it first.
+void ensureGStreamer();
+
+// One media graph: a GStreamer pipeline with the values that belong to it. Elements play the
+// part of filters, their names are the filters' names, source pads are output pins.
+class CDSGraph {
+public:
+    enum class State { Stopped, Paused, Running };
+
+    CDSGraph();
+    virtual ~CDSGraph();
+    CDSGraph(const CDSGraph &) = delete;
+    CDSGraph &operator=(const CDSGraph &) = delete;
+
+    // Push-broadcast account of this graph.
+    QString userName;
+    QString password;
+    QString publishingPoint;
+    // The video and audio tees of the output graph; the pipeline holds them.
+    GstElement *firstTee = nullptr;
+    GstElement *secondTee = nullptr;
+    // Seconds; an end time of 0 means none.
+    double startTime = 0.0;
+    double endTime = 0.0;
+
+    // Result of the last pipeline call.
+    int32_t status() const { return m_status; }
+    GstElement *pipeline() const { return m_pipeline; }
+
+    // Makes an element from a factory and adds it under name; nullptr (status "class not
+    // registered") when the factory is not installed.
+    GstElement *makeElement(const char *factory, const char *name);
+    // Takes the caller's (floating) reference.
+    int32_t addElement(GstElement *element, const char *name);
+    GstElement *element(const char *name) const; // borrowed, nullptr when absent
+    int elementCount() const;
+    // Links the named elements in a chain.
+    int32_t link(std::initializer_list<const char *> names);
+
+    int32_t run();
+    int32_t pause();
+    int32_t stop();
+    int32_t state(int waitMs, State *state);
+    // A failed state query counts as not running.
+    bool isRunning(int waitMs);
+
+    int32_t position(double *seconds);
+    int32_t duration(double *seconds);
+    int32_t seek(double seconds);
+    // Volume in hundredths of a decibel (0 full, -10000 silence) on the graph's first volume
+    // control; "no interface" when the graph has none.
+    int32_t setVolume(int32_t hundredthsOfDb);
+
+    // Removes every element, first one first, until the pipeline is empty.
+    void removeAllFilters();
+
+    // Events end-of-stream and error are queued and announced by posting message (with 0, 0)
+    // from the streaming thread; an empty function switches the announcement off.
+    void setNotify(PostMessageFn post, int message = 1025);
+    // Takes every queued event without waiting.
+    std::vector<int> takeEvents();
+    // Text of the last streaming error taken.
+    QString lastError() const { return m_lastError; }
+
+    // The crossbar inputs of a live graph as "%" followed by each name.
+    QString inputNames() const { return m_inputNames; }
+    void setInputNames(const QString &names) { m_inputNames = names; }
+
+    // Output pin n (from 0) of element, borrowed; nullptr when it has fewer.
+    static GstPad *nthOutputPin(GstElement *element, int n);
+    // True when the pin offers DV.
+    static bool isDvPin(GstPad *pad);
+
+private:
+    static GstBusSyncReply onBusMessage(GstBus *bus, GstMessage *message, gpointer self);
+    int32_t setState(GstState target);
+
+    GstElement *m_pipeline = nullptr;
+    int32_t m_status = status::Ok;
+    QString m_inputNames;
+    QString m_lastError;
+    QMutex m_notifyLock;
+    PostMessageFn m_notify;
+    int m_notifyMessage = 1025;
+};
+
+} // namespace pexorin

@@ -1,0 +1,539 @@
+#include "player/output_graph.h"
+
+#include "player/frame_display.h"
+#include "player/output_format.h"
+#include "player/process_values.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPointer>
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace pexorin {
+
+namespace {
+
+constexpr int BranchQueueDepth = 3;
+constexpr int SourceQueueDepth = 8;
+// Buffers held outside the pool at most, besides the tap's: the source's queue, the card's
+// queue and its own pipelining, the window's frame and the one handed to it.
+constexpr int PoolSlack = SourceQueueDepth + BranchQueueDepth + 8 + 2;
+
+void ensureGStreamer()
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+}
+
+GstElement *makeElement(const char *factory, const char *name)
+{
+    GstElement *element = gst_element_factory_make(factory, name);
+    if (!element)
+        qWarning("Output: GStreamer element %s is missing", factory);
+    return element;
+}
+
+// A queue that drops its oldest frame rather than hold up the tee's other branches.
+GstElement *makeBranchQueue(const char *name)
+{
+    GstElement *queue = makeElement("queue", name);
+    if (queue) {
+        g_object_set(queue, "max-size-buffers", guint(BranchQueueDepth), "max-size-bytes", guint(0),
+            "max-size-time", guint64(0), "leaky", 2, nullptr);
+    }
+    return queue;
+}
+
+// The card whose friendly name starts with "Decklink", made into its sink element and opened;
+// null when there is none or it cannot be opened.
+GstElement *findCardSink()
+{
+    GstDeviceMonitor *monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Video/Sink", nullptr);
+    GstElement *sink = nullptr;
+    if (gst_device_monitor_start(monitor)) {
+        GList *devices = gst_device_monitor_get_devices(monitor);
+        for (GList *item = devices; item && !sink; item = item->next) {
+            GstDevice *device = GST_DEVICE(item->data);
+            gchar *name = gst_device_get_display_name(device);
+            if (isDeckLinkDeviceName(QString::fromUtf8(name)))
+                sink = gst_device_create_element(device, "card");
+            g_free(name);
+        }
+        g_list_free_full(devices, gst_object_unref);
+        gst_device_monitor_stop(monitor);
+    }
+    gst_object_unref(monitor);
+    if (!sink)
+        return nullptr;
+    // A card listed but not usable (driver gone, in use) counts as no card.
+    gst_object_ref_sink(sink);
+    if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(sink);
+        return nullptr;
+    }
+    return sink;
+}
+
+void releaseMappedFrame(void *info)
+{
+    auto *mapped = static_cast<GstMapInfo *>(info);
+    GstBuffer *buffer = static_cast<GstBuffer *>(mapped->user_data[0]);
+    gst_buffer_unmap(buffer, mapped);
+    gst_buffer_unref(buffer);
+    delete mapped;
+}
+
+GstBusSyncReply dropBusMessage(GstBus *, GstMessage *message, gpointer)
+{
+    // Nobody pops this bus; report errors and drop everything so it never grows.
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError *error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        qWarning("Output: %s: %s", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
+            error ? error->message : "error");
+        g_clear_error(&error);
+    }
+    return GST_BUS_DROP;
+}
+
+} // namespace
+
+struct OutputGraph::Impl {
+    int tapDepth = 1;
+
+    GstElement *pipeline = nullptr;
+    GstAppSrc *source = nullptr;
+    GstAppSink *tap = nullptr;
+    GstBufferPool *pool = nullptr;
+    GstClock *clock = nullptr;
+    GstClockTime baseTime = 0;
+    GstClockID deadline = nullptr;
+
+    QSize size;
+    double rate = 0;
+    bool card = false;
+    FrameSourceFn compose;
+
+    // The window is reached on the user-interface thread only, through calls posted to the
+    // relay; the relay lives as long as this object, the window may go with its parent.
+    QPointer<FrameDisplay> display;
+    QObject relay;
+    std::mutex frameLock;
+    QImage newestFrame;
+    std::atomic<bool> framePosted { false };
+
+    std::thread thread;
+    std::mutex wakeLock; // guards stopping and the deadline's (re)arming
+    bool stopping = false;
+    std::atomic<int64_t> delivered { 0 };
+
+    bool assemble(int32_t videoOutput, QWidget *displayParent);
+    void run();
+    void teardown();
+    static GstFlowReturn onDisplaySample(GstAppSink *sink, gpointer self);
+};
+
+bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
+{
+    pipeline = gst_pipeline_new("output");
+    GstElement *src = makeElement("appsrc", "src");
+    GstElement *tee = makeElement("tee", "tee");
+    GstElement *tapSink = makeElement("appsink", "tap");
+    if (!src || !tee || !tapSink) {
+        for (GstElement *e : { src, tee, tapSink }) {
+            if (e)
+                gst_object_unref(gst_object_ref_sink(e));
+        }
+        return false;
+    }
+
+    GstCaps *caps = nullptr;
+    {
+        gint num = 0, den = 1;
+        gst_util_double_to_fraction(rate, &num, &den);
+        caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRA", "width",
+            G_TYPE_INT, size.width(), "height", G_TYPE_INT, size.height(), "framerate",
+            GST_TYPE_FRACTION, num, den, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+    }
+    g_object_set(src, "caps", caps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp",
+        FALSE, "max-buffers", guint64(SourceQueueDepth), "max-bytes", guint64(0), "leaky-type", 2,
+        nullptr);
+    g_object_set(tapSink, "max-buffers", guint(tapDepth), "drop", TRUE, "sync", FALSE, "async",
+        FALSE, "enable-last-sample", FALSE, nullptr);
+    // Branches that never block (the tap, the window, a fake sink) hang off the tee directly;
+    // the card gets a queue so its pace never holds up the others.
+    gst_bin_add_many(GST_BIN(pipeline), src, tee, tapSink, nullptr);
+    gst_element_link(src, tee);
+    gst_element_link(tee, tapSink);
+    source = GST_APP_SRC(gst_object_ref(src));
+    tap = GST_APP_SINK(gst_object_ref(tapSink));
+
+    GstElement *renderQueue = nullptr;
+    GstElement *renderer = nullptr;
+    if (videoOutput == DeckLinkVideoOutput) {
+        renderer = findCardSink();
+        if (renderer) {
+            card = true;
+            // The card schedules frames by their time stamps; it joins without prerolling so
+            // the live output starts at once.
+            g_object_set(renderer, "async", FALSE, nullptr);
+            // Mode and pixel format follow the output's caps (size, rate, BGRA).
+            gst_util_set_object_arg(G_OBJECT(renderer), "mode", "auto");
+            gst_util_set_object_arg(G_OBJECT(renderer), "video-format", "auto");
+            renderQueue = makeBranchQueue("cardqueue");
+        }
+    }
+    if (!renderer) {
+        // Without a card the output gets a window of its own; otherwise it lies over the
+        // control, sized once to the control's client area.
+        const bool ownWindow = videoOutput == DeckLinkVideoOutput;
+        if ((ownWindow || displayParent)
+            && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            auto *widget = new FrameDisplay(ownWindow ? nullptr : displayParent);
+            if (ownWindow) {
+                widget->resize(size);
+            } else {
+                widget->setGeometry(0, 0, displayParent->width(), displayParent->height());
+            }
+            widget->show();
+            display = widget;
+            renderer = makeElement("appsink", "display");
+            if (renderer) {
+                g_object_set(renderer, "max-buffers", guint(1), "drop", TRUE, "sync", FALSE,
+                    "async", FALSE, "enable-last-sample", FALSE, nullptr);
+                GstAppSinkCallbacks callbacks {};
+                callbacks.new_sample = &Impl::onDisplaySample;
+                gst_app_sink_set_callbacks(GST_APP_SINK(renderer), &callbacks, this, nullptr);
+            }
+        } else {
+            renderer = makeElement("fakesink", "display");
+            if (renderer) {
+                g_object_set(
+                    renderer, "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
+            }
+        }
+    }
+    if (renderer && (renderQueue || !card)) {
+        gst_bin_add(GST_BIN(pipeline), renderer);
+        bool linked = false;
+        if (renderQueue) {
+            gst_bin_add(GST_BIN(pipeline), renderQueue);
+            linked = gst_element_link_many(tee, renderQueue, renderer, nullptr);
+        } else {
+            linked = gst_element_link(tee, renderer);
+        }
+        if (!linked)
+            qWarning("Output: the renderer does not take the output frames");
+        if (card)
+            gst_object_unref(renderer); // the bin holds it now
+    } else {
+        // The output runs on without a renderer, as it does when one cannot be made.
+        if (renderQueue)
+            gst_object_unref(gst_object_ref_sink(renderQueue));
+        if (renderer && card) {
+            gst_element_set_state(renderer, GST_STATE_NULL);
+            gst_object_unref(renderer);
+            card = false;
+        } else if (renderer) {
+            gst_object_unref(gst_object_ref_sink(renderer));
+        }
+    }
+
+    // The frames' memory is reused from this pool; the bound covers every holder downstream.
+    const uint64_t frameBytes = uint64_t(size.width()) * 4 * uint64_t(size.height());
+    if (frameBytes > G_MAXUINT) {
+        gst_caps_unref(caps);
+        return false;
+    }
+    pool = gst_buffer_pool_new();
+    GstStructure *config = gst_buffer_pool_get_config(pool);
+    gst_buffer_pool_config_set_params(
+        config, caps, guint(frameBytes), 2, guint(tapDepth + PoolSlack));
+    gst_buffer_pool_set_config(pool, config);
+    gst_caps_unref(caps);
+    if (!gst_buffer_pool_set_active(pool, TRUE))
+        return false;
+
+    GstBus *bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+    gst_bus_set_sync_handler(bus, &dropBusMessage, nullptr, nullptr);
+    gst_object_unref(bus);
+    return true;
+}
+
+GstFlowReturn OutputGraph::Impl::onDisplaySample(GstAppSink *sink, gpointer self)
+{
+    auto *impl = static_cast<Impl *>(self);
+    GstSample *sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_OK;
+    GstBuffer *buffer = gst_buffer_ref(gst_sample_get_buffer(sample));
+    gst_sample_unref(sample);
+    auto *mapped = new GstMapInfo;
+    if (!gst_buffer_map(buffer, mapped, GST_MAP_READ)) {
+        delete mapped;
+        gst_buffer_unref(buffer);
+        return GST_FLOW_OK;
+    }
+    mapped->user_data[0] = buffer;
+    // The picture shares the buffer's memory; the buffer goes back to the pool when the window
+    // lets go of the picture.
+    const QImage frame(static_cast<const uchar *>(mapped->data), impl->size.width(),
+        impl->size.height(), impl->size.width() * 4, QImage::Format_ARGB32_Premultiplied,
+        &releaseMappedFrame, mapped);
+    QImage replaced;
+    {
+        std::lock_guard<std::mutex> guard(impl->frameLock);
+        replaced = std::exchange(impl->newestFrame, frame);
+    }
+    // One posted call at a time: frames that arrive before it runs replace each other.
+    if (!impl->framePosted.exchange(true)) {
+        QMetaObject::invokeMethod(
+            &impl->relay,
+            [impl] {
+                impl->framePosted = false;
+                QImage newest;
+                {
+                    std::lock_guard<std::mutex> guard(impl->frameLock);
+                    newest = std::move(impl->newestFrame);
+                    impl->newestFrame = QImage();
+                }
+                if (FrameDisplay *display = impl->display.data(); display && !newest.isNull())
+                    display->showFrame(newest);
+            },
+            Qt::QueuedConnection);
+    }
+    return GST_FLOW_OK;
+}
+
+void OutputGraph::Impl::run()
+{
+    const int stride = size.width() * 4;
+    const gsize frameBytes = gsize(stride) * gsize(size.height());
+    for (int64_t n = 0;; ++n) {
+        const int64_t start = frameTime100ns(n, rate);
+        const int64_t next = frameTime100ns(n + 1, rate);
+        {
+            std::lock_guard<std::mutex> guard(wakeLock);
+            if (stopping)
+                return;
+            // Absolute deadlines on the pipeline's clock, so the output never drifts; a late
+            // frame is composed at once and the following ones catch up.
+            if (deadline)
+                gst_clock_single_shot_id_reinit(
+                    clock, deadline, baseTime + GstClockTime(start) * 100);
+            else
+                deadline
+                    = gst_clock_new_single_shot_id(clock, baseTime + GstClockTime(start) * 100);
+        }
+        if (gst_clock_id_wait(deadline, nullptr) == GST_CLOCK_UNSCHEDULED)
+            return;
+
+        GstBuffer *buffer = nullptr;
+        if (gst_buffer_pool_acquire_buffer(pool, &buffer, nullptr) != GST_FLOW_OK)
+            return; // flushing: the output is being stopped
+        GstMapInfo map;
+        if (gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
+            if (compose && map.size >= frameBytes)
+                compose(map.data, stride, size.width(), size.height(), n);
+            else
+                std::memset(map.data, 0, map.size);
+            gst_buffer_unmap(buffer, &map);
+        }
+        GST_BUFFER_PTS(buffer) = GstClockTime(start) * 100;
+        GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
+        GST_BUFFER_DURATION(buffer) = GstClockTime(next - start) * 100;
+        GST_BUFFER_OFFSET(buffer) = guint64(n);
+        GST_BUFFER_OFFSET_END(buffer) = guint64(n + 1);
+        delivered.store(n + 1);
+        gst_app_src_push_buffer(source, buffer);
+    }
+}
+
+void OutputGraph::Impl::teardown()
+{
+    {
+        std::lock_guard<std::mutex> guard(wakeLock);
+        stopping = true;
+        if (deadline)
+            gst_clock_id_unschedule(deadline);
+    }
+    if (pool)
+        gst_buffer_pool_set_flushing(pool, TRUE);
+    if (thread.joinable())
+        thread.join();
+
+    if (pipeline) {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        GstBus *bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+    }
+    delete display.data();
+    display = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(frameLock);
+        newestFrame = QImage();
+    }
+    // A hand-over still queued finds no window and no frame.
+    framePosted = false;
+
+    if (deadline) {
+        gst_clock_id_unref(deadline);
+        deadline = nullptr;
+    }
+    if (clock) {
+        gst_object_unref(clock);
+        clock = nullptr;
+    }
+    if (source) {
+        gst_object_unref(source);
+        source = nullptr;
+    }
+    if (tap) {
+        gst_object_unref(tap);
+        tap = nullptr;
+    }
+    if (pipeline) {
+        gst_object_unref(pipeline);
+        pipeline = nullptr;
+    }
+    if (pool) {
+        gst_buffer_pool_set_active(pool, FALSE);
+        gst_object_unref(pool);
+        pool = nullptr;
+    }
+    compose = nullptr;
+    card = false;
+    stopping = false;
+}
+
+OutputGraph::OutputGraph()
+    : d(std::make_unique<Impl>())
+{
+}
+
+OutputGraph::~OutputGraph()
+{
+    stop();
+}
+
+void OutputGraph::setTapDepth(int frames)
+{
+    d->tapDepth = std::max(1, frames);
+}
+
+bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
+    FrameSourceFn source, QWidget *displayParent)
+{
+    stop();
+    ensureGStreamer();
+    if (width <= 0 || height <= 0)
+        return false;
+
+    double rate = fps;
+    if (videoOutput == DeckLinkVideoOutput) {
+        rate = DeckLinkFrameRate;
+        processValues().ScrollStepFactor = 2;
+    } else {
+        processValues().ScrollStepFactor = 1;
+    }
+    // A rate of 0 or less has no frame period; run at the usual rate instead.
+    if (!std::isfinite(rate) || rate <= 0)
+        rate = DeckLinkFrameRate;
+
+    d->size = QSize(width, height);
+    d->rate = rate;
+    d->compose = std::move(source);
+    d->delivered = 0;
+    if (!d->assemble(videoOutput, displayParent)) {
+        stop();
+        return false;
+    }
+    if (gst_element_set_state(d->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        qWarning("Output: the output pipeline does not run");
+        stop();
+        return false;
+    }
+    // Every sink joins without prerolling, so the pipeline is playing now and its base time
+    // is the origin of the frames' deadlines.
+    d->clock = gst_pipeline_get_clock(GST_PIPELINE(d->pipeline));
+    if (!d->clock)
+        d->clock = gst_system_clock_obtain();
+    d->baseTime = gst_element_get_base_time(d->pipeline);
+    if (d->baseTime == 0 || d->baseTime == GST_CLOCK_TIME_NONE)
+        d->baseTime = gst_clock_get_time(d->clock);
+    d->thread = std::thread([impl = d.get()] { impl->run(); });
+    return true;
+}
+
+void OutputGraph::stop()
+{
+    d->teardown();
+}
+
+bool OutputGraph::isRunning() const
+{
+    return d->thread.joinable();
+}
+
+bool OutputGraph::usesCard() const
+{
+    return d->card;
+}
+
+double OutputGraph::frameRate() const
+{
+    return d->rate;
+}
+
+QSize OutputGraph::frameSize() const
+{
+    return d->size;
+}
+
+int64_t OutputGraph::frameCounter() const
+{
+    return d->delivered.load();
+}
+
+FrameDisplay *OutputGraph::display() const
+{
+    return d->display.data();
+}
+
+std::optional<TapFrame> OutputGraph::pullTapFrame(int timeoutMs)
+{
+    if (!d->tap)
+        return std::nullopt;
+    GstSample *sample = gst_app_sink_try_pull_sample(d->tap, GstClockTime(timeoutMs) * GST_MSECOND);
+    if (!sample)
+        return std::nullopt;
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    TapFrame frame;
+    frame.width = d->size.width();
+    frame.height = d->size.height();
+    frame.stride = frame.width * 4;
+    frame.pts = GST_BUFFER_PTS(buffer);
+    frame.duration = GST_BUFFER_DURATION(buffer);
+    GstMapInfo map;
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        frame.bytes.assign(map.data, map.data + map.size);
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    return frame;
+}
+
+} // namespace pexorin

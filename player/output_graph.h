@@ -1,0 +1,71 @@
+#pragma once
+
+#include "player/window_messages.h"
+
+#include <QSize>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace pexorin {
+
+class FrameDisplay;
+
+// One output frame read back from the tap.
+struct TapFrame {
+    std::vector<uint8_t> bytes; // premultiplied BGRA, top-down rows
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    uint64_t pts = 0; // nanoseconds from the start of the output
+    uint64_t duration = 0; // nanoseconds
+};
+
+// The control's output: composed frames leave through one pipeline, a frame source fed by the
+// output's own thread, then a tee whose branches are the renderer (a window or the video
+// output card) and a tap that readers can pull from. Later branches (recording, broadcast)
+// hang off the same tee, and the sound gets a source and tee of its own beside the picture's.
+class OutputGraph {
+public:
+    OutputGraph();
+    ~OutputGraph();
+    OutputGraph(const OutputGraph &) = delete;
+    OutputGraph &operator=(const OutputGraph &) = delete;
+
+    // How many frames the tap keeps for a reader; older ones are dropped. Read by build().
+    void setTapDepth(int frames);
+
+    // Builds and runs the output at width x height. DeckLinkVideoOutput sends it to the card
+    // at 25 frames per second, or, when no card is found, to a window of its own; any other
+    // value renders at fps into a window placed over displayParent's client area (none: the
+    // frames go only to the tap). Sets ScrollStepFactor. Any earlier output is stopped first.
+    // False when the size is unusable or the pipeline cannot run.
+    bool build(int width, int height, double fps, int32_t videoOutput, FrameSourceFn source,
+        QWidget *displayParent = nullptr);
+
+    // Ends the thread, stops the pipeline and frees it; safe to call more than once.
+    void stop();
+
+    bool isRunning() const;
+    // True when the frames go to the video output card.
+    bool usesCard() const;
+    double frameRate() const;
+    QSize frameSize() const;
+    // Frames delivered since the output was last built.
+    int64_t frameCounter() const;
+    // The window showing the output, or null (card output, or no window asked for).
+    FrameDisplay *display() const;
+
+    // Waits up to timeoutMs for the oldest frame the tap holds and takes it.
+    std::optional<TapFrame> pullTapFrame(int timeoutMs);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace pexorin

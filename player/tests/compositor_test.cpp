@@ -1,0 +1,628 @@
+#include "player/blend.h"
+#include "player/compositor.h"
+#include "player/process_values.h"
+#include "platform/handles.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+using pexorin::Compositor;
+using pexorin::MainVideo;
+namespace blend = pexorin::blend;
+
+namespace {
+
+constexpr int kW = 64;
+constexpr int kH = 48;
+
+uint32_t px(const QImage &image, int x, int y)
+{
+    return reinterpret_cast<const uint32_t *>(image.constScanLine(y))[x];
+}
+
+QImage solid(int w, int h, uint32_t argb, QImage::Format format = QImage::Format_ARGB32)
+{
+    QImage image(w, h, format);
+    image.fill(argb);
+    return image;
+}
+
+// A picture whose every row is a different opaque colour, to see which row lands where.
+QImage rowCoded(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = 0xff000000u | uint32_t(y + 1);
+    }
+    return image;
+}
+
+struct Posted {
+    int message;
+    int64_t wParam;
+    int64_t lParam;
+    bool operator==(const Posted &) const = default;
+};
+
+class CompositorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto &pv = pexorin::processValues();
+        pv.OutputFrameWidth = kW;
+        pv.OutputFrameHeight = kH;
+        pv.ScrollStepFactor = 1;
+        for (auto &e : pv.ScrollEndPoint)
+            e = 0;
+        comp.setFrameSize(kW, kH);
+        comp.setPostMessage([this](int m, int64_t w, int64_t l) { posted.push_back({m, w, l}); });
+        Compositor::resetLiveWindowCounter();
+    }
+    void TearDown() override
+    {
+        auto &pv = pexorin::processValues();
+        pv.OutputFrameWidth = 0;
+        pv.OutputFrameHeight = 0;
+        pv.ScrollStepFactor = 1;
+        for (auto &e : pv.ScrollEndPoint)
+            e = 0;
+    }
+    QImage frame(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            comp.composeFrame(nullptr, 0, 0, 0, n++);
+        return comp.lastFrame();
+    }
+    void handOver(const QImage &video, bool lineShift = false)
+    {
+        comp.handOverMainVideo(
+            {video.constBits(), int(video.bytesPerLine()), video.width(), video.height(), lineShift});
+    }
+    void setBitmap(int index, const QImage &picture, int x, int y, int key = -1, int alpha = 255,
+                   int sx = 0, int sy = 0)
+    {
+        comp.SetBitmapOverlay(index, picture, x, y, key, alpha, sx, sy);
+    }
+
+    Compositor comp;
+    std::vector<Posted> posted;
+    int64_t n = 0;
+};
+
+// The overlay members, on the same small frame.
+class OverlayTest : public CompositorTest {};
+
+} // namespace
+
+TEST(BlendKernels, SourceOverAndConstantAlpha)
+{
+    struct Case {
+        uint32_t src, dst, alpha, expected;
+    };
+    const Case cases[] = {
+        {0xff102030, 0xffa0b0c0, 255, 0xff102030}, // opaque source replaces
+        {0x00000000, 0xffa0b0c0, 255, 0xffa0b0c0}, // empty source keeps
+        {0x80400000, 0xff0000ff, 255, 0xff40007f}, // half red over blue, premultiplied
+        {0xffff0000, 0xff000000, 128, 0xff800000}, // constant half alpha
+        {0xffff0000, 0x00000000, 128, 0x80800000},
+        {0x80800000, 0xff000000, 128, 0xff400000}, // both alphas multiply
+    };
+    for (const Case &c : cases) {
+        // Long rows go through the chunked paths as well as the tail.
+        for (int count : {1, 40}) {
+            std::vector<uint32_t> src(count, c.src), dst(count, c.dst);
+            if (c.alpha == 255)
+                blend::overRow(dst.data(), src.data(), count);
+            else
+                blend::overRowConstant(dst.data(), src.data(), count, c.alpha);
+            for (uint32_t d : dst)
+                EXPECT_EQ(d, c.expected) << std::hex << c.src << " over " << c.dst << " a "
+                                         << std::dec << c.alpha << " n " << count;
+        }
+    }
+}
+
+TEST(BlendKernels, MixedChunkBlendsEveryPixel)
+{
+    std::vector<uint32_t> src(37, 0xff00ff00), dst(37, 0xff0000ff);
+    src[3] = 0;          // one hole in an otherwise opaque chunk
+    src[20] = 0x80000080; // one translucent pixel in the second chunk
+    blend::overRow(dst.data(), src.data(), 37);
+    EXPECT_EQ(dst[0], 0xff00ff00u);
+    EXPECT_EQ(dst[3], 0xff0000ffu);
+    EXPECT_EQ(dst[20], 0xff0000ffu);
+    EXPECT_EQ(dst[36], 0xff00ff00u);
+}
+
+TEST(BlendOverlayPicture, KeyOwnAlphaAndOpaque)
+{
+    struct Case {
+        const char *name;
+        uint32_t pixel;
+        QImage::Format format;
+        int32_t key;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"key RGB(16,0,16) hits", 0xff100010, QImage::Format_ARGB32, 1048592, 0},
+        {"key misses", 0xff100011, QImage::Format_ARGB32, 1048592, 0xff100011},
+        {"key laid out RRGGBB", 0xff0000ff, QImage::Format_ARGB32, 0x000000ff, 0},
+        {"no key ignores alpha", 0x10203040, QImage::Format_ARGB32, -1, 0xff203040},
+        {"own alpha premultiplies", 0x80c80000, QImage::Format_ARGB32, -2, 0x80640000},
+        {"own alpha zero", 0x00ffffff, QImage::Format_ARGB32, -2, 0},
+        {"24-bit with -2 keys FFFFFE", 0xfffffffe, QImage::Format_RGB888, -2, 0},
+        {"24-bit with -2 else opaque", 0xff102030, QImage::Format_RGB888, -2, 0xff102030},
+    };
+    for (const Case &c : cases) {
+        const QImage source = solid(3, 2, c.pixel, QImage::Format_ARGB32).convertToFormat(c.format);
+        const QImage out = blend::overlayPicture(source, c.key);
+        ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied) << c.name;
+        EXPECT_EQ(px(out, 2, 1), c.expected) << c.name;
+    }
+}
+
+TEST(BlendFieldShift, OddOutputLinesMoveOneStep)
+{
+    // Drawn at y 100, rows 1, 3, 5... land on odd output lines and move 2 pixels left.
+    QImage picture(8, 51, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 51; ++y)
+        for (int x = 0; x < 8; ++x)
+            reinterpret_cast<uint32_t *>(picture.scanLine(y))[x] = uint32_t(x);
+    QImage shifted = picture.copy();
+    blend::fieldShift(shifted, 100, -2);
+    EXPECT_EQ(px(shifted, 0, 0), 0u);
+    EXPECT_EQ(px(shifted, 0, 1), 2u);
+    EXPECT_EQ(px(shifted, 5, 49), 7u);
+    EXPECT_EQ(px(shifted, 7, 49), 7u); // left behind keeps its value
+    EXPECT_EQ(px(shifted, 3, 50), 3u);
+
+    QImage right = picture.copy();
+    blend::fieldShift(right, -3, 1); // y + row odd for even rows
+    EXPECT_EQ(px(right, 1, 0), 0u);
+    EXPECT_EQ(px(right, 1, 1), 1u);
+
+    QImage still = picture.copy();
+    blend::fieldShift(still, 100, 0);
+    EXPECT_EQ(still, picture);
+}
+
+TEST_F(CompositorTest, BasePictureFromVideoBackgroundOrPreviousContent)
+{
+    EXPECT_EQ(px(frame(), 5, 5), 0u); // cleared at creation
+
+    const QImage video = solid(kW, kH, 0xff0000ff, QImage::Format_ARGB32_Premultiplied);
+    handOver(video);
+    EXPECT_EQ(px(frame(), 10, 10), 0xff0000ffu);
+
+    // Background under a video with a transparent hole.
+    QImage holed = video.copy();
+    reinterpret_cast<uint32_t *>(holed.scanLine(20))[30] = 0;
+    reinterpret_cast<uint32_t *>(holed.scanLine(21))[30] = 0x80800000;
+    handOver(holed);
+    setBitmap(49, solid(kW, kH, 0xff00ff00), 500, 500, -1, 0); // its place and alpha don't matter
+    const QImage f = frame();
+    EXPECT_EQ(px(f, 10, 10), 0xff0000ffu);
+    EXPECT_EQ(px(f, 30, 20), 0xff00ff00u);
+    EXPECT_EQ(px(f, 30, 21), 0xff807f00u);
+
+    // A smaller background is stretched over the whole frame.
+    setBitmap(49, solid(4, 4, 0xffffff00), 0, 0);
+    comp.withdrawMainVideo(holed.constBits());
+    const QImage stretched = frame();
+    EXPECT_EQ(px(stretched, 0, 0), 0xffffff00u);
+    EXPECT_EQ(px(stretched, kW - 1, kH - 1), 0xffffff00u);
+
+    // Nothing at all: the frame keeps what it held, layers included.
+    setBitmap(49, QImage(), 0, 0);
+    setBitmap(0, solid(2, 2, 0xff123456), 1, 1);
+    EXPECT_EQ(px(frame(), 60, 40), 0xffffff00u);
+    EXPECT_EQ(px(frame(), 1, 1), 0xff123456u);
+}
+
+TEST_F(CompositorTest, LineShiftDownOverBackgroundUpWithout)
+{
+    const QImage video = rowCoded(kW, kH);
+    // Without background the DV picture moves one line up; the bottom line keeps its content.
+    comp.SetBitmapOverlay(49, solid(kW, kH, 0xffabcdef), 0, 0, -1, 255, 0, 0);
+    frame();
+    comp.SetBitmapOverlay(49, 0, 0, 0, 0, 0, 0, 0);
+    handOver(video, true);
+    QImage f = frame();
+    EXPECT_EQ(px(f, 3, 0), 0xff000002u);
+    EXPECT_EQ(px(f, 3, kH - 2), 0xff000000u | kH);
+    EXPECT_EQ(px(f, 3, kH - 1), 0xffabcdefu);
+
+    // Over a background it moves one line down; the top line shows the background.
+    setBitmap(49, solid(kW, kH, 0xff00ff00), 0, 0);
+    f = frame();
+    EXPECT_EQ(px(f, 3, 0), 0xff00ff00u);
+    EXPECT_EQ(px(f, 3, 1), 0xff000001u);
+    EXPECT_EQ(px(f, 3, kH - 1), 0xff000000u | (kH - 1));
+
+    // No line shift: rows where they are.
+    handOver(video, false);
+    f = frame();
+    EXPECT_EQ(px(f, 3, 0), 0xff000001u);
+    EXPECT_EQ(px(f, 3, kH - 1), 0xff000000u | kH);
+}
+
+TEST_F(CompositorTest, MainVideoOfAnotherSizeCopiesTheCommonPart)
+{
+    const QImage small = solid(20, 10, 0xff0000ff, QImage::Format_ARGB32_Premultiplied);
+    const QImage big = solid(200, 100, 0xffff0000, QImage::Format_ARGB32_Premultiplied);
+    handOver(small);
+    QImage f = frame();
+    EXPECT_EQ(px(f, 19, 9), 0xff0000ffu);
+    EXPECT_EQ(px(f, 20, 9), 0u);
+    EXPECT_EQ(px(f, 19, 10), 0u);
+    EXPECT_TRUE(comp.handOverMainVideo({big.constBits(), int(big.bytesPerLine()), 200, 100, true}));
+    f = frame();
+    EXPECT_EQ(px(f, kW - 1, kH - 2), 0xffff0000u);
+
+    // Delivered into a picture of another size: the common part.
+    std::vector<uint32_t> out(100 * 10, 0x11111111u);
+    comp.composeFrame(reinterpret_cast<uint8_t *>(out.data()), 400, 100, 10, n++);
+    EXPECT_EQ(out[63], 0xffff0000u);
+    EXPECT_EQ(out[64], 0x11111111u);
+}
+
+TEST_F(CompositorTest, HandOverReportsANewRendererAndWithdrawKeepsOthers)
+{
+    const QImage a = solid(kW, kH, 0xff0000ff, QImage::Format_ARGB32_Premultiplied);
+    const QImage b = solid(kW, kH, 0xff00ff00, QImage::Format_ARGB32_Premultiplied);
+    MainVideo va{a.constBits(), int(a.bytesPerLine()), kW, kH, false};
+    MainVideo vb{b.constBits(), int(b.bytesPerLine()), kW, kH, false};
+    EXPECT_TRUE(comp.handOverMainVideo(va));
+    EXPECT_FALSE(comp.handOverMainVideo(va));
+    EXPECT_TRUE(comp.handOverMainVideo(vb));
+    comp.withdrawMainVideo(a.constBits()); // an old renderer going away leaves the new picture
+    EXPECT_EQ(px(frame(), 0, 0), 0xff00ff00u);
+}
+
+TEST_F(CompositorTest, LayersCropScaleAndAlpha)
+{
+    QImage columns(kW, 4, QImage::Format_ARGB32);
+    for (int x = 0; x < kW; ++x)
+        for (int y = 0; y < 4; ++y)
+            columns.setPixel(x, y, 0xff000000u | uint32_t(x));
+
+    struct Case {
+        const char *name;
+        int refW, drawnW;
+        int probeX;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"reference = output draws all", kW, -1, 0, 0xff000000},
+        {"reference - 10 crops 5 each side", kW - 10, kW - 10, 0, 0xff000005},
+        {"cropped width is 54", kW - 10, kW - 10, 54, 0xff000000},
+        {"right edge of the crop", kW - 10, kW - 10, 53, 0xff00003a},
+        {"reference larger draws nothing", kW + 2, -1, 3, 0xff000000},
+        {"drawn width doubles", kW, 2 * kW, 0, 0xff000000},
+    };
+    for (const Case &c : cases) {
+        setBitmap(49, solid(kW, kH, 0xff000000), 0, 0);
+        setBitmap(0, columns, 0, 10);
+        comp.MoveOverlay(0, 0, 10, c.drawnW, -1, c.refW, kH);
+        EXPECT_EQ(px(frame(), c.probeX, 11), c.expected) << c.name;
+    }
+    // Stretched to twice the width: column 40 of the frame shows picture column 20.
+    EXPECT_NEAR(int(px(comp.lastFrame(), 40, 11) & 0xff), 20, 1);
+
+    // Constant alpha over black, then hidden, then shown again.
+    setBitmap(3, solid(4, 4, 0xffff0000), 0, 0, -1, 128);
+    EXPECT_EQ(px(frame(), 1, 1), 0xff800000u);
+    comp.SetOverlayAlpha(3, 256);
+    EXPECT_EQ(px(frame(), 1, 1), 0xff000000u);
+    comp.SetOverlayAlpha(53, 255);
+    EXPECT_EQ(px(frame(), 1, 1), 0xffff0000u);
+
+    // Per-pixel alpha and colour key.
+    setBitmap(4, solid(4, 4, 0x80c80000), 10, 0, -2);
+    QImage keyed = solid(4, 4, 0xff00ff00);
+    keyed.setPixel(0, 0, 0xff100010);
+    setBitmap(5, keyed, 20, 0, 1048592);
+    const QImage f = frame();
+    EXPECT_EQ(px(f, 11, 1), 0xff640000u);
+    EXPECT_EQ(px(f, 20, 0), 0xff000000u);
+    EXPECT_EQ(px(f, 21, 0), 0xff00ff00u);
+}
+
+TEST_F(CompositorTest, LayersDrawInIndexOrderAndNeverSlot49)
+{
+    setBitmap(49, solid(kW, kH, 0xff000000), 0, 0);
+    setBitmap(7, solid(4, 4, 0xff0000ff), 0, 0);
+    setBitmap(2, solid(4, 4, 0xffff0000), 0, 0);
+    EXPECT_EQ(px(frame(), 0, 0), 0xff0000ffu);
+}
+
+TEST_F(CompositorTest, HorizontalScrollUsesStepFactorAndEndPoint)
+{
+    pexorin::processValues().ScrollStepFactor = 2;
+    setBitmap(1, solid(100, 4, 0xffffffff), 0, 0, -1, 255, -1, 0);
+    std::vector<int> xs;
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        xs.push_back(comp.bitmapSlot(1).X);
+    }
+    EXPECT_EQ(xs[0], -2);
+    EXPECT_EQ(xs[19], -40);
+    // The end point became the frame width on the first step; 100 - 38 < 64 from frame 19 on.
+    EXPECT_EQ(pexorin::processValues().ScrollEndPoint[1].load(), kW);
+    EXPECT_EQ(posted, (std::vector<Posted>{{1027, 1, 1}}));
+
+    // A set end point stops it earlier; a layer that starts right of 0 reports at once.
+    posted.clear();
+    comp.SetEndPoint(52, "", 90, 0, 0, 0, 0, 0, 0, 0, 0);
+    setBitmap(2, solid(100, 4, 0xffffffff), 0, 10, -1, 255, -1, 0);
+    setBitmap(3, solid(10, 4, 0xffffffff), 10, 20, -1, 255, 3, 0);
+    frame(8);
+    EXPECT_EQ(posted, (std::vector<Posted>{{1027, 3, 3}, {1027, 2, 2}}));
+
+    // The control stops the layer; a second report would find no step.
+    EXPECT_TRUE(comp.endBitmapScroll(2));
+    EXPECT_FALSE(comp.endBitmapScroll(2));
+    const int x = comp.bitmapSlot(2).X;
+    frame(2);
+    EXPECT_EQ(comp.bitmapSlot(2).X, x);
+}
+
+TEST_F(CompositorTest, VerticalScrollAndHiddenLayerStillReports)
+{
+    setBitmap(6, solid(10, 10, 0xffffffff), 0, 30, -1, 0, 0, 5);
+    frame(3);
+    EXPECT_EQ(comp.bitmapSlot(6).Y, 45);
+    EXPECT_TRUE(posted.empty());
+    frame(3);
+    EXPECT_EQ(posted, (std::vector<Posted>{{1027, 6, 6}}));
+    EXPECT_EQ(px(comp.lastFrame(), 1, 47), 0u); // alpha 0: never visible
+}
+
+TEST_F(CompositorTest, TextSlotDrawnScrolledAndReportedOnce)
+{
+    setBitmap(49, solid(kW, kH, 0xff000000), 0, 0);
+    comp.SetTextOverlay(53, "WW", 2, 2, "Arial", 18, 1, 0, 0x0000ff, -1, 0, 0);
+    const pexorin::TextSlot &slot = comp.textSlot(3);
+    EXPECT_EQ(slot.TextHeight > 20 && slot.TextHeight < 32, true) << slot.TextHeight;
+    EXPECT_GT(slot.TextWidth, 20);
+    const QImage f = frame();
+    int red = 0, other = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t p = px(f, x, y);
+            red += p == 0xffff0000u;
+            other += p != 0xff000000u && (p & 0x0000ffffu) != 0;
+        }
+    EXPECT_GT(red, 20); // text colour 0x00BBGGRR 0x0000ff is red
+    EXPECT_EQ(other, 0);
+
+    // An opaque background box fills the text cell.
+    comp.SetTextOverlay(3, "i", 0, 0, "Arial", 18, 0, 0, 0x0000ff, 0xff0000, 0, 0);
+    EXPECT_EQ(px(frame(), comp.textSlot(3).TextWidth - 1, 1), 0xff0000ffu);
+
+    // Both steps: only horizontal moves, and one report.
+    comp.SetTextOverlay(3, "scroll", 60, 0, "Arial", 10, 0, 0, 0xffffff, -1, 1, 1);
+    frame(10);
+    EXPECT_EQ(comp.textSlot(3).Y, 0);
+    EXPECT_EQ(comp.textSlot(3).X, 70);
+    EXPECT_EQ(posted, (std::vector<Posted>{{1029, 3, 3}}));
+    EXPECT_TRUE(comp.endTextScroll(3));
+
+    // Vertical only, leaving upwards.
+    posted.clear();
+    comp.SetTextOverlay(4, "up", 0, 0, "Arial", 10, 0, 0, 0xffffff, -1, 0, -4);
+    frame(10);
+    EXPECT_EQ(posted, (std::vector<Posted>{{1029, 4, 4}}));
+
+    // An empty caption removes the layer.
+    comp.SetTextOverlay(3, "", 0, 0, "Arial", 10, 0, 0, 0xffffff, -1, 0, 0);
+    comp.SetTextOverlay(4, "", 0, 0, "Arial", 10, 0, 0, 0xffffff, -1, 0, 0);
+    const QImage cleared = frame();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(px(cleared, x, y), 0xff000000u) << x << "," << y;
+}
+
+TEST_F(OverlayTest, SetDestRectClampsToTheOutput)
+{
+    pexorin::processValues().OutputFrameWidth = 720;
+    pexorin::processValues().OutputFrameHeight = 576;
+    struct Case {
+        int x, y, w, h;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {-10, -10, 5000, 5000, QRect(0, 0, 720, 576)},
+        {719, 0, 0, 0, QRect(719, 0, 1, 1)},
+        {800, 600, 10, 10, QRect(719, 575, 1, 1)},
+        {100, 50, 360, 288, QRect(100, 50, 360, 288)},
+    };
+    for (const Case &c : cases) {
+        comp.SetDestRect(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(comp.destRect(), c.expected) << c.x << "," << c.y << "," << c.w << "," << c.h;
+    }
+}
+
+TEST_F(OverlayTest, SetChromaKeyRanges)
+{
+    EXPECT_EQ(comp.SetChromaKey(-1, 0x0000ff00, 40), 0);
+    EXPECT_EQ(comp.mainKeyLow(), 0x0000d700);
+    EXPECT_EQ(comp.mainKeyHigh(), 0x0028ff28);
+    // 0x00BBGGRR in, 0x00RRGGBB out; -1 is white, not "no key".
+    comp.SetChromaKey(52, 0x00102030, 0);
+    EXPECT_EQ(comp.bitmapSlot(2).KeyLow.load(), 0x00302010);
+    EXPECT_EQ(comp.bitmapSlot(2).KeyHigh.load(), 0x00302010);
+    comp.SetChromaKey(7, -1, 5);
+    EXPECT_EQ(comp.bitmapSlot(7).KeyLow.load(), 0x00fafafa);
+    EXPECT_EQ(comp.bitmapSlot(7).KeyHigh.load(), 0x00ffffff);
+    comp.SetChromaKey(-5, 0, 0);
+    EXPECT_EQ(comp.mainKeyLow(), 0x0000d700);
+}
+
+TEST_F(OverlayTest, IndexesModuloAndNegativesDoNothing)
+{
+    setBitmap(50, solid(2, 2, 0xffff0000), 0, 0);
+    EXPECT_FALSE(comp.bitmapSlot(0).picture.isNull());
+    setBitmap(5, solid(2, 2, 0xffff0000), 0, 0);
+    comp.SetBitmapOverlay(5, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(comp.bitmapSlot(5).picture.isNull());
+    comp.SetImgSeqOverlay(50, "x", 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(comp.bitmapSlot(0).picture.isNull());
+
+    setBitmap(1, solid(2, 2, 0xffff0000), 3, 4);
+    comp.SetTextOverlay(2, "t", 0, 0, "Arial", 10, 0, 0, 0, -1, 0, 0);
+    comp.SetEndPoint(3, "", 77, 0, 0, 0, 0, 0, 0, 0, 0);
+    const int negative[] = {-1, -49, -50, -51};
+    for (int i : negative) {
+        setBitmap(i, solid(2, 2, 0xff00ff00), 9, 9);
+        comp.SetBitmapOverlay(i, 0, 0, 0, 0, 0, 0, 0);
+        comp.MoveOverlay(i, 20, 20, 5, 5, 1, 1);
+        comp.SetOverlayAlpha(i, 0);
+        comp.SetImgSeqOverlay(i, "", 0, 0, 0, 0, 0, 0);
+        comp.SetTextOverlay(i, "", 0, 0, "", 0, 0, 0, 0, 0, 0, 0);
+        comp.SetEndPoint(i, "", 1, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(comp.UpdateBitmapOverlayFromWindow(i, 0), -1);
+        comp.SetPreviewWindow(i, 5);
+        comp.SetPreviewWindowLIVE(i, 5);
+        comp.SetCloneWindow(i, 5);
+        comp.SetZorder(i, 1);
+    }
+    const auto &slot = comp.bitmapSlot(1);
+    EXPECT_EQ(QPoint(slot.X, slot.Y), QPoint(3, 4));
+    EXPECT_EQ(slot.Alpha, 255);
+    EXPECT_EQ(comp.textSlot(2).Caption, "t");
+    EXPECT_EQ(pexorin::processValues().ScrollEndPoint[3].load(), 77);
+    for (int k = 0; k < Compositor::kWindows; ++k)
+        EXPECT_EQ(comp.previewWindow(k) + comp.liveWindow(k) + comp.cloneWindow(k), 0u);
+
+    comp.SetPreviewWindow(13, 7);
+    comp.SetPreviewWindowLIVE(22, 8);
+    comp.SetCloneWindow(30, 9);
+    EXPECT_EQ(comp.previewWindow(3), 7u);
+    EXPECT_EQ(comp.liveWindow(2), 8u);
+    EXPECT_EQ(comp.cloneWindow(0), 9u);
+    EXPECT_EQ(comp.FsCommand(1, "a", "b"), -1);
+    EXPECT_EQ(comp.SetRTFOverlay(1, "", 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+}
+
+TEST_F(OverlayTest, SlotPicturesAreCopies)
+{
+    {
+        QImage mine = solid(4, 4, 0xff00ff00);
+        setBitmap(0, mine, 0, 0);
+        mine.fill(0xffff0000u);
+    }
+    const uint32_t handle = platform::handles::addBitmap(solid(4, 4, 0xff0000ff));
+    comp.SetBitmapOverlay(1, int32_t(handle), 8, 0, -1, 255, 0, 0);
+    platform::handles::releaseBitmap(handle);
+    const QImage f = frame();
+    EXPECT_EQ(px(f, 1, 1), 0xff00ff00u);
+    EXPECT_EQ(px(f, 9, 1), 0xff0000ffu);
+
+    // A handle naming no picture empties the slot.
+    comp.SetBitmapOverlay(1, int32_t(handle), 8, 0, -1, 255, 0, 0);
+    EXPECT_TRUE(comp.bitmapSlot(1).picture.isNull());
+}
+
+TEST_F(OverlayTest, SetZorderCopiesPlacementNotAlpha)
+{
+    setBitmap(10, solid(4, 4, 0xffff0000), 30, 30, -1, 255, 0, 0);
+    comp.MoveOverlay(10, 30, 30, 8, 8, kW, kH);
+    setBitmap(11, solid(2, 2, 0xff00ff00), 0, 0, -1, 100);
+    EXPECT_EQ(comp.SetZorder(11, 10), 0);
+    const auto &to = comp.bitmapSlot(11);
+    EXPECT_EQ(QRect(to.X, to.Y, to.DrawnWidth, to.DrawnHeight), QRect(30, 30, 8, 8));
+    EXPECT_EQ(to.Alpha, 100);
+    comp.SetBitmapOverlay(10, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(comp.bitmapSlot(11).picture.isNull());
+    EXPECT_EQ(comp.SetZorder(60, 11), 0); // not reduced: names no slot
+}
+
+TEST_F(OverlayTest, FieldShiftOnlyForInterlacedOutput)
+{
+    QImage ramp(8, 2, QImage::Format_ARGB32);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 2; ++y)
+            ramp.setPixel(x, y, 0xff000000u | uint32_t(x));
+    setBitmap(0, ramp, 0, 0, -1, 255, -2, 0);
+    EXPECT_EQ(px(comp.bitmapSlot(0).picture, 0, 1), 0xff000000u);
+    comp.setInterlace(true);
+    setBitmap(0, ramp, 0, 0, -1, 255, -2, 0);
+    EXPECT_EQ(px(comp.bitmapSlot(0).picture, 0, 1), 0xff000000u); // no output graph yet
+    comp.setOutputGraphExists(true);
+    setBitmap(0, ramp, 0, 0, -1, 255, -2, 0);
+    EXPECT_EQ(px(comp.bitmapSlot(0).picture, 0, 1), 0xff000002u);
+    EXPECT_EQ(px(comp.bitmapSlot(0).picture, 0, 0), 0xff000000u);
+}
+
+namespace {
+
+class RedWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, 0, 2, 2), QColor(255, 0, 0));
+    }
+};
+
+} // namespace
+
+TEST_F(OverlayTest, UpdateBitmapOverlayFromWindowRepaintsTheSlot)
+{
+    EXPECT_EQ(comp.UpdateBitmapOverlayFromWindow(8, 0), -1);
+    setBitmap(8, solid(4, 4, 0xff00ff00), 0, 0, 0x00ff0000);
+    RedWindow window;
+    window.resize(4, 4);
+    EXPECT_EQ(comp.UpdateBitmapOverlayFromWindow(58, int32_t(platform::handles::windowHandle(&window))),
+              0);
+    const QImage &picture = comp.bitmapSlot(8).picture;
+    EXPECT_EQ(px(picture, 0, 0), 0u); // red is the layer's key colour
+    EXPECT_EQ(px(picture, 3, 3), 0xff00ff00u);
+    // A dead handle leaves the picture and rebuilds its alpha.
+    EXPECT_EQ(comp.UpdateBitmapOverlayFromWindow(8, 123456), 0);
+    EXPECT_EQ(px(comp.bitmapSlot(8).picture, 3, 3), 0xff00ff00u);
+}
+
+TEST_F(CompositorTest, MirrorWindowsPaintTheLastFrames)
+{
+    QWidget preview, clone, live;
+    for (QWidget *w : {&preview, &clone, &live})
+        w->resize(kW / 2, kH / 2);
+    comp.SetPreviewWindow(0, int32_t(platform::handles::windowHandle(&preview)));
+    comp.SetCloneWindow(10, int32_t(platform::handles::windowHandle(&clone)));
+    comp.SetPreviewWindowLIVE(2, int32_t(platform::handles::windowHandle(&live)));
+    int ready = 0;
+    comp.setMirrorFrameReady([&] { ++ready; });
+
+    const QImage video = solid(kW, kH, 0xff0000ff, QImage::Format_ARGB32_Premultiplied);
+    handOver(video);
+    setBitmap(0, solid(kW, kH, 0xffff0000), 0, 0);
+    setBitmap(2, solid(kW, kH, 0xff00ff00), 0, 0, -1, 0);
+    const auto colour = [](QWidget &w) { return QColor(w.grab().toImage().pixel(5, 5)); };
+    const QColor untouched = colour(live);
+
+    for (int i = 1; i <= 5; ++i) {
+        frame();
+        comp.paintMirrorWindows();
+        // Live window 2 mirrors slot 2 on the 4th frame only.
+        if (i == 3) {
+            EXPECT_EQ(colour(live), untouched);
+        }
+        if (i == 4) {
+            EXPECT_EQ(colour(live), QColor(0, 255, 0));
+            setBitmap(2, solid(kW, kH, 0xff00ffff), 0, 0, -1, 0);
+        }
+    }
+    EXPECT_EQ(colour(live), QColor(0, 255, 0));
+    EXPECT_EQ(colour(preview), QColor(255, 0, 0));
+    EXPECT_EQ(colour(clone), QColor(0, 0, 255)); // without the layers
+    EXPECT_GE(ready, 5);
+}

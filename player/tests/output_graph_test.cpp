@@ -1,0 +1,321 @@
+#include "player/frame_display.h"
+#include "player/output_format.h"
+#include "player/output_graph.h"
+#include "player/process_values.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+using namespace pexorin;
+
+namespace {
+
+constexpr int PullTimeoutMs = 2000;
+
+// Every pixel carries the frame number, so a frame read back names itself.
+void writeFrameNumber(uint8_t *bgra, int stride, int width, int height, int64_t n)
+{
+    const uint32_t value = uint32_t(n);
+    for (int y = 0; y < height; ++y) {
+        uint8_t *row = bgra + std::ptrdiff_t(y) * stride;
+        for (int x = 0; x < width; ++x)
+            std::memcpy(row + x * 4, &value, 4);
+    }
+}
+
+uint32_t pixelAt(const TapFrame &frame, int x, int y)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, frame.bytes.data() + std::ptrdiff_t(y) * frame.stride + x * 4, 4);
+    return value;
+}
+
+uint64_t frameStartNs(int64_t n, double rate)
+{
+    return uint64_t(frameTime100ns(n, rate)) * 100;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Restores the process-wide scroll factor the output sets.
+class OutputGraphTest : public ::testing::Test {
+protected:
+    void TearDown() override { processValues().ScrollStepFactor = 1; }
+};
+
+} // namespace
+
+TEST(OutputGraphFormat, FrameSizeTable)
+{
+    const QSize none;
+    const QSize hd(1280, 720);
+    struct Case {
+        int32_t frameSize;
+        QSize inForce;
+        QSize expected;
+    } cases[] = {
+        { 0, hd, { 720, 576 } },
+        { 360, none, { 360, 288 } },
+        { 720, hd, { 720, 576 } },
+        { 1280, none, { 1280, 720 } },
+        { 1920, hd, { 1920, 1080 } },
+        // The enumeration's HHD and FHD, and other values, keep the size in force.
+        { 1, hd, hd },
+        { 2, { 360, 288 }, { 360, 288 } },
+        { -720, hd, hd },
+        { 1, none, { 720, 576 } },
+        { 576, none, { 720, 576 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(outputFrameSizeFor(c.frameSize, c.inForce), c.expected) << c.frameSize;
+}
+
+TEST(OutputGraphFormat, FrameTimesAreTruncatedFromTheExactPeriod)
+{
+    struct Case {
+        double rate;
+        int64_t n;
+        int64_t expected;
+    } cases[] = {
+        { 25, 0, 0 },
+        { 25, 3, 1200000 },
+        { 50, 1, 200000 },
+        { 30, 2, 666666 },
+        // n * period truncated, not n times a truncated period.
+        { 24, 1, 416666 },
+        { 24, 2, 833333 },
+        { double(29.97f), 1, 333667 },
+        { double(29.97f), 3, 1001001 },
+        { 25, 90000000, 36000000000000 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frameTime100ns(c.n, c.rate), c.expected) << c.rate << " frame " << c.n;
+}
+
+TEST(OutputGraphFormat, CardIsFoundByTheFirstEightLetters)
+{
+    struct Case {
+        const char *name;
+        bool card;
+    } cases[] = {
+        { "DeckLink Video Render 1", true },
+        { "decklink mini monitor", true },
+        { "DECKLINKX", true },
+        { "Decklin", false },
+        { "My DeckLink", false },
+        { "", false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isDeckLinkDeviceName(QString::fromUtf8(c.name)), c.card) << c.name;
+}
+
+TEST_F(OutputGraphTest, FramesCarryContinuousTimeStampsAndTheirNumber)
+{
+    struct Case {
+        double fps;
+        int frames;
+    } cases[] = { { 25, 50 }, { 50, 90 } };
+    for (const Case &c : cases) {
+        std::mutex lock;
+        std::thread::id composer;
+        OutputGraph output;
+        output.setTapDepth(c.frames + 8);
+        ASSERT_TRUE(
+            output.build(64, 48, c.fps, 0, [&](uint8_t *bgra, int stride, int w, int h, int64_t n) {
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    composer = std::this_thread::get_id();
+                }
+                writeFrameNumber(bgra, stride, w, h, n);
+            }));
+        EXPECT_EQ(output.frameRate(), c.fps);
+
+        uint64_t expectedPts = 0;
+        for (int n = 0; n < c.frames; ++n) {
+            const auto frame = output.pullTapFrame(PullTimeoutMs);
+            ASSERT_TRUE(frame) << c.fps << " fps, frame " << n;
+            ASSERT_EQ(frame->bytes.size(), size_t(64 * 4 * 48));
+            EXPECT_EQ(pixelAt(*frame, 0, 0), uint32_t(n)) << c.fps << " fps";
+            EXPECT_EQ(pixelAt(*frame, 63, 47), uint32_t(n)) << c.fps << " fps";
+            EXPECT_EQ(frame->pts, frameStartNs(n, c.fps)) << c.fps << " fps, frame " << n;
+            EXPECT_EQ(frame->pts, expectedPts) << "gap before frame " << n;
+            EXPECT_EQ(frame->duration, frameStartNs(n + 1, c.fps) - frameStartNs(n, c.fps));
+            expectedPts = frame->pts + frame->duration;
+        }
+        EXPECT_GE(output.frameCounter(), c.frames);
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_NE(composer, std::this_thread::get_id()) << "frames composed on the caller's thread";
+    }
+}
+
+TEST_F(OutputGraphTest, RateAndScrollFactorFollowTheOutputChosen)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double fps;
+        int32_t videoOutput;
+        double rate;
+        int32_t scrollStepFactor;
+    } cases[] = {
+        { 25, 0, 25, 1 },
+        { 50, 1, 50, 1 },
+        // The card always runs at 25, and without a card the output still runs.
+        { 50, DeckLinkVideoOutput, 25, 2 },
+        { 30, DeckLinkVideoOutput, 25, 2 },
+        // No frame period at all: the output runs at the usual rate.
+        { 0, 0, 25, 1 },
+        { -5, 1, 25, 1 },
+        { nan, 0, 25, 1 },
+    };
+    for (const Case &c : cases) {
+        processValues().ScrollStepFactor = 7;
+        OutputGraph output;
+        output.setTapDepth(4);
+        ASSERT_TRUE(output.build(32, 16, c.fps, c.videoOutput, writeFrameNumber));
+        EXPECT_EQ(output.frameRate(), c.rate) << c.fps << " / " << c.videoOutput;
+        EXPECT_EQ(processValues().ScrollStepFactor.load(), c.scrollStepFactor);
+        if (c.videoOutput == DeckLinkVideoOutput && !output.usesCard()) {
+            ASSERT_NE(output.display(), nullptr);
+            EXPECT_TRUE(output.display()->isWindow()) << "no card: a window of its own";
+            EXPECT_EQ(output.display()->size(), QSize(32, 16));
+        } else if (c.videoOutput != DeckLinkVideoOutput) {
+            EXPECT_EQ(output.display(), nullptr) << "no window asked for";
+        }
+        output.pullTapFrame(PullTimeoutMs);
+        const auto second = output.pullTapFrame(PullTimeoutMs);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->pts, frameStartNs(1, c.rate));
+    }
+}
+
+TEST_F(OutputGraphTest, StopIsFinalAndARebuildStartsAfresh)
+{
+    OutputGraph output;
+    output.setTapDepth(8);
+    ASSERT_TRUE(output.build(720, 576, 25, 0, writeFrameNumber));
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+    output.stop();
+    output.stop();
+    EXPECT_FALSE(output.isRunning());
+    EXPECT_FALSE(output.pullTapFrame(10));
+
+    ASSERT_TRUE(output.build(360, 288, 50, 0, writeFrameNumber));
+    EXPECT_TRUE(output.isRunning());
+    const auto first = output.pullTapFrame(PullTimeoutMs);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 360);
+    EXPECT_EQ(first->bytes.size(), size_t(360 * 4 * 288));
+    EXPECT_EQ(first->pts, 0u) << "numbering restarts with the output";
+    EXPECT_EQ(pixelAt(*first, 0, 0), 0u);
+
+    // Building over a running output replaces it.
+    ASSERT_TRUE(output.build(64, 48, 25, 0, writeFrameNumber));
+    const auto again = output.pullTapFrame(PullTimeoutMs);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->width, 64);
+    EXPECT_EQ(again->pts, 0u);
+}
+
+TEST_F(OutputGraphTest, UnusableSizeBuildsNothing)
+{
+    const QSize sizes[] = { { 0, 576 }, { 720, 0 }, { -1, -1 } };
+    for (const QSize &size : sizes) {
+        OutputGraph output;
+        EXPECT_FALSE(output.build(size.width(), size.height(), 25, 0, writeFrameNumber))
+            << size.width();
+        EXPECT_FALSE(output.isRunning());
+        EXPECT_FALSE(output.pullTapFrame(10));
+    }
+}
+
+TEST_F(OutputGraphTest, MemoryStaysFlatWhileFramesFlow)
+{
+    OutputGraph output;
+    output.setTapDepth(2);
+    ASSERT_TRUE(output.build(720, 576, 50, 0, writeFrameNumber));
+    for (int n = 0; n < 25; ++n)
+        ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+    const long before = residentKiB();
+    for (int n = 0; n < 100; ++n)
+        ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+    const long after = residentKiB();
+    ASSERT_GT(before, 0);
+    // One frame is 1620 KiB; a frame lost per frame would add some 160 MiB here.
+    EXPECT_LT(after - before, 24 * 1024) << before << " KiB -> " << after << " KiB";
+}
+
+TEST_F(OutputGraphTest, WindowOverTheControlShowsTheNewestFrame)
+{
+    QWidget control;
+    control.resize(160, 120);
+    control.show();
+    OutputGraph output;
+    // Opaque red in premultiplied BGRA.
+    auto red = [](uint8_t *bgra, int stride, int w, int h, int64_t) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t *p = bgra + std::ptrdiff_t(y) * stride + x * 4;
+                p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 255;
+            }
+        }
+    };
+    ASSERT_TRUE(output.build(64, 48, 25, 0, red, &control));
+    FrameDisplay *display = output.display();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->parentWidget(), &control);
+    EXPECT_EQ(display->geometry(), QRect(0, 0, 160, 120));
+
+    QElapsedTimer waited;
+    waited.start();
+    while (display->currentFrame().isNull() && waited.elapsed() < PullTimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(display->currentFrame().isNull());
+    EXPECT_EQ(display->currentFrame().size(), QSize(64, 48));
+    const QImage shot = display->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(80, 60)), QColor(Qt::red));
+
+    output.stop();
+    EXPECT_EQ(output.display(), nullptr);
+    // A hand-over still queued finds nothing to reach.
+    QCoreApplication::processEvents();
+}
+
+TEST_F(OutputGraphTest, ControlGoingFirstTakesTheWindowAlong)
+{
+    OutputGraph output;
+    {
+        QWidget control;
+        control.resize(80, 60);
+        ASSERT_TRUE(output.build(32, 16, 50, 1, writeFrameNumber, &control));
+        ASSERT_NE(output.display(), nullptr);
+        ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+    }
+    // Frames keep flowing after the window went with its control.
+    EXPECT_EQ(output.display(), nullptr);
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+        QCoreApplication::processEvents();
+    }
+    output.stop();
+}
