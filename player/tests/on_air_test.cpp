@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 
 using namespace pexorin;
 
@@ -49,6 +50,7 @@ protected:
     void TearDown() override
     {
         pexor.reset();
+        videos.clear();
         for (auto &e : processValues().ScrollEndPoint)
             e = 0;
     }
@@ -66,12 +68,16 @@ protected:
         }
         return std::nullopt;
     }
+    // The compositor reads the renderer's own picture, so the test keeps each one alive.
     void handOver(const QImage &video, bool lineShift)
     {
+        videos.push_back(video);
+        const QImage &kept = videos.back();
         pexor->compositor().handOverMainVideo(
-            {video.constBits(), int(video.bytesPerLine()), video.width(), video.height(), lineShift});
+            {kept.constBits(), int(kept.bytesPerLine()), kept.width(), kept.height(), lineShift});
     }
 
+    std::list<QImage> videos;
     std::unique_ptr<Pexor> pexor;
 };
 
