@@ -1,10 +1,14 @@
 // Composes an on-air picture (main video, background, ten bitmap layers, four scrolling text
 // layers) with our compositor and with GStreamer's compositor element, and prints ms per frame.
+#include "player/Pexor.h"
 #include "player/blend.h"
 #include "player/compositor.h"
+#include "player/frame_renderer.h"
+#include "player/playback_graph.h"
 #include "player/process_values.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTemporaryDir>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -281,12 +286,74 @@ void benchFullFrameLayer(int W, int H)
                 constant / copy);
 }
 
+// The same layers over a 1080p clip that the control decodes while composing: compose time per
+// frame with the frame renderer handing over each decoded picture, and the decoded frame rate.
+void benchDecodingMainVideo(int frames)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("main1080.mp4");
+    const QByteArray make = "videotestsrc num-buffers=250 pattern=ball ! "
+                            "video/x-raw,width=1920,height=1080,framerate=25/1 ! videoconvert ! "
+                            "x264enc speed-preset=ultrafast ! mp4mux ! filesink location=\""
+                            + clip.toUtf8() + "\"";
+    GstElement *maker = gst_parse_launch(make.constData(), nullptr);
+    if (!maker)
+        return;
+    gst_element_set_state(maker, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(maker);
+    if (GstMessage *m = gst_bus_timed_pop_filtered(
+            bus, 120 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)))
+        gst_message_unref(m);
+    gst_object_unref(bus);
+    gst_element_set_state(maker, GST_STATE_NULL);
+    gst_object_unref(maker);
+
+    pexorin::processValues().OutputFrameWidth = 0;
+    Pexor pexor;
+    pexor.setFrameSize(1920);
+    try {
+        pexor.OpenFile(clip, 0, 0, 0);
+    } catch (...) {
+        std::printf("1080p decoding main video: the clip does not open\n");
+        return;
+    }
+    const Scene scene = sceneFor(1920, 1080);
+    for (size_t i = 0; i < scene.layers.size(); ++i) {
+        const Layer &l = scene.layers[i];
+        pexor.compositor().SetBitmapOverlay(int(i), l.picture, l.x, l.y, -2, 255, l.scrollX, 0);
+    }
+    auto *graph = dynamic_cast<pexorin::PlaybackGraph *>(pexor.currentGraph());
+    pexor.Start();
+    while (graph->renderer().framesRendered() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    // At the output's own pace, one frame each 40 ms, as the decoder runs in real time.
+    QImage out(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const int64_t decodedBefore = graph->renderer().framesRendered();
+    const auto start = Clock::now();
+    double composing = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto t = Clock::now();
+        pexor.compositor().composeFrame(out.bits(), int(out.bytesPerLine()), 1920, 1080, i);
+        composing += std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(40 * (i + 1)));
+    }
+    const double ms = composing / frames;
+    const double seconds = msSince(start, 1) / 1000.0;
+    const double decodedFps = double(graph->renderer().framesRendered() - decodedBefore) / seconds;
+    std::printf("1080p with a decoding 1080p main video and ten layers: %.3f ms/frame composed, "
+                "%.1f decoded frames/s handed over (clip at 25)\n",
+                ms, decodedFps);
+    pexor.Close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     gst_init(&argc, &argv);
 
     const int frames = 300;
@@ -312,5 +379,6 @@ int main(int argc, char **argv)
     }
     std::printf("1080p: ours %.3f ms/frame, compositor element %.3f ms/frame, ratio %.1f\n",
                 ours1080, element1080, element1080 / ours1080);
+    benchDecodingMainVideo(200); // 8 s of the 10 s clip
     return 0;
 }

@@ -1,14 +1,19 @@
 #include "player/Pexor.h"
 
+#include "player/audio_renderer.h"
+#include "player/audio_ring.h"
 #include "player/automation_error.h"
 #include "player/compositor.h"
 #include "player/event_pump.h"
+#include "player/frame_renderer.h"
 #include "player/graph.h"
 #include "player/output_format.h"
 #include "player/output_graph.h"
+#include "player/playback_graph.h"
 #include "player/process_values.h"
 
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/product.h"
 
 #include <QPainter>
@@ -38,6 +43,8 @@ Pexor::Pexor(QWidget *parent)
     ensureGStreamer();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pump = std::make_unique<EventPump>(*this);
+    m_rendererContext = std::make_unique<RendererContext>(*m_compositor);
+    m_rendererContext->post = m_pump->poster();
     m_compositor->setPostMessage(m_pump->poster());
     // Mirror windows are painted here on the control's thread, one paint per burst of frames.
     m_compositor->setMirrorFrameReady([this, post = m_pump->poster()] {
@@ -96,6 +103,7 @@ double Pexor::Position()
 void Pexor::setPosition(double seconds)
 {
     m_modified = true;
+    dropQueuedAudio();
     CDSGraph *g = m_previous ? m_previous.get() : m_current.get();
     if (g)
         m_status = g->seek(seconds);
@@ -107,7 +115,8 @@ double Pexor::Duration()
         return 0.0;
     double seconds = 0.0;
     m_status = m_current->duration(&seconds);
-    return seconds;
+    // A length the media does not know (a still picture) reads as none.
+    return std::max(0.0, seconds);
 }
 
 void Pexor::setDuration(double)
@@ -129,6 +138,12 @@ void Pexor::applyVolume()
         if (g)
             m_status = g->setVolume(level);
     }
+}
+
+void Pexor::setDeinterlaceInput(int value)
+{
+    m_DeinterlaceInput = value;
+    m_rendererContext->deinterlaceInput = value;
 }
 
 void Pexor::setInterlace(bool on)
@@ -222,10 +237,53 @@ void Pexor::ShowProperty(const QString &, const QString &, const QString &, int)
 
 // ---- playback graph
 
-int Pexor::OpenFile(const QString &, double, double, int)
+int Pexor::OpenFile(const QString &Filename, double StartTime, double EndTime, int)
 {
-    // No playback graph can be built yet.
-    throw AutomationError::cantConnectVideo();
+    m_FilterString.clear();
+    ensureOutputGraph();
+
+    // Hand-over: a graph still waiting for its successor's first frame goes now; the one
+    // playing stays on air beside the new graph until the new one shows.
+    if (m_previous) {
+        m_previous->stop();
+        m_previous.reset();
+    }
+    m_previous = std::move(m_current);
+    std::shared_ptr<AudioRing> ring = m_output ? m_output->audioRing() : nullptr;
+    auto graph = std::make_unique<PlaybackGraph>(*m_rendererContext, ++m_lastSerial, ring);
+    const bool remote = Filename.contains(QLatin1String("://"));
+    const int32_t result = graph->build(Filename, remote ? Filename : platform::paths::toNative(Filename),
+                                        static_cast<int>(m_FramesPerSecond));
+    if (result != PlaybackGraph::ReaderLoadFailed)
+        m_FilterString += graph->filterReport();
+    if (result < 0) {
+        if (graph->path() == PlaybackPath::Avi)
+            debugBox(result);
+        graph.reset();
+        m_current = std::move(m_previous);
+        throw AutomationError::cantConnectVideo();
+    }
+    m_videoWidth = graph->videoSize().width();
+    m_videoHeight = graph->videoSize().height();
+    m_current = std::move(graph);
+    const int serial = m_current->serial;
+
+    postMessage(messages::OpenComplete, 0, serial);
+    startEndTimeTimer();
+    int32_t last = status::Ok;
+    auto keep = [&last](int32_t s) {
+        if (s != status::Ok)
+            last = s;
+    };
+    m_current->setNotify(m_pump->poster(), messages::GraphEvent);
+    keep(m_status = m_current->seek(StartTime));
+    // Position and Duration answer for the new start as soon as OpenFile returns.
+    static_cast<PlaybackGraph *>(m_current.get())->settle();
+    m_current->startTime = StartTime;
+    m_current->endTime = EndTime;
+    applyVolume();
+    keep(m_status);
+    return last;
 }
 
 void Pexor::Close()
@@ -238,14 +296,36 @@ int Pexor::Start()
 {
     if (!m_current || !m_current->pipeline())
         return -1;
+    if (m_current->audioRenderer)
+        m_current->audioRenderer->onStartStreaming();
+    if (auto *g = dynamic_cast<PlaybackGraph *>(m_current.get()))
+        g->arm(false);
     return m_status = m_current->run();
 }
 
 int Pexor::Stop()
 {
+    dropQueuedAudio();
     if (!m_current || !m_current->pipeline())
         return -1;
-    return m_status = m_current->pause();
+    m_status = m_current->pause();
+    // A paused graph shows its current frame.
+    if (auto *g = dynamic_cast<PlaybackGraph *>(m_current.get()))
+        g->arm(true);
+    return m_status;
+}
+
+int Pexor::graphSerial() const
+{
+    return m_current ? m_current->serial : 0;
+}
+
+void Pexor::dropQueuedAudio()
+{
+    if (m_output) {
+        if (const std::shared_ptr<AudioRing> ring = m_output->audioRing())
+            ring->drop();
+    }
 }
 
 int Pexor::OpenLive(int, int, int, int, int, int)
@@ -382,9 +462,14 @@ int Pexor::StartDelayTV(const QString &, const QString &, const QString &, int)
     return -1;
 }
 
-int Pexor::GetAudioLevel(int &, int &)
+int Pexor::GetAudioLevel(int &Left, int &Right)
 {
     // Without an output audio source the two levels are not written.
+    if (m_output) {
+        const std::shared_ptr<AudioRing> ring = m_output->audioRing();
+        Left = static_cast<int>(ring->peakLeft() * 100.0f);
+        Right = static_cast<int>(ring->peakRight() * 100.0f);
+    }
     return 0;
 }
 
@@ -420,6 +505,7 @@ bool Pexor::ensureOutputGraph()
     m_compositor->setInterlace(m_Interlace);
     m_compositor->setOutputGraphExists(true);
     m_output = std::make_unique<OutputGraph>();
+    m_output->setAudioOutput(m_AudioOutput);
     Compositor *c = m_compositor.get();
     const bool ok = m_output->build(
         size.width(), size.height(), m_FramesPerSecond, m_VideoOutput,
@@ -429,6 +515,7 @@ bool Pexor::ensureOutputGraph()
         this);
     if (!ok)
         debugBox(status::Fail);
+    m_rendererContext->compositorRate = ok ? m_output->frameRate() : 0.0;
     return ok;
 }
 

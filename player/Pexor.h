@@ -17,6 +17,7 @@ class CDSGraph;
 class Compositor;
 class EventPump;
 class OutputGraph;
+struct RendererContext;
 } // namespace pexorin
 
 // The player and compositor control: plays media and composes every overlay layer into the
@@ -85,7 +86,7 @@ public:
     int DVMixer() const { return m_DVMixer; }
     void setDVMixer(int value) { m_DVMixer = value; }
     int DeinterlaceInput() const { return m_DeinterlaceInput; }
-    void setDeinterlaceInput(int value) { m_DeinterlaceInput = value; }
+    void setDeinterlaceInput(int value);
     int FrameSize() const { return m_FrameSize; }
     void setFrameSize(int value) { m_FrameSize = value; }
 
@@ -171,6 +172,10 @@ public:
     pexorin::OutputGraph *outputGraph() const { return m_output.get(); }
     pexorin::Compositor &compositor() { return *m_compositor; }
 
+    // Serial of the current playback graph (0 = none): OpenFile gives each graph a new one, and
+    // the playback events carry it so a late event of a closed graph can be told apart.
+    int graphSerial() const;
+
     // Hand-over of playback and layer graphs by the members that build them.
     pexorin::CDSGraph *currentGraph() const { return m_current.get(); }
     pexorin::CDSGraph *previousGraph() const { return m_previous.get(); }
@@ -186,12 +191,13 @@ public:
     void debugBox(int32_t code);
 
 signals:
-    void Complete();
+    // The playback events carry the serial of the graph that raised them as a trailing argument.
+    void Complete(int serial = 0);
     void ScrollOver(int Index);
     void LayerComplete(int Index);
-    void Started();
+    void Started(int serial = 0);
     void ScrollOverLR(int Index);
-    void OpenComplete();
+    void OpenComplete(int serial = 0);
     void LayerVideoComplete(int Index);
     void FrameComplete(int Index, int fno);
 
@@ -202,10 +208,14 @@ private:
     friend class pexorin::EventPump;
 
     void applyVolume();
+    // Stop and seeking drop the sound queued for the output.
+    void dropQueuedAudio();
     void loadFrom(const std::function<QVariant(const char *)> &value);
     void paintMirrors();
 
     std::unique_ptr<pexorin::Compositor> m_compositor;
+    std::unique_ptr<pexorin::RendererContext> m_rendererContext;
+    int m_lastSerial = 0;
     std::unique_ptr<pexorin::CDSGraph> m_current;
     std::unique_ptr<pexorin::CDSGraph> m_previous;
     std::unique_ptr<pexorin::OutputGraph> m_output;

@@ -8,7 +8,6 @@
 #include <QMutex>
 #include <QPointer>
 
-#include <algorithm>
 
 namespace pexorin {
 
@@ -94,7 +93,8 @@ void EventPump::windowProc(int message, int64_t wParam, int64_t lParam)
         graphEventPass();
         break;
     case messages::FirstFrame:
-        c.m_previous.reset();
+        if (isCurrentSerial(lParam))
+            c.m_previous.reset();
         break;
     case messages::BitmapScrolledOut:
         if (wParam >= 0 && wParam < Compositor::kSlots
@@ -102,7 +102,8 @@ void EventPump::windowProc(int message, int64_t wParam, int64_t lParam)
             emit c.ScrollOver(static_cast<int>(wParam));
         break;
     case messages::Complete:
-        emit c.Complete();
+        if (isCurrentSerial(lParam))
+            emit c.Complete(static_cast<int>(lParam));
         break;
     case messages::TextScrolledOut:
         if (wParam >= 0 && wParam < Compositor::kSlots
@@ -116,13 +117,15 @@ void EventPump::windowProc(int message, int64_t wParam, int64_t lParam)
         emit c.FrameComplete(static_cast<int>(wParam), static_cast<int>(lParam));
         break;
     case messages::Started:
-        emit c.Started();
+        if (isCurrentSerial(lParam))
+            emit c.Started(static_cast<int>(lParam));
         break;
     case messages::LayerVideoComplete:
         emit c.LayerVideoComplete(static_cast<int>(wParam));
         break;
     case messages::OpenComplete:
-        emit c.OpenComplete();
+        if (isCurrentSerial(lParam))
+            emit c.OpenComplete(static_cast<int>(lParam));
         break;
     case messages::MirrorFrameReady:
         c.paintMirrors();
@@ -143,22 +146,22 @@ void EventPump::endTimeCheck()
     m_control.m_status = graph->status();
     if (endTimeReached(graph->endTime, position, running)) {
         graph->stop();
-        emit m_control.Complete();
+        emit m_control.Complete(graph->serial);
     }
 }
 
-bool EventPump::takeEnded(CDSGraph &graph, bool anyCode)
+bool EventPump::isCurrentSerial(int64_t serial) const
 {
-    // The programme graph also ends on the platform's opening, state-change and built codes.
-    static constexpr int programmeCodes[] = {1, 2, 3, 16, 50, 768};
+    // 0: a message tied to no playback graph.
+    return serial == 0 || (m_control.m_current && m_control.m_current->serial == serial);
+}
+
+bool EventPump::takeEnded(CDSGraph &graph)
+{
+    // Only the end of the stream and an abort end a graph; every event is taken all the same.
     bool ended = false;
-    for (int code : graph.takeEvents()) {
-        if (anyCode)
-            ended |= std::find(std::begin(programmeCodes), std::end(programmeCodes), code)
-                     != std::end(programmeCodes);
-        else
-            ended |= code >= 1 && code <= 3;
-    }
+    for (int code : graph.takeEvents())
+        ended |= code >= graph_events::Complete && code <= graph_events::ErrorAbort;
     return ended;
 }
 
@@ -168,20 +171,20 @@ void EventPump::graphEventPass()
     bool programmeRunning = false;
     if (CDSGraph *current = c.m_current.get()) {
         programmeRunning = current->isRunning(100);
-        if (takeEnded(*current, true) && programmeRunning) {
+        if (takeEnded(*current) && programmeRunning) {
             current->stop();
-            postMessage(messages::Complete, 0, 0);
+            postMessage(messages::Complete, 0, current->serial);
         }
     }
     auto layer = [&c](int i) { return c.m_layerGraphs[i].get(); };
 
-    if (CDSGraph *g = layer(11); g && takeEnded(*g, false)) {
+    if (CDSGraph *g = layer(11); g && takeEnded(*g)) {
         g->stop();
         postMessage(messages::Complete, 0, 0);
     }
     for (int i : {13, 12, 35, 25, 41, 42, 43, 44}) {
         CDSGraph *g = layer(i);
-        if (!g || !takeEnded(*g, false) || !programmeRunning)
+        if (!g || !takeEnded(*g) || !programmeRunning)
             continue;
         g->seek(0.0);
         emit c.LayerVideoComplete(i);
@@ -192,12 +195,12 @@ void EventPump::graphEventPass()
     }
     for (int i : {2, 4, 6, 8}) {
         CDSGraph *g = layer(i);
-        if (g && takeEnded(*g, false) && programmeRunning) {
+        if (g && takeEnded(*g) && programmeRunning) {
             g->seek(0.0);
             g->run();
         }
     }
-    if (CDSGraph *g = layer(18); g && takeEnded(*g, false)) {
+    if (CDSGraph *g = layer(18); g && takeEnded(*g)) {
         g->stop();
         postMessage(messages::LayerVideoComplete, 0, 0);
     }

@@ -22,7 +22,7 @@ constexpr int Timer = 275;               // WM_TIMER; wParam = timer id
 constexpr int GraphEvent = 1025;
 constexpr int FirstFrame = 1026;         // the new playback graph shows: drop the previous one
 constexpr int BitmapScrolledOut = 1027;  // wParam = bitmap slot
-constexpr int Complete = 1028;
+constexpr int Complete = 1028;          // lParam = graph serial, as for 1026, 1034, 1043
 constexpr int TextScrolledOut = 1029;    // wParam = text slot
 constexpr int LayerComplete = 1030;      // wParam = layer
 constexpr int FrameComplete = 1031;      // wParam = layer, lParam = frames delivered
@@ -73,7 +73,9 @@ private:
 
     void endTimeCheck();
     void graphEventPass();
-    bool takeEnded(CDSGraph &graph, bool anyCode);
+    bool takeEnded(CDSGraph &graph);
+    // The playback messages carry their graph's serial in lParam; a closed graph's are dropped.
+    bool isCurrentSerial(int64_t serial) const;
 
     Pexor &m_control;
     std::shared_ptr<Mailbox> m_mailbox;

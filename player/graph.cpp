@@ -1,5 +1,7 @@
 #include "player/graph.h"
 
+#include "player/audio_renderer.h"
+
 #include <gst/audio/streamvolume.h>
 
 #include <cmath>
@@ -219,6 +221,10 @@ int32_t CDSGraph::seek(double seconds)
 
 int32_t CDSGraph::setVolume(int32_t hundredthsOfDb)
 {
+    if (audioRenderer) {
+        audioRenderer->put_Volume(hundredthsOfDb);
+        return m_status = status::Ok;
+    }
     if (!m_pipeline)
         return m_status = status::Pointer;
     GstIterator *it = gst_bin_iterate_all_by_interface(GST_BIN(m_pipeline), GST_TYPE_STREAM_VOLUME);

@@ -8,9 +8,12 @@
 #include <gst/gst.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pexorin {
+
+class AudioRenderer;
 
 // Statuses in the platform's HRESULT numbering, so hosts and the debug box see familiar codes.
 namespace status {
@@ -54,6 +57,10 @@ public:
     // The video and audio tees of the output graph; the pipeline holds them.
     GstElement *firstTee = nullptr;
     GstElement *secondTee = nullptr;
+    // The renderer feeding the output's sound, when the graph has one; it takes the volume.
+    std::shared_ptr<AudioRenderer> audioRenderer;
+    // Identity of a playback graph among the control's graphs (0 = none); its events carry it.
+    int serial = 0;
     // Seconds; an end time of 0 means none.
     double startTime = 0.0;
     double endTime = 0.0;
@@ -82,8 +89,8 @@ public:
     int32_t position(double *seconds);
     int32_t duration(double *seconds);
     int32_t seek(double seconds);
-    // Volume in hundredths of a decibel (0 full, -10000 silence) on the graph's first volume
-    // control; "no interface" when the graph has none.
+    // Volume in hundredths of a decibel (0 full, -10000 silence) on the graph's audio renderer,
+    // else on its first volume control; "no interface" when the graph has neither.
     int32_t setVolume(int32_t hundredthsOfDb);
 
     // Removes every element, first one first, until the pipeline is empty.

@@ -1,5 +1,6 @@
 #include "player/output_graph.h"
 
+#include "player/audio_ring.h"
 #include "player/frame_display.h"
 #include "player/output_format.h"
 #include "player/process_values.h"
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -86,6 +89,89 @@ GstElement *findCardSink()
     return sink;
 }
 
+// The card's audio renderer: the audio sink named like the card's video device with "Video"
+// read as "Audio", opened; null when there is no card, no such sink, or it cannot be opened.
+GstElement *findCardAudioSink()
+{
+    QString cardName;
+    GstDeviceMonitor *monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Video/Sink", nullptr);
+    if (gst_device_monitor_start(monitor)) {
+        GList *devices = gst_device_monitor_get_devices(monitor);
+        for (GList *item = devices; item && cardName.isEmpty(); item = item->next) {
+            gchar *name = gst_device_get_display_name(GST_DEVICE(item->data));
+            const QString text = QString::fromUtf8(name);
+            if (isDeckLinkDeviceName(text))
+                cardName = text;
+            g_free(name);
+        }
+        g_list_free_full(devices, gst_object_unref);
+        gst_device_monitor_stop(monitor);
+    }
+    gst_object_unref(monitor);
+    if (cardName.isEmpty())
+        return nullptr;
+    const QString wanted = QString(cardName).replace(QStringLiteral("Video"), QStringLiteral("Audio"));
+
+    GstElement *sink = nullptr;
+    monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+    if (gst_device_monitor_start(monitor)) {
+        GList *devices = gst_device_monitor_get_devices(monitor);
+        for (GList *item = devices; item && !sink; item = item->next) {
+            GstDevice *device = GST_DEVICE(item->data);
+            gchar *name = gst_device_get_display_name(device);
+            if (QString::fromUtf8(name) == wanted)
+                sink = gst_device_create_element(device, "audrender");
+            g_free(name);
+        }
+        g_list_free_full(devices, gst_object_unref);
+        gst_device_monitor_stop(monitor);
+    }
+    gst_object_unref(monitor);
+    if (!sink)
+        return nullptr;
+    gst_object_ref_sink(sink);
+    if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(sink);
+        return nullptr;
+    }
+    return sink;
+}
+
+// Sinks join the running output without prerolling; a bin's sinks inside it are reached too.
+void joinWithoutPreroll(GstElement *sink)
+{
+    if (GST_IS_BIN(sink)) {
+        GstIterator *it = gst_bin_iterate_sinks(GST_BIN(sink));
+        GValue item = G_VALUE_INIT;
+        while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+            joinWithoutPreroll(GST_ELEMENT(g_value_get_object(&item)));
+            g_value_reset(&item);
+        }
+        g_value_unset(&item);
+        gst_iterator_free(it);
+    } else if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "async")) {
+        g_object_set(sink, "async", FALSE, nullptr);
+    }
+}
+
+// The system's audio device, opened; null when there is none usable.
+GstElement *findDeviceAudioSink()
+{
+    GstElement *sink = gst_element_factory_make("autoaudiosink", "audrender");
+    if (!sink)
+        return nullptr;
+    gst_object_ref_sink(sink);
+    if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(sink);
+        return nullptr;
+    }
+    return sink;
+}
+
 void releaseMappedFrame(void *info)
 {
     auto *mapped = static_cast<GstMapInfo *>(info);
@@ -139,8 +225,23 @@ struct OutputGraph::Impl {
     bool stopping = false;
     std::atomic<int64_t> delivered { 0 };
 
+    // The sound: its ring outlives builds, its memory does not.
+    int32_t audioOutput = 0;
+    int audioTapDepth = 50;
+    std::shared_ptr<AudioRing> ring = std::make_shared<AudioRing>();
+    GstAppSrc *audioSource = nullptr;
+    GstAppSink *audioTap = nullptr;
+    bool cardAudio = false;
+    std::thread audioThread;
+    std::mutex audioWakeLock;
+    std::condition_variable audioWake;
+    bool audioStopping = false;
+
     bool assemble(int32_t videoOutput, QWidget *displayParent);
+    bool assembleAudio();
     void run();
+    void runAudio();
+    void sendAudioBlock();
     void teardown();
     static GstFlowReturn onDisplaySample(GstAppSink *sink, gpointer self);
 };
@@ -272,6 +373,78 @@ bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
     return true;
 }
 
+bool OutputGraph::Impl::assembleAudio()
+{
+    GstElement *src = makeElement("appsrc", "audsrc");
+    GstElement *tee = makeElement("tee", "audtee");
+    GstElement *tapSink = makeElement("appsink", "audtap");
+    if (!src || !tee || !tapSink) {
+        for (GstElement *e : { src, tee, tapSink }) {
+            if (e)
+                gst_object_unref(gst_object_ref_sink(e));
+        }
+        return false;
+    }
+    GstCaps *caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
+        G_TYPE_STRING, "interleaved", "channels", G_TYPE_INT, AudioRing::Channels, "rate",
+        G_TYPE_INT, AudioRing::SampleRate, "channel-mask", GST_TYPE_BITMASK, guint64(0x3),
+        nullptr);
+    // Blocks leave up to about two blocks behind the clock; the latency covers that, so a
+    // device that plays by the clock never sees them late.
+    g_object_set(src, "caps", caps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp",
+        FALSE, "min-latency", gint64(100 * GST_MSECOND), "max-bytes",
+        guint64(8 * AudioRing::BlockBytes), "leaky-type", 2, nullptr);
+    gst_caps_unref(caps);
+    g_object_set(tapSink, "max-buffers", guint(audioTapDepth), "drop", TRUE, "sync", FALSE,
+        "async", FALSE, "enable-last-sample", FALSE, nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), src, tee, tapSink, nullptr);
+    gst_element_link(src, tee);
+    gst_element_link(tee, tapSink);
+    audioSource = GST_APP_SRC(gst_object_ref(src));
+    audioTap = GST_APP_SINK(gst_object_ref(tapSink));
+
+    // The card's renderer takes blocks as fast as its buffers free up, so it paces the
+    // sending; a sound device plays by the clock behind a queue of its own.
+    GstElement *renderer = nullptr;
+    if (audioOutput == DeckLinkAudioOutput)
+        renderer = findCardAudioSink();
+    cardAudio = renderer != nullptr;
+    if (!renderer && qEnvironmentVariableIsEmpty("KELVANE_NO_SOUND"))
+        renderer = findDeviceAudioSink();
+    GstElement *queue = nullptr;
+    if (renderer && !cardAudio) {
+        queue = makeElement("queue", "audqueue");
+        if (queue) {
+            g_object_set(queue, "max-size-buffers", guint(8), "max-size-bytes", guint(0),
+                "max-size-time", guint64(0), "leaky", 2, nullptr);
+        }
+    }
+    if (!renderer) {
+        renderer = makeElement("fakesink", "audrender");
+        if (renderer) {
+            gst_object_ref_sink(renderer);
+            g_object_set(
+                renderer, "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
+        }
+    } else {
+        joinWithoutPreroll(renderer);
+    }
+    if (renderer) {
+        gst_bin_add(GST_BIN(pipeline), renderer);
+        bool linked = false;
+        if (queue) {
+            gst_bin_add(GST_BIN(pipeline), queue);
+            linked = gst_element_link_many(tee, queue, renderer, nullptr);
+        } else {
+            linked = gst_element_link(tee, renderer);
+        }
+        if (!linked)
+            qWarning("Output: the audio renderer does not take the output sound");
+        gst_object_unref(renderer); // the bin holds it now
+    }
+    return true;
+}
+
 GstFlowReturn OutputGraph::Impl::onDisplaySample(GstAppSink *sink, gpointer self)
 {
     auto *impl = static_cast<Impl *>(self);
@@ -361,6 +534,43 @@ void OutputGraph::Impl::run()
     }
 }
 
+void OutputGraph::Impl::runAudio()
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(audioWakeLock);
+            audioWake.wait_for(guard, std::chrono::milliseconds(1), [this] { return audioStopping; });
+            if (audioStopping)
+                return;
+        }
+        if (cardAudio) {
+            // Two blocks waiting are the card's two buffers: wait for one to free up.
+            if (gst_app_src_get_current_level_bytes(audioSource) >= 2 * guint64(AudioRing::BlockBytes))
+                continue;
+        } else {
+            // Keep the sound delivered no more than about 40 ms behind the clock.
+            const GstClockTime now = gst_clock_get_time(clock);
+            const int64_t nowMs = now > baseTime ? int64_t((now - baseTime) / GST_MSECOND) : 0;
+            if (ring->streamEndTime() / 10000 >= nowMs - 40)
+                continue;
+        }
+        sendAudioBlock();
+    }
+}
+
+void OutputGraph::Impl::sendAudioBlock()
+{
+    AudioRing::Block block = ring->takeBlock();
+    GstBuffer *buffer = gst_buffer_new_allocate(nullptr, gsize(block.bytes), nullptr);
+    if (!buffer)
+        return;
+    gst_buffer_fill(buffer, 0, block.samples.data(), gsize(block.bytes));
+    GST_BUFFER_PTS(buffer) = GstClockTime(block.start) * 100;
+    GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DURATION(buffer) = GstClockTime(block.end - block.start) * 100;
+    gst_app_src_push_buffer(audioSource, buffer);
+}
+
 void OutputGraph::Impl::teardown()
 {
     {
@@ -369,10 +579,18 @@ void OutputGraph::Impl::teardown()
         if (deadline)
             gst_clock_id_unschedule(deadline);
     }
+    {
+        std::lock_guard<std::mutex> guard(audioWakeLock);
+        audioStopping = true;
+    }
+    audioWake.notify_all();
     if (pool)
         gst_buffer_pool_set_flushing(pool, TRUE);
     if (thread.joinable())
         thread.join();
+    if (audioThread.joinable())
+        audioThread.join();
+    ring->release();
 
     if (pipeline) {
         gst_element_set_state(pipeline, GST_STATE_NULL);
@@ -405,6 +623,14 @@ void OutputGraph::Impl::teardown()
         gst_object_unref(tap);
         tap = nullptr;
     }
+    if (audioSource) {
+        gst_object_unref(audioSource);
+        audioSource = nullptr;
+    }
+    if (audioTap) {
+        gst_object_unref(audioTap);
+        audioTap = nullptr;
+    }
     if (pipeline) {
         gst_object_unref(pipeline);
         pipeline = nullptr;
@@ -416,7 +642,9 @@ void OutputGraph::Impl::teardown()
     }
     compose = nullptr;
     card = false;
+    cardAudio = false;
     stopping = false;
+    audioStopping = false;
 }
 
 OutputGraph::OutputGraph()
@@ -432,6 +660,16 @@ OutputGraph::~OutputGraph()
 void OutputGraph::setTapDepth(int frames)
 {
     d->tapDepth = std::max(1, frames);
+}
+
+void OutputGraph::setAudioOutput(int32_t audioOutput)
+{
+    d->audioOutput = audioOutput;
+}
+
+void OutputGraph::setAudioTapDepth(int blocks)
+{
+    d->audioTapDepth = std::max(1, blocks);
 }
 
 bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
@@ -457,7 +695,7 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     d->rate = rate;
     d->compose = std::move(source);
     d->delivered = 0;
-    if (!d->assemble(videoOutput, displayParent)) {
+    if (!d->assemble(videoOutput, displayParent) || !d->assembleAudio()) {
         stop();
         return false;
     }
@@ -474,7 +712,9 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     d->baseTime = gst_element_get_base_time(d->pipeline);
     if (d->baseTime == 0 || d->baseTime == GST_CLOCK_TIME_NONE)
         d->baseTime = gst_clock_get_time(d->clock);
+    d->ring->allocate();
     d->thread = std::thread([impl = d.get()] { impl->run(); });
+    d->audioThread = std::thread([impl = d.get()] { impl->runAudio(); });
     return true;
 }
 
@@ -534,6 +774,38 @@ std::optional<TapFrame> OutputGraph::pullTapFrame(int timeoutMs)
     }
     gst_sample_unref(sample);
     return frame;
+}
+
+std::shared_ptr<AudioRing> OutputGraph::audioRing() const
+{
+    return d->ring;
+}
+
+bool OutputGraph::usesCardAudio() const
+{
+    return d->cardAudio;
+}
+
+std::optional<TapAudioBlock> OutputGraph::pullTapAudio(int timeoutMs)
+{
+    if (!d->audioTap)
+        return std::nullopt;
+    GstSample *sample
+        = gst_app_sink_try_pull_sample(d->audioTap, GstClockTime(timeoutMs) * GST_MSECOND);
+    if (!sample)
+        return std::nullopt;
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    TapAudioBlock block;
+    block.pts = GST_BUFFER_PTS(buffer);
+    block.duration = GST_BUFFER_DURATION(buffer);
+    GstMapInfo map;
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        block.samples.resize(map.size / 2);
+        std::memcpy(block.samples.data(), map.data, block.samples.size() * 2);
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    return block;
 }
 
 } // namespace pexorin

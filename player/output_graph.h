@@ -13,6 +13,7 @@ class QWidget;
 
 namespace pexorin {
 
+class AudioRing;
 class FrameDisplay;
 
 // One output frame read back from the tap.
@@ -25,10 +26,22 @@ struct TapFrame {
     uint64_t duration = 0; // nanoseconds
 };
 
+// One block of output sound read back from the audio tap.
+struct TapAudioBlock {
+    std::vector<int16_t> samples; // 48 kHz stereo, interleaved L R
+    uint64_t pts = 0; // nanoseconds from the start of the output
+    uint64_t duration = 0; // nanoseconds
+};
+
+// AudioOutput value that sends the sound to the video output card's audio renderer.
+constexpr int32_t DeckLinkAudioOutput = 1;
+
 // The control's output: composed frames leave through one pipeline, a frame source fed by the
 // output's own thread, then a tee whose branches are the renderer (a window or the video
 // output card) and a tap that readers can pull from. Later branches (recording, broadcast)
-// hang off the same tee, and the sound gets a source and tee of its own beside the picture's.
+// hang off the same tee. The sound has a source and tee of its own beside the picture's: its
+// thread takes 40 ms blocks from the audio ring (silence when the ring is empty) to the
+// sound device (or the card's audio renderer) and an audio tap.
 class OutputGraph {
 public:
     OutputGraph();
@@ -38,6 +51,10 @@ public:
 
     // How many frames the tap keeps for a reader; older ones are dropped. Read by build().
     void setTapDepth(int frames);
+    // AudioOutput: DeckLinkAudioOutput asks for the card's audio renderer, when one is found;
+    // otherwise the sound goes to the system's audio device. With KELVANE_NO_SOUND set (the
+    // tests), or no usable device, it goes only to the audio tap. Read by build().
+    void setAudioOutput(int32_t audioOutput);
 
     // Builds and runs the output at width x height. DeckLinkVideoOutput sends it to the card
     // at 25 frames per second, or, when no card is found, to a window of its own; any other
@@ -62,6 +79,16 @@ public:
 
     // Waits up to timeoutMs for the oldest frame the tap holds and takes it.
     std::optional<TapFrame> pullTapFrame(int timeoutMs);
+
+    // The output's sound queue; the graphs' audio renderers write to it. It lives as long as
+    // this object; its memory is there while the output runs.
+    std::shared_ptr<AudioRing> audioRing() const;
+    // True when the sound goes to the card's audio renderer.
+    bool usesCardAudio() const;
+    // How many blocks the audio tap keeps for a reader; older ones are dropped. Read by build().
+    void setAudioTapDepth(int blocks);
+    // Waits up to timeoutMs for the oldest block the audio tap holds and takes it.
+    std::optional<TapAudioBlock> pullTapAudio(int timeoutMs);
 
 private:
     struct Impl;

@@ -1,7 +1,6 @@
 #include "core/frmMain.h"
 
 #include "core/frmLoading.h"
-#include "core/frmMovieData.h"
 #include "core/frmYesNo.h"
 #include "core/placeholder_window.h"
 #include "core/playlist_record.h"
@@ -33,6 +32,17 @@
 
 namespace {
 
+// Stands in for the working window, which lives above core: it records the session starts.
+class RecordingMovieData : public QWidget {
+    Q_OBJECT
+public:
+    int startPlaylistCalls = 0;
+    int startLiveCalls = 0;
+public slots:
+    void cmdStartPlaylist_Click() { ++startPlaylistCalls; }
+    void cmdStartLive_Click() { ++startLiveCalls; }
+};
+
 const char *const kOpened[] = {"frmMovieData",     "frmCat",           "frmScriptsForEdit",
                                "frmPref",          "frmChannelLogos",  "frmNewsRelevant",
                                "frmVexumo",        "frmSupportTicket", "frmYesNo",
@@ -48,8 +58,8 @@ protected:
         resetStore();
         frmMain::setGuardOptions({root.path(), root.path() + "/kelvane", 0});
         frmMain::setQuitStep([this] { ++quits; });
-        // Other tests may have put a stand-in under the working window's name.
-        platform::windows::registerWindow("frmMovieData", [] { return new frmMovieData; });
+        // Other tests may have put another stand-in under the working window's name.
+        platform::windows::registerWindow("frmMovieData", [] { return new RecordingMovieData; });
         m_opener = platform::launcher::desktopOpener();
         platform::launcher::setDesktopOpener(QStandardPaths::findExecutable("true"));
     }
@@ -82,9 +92,9 @@ protected:
         return window;
     }
 
-    static frmMovieData *working()
+    static RecordingMovieData *working()
     {
-        return qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+        return qobject_cast<RecordingMovieData *>(platform::windows::find("frmMovieData"));
     }
 
     static bool shown(const char *name)
@@ -258,7 +268,7 @@ TEST_F(MainMenu, DirectStartFiresOnceUnlessCancelled)
             // A later tick starts nothing more.
             menu->tmrDirectStart_Timer();
         }
-        const frmMovieData *movieData = working();
+        const RecordingMovieData *movieData = working();
         const int calls = movieData ? movieData->startPlaylistCalls + movieData->startLiveCalls : 0;
         EXPECT_EQ(calls, c.starts ? 1 : 0);
         EXPECT_FALSE(menu->tmrDirectStart->isActive());
@@ -404,3 +414,5 @@ TEST_F(MainMenu, CloseRequestsAreRefused)
     EXPECT_FALSE(w->close());
     EXPECT_EQ(quits, 0);
 }
+
+#include "main_menu_test.moc"

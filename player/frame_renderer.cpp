@@ -1,0 +1,230 @@
+#include "player/frame_renderer.h"
+
+#include "player/compositor.h"
+#include "player/event_pump.h"
+#include "player/process_values.h"
+
+#include <QPainter>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace pexorin {
+
+FrameRenderer::FrameRenderer(RendererContext &context, int serial)
+    : m_context(context), m_serial(serial)
+{
+}
+
+FrameRenderer::~FrameRenderer()
+{
+    if (!m_output.isNull())
+        m_context.compositor.withdrawMainVideo(m_output.constBits());
+}
+
+void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avgTimePerFrame)
+{
+    std::lock_guard guard(m_renderLock);
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    m_fieldOrder = fieldOrder == 1 || fieldOrder == 2 ? fieldOrder : 0;
+    const double rate = m_context.compositorRate.load();
+    m_rateMatch = avgTimePerFrame > 0 && rate > 0.0
+                  && static_cast<double>(10000000 / avgTimePerFrame) == rate;
+}
+
+QImage FrameRenderer::outputPicture() const
+{
+    std::lock_guard guard(m_context.compositor.frameLock());
+    return m_output.copy();
+}
+
+void FrameRenderer::firstFrame(int outW, int outH)
+{
+    m_output = QImage(outW, outH, QImage::Format_ARGB32_Premultiplied);
+    m_output.fill(Qt::transparent);
+    if (m_context.post)
+        m_context.post(messages::FirstFrame, 0, m_serial);
+}
+
+void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
+{
+    std::lock_guard renderGuard(m_renderLock);
+    const int w = m_width;
+    const int h = m_height;
+    if (!pixels || w <= 0 || h <= 0 || stride < w * 4)
+        return;
+    Compositor &c = m_context.compositor;
+
+    // Pacing happens before the frame lock: at the compositor's own rate, one frame per
+    // composed frame.
+    if (pace && m_rateMatch) {
+        for (int i = 0; i < 100 && c.frameCounter() == m_lastComposed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_lastComposed = c.frameCounter();
+
+    const ProcessValues &pv = processValues();
+    const int outW = pv.OutputFrameWidth.load();
+    const int outH = pv.OutputFrameHeight.load();
+    if (outW <= 0 || outH <= 0)
+        return;
+    // Read before the frame lock, which the compositor takes to answer.
+    const QRect dest = c.destRect();
+
+    std::lock_guard frameGuard(c.frameLock());
+    if (m_serial < m_context.onAirSerial.load())
+        return; // a newer graph is on air; this one is about to be deleted
+    if (m_output.isNull())
+        firstFrame(outW, outH);
+    else if (m_output.size() != QSize(outW, outH))
+        m_output = QImage(outW, outH, QImage::Format_ARGB32_Premultiplied);
+    ++m_frames;
+
+    const int rowBytes = w * 4;
+    const size_t bytes = size_t(rowBytes) * size_t(h);
+    const uint8_t *p = pixels;
+    int pStride = stride;
+    if (m_context.deinterlaceInput.load() != 0) {
+        m_work.resize(bytes);
+        lineBlend(pixels, stride, m_work.data(), rowBytes, rowBytes, h);
+        p = m_work.data();
+        pStride = rowBytes;
+    }
+    const int32_t low = c.mainKeyLow();
+    if (low != -1) {
+        if (p != m_work.data()) {
+            m_work.resize(bytes);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(m_work.data() + size_t(y) * rowBytes, pixels + size_t(y) * stride,
+                            rowBytes);
+            p = m_work.data();
+            pStride = rowBytes;
+        }
+        m_mask.resize(size_t(w) * h);
+        m_soft.resize(size_t(w) * h);
+        keyMask(p, pStride, w, h, low, c.mainKeyHigh(), m_mask.data());
+        softMask(m_mask.data(), w, h, m_soft.data());
+        applyMask(m_work.data(), rowBytes, w, h, m_soft.data());
+    }
+
+    uint8_t *out = m_output.bits();
+    const int outStride = int(m_output.bytesPerLine());
+    if (w == outW && h == outH && dest.width() <= 0) {
+        if (m_fieldOrder == 0) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(out + size_t(y) * outStride, p + size_t(y) * pStride, rowBytes);
+        } else {
+            // One field per sample: its lines go on the parity it names, then the other field
+            // is due.
+            for (int y = m_fieldOrder - 1; y < h; y += 2)
+                std::memcpy(out + size_t(y) * outStride, p + size_t(y) * pStride, rowBytes);
+            m_fieldOrder = 3 - m_fieldOrder;
+        }
+    } else {
+        const QImage source(p, w, h, pStride, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&m_output);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (dest.width() > 0) {
+            painter.fillRect(m_output.rect(), Qt::transparent);
+            painter.drawImage(dest, source);
+        } else {
+            painter.drawImage(m_output.rect(), source);
+        }
+    }
+
+    MainVideo video;
+    video.pixels = m_output.constBits();
+    video.stride = outStride;
+    video.width = outW;
+    video.height = outH;
+    video.lineShift = m_lineShift.load();
+    const bool replaced = c.handOverMainVideoLocked(video);
+    if (m_serial > m_context.onAirSerial.load())
+        m_context.onAirSerial = m_serial;
+    if (replaced && !m_startedPosted) {
+        m_startedPosted = true;
+        if (m_context.post)
+            m_context.post(messages::Started, 0, m_serial);
+    }
+}
+
+void FrameRenderer::lineBlend(const uint8_t *src, int srcStride, uint8_t *dst, int dstStride,
+                              int rowBytes, int rows)
+{
+    if (rows <= 0)
+        return;
+    if (rows < 3) {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(dst + size_t(y) * dstStride, src + size_t(y) * srcStride, rowBytes);
+        return;
+    }
+    std::memcpy(dst, src, rowBytes);
+    for (int y = 1; y < rows - 1; ++y) {
+        const uint8_t *a = src + size_t(y - 1) * srcStride;
+        const uint8_t *b = a + srcStride;
+        const uint8_t *cc = b + srcStride;
+        uint8_t *o = dst + size_t(y) * dstStride;
+        for (int i = 0; i < rowBytes; ++i)
+            o[i] = uint8_t((((a[i] >> 1) + (cc[i] >> 1) + (a[i] & b[i] & 1)) >> 1) + (b[i] >> 1));
+    }
+    std::memcpy(dst + size_t(rows - 1) * dstStride, src + size_t(rows - 1) * srcStride, rowBytes);
+}
+
+void FrameRenderer::keyMask(const uint8_t *pixels, int stride, int width, int height,
+                            int32_t low, int32_t high, uint8_t *mask)
+{
+    const int lb = low & 0xff, lg = (low >> 8) & 0xff, lr = (low >> 16) & 0xff;
+    const int hb = high & 0xff, hg = (high >> 8) & 0xff, hr = (high >> 16) & 0xff;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t *px = pixels + size_t(y) * stride;
+        uint8_t *m = mask + size_t(y) * width;
+        for (int x = 0; x < width; ++x, px += 4) {
+            const bool keyed = px[0] >= lb && px[0] <= hb && px[1] >= lg && px[1] <= hg
+                               && px[2] >= lr && px[2] <= hr;
+            m[x] = keyed ? 0 : 255;
+        }
+    }
+}
+
+void FrameRenderer::softMask(const uint8_t *mask, int width, int height, uint8_t *soft)
+{
+    const size_t n = size_t(width) * height;
+    std::memcpy(soft, mask, n);
+    if (height < 3)
+        return;
+    const size_t w = size_t(width);
+    // The neighbourhood wraps at the row ends; the first pixel of row 1 would read before the
+    // mask, so it keeps its raw value.
+    for (size_t i = w + 1; i < w * size_t(height - 2); ++i) {
+        const int sum = mask[i - w - 1] + mask[i - w] + mask[i - w + 1] + mask[i - 1] + mask[i]
+                        + mask[i + 1] + mask[i + w - 1] + mask[i + w] + mask[i + w + 1];
+        soft[i] = uint8_t(sum / 9);
+    }
+}
+
+void FrameRenderer::applyMask(uint8_t *pixels, int stride, int width, int height,
+                              const uint8_t *soft)
+{
+    for (int y = 0; y < height; ++y) {
+        uint8_t *px = pixels + size_t(y) * stride;
+        const uint8_t *s = soft + size_t(y) * width;
+        for (int x = 0; x < width; ++x, px += 4) {
+            const int v = s[x];
+            if (v == 0) {
+                px[0] = px[1] = px[2] = px[3] = 0;
+            } else if (v == 255) {
+                px[3] = 255;
+            } else {
+                px[0] = uint8_t(px[0] * v / 255);
+                px[1] = uint8_t(px[1] * v / 255);
+                px[2] = uint8_t(px[2] * v / 255);
+                px[3] = uint8_t(v);
+            }
+        }
+    }
+}
+
+} // namespace pexorin

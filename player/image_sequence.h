@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pexorin {
+
+// The frames of a set of numbered picture files (PNG, JPG and the other formats Qt reads, and
+// TGA), in file-name order, one file a frame. Each file is decoded once when its frame is first
+// needed and kept for later passes. Not thread-safe: one thread fills the frames.
+class ImageSequence {
+public:
+    static constexpr uint32_t kOk = 0;
+    static constexpr uint32_t kFileNotFound = 0x80070002;
+    static constexpr uint32_t kInvalidArg = 0x80070057; // a frame rate below 1
+    static constexpr uint32_t kFail = 0x80004005; // the first picture cannot be read
+    // Frames kept beyond this many bytes are decoded again on every pass.
+    static constexpr size_t kDefaultCacheBudget = size_t(1) << 30;
+
+    // pattern: a stored or native path whose name may hold "*" and "?"; at most fileLimit + 1
+    // files are used.
+    ImageSequence(const QString &pattern, int32_t frameRate, int32_t fileLimit,
+                  size_t cacheBudget = kDefaultCacheBudget);
+
+    uint32_t status() const { return m_status; }
+    bool isValid() const { return m_status == kOk; }
+    // The files in frame order, each as folder part of the pattern + name.
+    const QStringList &files() const { return m_files; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // 32 when the first picture has alpha, else 24; a 24-bit sequence shows every pixel opaque.
+    int bits() const { return m_bits; }
+    float frameRate() const { return m_rate; }
+    // Average time per frame in 100-ns units.
+    int64_t frameDuration() const;
+
+    enum class Fill { Frame, End };
+    // One frame: the next file's picture into frame(). A pass ends (End) only when reporting,
+    // otherwise the files repeat from the first. A file that cannot be decoded leaves the
+    // previous frame's picture, which is then kept as that file's frame.
+    Fill fillNext(bool reporting);
+    // The frame filled last: premultiplied BGRA, top-down, width() x height().
+    const QImage &frame() const { return m_frame; }
+    int64_t delivered() const { return m_delivered; } // 1 after the first frame
+    int lastIndex() const { return m_lastIndex; } // file index of the last frame
+    int64_t sampleStart() const { return m_start; } // 100-ns units
+    int64_t sampleStop() const { return m_stop; }
+
+    // The numbered files a pattern names, sorted, at most fileLimit + 1.
+    static QStringList listFiles(const QString &pattern, int32_t fileLimit);
+    // Case-insensitive, one character at a time (so "f10" comes before "f2").
+    static bool pathLess(const QString &a, const QString &b);
+    // "*" and "?" without regard to case; a trailing ".*" also matches a name without a dot.
+    static bool wildcardMatch(const QString &pattern, const QString &name);
+
+private:
+    bool readFormat(const QString &path);
+    void decodeInto(const QString &path);
+
+    uint32_t m_status = kOk;
+    QStringList m_files;
+    int m_width = 0;
+    int m_height = 0;
+    int m_bits = 24;
+    float m_rate = 0;
+    size_t m_cacheBudget;
+    size_t m_cacheBytes = 0;
+    std::vector<QImage> m_cache;
+    QImage m_frame;
+    int64_t m_delivered = 0;
+    int64_t m_time = 0;
+    int m_lastIndex = -1;
+    int64_t m_start = 0;
+    int64_t m_stop = 0;
+};
+
+} // namespace pexorin

@@ -1,0 +1,519 @@
+#include "player/playback_graph.h"
+
+#include "player/audio_renderer.h"
+#include "player/frame_renderer.h"
+
+#include <QFileInfo>
+
+#include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
+
+#include <array>
+
+namespace pexorin {
+
+namespace {
+
+constexpr const char *VideoRendererName = "Video Renderer";
+constexpr const char *AudioRendererName = "Audio Renderer";
+constexpr const char *AcmWrapperName = "ACM Wrapper";
+// Preroll of a local file; a graph still pending after this cannot be played.
+constexpr GstClockTime PrerollTimeout = 10 * GST_SECOND;
+constexpr GstClockTime PrerollStep = 20 * GST_MSECOND;
+
+bool endsWith(const QString &name, const char *ending)
+{
+    return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+std::function<bool(PlaybackGraph::Component)> &componentCheck()
+{
+    static std::function<bool(PlaybackGraph::Component)> check;
+    return check;
+}
+
+bool factoryInstalled(const char *name)
+{
+    GstElementFactory *f = gst_element_factory_find(name);
+    if (f)
+        gst_object_unref(f);
+    return f != nullptr;
+}
+
+QString capsName(GstCaps *caps)
+{
+    if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps))
+        return {};
+    return QString::fromUtf8(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
+}
+
+} // namespace
+
+PlaybackPath playbackPathFor(const QString &name)
+{
+    if (endsWith(name, ".jpg") || endsWith(name, ".png"))
+        return PlaybackPath::Still;
+    const QString lower = name.toLower();
+    for (const char *mark : {".asf", ".wma", ".wmv", "mms://"}) {
+        if (lower.contains(QLatin1String(mark)))
+            return PlaybackPath::WindowsMedia;
+    }
+    if (endsWith(name, ".avi"))
+        return PlaybackPath::Avi;
+    static constexpr std::array listed{".mov", ".m4v", ".mp4", ".m2ts", ".flv", ".mkv", ".ts",
+                                       ".m2p", ".mpg", ".mpeg", ".dat", ".vob", ".m3u8"};
+    for (const char *ending : listed) {
+        if (endsWith(name, ending))
+            return PlaybackPath::Listed;
+    }
+    return PlaybackPath::Unlisted;
+}
+
+// Static trampolines of the GStreamer callbacks.
+struct PlaybackGraph::Callbacks {
+    static void padAdded(GstElement *, GstPad *pad, gpointer self)
+    {
+        static_cast<PlaybackGraph *>(self)->onPadAdded(pad);
+    }
+    static void noMorePads(GstElement *, gpointer self)
+    {
+        auto *g = static_cast<PlaybackGraph *>(self);
+        std::lock_guard guard(g->m_linkLock);
+        g->m_noMorePads = true;
+        g->m_allPads.notify_all();
+    }
+    static gboolean autoplugContinue(GstElement *, GstPad *, GstCaps *caps, gpointer self)
+    {
+        auto *g = static_cast<PlaybackGraph *>(self);
+        const QString kind = capsName(caps);
+        if (g->m_path == PlaybackPath::Avi && kind == QLatin1String("video/x-dv"))
+            g->m_dv = true;
+        // The coded size, for a graph whose first picture is not decoded before it runs.
+        int w = 0, h = 0;
+        if (kind.startsWith(QLatin1String("video/")) && g->m_streamWidth.load() == 0
+            && gst_structure_get_int(gst_caps_get_structure(caps, 0), "width", &w)
+            && gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &h)) {
+            g->m_streamHeight = h;
+            g->m_streamWidth = w;
+        }
+        return TRUE;
+    }
+    static GstFlowReturn newPreroll(GstAppSink *sink, gpointer self)
+    {
+        auto *g = static_cast<PlaybackGraph *>(self);
+        // The preroll frame is kept back until Start or Stop; a paused, armed graph shows it
+        // (after a seek, too).
+        if (g->m_armed.load()) {
+            if (GstSample *sample = gst_app_sink_pull_preroll(sink)) {
+                g->renderSample(sample, false);
+                gst_sample_unref(sample);
+            }
+        }
+        return GST_FLOW_OK;
+    }
+    static GstFlowReturn newSample(GstAppSink *sink, gpointer self)
+    {
+        auto *g = static_cast<PlaybackGraph *>(self);
+        if (GstSample *sample = gst_app_sink_pull_sample(sink)) {
+            if (g->m_armed.load())
+                g->renderSample(sample, true);
+            gst_sample_unref(sample);
+        }
+        return GST_FLOW_OK;
+    }
+};
+
+PlaybackGraph::PlaybackGraph(RendererContext &context, int serial, std::shared_ptr<AudioRing> ring)
+    : m_context(context),
+      m_renderer(std::make_unique<FrameRenderer>(context, serial)),
+      m_ring(std::move(ring))
+{
+    this->serial = serial;
+}
+
+PlaybackGraph::~PlaybackGraph()
+{
+    // The streaming threads end before the renderer they call goes.
+    if (pipeline())
+        gst_element_set_state(pipeline(), GST_STATE_NULL);
+    m_renderer.reset();
+    if (m_lastCaps)
+        gst_caps_unref(m_lastCaps);
+}
+
+void PlaybackGraph::setComponentCheck(std::function<bool(Component)> check)
+{
+    componentCheck() = std::move(check);
+}
+
+bool PlaybackGraph::componentInstalled(Component c) const
+{
+    if (componentCheck())
+        return componentCheck()(c);
+    return factoryInstalled(c == Component::VideoDecoder ? "avdec_h264" : "avdec_aac");
+}
+
+bool PlaybackGraph::waitForPreroll(GstElement *e)
+{
+    // The bus keeps only errors and ends of stream; either ends the wait.
+    GstBus *bus = gst_element_get_bus(pipeline());
+    GstStateChangeReturn r = GST_STATE_CHANGE_ASYNC;
+    for (GstClockTime waited = 0; r == GST_STATE_CHANGE_ASYNC && waited < PrerollTimeout;
+         waited += PrerollStep) {
+        r = gst_element_get_state(e, nullptr, nullptr, PrerollStep);
+        if (r == GST_STATE_CHANGE_ASYNC && gst_bus_have_pending(bus))
+            break;
+    }
+    const bool error = gst_bus_have_pending(bus);
+    gst_object_unref(bus);
+    return !error && (r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL);
+}
+
+int32_t PlaybackGraph::build(const QString &name, const QString &nativePath, int stillRate)
+{
+    const int32_t result = buildPath(name, nativePath, stillRate);
+    m_report = reportOfElements();
+    // A renderer no stream reached would refuse every seek of the graph; it has had its place
+    // in the report.
+    if (result >= 0) {
+        for (const char *renderer : {VideoRendererName, AudioRendererName}) {
+            GstElement *e = element(renderer);
+            if (e && gst_element_is_locked_state(e)) {
+                gst_bin_remove(GST_BIN(pipeline()), e);
+                if (e == m_videoSink)
+                    m_videoSink = nullptr;
+            }
+        }
+    }
+    return result;
+}
+
+int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath, int stillRate)
+{
+    m_path = playbackPathFor(name);
+    m_stillRate = std::max(1, stillRate);
+    if (!pipeline())
+        return status::Pointer;
+
+    // A Windows Media name that does not load leaves nothing behind; a network address is
+    // never loaded.
+    const QFileInfo file(nativePath);
+    const bool readable = file.isFile() && file.isReadable();
+    if (m_path == PlaybackPath::WindowsMedia
+        && (name.contains(QLatin1String("mms://"), Qt::CaseInsensitive) || !readable))
+        return ReaderLoadFailed;
+
+    // The renderers wait outside the graph's state changes until a stream reaches them, so a
+    // file without sound (or without picture) still prerolls.
+    m_videoSink = makeElement("appsink", VideoRendererName);
+    if (!m_videoSink)
+        return status();
+    GstCaps *bgra = gst_caps_from_string("video/x-raw,format=BGRA");
+    g_object_set(m_videoSink, "caps", bgra, "sync", TRUE, "emit-signals", FALSE, nullptr);
+    gst_caps_unref(bgra);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &Callbacks::newPreroll;
+    callbacks.new_sample = &Callbacks::newSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(m_videoSink), &callbacks, this, nullptr);
+    gst_element_set_locked_state(m_videoSink, TRUE);
+
+    if (m_ring) {
+        GstElement *audioSink = makeElement("appsink", AudioRendererName);
+        if (audioSink) {
+            audioRenderer = std::make_shared<AudioRenderer>(m_ring);
+            audioRenderer->attach(audioSink);
+            g_object_set(audioSink, "sync", TRUE, nullptr);
+            gst_element_set_locked_state(audioSink, TRUE);
+        }
+    }
+
+    // The platform's source of a rendered file goes under the name the file was opened by.
+    QByteArray sourceName = name.toUtf8();
+    const char *decoderName = nullptr;
+    switch (m_path) {
+    case PlaybackPath::Still:
+        sourceName = "Src";
+        break;
+    case PlaybackPath::WindowsMedia:
+        sourceName = "ASF Reader";
+        break;
+    case PlaybackPath::Avi:
+        if (!readable)
+            return status::NotFound; // no source for the file
+        sourceName = "AVI SOURCE";
+        if (componentInstalled(Component::VideoDecoder))
+            decoderName = "FFDshow Video Decoder for AVI";
+        break;
+    case PlaybackPath::Listed:
+    case PlaybackPath::Unlisted: {
+        makeElement("audioconvert", AcmWrapperName);
+        const bool listed = m_path == PlaybackPath::Listed;
+        if (componentInstalled(Component::VideoDecoder))
+            decoderName = listed ? "FFDShow Video Decoder" : "FFD V-DECODER";
+        else
+            m_errorText = QString::fromLatin1(open_errors::VideoNotInstalled);
+        if (listed && !componentInstalled(Component::AudioDecoder)) {
+            m_errorText = QString::fromLatin1(open_errors::AudioNotInstalled);
+            if (decoderName)
+                makeElement("decodebin", decoderName);
+            return status::ClassNotRegistered;
+        }
+        break;
+    }
+    }
+
+    GstElement *src = makeElement("filesrc", sourceName.constData());
+    if (!src)
+        return status();
+    g_object_set(src, "location", QFile::encodeName(nativePath).constData(), nullptr);
+    GstElement *decoder = gst_element_factory_make("decodebin", nullptr);
+    if (!decoder || addElement(decoder, decoderName) < 0)
+        return status();
+    g_signal_connect(decoder, "pad-added", G_CALLBACK(&Callbacks::padAdded), this);
+    g_signal_connect(decoder, "no-more-pads", G_CALLBACK(&Callbacks::noMorePads), this);
+    g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(&Callbacks::autoplugContinue), this);
+    if (!gst_element_link(src, decoder))
+        return status::CannotConnect;
+
+    // Preroll: the streams are found and the first frame decoded, so the length is known.
+    // One stream can preroll the graph before the others have their renderers; the graph is
+    // ready once every stream is linked and every renderer holds its first buffer.
+    if (gst_element_set_state(pipeline(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE
+        || !waitForPreroll(pipeline()))
+        return status::CannotConnect;
+    {
+        // The bus keeps only errors and ends of stream; either ends the wait.
+        GstBus *bus = gst_element_get_bus(pipeline());
+        std::unique_lock lock(m_linkLock);
+        for (GstClockTime waited = 0; !m_noMorePads && waited < PrerollTimeout;
+             waited += PrerollStep) {
+            if (gst_bus_have_pending(bus))
+                break;
+            m_allPads.wait_for(lock, std::chrono::nanoseconds(PrerollStep));
+        }
+        gst_object_unref(bus);
+    }
+    for (GstElement *sink : {m_videoSink, element(AudioRendererName)}) {
+        if (sink && !gst_element_is_locked_state(sink) && !waitForPreroll(sink))
+            return status::CannotConnect;
+    }
+
+    const bool needsVideo = m_path == PlaybackPath::Still || m_path == PlaybackPath::WindowsMedia
+                            || m_path == PlaybackPath::Avi;
+    if (needsVideo ? !m_videoLinked.load() : !(m_videoLinked.load() || m_audioLinked.load()))
+        return status::CannotConnect;
+
+    m_renderer->setLineShift(m_dv.load());
+    if (m_videoLinked.load()) {
+        GstPad *pad = gst_element_get_static_pad(m_videoSink, "sink");
+        GstCaps *caps = gst_pad_get_current_caps(pad);
+        GstVideoInfo info;
+        if (caps && gst_video_info_from_caps(&info, caps)) {
+            const int64_t avg = GST_VIDEO_INFO_FPS_N(&info) > 0
+                                    ? gst_util_uint64_scale_int(10000000, GST_VIDEO_INFO_FPS_D(&info),
+                                                                GST_VIDEO_INFO_FPS_N(&info))
+                                    : 0;
+            m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info), 0, avg);
+        }
+        if (caps)
+            gst_caps_unref(caps);
+        gst_object_unref(pad);
+    }
+    return status::Ok;
+}
+
+void PlaybackGraph::onPadAdded(GstPad *pad)
+{
+    std::lock_guard guard(m_linkLock);
+    GstCaps *caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    const QString kind = capsName(caps);
+    if (caps)
+        gst_caps_unref(caps);
+    bool linked = false;
+    if (kind.startsWith(QLatin1String("video/")))
+        linked = linkVideo(pad);
+    else if (kind.startsWith(QLatin1String("audio/")))
+        linked = linkAudio(pad);
+    // Further streams are decoded and dropped, so they never stall the ones shown.
+    if (!linked)
+        linkToFakeSink(pad);
+}
+
+bool PlaybackGraph::linkVideo(GstPad *pad)
+{
+    if (m_videoLinked.load() || !m_videoSink)
+        return false;
+    GstBin *bin = GST_BIN(pipeline());
+    GstElement *convert = gst_element_factory_make("videoconvert", nullptr);
+    GstElement *first = convert;
+    GstElement *freeze = nullptr;
+    GstElement *rate = nullptr;
+    if (!convert)
+        return false;
+    gst_bin_add(bin, convert);
+    if (m_path == PlaybackPath::Still) {
+        // One picture repeated at the still rate; it never ends by itself.
+        freeze = gst_element_factory_make("imagefreeze", nullptr);
+        rate = gst_element_factory_make("capsfilter", nullptr);
+        if (!freeze || !rate)
+            return false;
+        GstCaps *caps = gst_caps_new_simple("video/x-raw", "framerate", GST_TYPE_FRACTION,
+                                            m_stillRate, 1, nullptr);
+        g_object_set(rate, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+        gst_bin_add_many(bin, freeze, rate, nullptr);
+        gst_element_link_many(freeze, rate, convert, nullptr);
+        first = freeze;
+    }
+    if (!gst_element_link(convert, m_videoSink))
+        return false;
+    gst_element_set_locked_state(m_videoSink, FALSE);
+    gst_element_sync_state_with_parent(m_videoSink);
+    gst_element_sync_state_with_parent(convert);
+    if (rate)
+        gst_element_sync_state_with_parent(rate);
+    if (freeze)
+        gst_element_sync_state_with_parent(freeze);
+    GstPad *sinkPad = gst_element_get_static_pad(first, "sink");
+    const bool ok = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    gst_object_unref(sinkPad);
+    m_videoLinked = ok;
+    return ok;
+}
+
+bool PlaybackGraph::linkAudio(GstPad *pad)
+{
+    GstElement *sink = element(AudioRendererName);
+    if (m_audioLinked.load() || !sink)
+        return false;
+    GstBin *bin = GST_BIN(pipeline());
+    GstElement *convert = element(AcmWrapperName);
+    if (!convert) {
+        convert = gst_element_factory_make("audioconvert", nullptr);
+        if (!convert)
+            return false;
+        gst_bin_add(bin, convert);
+    }
+    GstElement *resample = gst_element_factory_make("audioresample", nullptr);
+    if (!resample)
+        return false;
+    gst_bin_add(bin, resample);
+    if (!gst_element_link_many(convert, resample, sink, nullptr))
+        return false;
+    gst_element_set_locked_state(sink, FALSE);
+    gst_element_sync_state_with_parent(sink);
+    gst_element_sync_state_with_parent(resample);
+    gst_element_sync_state_with_parent(convert);
+    GstPad *sinkPad = gst_element_get_static_pad(convert, "sink");
+    const bool ok = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    gst_object_unref(sinkPad);
+    m_audioLinked = ok;
+    return ok;
+}
+
+void PlaybackGraph::linkToFakeSink(GstPad *pad)
+{
+    GstElement *sink = gst_element_factory_make("fakesink", nullptr);
+    if (!sink)
+        return;
+    g_object_set(sink, "async", FALSE, "sync", FALSE, nullptr);
+    gst_bin_add(GST_BIN(pipeline()), sink);
+    gst_element_sync_state_with_parent(sink);
+    GstPad *sinkPad = gst_element_get_static_pad(sink, "sink");
+    gst_pad_link(pad, sinkPad);
+    gst_object_unref(sinkPad);
+}
+
+void PlaybackGraph::renderSample(GstSample *sample, bool pace)
+{
+    std::lock_guard guard(m_sampleLock);
+    GstCaps *caps = gst_sample_get_caps(sample);
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    if (!caps || !buffer)
+        return;
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, caps))
+        return;
+    if (!m_lastCaps || !gst_caps_is_equal(m_lastCaps, caps)) {
+        gst_caps_replace(&m_lastCaps, caps);
+        int fieldOrder = 0;
+        if (GST_VIDEO_INFO_INTERLACE_MODE(&info) == GST_VIDEO_INTERLACE_MODE_ALTERNATE)
+            fieldOrder = GST_VIDEO_INFO_FIELD_ORDER(&info) == GST_VIDEO_FIELD_ORDER_BOTTOM_FIELD_FIRST
+                             ? 2
+                             : 1;
+        const int64_t avg = GST_VIDEO_INFO_FPS_N(&info) > 0
+                                ? gst_util_uint64_scale_int(10000000, GST_VIDEO_INFO_FPS_D(&info),
+                                                            GST_VIDEO_INFO_FPS_N(&info))
+                                : 0;
+        m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
+                              fieldOrder, avg);
+    }
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        return;
+    m_renderer->render(static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                       GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), pace);
+    gst_video_frame_unmap(&frame);
+}
+
+QSize PlaybackGraph::videoSize() const
+{
+    if (!m_videoLinked.load())
+        return {0, 0};
+    if (m_renderer->hasFormat())
+        return {m_renderer->videoWidth(), m_renderer->videoHeight()};
+    return {m_streamWidth.load(), m_streamHeight.load()};
+}
+
+void PlaybackGraph::arm(bool showNow)
+{
+    m_armed = true;
+    if (!showNow || !m_videoSink || !m_videoLinked.load() || m_renderer->framesRendered() > 0)
+        return;
+    GstSample *sample = nullptr;
+    g_object_get(m_videoSink, "last-sample", &sample, nullptr);
+    if (sample) {
+        renderSample(sample, false);
+        gst_sample_unref(sample);
+    }
+}
+
+QString PlaybackGraph::filterReport() const
+{
+    return m_report + QLatin1Char('%') + m_errorText;
+}
+
+QString PlaybackGraph::reportOfElements() const
+{
+    QString report;
+    if (pipeline()) {
+        GstIterator *it = gst_bin_iterate_recurse(GST_BIN(pipeline()));
+        GValue item = G_VALUE_INIT;
+        bool done = false;
+        while (!done) {
+            switch (gst_iterator_next(it, &item)) {
+            case GST_ITERATOR_OK: {
+                gchar *n = gst_object_get_name(GST_OBJECT(g_value_get_object(&item)));
+                report += QLatin1Char('%') + QString::fromUtf8(n);
+                g_free(n);
+                g_value_reset(&item);
+                break;
+            }
+            case GST_ITERATOR_RESYNC:
+                report.clear();
+                gst_iterator_resync(it);
+                break;
+            default:
+                done = true;
+                break;
+            }
+        }
+        g_value_unset(&item);
+        gst_iterator_free(it);
+    }
+    return report;
+}
+
+} // namespace pexorin

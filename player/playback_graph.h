@@ -1,0 +1,101 @@
+#pragma once
+
+#include "player/graph.h"
+
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace pexorin {
+
+class AudioRing;
+class FrameRenderer;
+struct RendererContext;
+
+// How a file name is opened; the first rule that holds decides.
+enum class PlaybackPath { Still, WindowsMedia, Avi, Listed, Unlisted };
+PlaybackPath playbackPathFor(const QString &name);
+
+// Texts of the open's error report.
+namespace open_errors {
+inline constexpr char VideoNotInstalled[] = "Error FFD VIDEO Codecs Not Installed";
+inline constexpr char AudioNotInstalled[] = "Error FFD AUDIO Codecs Not Installed";
+} // namespace open_errors
+
+// A playback graph: decodes one file beside the graph still playing, its pictures into a
+// FrameRenderer and its sound into the output's AudioRing. The build prerolls it (paused, first
+// frame decoded but kept back) so its length is known at once; nothing reaches the compositor
+// until the control starts or pauses it (arm).
+class PlaybackGraph : public CDSGraph {
+public:
+    // Load failure of the Windows Media reader: no report is made.
+    static constexpr int32_t ReaderLoadFailed = -2;
+
+    PlaybackGraph(RendererContext &context, int serial, std::shared_ptr<AudioRing> ring);
+    ~PlaybackGraph() override;
+
+    // Builds and prerolls the graph for name (nativePath is where the file lies); negative
+    // when it cannot play. stillRate: frames per second of a still picture.
+    int32_t build(const QString &name, const QString &nativePath, int stillRate);
+    PlaybackPath path() const { return m_path; }
+    // "%" and each element's name, then "%" and the error text.
+    QString filterReport() const;
+    QString errorText() const { return m_errorText; }
+
+    // After a seek of the paused graph: waits until it holds its new first frame again.
+    bool settle() { return waitForPreroll(pipeline()); }
+
+    FrameRenderer &renderer() { return *m_renderer; }
+    // Size of the video the renderer receives; empty without a picture.
+    QSize videoSize() const;
+    // Start or Stop: frames may reach the compositor from now on; a paused graph shows its
+    // current frame at once.
+    void arm(bool showNow);
+    bool armed() const { return m_armed.load(); }
+
+    // Which decoder components count as installed (tests replace it); empty = the registry's
+    // answer.
+    enum class Component { VideoDecoder, AudioDecoder };
+    static void setComponentCheck(std::function<bool(Component)> check);
+
+private:
+    struct Callbacks;
+
+    int32_t buildPath(const QString &name, const QString &nativePath, int stillRate);
+    QString reportOfElements() const;
+    // Waits until e holds its first buffer; false on a streaming error or after a long wait.
+    bool waitForPreroll(GstElement *e);
+    bool componentInstalled(Component c) const;
+    void onPadAdded(GstPad *pad);
+    bool linkVideo(GstPad *pad);
+    bool linkAudio(GstPad *pad);
+    void linkToFakeSink(GstPad *pad);
+    void renderSample(GstSample *sample, bool pace);
+
+    RendererContext &m_context;
+    std::unique_ptr<FrameRenderer> m_renderer;
+    std::shared_ptr<AudioRing> m_ring;
+    PlaybackPath m_path = PlaybackPath::Unlisted;
+    QString m_errorText;
+    QString m_report;                  // the elements as the build left them
+    int m_stillRate = 25;
+    GstElement *m_videoSink = nullptr; // borrowed from the pipeline
+    std::atomic<bool> m_videoLinked{false};
+    std::atomic<bool> m_audioLinked{false};
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_dv{false};
+    std::atomic<int> m_streamWidth{0};
+    std::atomic<int> m_streamHeight{0};
+    GstCaps *m_lastCaps = nullptr;     // guarded by m_sampleLock
+    std::mutex m_linkLock;             // pads appear on several streaming threads
+    std::condition_variable m_allPads;
+    bool m_noMorePads = false;         // guarded by m_linkLock
+    std::mutex m_sampleLock;
+};
+
+} // namespace pexorin

@@ -1,0 +1,129 @@
+#include "player/tests/media_fixtures.h"
+
+#include <gst/gst.h>
+
+#include <cmath>
+
+namespace media_fixtures {
+
+namespace {
+
+struct Recipe {
+    Media kind;
+    const char *video; // encoder chain, nullptr: no picture
+    const char *audio; // encoder chain, nullptr: no sound
+    const char *mux;   // nullptr: the encoder writes the file itself
+};
+
+constexpr Recipe recipes[] = {
+    {Media::Avi, "avenc_mpeg4", "audioconvert ! audio/x-raw,format=S16LE", "avimux"},
+    {Media::AviDv, "avenc_dvvideo", nullptr, "avimux"},
+    {Media::Wmv, "avenc_wmv2", "audioconvert ! avenc_wmav2", "asfmux"},
+    // libav's MPEG-2 encoder refuses the rate it is given here; mjpegtools' one takes it.
+    {Media::MpegTs, "mpeg2enc ! mpegvideoparse", "audioconvert ! avenc_mp2 ! mpegaudioparse",
+     "mpegtsmux"},
+    {Media::MpegPs, "mpeg2enc ! mpegvideoparse", "audioconvert ! avenc_mp2 ! mpegaudioparse",
+     "mpegpsmux"},
+    {Media::Mp4, "x264enc speed-preset=ultrafast key-int-max=5", "audioconvert ! avenc_aac",
+     "mp4mux"},
+    {Media::Mkv, "x264enc speed-preset=ultrafast key-int-max=5", "audioconvert ! vorbisenc",
+     "matroskamux"},
+    {Media::Wav, nullptr, "audioconvert ! wavenc", nullptr},
+    // The Xing header gives the file its length.
+    {Media::Mp3, nullptr, "audioconvert ! lamemp3enc ! xingmux", nullptr},
+    {Media::Png, "pngenc snapshot=true", nullptr, nullptr},
+    {Media::Jpeg, "jpegenc snapshot=true", nullptr, nullptr},
+};
+
+const Recipe &recipeFor(Media kind)
+{
+    for (const Recipe &r : recipes) {
+        if (r.kind == kind)
+            return r;
+    }
+    return recipes[0];
+}
+
+} // namespace
+
+QString pipelineFor(const QString &path, Media kind, const Clip &clip)
+{
+    const Recipe &r = recipeFor(kind);
+    const bool dv = kind == Media::AviDv;
+    const int width = dv ? 720 : clip.width;
+    const int height = dv ? 576 : clip.height;
+    const int fps = dv ? 25 : clip.fps;
+    const bool still = kind == Media::Png || kind == Media::Jpeg;
+    const int frames = still ? 1 : std::max(1, int(std::lround(clip.seconds * fps)));
+    const QString sink = QStringLiteral("filesink location=\"%1\"").arg(path);
+    const QString target = r.mux ? QStringLiteral("m.") : sink;
+
+    QString description;
+    if (r.mux)
+        description += QStringLiteral("%1 name=m ! %2 ").arg(r.mux, sink);
+    if (r.video) {
+        const QString pattern = clip.colour < 0
+                                    ? QStringLiteral("pattern=smpte")
+                                    : QStringLiteral("pattern=solid-color foreground-color=0x%1")
+                                          .arg(0xff000000u | uint32_t(clip.colour), 8, 16,
+                                               QLatin1Char('0'));
+        description += QStringLiteral("videotestsrc num-buffers=%1 %2 ! "
+                                      "video/x-raw,width=%3,height=%4,framerate=%5/1 ! "
+                                      "videoconvert ! %6 ! queue ! %7 ")
+                           .arg(frames)
+                           .arg(pattern)
+                           .arg(width)
+                           .arg(height)
+                           .arg(fps)
+                           .arg(QString::fromLatin1(r.video), target);
+    }
+    if (r.audio && (clip.audio || !r.video)) {
+        // 10 ms buffers of a 440 Hz tone.
+        description += QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=480 ! "
+                                      "audio/x-raw,rate=48000,channels=2 ! %2 ! queue ! %3 ")
+                           .arg(std::max(1, int(std::lround(clip.seconds * 100))))
+                           .arg(QString::fromLatin1(r.audio), target);
+    }
+    return description;
+}
+
+bool makeMedia(const QString &path, Media kind, const Clip &clip, QString *error)
+{
+    static const bool ready = [] {
+        gst_init(nullptr, nullptr);
+        return true;
+    }();
+    (void)ready;
+    GError *parseError = nullptr;
+    GstElement *pipeline =
+        gst_parse_launch(pipelineFor(path, kind, clip).toUtf8().constData(), &parseError);
+    if (!pipeline || parseError) {
+        if (error)
+            *error = parseError ? QString::fromUtf8(parseError->message) : QStringLiteral("parse");
+        g_clear_error(&parseError);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        return false;
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *m = gst_bus_timed_pop_filtered(
+        bus, 60 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    bool ok = m && GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS;
+    if (m && !ok && error) {
+        GError *e = nullptr;
+        gst_message_parse_error(m, &e, nullptr);
+        *error = e ? QString::fromUtf8(e->message) : QString();
+        g_clear_error(&e);
+    } else if (!m && error) {
+        *error = QStringLiteral("timed out");
+    }
+    if (m)
+        gst_message_unref(m);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ok;
+}
+
+} // namespace media_fixtures

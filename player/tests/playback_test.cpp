@@ -1,0 +1,642 @@
+#include "player/Pexor.h"
+#include "player/automation_error.h"
+#include "player/compositor.h"
+#include "player/event_pump.h"
+#include "player/frame_renderer.h"
+#include "player/graph.h"
+#include "player/output_graph.h"
+#include "player/playback_graph.h"
+#include "player/process_values.h"
+#include "player/tests/media_fixtures.h"
+#include "testing/test_root.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace pexorin;
+using media_fixtures::Clip;
+using media_fixtures::Media;
+
+namespace {
+
+// Every playback event with the serial it carries.
+struct PlaybackLog {
+    explicit PlaybackLog(Pexor &p)
+    {
+        QObject::connect(&p, &Pexor::OpenComplete, [this](int s) { add("OpenComplete", s); });
+        QObject::connect(&p, &Pexor::Started, [this](int s) { add("Started", s); });
+        QObject::connect(&p, &Pexor::Complete, [this](int s) { add("Complete", s); });
+    }
+    void add(const char *event, int serial) { entries << QStringLiteral("%1 %2").arg(event).arg(serial); }
+    bool has(const QString &entry) const { return entries.contains(entry); }
+    QStringList of(const char *event) const
+    {
+        return entries.filter(QRegularExpression(QStringLiteral("^%1 ").arg(event)));
+    }
+    QStringList entries;
+};
+
+QString ev(const char *event, int serial)
+{
+    return QStringLiteral("%1 %2").arg(event).arg(serial);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixelOf(const TapFrame &f, int x, int y)
+{
+    const uint8_t *px = f.bytes.data() + size_t(y) * f.stride + size_t(x) * 4;
+    return {px[2], px[1], px[0]};
+}
+
+bool near(Rgb c, int r, int g, int b)
+{
+    return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40;
+}
+
+bool isRed(Rgb c) { return near(c, 255, 0, 0); }
+bool isBlue(Rgb c) { return near(c, 0, 0, 255); }
+bool isBlack(Rgb c) { return near(c, 0, 0, 0); }
+
+// Output frames (centre pixel) until one satisfies want, letting the control's events run.
+bool waitForFrame(Pexor &p, const std::function<bool(Rgb)> &want, int maxFrames = 200)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        QCoreApplication::processEvents();
+        std::optional<TapFrame> f = p.outputGraph()->pullTapFrame(200);
+        if (f && want(pixelOf(*f, f->width / 2, f->height / 2))) {
+            // What the renderer posted before this frame was composed.
+            QCoreApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool waitFor(const std::function<bool()> &done, int ms = 15000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+class PlaybackTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_clips = new std::map<QString, QString>;
+        const struct {
+            const char *name;
+            Media kind;
+            Clip clip;
+        } made[] = {
+            {"red.avi", Media::Avi, {160, 120, 25, 6.0, true, 0xff0000}},
+            {"blue.mp4", Media::Mp4, {160, 120, 25, 3.0, true, 0x0000ff}},
+            {"short.mp4", Media::Mp4, {160, 120, 25, 0.6, true, -1}},
+            {"bars.avi", Media::Avi, {}},
+            {"bars.wmv", Media::Wmv, {}},
+            {"bars.ts", Media::MpegTs, {}},
+            {"bars.mpg", Media::MpegPs, {}},
+            {"bars.mkv", Media::Mkv, {}},
+            {"tone.wav", Media::Wav, {}},
+            {"tone.mp3", Media::Mp3, {}},
+            {"green.png", Media::Png, {160, 120, 25, 1.0, false, 0x00ff00}},
+            {"green.jpg", Media::Jpeg, {160, 120, 25, 1.0, false, 0x00ff00}},
+            {"dv.avi", Media::AviDv, {720, 576, 25, 0.4, false, -1}},
+        };
+        for (const auto &m : made) {
+            const QString path = s_dir->filePath(m.name);
+            QString error;
+            if (media_fixtures::makeMedia(path, m.kind, m.clip, &error))
+                (*s_clips)[m.name] = path;
+            else
+                ADD_FAILURE() << m.name << ": " << error.toStdString();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_clips;
+        delete s_dir;
+    }
+
+    void SetUp() override
+    {
+        processValues().OutputFrameWidth = 0;
+        processValues().OutputFrameHeight = 0;
+        pexor.setFrameSize(360);
+        pexor.setFramesPerSecond(25.0f);
+    }
+    void TearDown() override { PlaybackGraph::setComponentCheck({}); }
+
+    static QString clip(const char *name)
+    {
+        auto it = s_clips->find(name);
+        return it == s_clips->end() ? QString() : it->second;
+    }
+
+    // Opens, starts and waits until the clip's picture is on air.
+    void playOnAir(const QString &file, const std::function<bool(Rgb)> &colour)
+    {
+        ASSERT_FALSE(file.isEmpty());
+        pexor.OpenFile(file, 0, 0, 0);
+        pexor.Start();
+        ASSERT_TRUE(waitForFrame(pexor, colour));
+    }
+
+    testing_support::TestRoot root;
+    Pexor pexor;
+
+    static QTemporaryDir *s_dir;
+    static std::map<QString, QString> *s_clips;
+};
+
+QTemporaryDir *PlaybackTest::s_dir = nullptr;
+std::map<QString, QString> *PlaybackTest::s_clips = nullptr;
+
+} // namespace
+
+TEST(PlaybackPath, ChosenByTheNameInOrder)
+{
+    const struct {
+        const char *name;
+        PlaybackPath path;
+    } cases[] = {
+        {"D:\\Clips\\Movie.JPG", PlaybackPath::Still},
+        {"logo.png", PlaybackPath::Still},
+        {"poster.jpeg", PlaybackPath::Unlisted},
+        {"jpg", PlaybackPath::Unlisted}, // shorter than the ending
+        {"clip.wmv.avi", PlaybackPath::WindowsMedia},
+        {"x.asf.mpg", PlaybackPath::WindowsMedia},
+        {"song.WMA", PlaybackPath::WindowsMedia},
+        {"mms://media.example/live", PlaybackPath::WindowsMedia},
+        {"a.png.wmv", PlaybackPath::WindowsMedia},
+        {"Film.AVI", PlaybackPath::Avi},
+        {"A.TS", PlaybackPath::Listed},
+        {"a.ts1", PlaybackPath::Unlisted},
+        {"b.m2ts", PlaybackPath::Listed},
+        {"c.mpeg", PlaybackPath::Listed},
+        {"d.m3u8", PlaybackPath::Listed},
+        {"e.mkv", PlaybackPath::Listed},
+        {"tone.wav", PlaybackPath::Unlisted},
+        {"", PlaybackPath::Unlisted},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(playbackPathFor(c.name), c.path) << c.name;
+}
+
+TEST_F(PlaybackTest, OpensEachKindWithItsLengthSizeAndReport)
+{
+    const struct {
+        const char *clip;
+        const char *source; // how the source appears in the report; nullptr: the file name
+        int width, height;
+        double duration;    // about; 0 = none known, -1 = not checked
+    } cases[] = {
+        {"bars.avi", "AVI SOURCE", 160, 120, 1.0},
+        {"bars.wmv", "ASF Reader", 160, 120, 1.0},
+        {"bars.ts", nullptr, 160, 120, 1.0},
+        // The program-stream demuxer does not always know the length of so short a file.
+        {"bars.mpg", nullptr, 160, 120, -1},
+        {"bars.mkv", nullptr, 160, 120, 1.0},
+        {"short.mp4", nullptr, 160, 120, 0.6},
+        {"tone.wav", nullptr, 0, 0, 1.0},
+        {"tone.mp3", nullptr, 0, 0, 1.0},
+        {"green.png", "Src", 160, 120, 0.0},
+        {"green.jpg", "Src", 160, 120, 0.0},
+    };
+    PlaybackLog log(pexor);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clip);
+        const QString file = clip(c.clip);
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(pexor.OpenFile(file, 0, 0, 0), 0);
+        // Readable at once, from the preroll.
+        if (c.duration > 0) {
+            EXPECT_GT(pexor.Duration(), c.duration / 3);
+            EXPECT_LT(pexor.Duration(), c.duration * 1.3);
+        } else if (c.duration == 0) {
+            EXPECT_EQ(pexor.Duration(), 0.0);
+        }
+        EXPECT_EQ(pexor.VideoWidth(), c.width);
+        EXPECT_EQ(pexor.VideoHeight(), c.height);
+
+        const QString report = pexor.FilterString();
+        EXPECT_TRUE(report.startsWith('%')) << report.toStdString();
+        EXPECT_TRUE(report.endsWith('%')) << "no error text: " << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("%") + (c.source ? QString(c.source) : file) + '%'))
+            << report.toStdString();
+        EXPECT_EQ(report.contains("%Video Renderer%"), true);
+        const bool listedOrUnlisted = !c.source;
+        EXPECT_EQ(report.contains("%ACM Wrapper%"), listedOrUnlisted) << report.toStdString();
+    }
+    QCoreApplication::sendPostedEvents();
+    // Nothing was started: no picture went on air and no graph was dropped early.
+    EXPECT_EQ(log.of("Started").size(), 0);
+    EXPECT_EQ(log.of("OpenComplete").size(), 1) << "earlier graphs' events are late";
+    EXPECT_NE(pexor.previousGraph(), nullptr);
+}
+
+TEST_F(PlaybackTest, EventsComeOnceAndInOrderWithTheGraphSerial)
+{
+    PlaybackLog log(pexor);
+    pexor.OpenFile(clip("short.mp4"), 0, 0, 0);
+    const int serial = pexor.graphSerial();
+    EXPECT_GT(serial, 0);
+    EXPECT_TRUE(log.entries.isEmpty()) << "OpenComplete comes after OpenFile returned";
+    // The host starts from its OpenComplete handler.
+    QObject::connect(&pexor, &Pexor::OpenComplete, &pexor, [this] { pexor.Start(); });
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }));
+    QTest::qWait(300);
+    EXPECT_EQ(log.entries, (QStringList{ev("OpenComplete", serial), ev("Started", serial),
+                                        ev("Complete", serial)}));
+    EXPECT_FALSE(pexor.currentGraph()->isRunning(1000));
+    EXPECT_EQ(pexor.currentGraph()->serial, serial) << "an ended graph stays current";
+}
+
+TEST_F(PlaybackTest, NewFileTakesOverWithoutBlackAndOpenDoesNotDisturbThePlayingOne)
+{
+    PlaybackLog log(pexor);
+    playOnAir(clip("red.avi"), isRed);
+    const int first = pexor.graphSerial();
+    CDSGraph *firstGraph = pexor.currentGraph();
+
+    pexor.OpenFile(clip("blue.mp4"), 0, 0, 0);
+    const int second = pexor.graphSerial();
+    EXPECT_GT(pexor.Duration(), 2.5);
+    // Opened, not started: the first item stays on air and answers Position.
+    EXPECT_EQ(pexor.previousGraph(), firstGraph);
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        std::optional<TapFrame> f = pexor.outputGraph()->pullTapFrame(500);
+        ASSERT_TRUE(f.has_value());
+        EXPECT_TRUE(isRed(pixelOf(*f, 180, 144)));
+    }
+    EXPECT_EQ(pexor.previousGraph(), firstGraph);
+    EXPECT_GT(pexor.Position(), 0.0) << "the first item's position";
+    EXPECT_FALSE(log.has(ev("Started", second)));
+
+    pexor.Start();
+    bool blue = false;
+    for (int i = 0; i < 200 && !blue; ++i) {
+        QCoreApplication::processEvents();
+        std::optional<TapFrame> f = pexor.outputGraph()->pullTapFrame(500);
+        ASSERT_TRUE(f.has_value());
+        const Rgb c = pixelOf(*f, 180, 144);
+        EXPECT_FALSE(isBlack(c)) << "frame " << i;
+        blue = isBlue(c);
+    }
+    EXPECT_TRUE(blue);
+    ASSERT_TRUE(waitFor([&] { return pexor.previousGraph() == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }));
+    EXPECT_EQ(log.of("Started"),
+              (QStringList{ev("Started", first), ev("Started", second)}));
+    // The picture stays after the first graph's renderer is gone.
+    EXPECT_TRUE(waitForFrame(pexor, isBlue, 3));
+}
+
+TEST_F(PlaybackTest, FailedOpenKeepsThePlayingItemOnAir)
+{
+    playOnAir(clip("red.avi"), isRed);
+    CDSGraph *playing = pexor.currentGraph();
+    const int serial = pexor.graphSerial();
+    const QString bars = clip("bars.ts");
+
+    const struct {
+        const char *what;
+        QString name;
+        std::function<bool(PlaybackGraph::Component)> installed;
+        QString reportEnd; // nullptr-like empty: the report must be empty
+    } cases[] = {
+        {"missing avi", root.native("D:\\Clips\\none.avi"), {}, "%"},
+        {"missing still", root.native("D:\\Clips\\none.png"), {}, "%"},
+        {"missing Windows Media", root.native("D:\\Clips\\none.wmv"), {}, ""},
+        {"network Windows Media", "mms://media.example/live", {}, ""},
+        {"not media", s_dir->filePath("notes.avi"), {}, "%"},
+        {"no audio decoder", bars,
+         [](PlaybackGraph::Component c) { return c == PlaybackGraph::Component::VideoDecoder; },
+         "%Error FFD AUDIO Codecs Not Installed"},
+        {"no decoders", bars, [](PlaybackGraph::Component) { return false; },
+         "%Error FFD AUDIO Codecs Not Installed"},
+    };
+    QFile notes(s_dir->filePath("notes.avi"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a clip at all");
+    notes.close();
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaybackGraph::setComponentCheck(c.installed);
+        try {
+            pexor.OpenFile(c.name, 0, 0, 0);
+            ADD_FAILURE() << "opened";
+        } catch (const AutomationError &e) {
+            EXPECT_EQ(e.code(), 0x800A0FA0u);
+            EXPECT_EQ(e.text(), "Can't connect video...");
+        }
+        EXPECT_EQ(pexor.currentGraph(), playing);
+        EXPECT_EQ(pexor.previousGraph(), nullptr);
+        EXPECT_EQ(pexor.graphSerial(), serial);
+        if (c.reportEnd.isEmpty())
+            EXPECT_EQ(pexor.FilterString(), QString());
+        else
+            EXPECT_TRUE(pexor.FilterString().endsWith(c.reportEnd)) << pexor.FilterString().toStdString();
+    }
+    EXPECT_TRUE(pexor.currentGraph()->isRunning(1000));
+    // Frames still come from the playing item.
+    const int64_t before = static_cast<PlaybackGraph *>(playing)->renderer().framesRendered();
+    EXPECT_TRUE(waitForFrame(pexor, isRed));
+    EXPECT_TRUE(waitFor([&] {
+        return static_cast<PlaybackGraph *>(playing)->renderer().framesRendered() > before + 5;
+    }));
+}
+
+TEST_F(PlaybackTest, LateEventsOfAClosedGraphNeverReachTheHost)
+{
+    PlaybackLog log(pexor);
+    // OpenComplete is still queued when the graph goes.
+    pexor.OpenFile(clip("short.mp4"), 0, 0, 0);
+    pexor.Close();
+    QTest::qWait(200);
+    EXPECT_TRUE(log.entries.isEmpty());
+
+    // Two opens in a row: only the second one's OpenComplete arrives.
+    pexor.OpenFile(clip("short.mp4"), 0, 0, 0);
+    const int first = pexor.graphSerial();
+    pexor.OpenFile(clip("bars.ts"), 0, 0, 0);
+    const int second = pexor.graphSerial();
+    QTest::qWait(200);
+    EXPECT_EQ(log.entries, QStringList{ev("OpenComplete", second)});
+
+    // A message of the first graph after the second took over changes nothing.
+    pexor.postMessage(messages::FirstFrame, 0, first);
+    pexor.postMessage(messages::Started, 0, first);
+    pexor.postMessage(messages::Complete, 0, first);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(log.entries, QStringList{ev("OpenComplete", second)});
+    EXPECT_NE(pexor.previousGraph(), nullptr);
+}
+
+TEST_F(PlaybackTest, SeekingEndTimeAndPause)
+{
+    PlaybackLog log(pexor);
+    pexor.OpenFile(clip("blue.mp4"), 0, 0, 0);
+    // Seeking a paused graph; Position follows it.
+    pexor.setPosition(2.0);
+    EXPECT_TRUE(waitFor([&] { return std::abs(pexor.Position() - 2.0) < 0.1; }));
+
+    // A still never ends by itself: only the end-time check can stop it and raise Complete.
+    pexor.OpenFile(clip("green.png"), 0.2, 0.6, 0);
+    const int serial = pexor.graphSerial();
+    EXPECT_EQ(pexor.currentGraph()->startTime, 0.2);
+    EXPECT_EQ(pexor.currentGraph()->endTime, 0.6);
+    EXPECT_TRUE(pexor.endTimeTimerActive());
+    pexor.Start();
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }));
+    EXPECT_FALSE(pexor.currentGraph()->isRunning(1000));
+    EXPECT_EQ(log.of("Complete").size(), 1);
+
+    // Stop pauses and the paused graph shows its frame; Start goes on from there.
+    pexor.OpenFile(clip("red.avi"), 1.0, 0, 0);
+    const int third = pexor.graphSerial();
+    EXPECT_GE(pexor.Stop(), 0);
+    ASSERT_TRUE(waitForFrame(pexor, isRed));
+    EXPECT_TRUE(waitFor([&] { return log.has(ev("Started", third)); }));
+    EXPECT_FALSE(pexor.currentGraph()->isRunning(200));
+    EXPECT_NEAR(pexor.Position(), 1.0, 0.1);
+    EXPECT_EQ(pexor.Start(), pexor.currentGraph()->status());
+    EXPECT_TRUE(waitFor([&] { return pexor.Position() > 1.3; }));
+}
+
+TEST_F(PlaybackTest, StillPictureStaysOnAir)
+{
+    PlaybackLog log(pexor);
+    playOnAir(clip("green.png"), [](Rgb c) { return near(c, 0, 255, 0); });
+    QTest::qWait(500);
+    EXPECT_TRUE(pexor.currentGraph()->isRunning(1000));
+    EXPECT_TRUE(log.of("Complete").isEmpty());
+    EXPECT_TRUE(waitForFrame(pexor, [](Rgb c) { return near(c, 0, 255, 0); }));
+    EXPECT_EQ(pexor.Duration(), 0.0);
+}
+
+TEST_F(PlaybackTest, DvSourceShiftsTheLinesAndOtherAviDoesNot)
+{
+    const QString dv = clip("dv.avi");
+    ASSERT_FALSE(dv.isEmpty());
+    pexor.OpenFile(dv, 0, 0, 0);
+    auto *g = dynamic_cast<PlaybackGraph *>(pexor.currentGraph());
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->renderer().lineShift());
+    EXPECT_EQ(pexor.VideoWidth(), 720);
+    pexor.OpenFile(clip("bars.avi"), 0, 0, 0);
+    EXPECT_FALSE(dynamic_cast<PlaybackGraph *>(pexor.currentGraph())->renderer().lineShift());
+}
+
+// ---- frame renderer on tiny pictures
+
+namespace {
+
+struct RendererBench {
+    explicit RendererBench(int outW, int outH)
+    {
+        processValues().OutputFrameWidth = outW;
+        processValues().OutputFrameHeight = outH;
+        compositor.setFrameSize(outW, outH);
+        context.post = [this](int m, int64_t, int64_t l) {
+            posted.push_back({m, int(l)});
+        };
+    }
+    QImage composed()
+    {
+        const QSize s = compositor.frameSize();
+        QImage frame(s, QImage::Format_ARGB32_Premultiplied);
+        compositor.composeFrame(frame.bits(), int(frame.bytesPerLine()), s.width(), s.height(), 0);
+        return frame;
+    }
+    Compositor compositor;
+    RendererContext context{compositor};
+    std::vector<std::pair<int, int>> posted;
+};
+
+QImage picture(int w, int h, const std::function<QRgb(int, int)> &pixel)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, pixel(x, y));
+    return img;
+}
+
+void render(FrameRenderer &r, const QImage &img)
+{
+    r.setFormat(img.width(), img.height(), r.fieldOrder(), 0);
+    r.render(img.constBits(), int(img.bytesPerLine()), false);
+}
+
+} // namespace
+
+TEST(FrameRenderer, LineBlendIsAVertical121Filter)
+{
+    // One byte per row is enough: the rule is per byte.
+    const uint8_t src[4][4] = {{10, 0, 255, 1}, {21, 0, 255, 3}, {30, 255, 0, 1}, {41, 255, 0, 3}};
+    uint8_t dst[4][4] = {};
+    FrameRenderer::lineBlend(&src[0][0], 4, &dst[0][0], 4, 4, 4);
+    auto rule = [](int a, int b, int c) { return (((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1); };
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(dst[0][x], src[0][x]);
+        EXPECT_EQ(dst[3][x], src[3][x]);
+        for (int y : {1, 2})
+            EXPECT_EQ(dst[y][x], rule(src[y - 1][x], src[y][x], src[y + 1][x])) << y << x;
+    }
+    EXPECT_EQ(dst[1][0], 20); // (5 + 15 + 0) / 2 + 10
+    EXPECT_EQ(dst[1][3], 1);  // A 1, B 3, C 1: ((0 + 0 + 1) >> 1) + 1
+
+    uint8_t two[2][2] = {};
+    const uint8_t twoSrc[2][2] = {{1, 2}, {3, 4}};
+    FrameRenderer::lineBlend(&twoSrc[0][0], 2, &two[0][0], 2, 2, 2);
+    EXPECT_EQ(std::memcmp(two, twoSrc, 4), 0);
+}
+
+TEST(FrameRenderer, KeyCutsOutWithASoftEdge)
+{
+    // Pure green square (2..7) on grey, tolerance 0.
+    const QImage img = picture(10, 10, [](int x, int y) {
+        return x >= 2 && x <= 7 && y >= 2 && y <= 7 ? qRgb(0, 255, 0) : qRgb(90, 90, 90);
+    });
+    RendererBench bench(10, 10);
+    bench.compositor.SetChromaKey(-1, 0x0000FF00, 0);
+    FrameRenderer r(bench.context, 1);
+    render(r, img);
+    const QImage out = r.outputPicture();
+    EXPECT_EQ(qAlpha(out.pixel(5, 5)), 0);
+    EXPECT_EQ(out.pixel(5, 5), 0u) << "inside: all four bytes 0";
+    EXPECT_EQ(out.pixel(0, 5), qRgba(90, 90, 90, 255)) << "away from the key";
+    // At the border: 3 of 9 neighbours keyed, alpha 6 * 255 / 9 and premultiplied colour.
+    const QRgb edge = out.pixel(1, 5);
+    EXPECT_EQ(qAlpha(edge), 170);
+    EXPECT_EQ(qRed(edge), 90 * 170 / 255);
+    // Without a key the alpha is left as delivered.
+    RendererBench plain(10, 10);
+    FrameRenderer unkeyed(plain.context, 1);
+    const QImage half = picture(10, 10, [](int, int) { return qRgba(0, 100, 0, 100); });
+    render(unkeyed, half);
+    EXPECT_EQ(unkeyed.outputPicture().pixel(5, 5), qRgba(0, 100, 0, 100));
+}
+
+TEST(FrameRenderer, BringsTheFrameToTheOutputSize)
+{
+    const QImage quad = picture(4, 4, [](int x, int y) {
+        return x < 2 ? (y < 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                     : (y < 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+    });
+    const struct {
+        const char *what;
+        QRect dest;
+        QPoint probe;
+        QRgb want;
+    } cases[] = {
+        {"scaled up to the whole frame", {}, {1, 1}, qRgb(255, 0, 0)},
+        {"scaled up, far corner", {}, {7, 7}, qRgb(255, 255, 255)},
+        {"into the rectangle", {0, 0, 4, 4}, {3, 3}, qRgb(255, 255, 255)},
+        {"outside it transparent black", {0, 0, 4, 4}, {6, 6}, qRgba(0, 0, 0, 0)},
+        {"into a moved rectangle", {4, 4, 4, 4}, {4, 4}, qRgb(255, 0, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RendererBench bench(8, 8);
+        if (!c.dest.isNull())
+            bench.compositor.SetDestRect(c.dest.x(), c.dest.y(), c.dest.width(), c.dest.height());
+        FrameRenderer r(bench.context, 1);
+        render(r, quad);
+        EXPECT_EQ(r.outputPicture().pixel(c.probe), c.want);
+    }
+    // The same size is copied byte for byte.
+    RendererBench same(4, 4);
+    FrameRenderer r(same.context, 1);
+    render(r, quad);
+    EXPECT_EQ(r.outputPicture(), quad);
+    EXPECT_EQ(same.composed(), quad);
+}
+
+TEST(FrameRenderer, DeinterlaceFieldWeaveAndLineShift)
+{
+    const QImage rows = picture(2, 4, [](int, int y) { return qRgb(y * 60, y * 60, y * 60); });
+    {
+        RendererBench bench(2, 4);
+        bench.context.deinterlaceInput = 1;
+        FrameRenderer r(bench.context, 1);
+        render(r, rows);
+        const QImage out = r.outputPicture();
+        EXPECT_EQ(qRed(out.pixel(0, 0)), 0);
+        EXPECT_EQ(qRed(out.pixel(0, 1)), 60); // (0 + 120) / 4 + 60 / 2
+        EXPECT_EQ(qRed(out.pixel(0, 3)), 180);
+    }
+    {
+        // One field per sample: the named parity first, then the other.
+        RendererBench bench(2, 4);
+        FrameRenderer r(bench.context, 1);
+        r.setFormat(2, 4, 1, 0);
+        const QImage white = picture(2, 4, [](int, int) { return qRgb(255, 255, 255); });
+        r.render(white.constBits(), int(white.bytesPerLine()), false);
+        EXPECT_EQ(r.fieldOrder(), 2);
+        QImage out = r.outputPicture();
+        EXPECT_EQ(out.pixel(0, 0), qRgb(255, 255, 255));
+        EXPECT_EQ(out.pixel(0, 1), qRgba(0, 0, 0, 0));
+        r.render(rows.constBits(), int(rows.bytesPerLine()), false);
+        out = r.outputPicture();
+        EXPECT_EQ(out.pixel(0, 1), rows.pixel(0, 1));
+        EXPECT_EQ(out.pixel(0, 2), qRgb(255, 255, 255));
+        EXPECT_EQ(r.fieldOrder(), 1);
+    }
+    {
+        // A DV source: the compositor draws it one line higher without a background.
+        RendererBench bench(2, 4);
+        FrameRenderer r(bench.context, 1);
+        r.setLineShift(true);
+        render(r, rows);
+        const QImage frame = bench.composed();
+        EXPECT_EQ(frame.pixel(0, 0), rows.pixel(0, 1));
+        EXPECT_EQ(frame.pixel(0, 2), rows.pixel(0, 3));
+    }
+}
+
+TEST(FrameRenderer, HandOverMessagesPacingAndWithdrawal)
+{
+    RendererBench bench(4, 4);
+    const QImage red = picture(4, 4, [](int, int) { return qRgb(255, 0, 0); });
+    const QImage blue = picture(4, 4, [](int, int) { return qRgb(0, 0, 255); });
+    auto older = std::make_unique<FrameRenderer>(bench.context, 3);
+    render(*older, red);
+    render(*older, red);
+    EXPECT_EQ(bench.posted, (std::vector<std::pair<int, int>>{{1026, 3}, {1034, 3}}));
+
+    bench.posted.clear();
+    FrameRenderer newer(bench.context, 4);
+    render(newer, blue);
+    EXPECT_EQ(bench.posted, (std::vector<std::pair<int, int>>{{1026, 4}, {1034, 4}}));
+    // The older graph's late frames never take the picture back, and its end leaves it.
+    bench.posted.clear();
+    render(*older, red);
+    older.reset();
+    EXPECT_TRUE(bench.posted.empty());
+    EXPECT_EQ(bench.composed().pixel(1, 1), qRgb(0, 0, 255));
+
+    // Rate match: the whole-number frame rate equals the compositor's.
+    const struct {
+        double compositorRate;
+        int64_t avgTimePerFrame;
+        bool match;
+    } rates[] = {{25.0, 400000, true}, {29.97, 333667, false}, {25.0, 0, false},
+                 {0.0, 400000, false}, {50.0, 400000, false}};
+    for (const auto &c : rates) {
+        bench.context.compositorRate = c.compositorRate;
+        newer.setFormat(4, 4, 0, c.avgTimePerFrame);
+        EXPECT_EQ(newer.rateMatch(), c.match) << c.compositorRate << " " << c.avgTimePerFrame;
+    }
+}

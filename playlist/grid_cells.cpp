@@ -1,0 +1,121 @@
+#include "playlist/grid_cells.h"
+
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+namespace {
+
+QTableWidgetItem *itemAt(QTableWidget *grid, int row, int column)
+{
+    QTableWidgetItem *item = grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        using namespace PlaylistColumn;
+        if (column == File)
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        else if (column == From || column == To || column == Inst)
+            item->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(row, column, item);
+    }
+    return item;
+}
+
+} // namespace
+
+namespace grid_cells {
+
+QString text(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void setText(QTableWidget *grid, int row, int column, const QString &text)
+{
+    itemAt(grid, row, column)->setText(text);
+}
+
+QBrush background(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->background() : QBrush();
+}
+
+void setBackground(QTableWidget *grid, int row, int column, const QBrush &brush)
+{
+    itemAt(grid, row, column)->setBackground(brush);
+}
+
+void setForeground(QTableWidget *grid, int row, int column, const QColor &colour, bool bold)
+{
+    QTableWidgetItem *item = itemAt(grid, row, column);
+    item->setForeground(colour);
+    QFont font = item->font();
+    font.setBold(bold);
+    item->setFont(font);
+}
+
+PlaylistCells row(const QTableWidget *grid, int r)
+{
+    PlaylistCells cells;
+    for (int c = 0; c < PlaylistColumn::Count; ++c)
+        cells[c] = text(grid, r, c);
+    return cells;
+}
+
+void setRow(QTableWidget *grid, int r, const PlaylistCells &cells)
+{
+    for (int c = 0; c < PlaylistColumn::Count; ++c)
+        setText(grid, r, c, cells[c]);
+}
+
+void setCurrent(QTableWidget *grid, int row, int column)
+{
+    const QSignalBlocker quiet(grid);
+    grid->setCurrentCell(row, column);
+}
+
+int itemRows(const QTableWidget *grid)
+{
+    return std::max(0, grid->rowCount() - 1);
+}
+
+std::optional<QColor> kindColour(const PlaylistRecord &r)
+{
+    std::optional<QColor> colour;
+    const QString name = r.File.trimmed();
+    if (r.CAT == PlaylistCategory::Ads)
+        colour = QColor(187, 232, 247);
+    if (r.COMT == 1 && r.VDOT == 1)
+        colour = QColor(0, 255, 0);
+    if (r.COMT == 1 && r.VDOT == 0)
+        colour = QColor(250, 190, 250);
+    if (r.COMT == 0 && r.VDOT == 1)
+        colour = QColor(255, 255, 0);
+    if (name.startsWith(QLatin1String("BLAN")))
+        colour = QColor(255, 0, 0);
+    if (name.startsWith(QLatin1String("LIVE")))
+        colour = QColor(200, 100, 220);
+    if (name.startsWith(QLatin1String("FILLER")))
+        colour = QColor(0, 0, 255);
+    if (r.File.startsWith(QLatin1String("COMING UP")))
+        colour = QColor(235, 167, 75);
+    return colour;
+}
+
+std::optional<QColor> addedItemColour(const QString &caption, bool adsTab, bool trimForComingUp)
+{
+    std::optional<QColor> colour;
+    const QString name = caption.trimmed();
+    if (adsTab)
+        colour = QColor(187, 232, 247);
+    if (name.startsWith(QLatin1String("BLAN")))
+        colour = QColor(255, 0, 0);
+    if (name.startsWith(QLatin1String("LIVE")))
+        colour = QColor(200, 100, 220);
+    if ((trimForComingUp ? name : caption).startsWith(QLatin1String("COMING UP")))
+        colour = QColor(235, 167, 75);
+    return colour;
+}
+
+} // namespace grid_cells

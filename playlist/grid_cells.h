@@ -1,0 +1,32 @@
+#pragma once
+
+#include "playlist/playlist_rows.h"
+
+#include <QBrush>
+#include <QString>
+
+class QTableWidget;
+
+// Text and colour access to a playlist grid's cells, making the cell when it has none yet.
+namespace grid_cells {
+
+QString text(const QTableWidget *grid, int row, int column);
+void setText(QTableWidget *grid, int row, int column, const QString &text);
+QBrush background(const QTableWidget *grid, int row, int column);
+void setBackground(QTableWidget *grid, int row, int column, const QBrush &brush);
+void setForeground(QTableWidget *grid, int row, int column, const QColor &colour, bool bold);
+
+PlaylistCells row(const QTableWidget *grid, int row);
+void setRow(QTableWidget *grid, int row, const PlaylistCells &cells);
+// Moves the current cell the way a procedure does: the row-click handler does not run.
+void setCurrent(QTableWidget *grid, int row, int column);
+// Rows 1 to the last (row 0 is the headings).
+int itemRows(const QTableWidget *grid);
+
+// The background of a File cell by the item's kind, the later rule winning; nothing when no
+// rule applies.
+std::optional<QColor> kindColour(const PlaylistRecord &record);
+// The colours that adding or inserting gives a new File cell.
+std::optional<QColor> addedItemColour(const QString &caption, bool adsTab, bool trimForComingUp);
+
+} // namespace grid_cells

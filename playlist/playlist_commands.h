@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class frmMovieData;
+
+// The buttons beside the grid that prepare special items or open the playlist dialogs, and the
+// file dialog's replies that move rows through the grid of copied rows.
+class PlaylistCommands {
+public:
+    explicit PlaylistCommands(frmMovieData &window);
+
+    void CmdComingUp_Click();
+    void ListCUDates_Click();
+    void cmdLive_Click();
+    void cmdBlank_Click();
+    void cmdMultiple_Click();
+    void cmdNewPL_Click();
+    void CommandLoad_Click();
+    void Command37_Click();
+    void cmdSetTime_Click();
+    void cmdRestore_Click();
+
+    void CD7(const QString &fname);
+    void CD8(const QString &fname);
+    void CD82(const QString &fn);
+
+    void CopySelectedRows();
+    void PasteAddRows();
+    void PasteInsertRows();
+
+    // Loads a window by name (a placeholder while it is not built) and shows it.
+    static QWidget *showWindow(const QString &name);
+
+private:
+    frmMovieData &w;
+};

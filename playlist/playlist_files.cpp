@@ -1,0 +1,299 @@
+#include "playlist/playlist_files.h"
+
+#include "core/dialogs.h"
+#include "core/helpers.h"
+#include "core/store.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/vb.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/grid_cells.h"
+#include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int kMaxRecords = 32767;
+
+QString playLogs()
+{
+    return store().DataFolder + QLatin1String("\\playLogs\\");
+}
+
+// The folder a row's file is looked up in, by its category.
+QString categoryFolder(int16_t cat, const QStringList &extraPaths)
+{
+    const SettingsStore &s = store();
+    if (cat < PlaylistCategory::Ads)
+        return cat >= 0 && size_t(cat) < s.VideoPath.size() ? s.VideoPath[size_t(cat)] : QString();
+    if (cat <= 99)
+        return s.AdPath;
+    return extraPaths.value(cat - PlaylistCategory::AdsFillers);
+}
+
+} // namespace
+
+PlaylistFiles::PlaylistFiles(frmMovieData &window)
+    : w(window)
+{
+}
+
+std::optional<QList<PlaylistRecord>> PlaylistFiles::gridRecords(
+    const QList<PlaylistCells> &rows, const QString &fname, bool trimTimeAndFile)
+{
+    if (rows.size() > kMaxRecords) {
+        ShowMsg(QStringLiteral(
+            "%1 was not saved: %2 rows are more than the %3 a playlist file can hold.")
+                    .arg(fname)
+                    .arg(rows.size())
+                    .arg(kMaxRecords));
+        return std::nullopt;
+    }
+    QList<PlaylistRecord> records;
+    records.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QString problem;
+        const std::optional<PlaylistRecord> record
+            = cellsToRecord(rows[i], trimTimeAndFile, &problem);
+        if (!record) {
+            ShowMsg(QStringLiteral("%1 was not saved: row %2 holds %3, which cannot be stored.")
+                        .arg(fname)
+                        .arg(i + 1)
+                        .arg(problem));
+            return std::nullopt;
+        }
+        records.append(*record);
+    }
+    return records;
+}
+
+bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
+{
+    QTableWidget *grid = w.targetGrid(IsThisTheMainone == 1);
+    const int count = grid_cells::itemRows(grid);
+    if (count == 0)
+        return true;
+    QList<PlaylistCells> rows;
+    rows.reserve(count);
+    for (int r = 1; r <= count; ++r)
+        rows.append(grid_cells::row(grid, r));
+    const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, false);
+    if (!records)
+        return false;
+    QString error;
+    if (!writePlaylistFile(fname, *records, &error)) {
+        ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
+        return false;
+    }
+    grid_cells::setCurrent(grid, count, PlaylistColumn::File);
+    if (IsThisTheMainone == 1)
+        writeTextLists(rows, *records);
+    w.ListChanged = false;
+    return true;
+}
+
+void PlaylistFiles::writeTextLists(
+    const QList<PlaylistCells> &rows, const QList<PlaylistRecord> &records)
+{
+    const SettingsStore &s = store();
+    const QDateTime now = platform::now();
+    const QString folder = playLogs();
+    QFile::remove(platform::paths::toNative(folder + QLatin1String("SEQUENCE.txt")));
+
+    const QString sequencePath = folder + sequenceFileName(now);
+    QFile sequence(platform::paths::toNative(sequencePath));
+    if (!sequence.open(QIODevice::WriteOnly | QIODevice::Append)
+        || sequence.write(sequenceText(s.SoftwareName, now, rows)) < 0)
+        ShowMsg(QStringLiteral("%1 could not be written: %2")
+                    .arg(sequencePath, sequence.errorString()));
+
+    const struct {
+        const char *name;
+        QByteArray text;
+    } lists[] = {
+        { "MOVIES.txt", moviesText(s.SoftwareName, rows, records) },
+        { "ADS.txt", adsText(s.SoftwareName, rows, records) },
+    };
+    for (const auto &list : lists) {
+        const QString path = folder + QLatin1String(list.name);
+        QString error;
+        if (!platform::writeFileAtomically(platform::paths::toNative(path), list.text, &error))
+            ShowMsg(QStringLiteral("%1 could not be written: %2").arg(path, error));
+    }
+}
+
+bool PlaylistFiles::JustSave()
+{
+    if (store().TimeBasedPlayout == 1)
+        return true;
+    return w.SavePL(PlaylistGrid::runningPlaylist(), 1);
+}
+
+bool PlaylistFiles::copyPlaylist(const QString &fromStored, const QString &toStored, QString *error)
+{
+    QFile from(platform::paths::toNative(fromStored));
+    if (!from.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = from.errorString();
+        return false;
+    }
+    return platform::writeFileAtomically(
+        platform::paths::toNative(toStored), from.readAll(), error);
+}
+
+void PlaylistFiles::cmdSave_Click()
+{
+    if (!JustSave())
+        return;
+    const QString running = PlaylistGrid::runningPlaylist();
+    if (!QFileInfo::exists(platform::paths::toNative(running)))
+        return;
+    QString error;
+    if (!copyPlaylist(running, PlaylistGrid::backupPlaylist(), &error))
+        ShowMsg(QStringLiteral("%1 could not be written: %2")
+                    .arg(PlaylistGrid::backupPlaylist(), error));
+}
+
+bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
+{
+    QTableWidget *grid = w.targetGrid(IsThisTheMainFile == 1);
+    const SettingsStore &s = store();
+    QList<PlaylistRecord> records;
+    int error = 0;
+    if (!readPlaylistFile(fname, records, &error)) {
+        ShowMsg(QStringLiteral("%1 could not be read (error %2).").arg(fname).arg(error));
+        return false;
+    }
+    QList<PlaylistCells> rows;
+    rows.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const std::optional<PlaylistCells> cells = recordToCells(records[i], true);
+        if (!cells) {
+            ShowMsg(QStringLiteral("%1 could not be read: row %2 is out of range.")
+                        .arg(fname)
+                        .arg(i + 1));
+            return false;
+        }
+        rows.append(*cells);
+    }
+
+    grid->setUpdatesEnabled(false);
+    grid->clearContents();
+    grid->setRowCount(int(rows.size()) + 1);
+    PlaylistGrid::putHeadings(grid);
+    qint64 sum = 0;
+    if (!rows.isEmpty()) {
+        if (w.ProgressTimerRunning == 0) {
+            const QString first = rows[0][PlaylistColumn::Time];
+            if (const auto start = platform::textToDate(first))
+                w.txtStartTime->setText(platform::formatHHMMSS(start->time()));
+            w.lblProgFrom->setText(s.TimeBasedPlayout == 1 ? QStringLiteral("00:00:00") : first);
+        }
+        QStringList times;
+        for (const PlaylistCells &row : rows)
+            times << row[PlaylistColumn::Time];
+        const QList<QColor> days = dayColours(times);
+        const QStringList extraPaths
+            = w.MediaBrowser1 ? w.MediaBrowser1->ExtraCategoryPaths : s.ExtraCategoryPaths;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const int r = int(i) + 1;
+            const PlaylistRecord &record = records[i];
+            grid_cells::setRow(grid, r, rows[i]);
+            grid_cells::setBackground(grid, r, PlaylistColumn::Time, days[i]);
+            const QString file = categoryFolder(record.CAT, extraPaths) + QLatin1Char('\\')
+                + rows[i][PlaylistColumn::File];
+            if (!QFileInfo::exists(platform::paths::toNative(file)))
+                grid_cells::setForeground(grid, r, PlaylistColumn::File, QColor(255, 0, 0), false);
+            if (const auto colour = grid_cells::kindColour(record))
+                grid_cells::setBackground(grid, r, PlaylistColumn::File, *colour);
+            if (i == 0) {
+                const qint64 unplayed = record.Duration - qint64(s.PlayPoint);
+                w.lblUnplayedDurn->setText(QString::number(unplayed));
+                w.lblTotalDurn->setText(QString::number(record.Duration));
+                sum = unplayed;
+            } else {
+                sum += record.Duration;
+            }
+        }
+    }
+    grid->setUpdatesEnabled(true);
+    const int count = int(rows.size());
+    if (count > 0) {
+        grid_cells::setCurrent(grid, count, PlaylistColumn::Time);
+        const QString lastTime = rows.last()[PlaylistColumn::Time];
+        if (lastTime == QLatin1String("COPIED") || lastTime == QLatin1String("MULTI")) {
+            w.cmdRecalculate_Click();
+        } else if (s.TimeBasedPlayout == 1) {
+            w.lblProgTo->setText(SecsToTime(int32_t(sum)));
+        } else if (const auto last = platform::textToDate(lastTime)) {
+            w.lblProgTo->setText(platform::dateToText(last->addSecs(records.last().Duration)));
+        } else {
+            // Add would start the next row from it: better empty than a stale end.
+            w.lblProgTo->clear();
+        }
+    }
+    w.ListSeconds = QString::number(sum);
+    w.FirstRowPlayedSeconds = 0;
+    if (grid->rowCount() >= 13)
+        grid->scrollToItem(grid->item(grid->rowCount() - 1, PlaylistColumn::Time),
+            QAbstractItemView::PositionAtTop);
+    if (count > 0 && s.OutputOnSecondScreen == -1) {
+        grid_cells::setForeground(grid, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
+        grid_cells::setCurrent(grid, 1, PlaylistColumn::Time);
+    }
+    return true;
+}
+
+void PlaylistFiles::OpenToClipBoard(const QString &fname)
+{
+    QList<PlaylistRecord> records;
+    QList<PlaylistCells> rows;
+    bool ok = readPlaylistFile(fname, records);
+    for (qsizetype i = 0; ok && i < records.size(); ++i) {
+        const std::optional<PlaylistCells> cells = recordToCells(records[i], false);
+        if (cells)
+            rows.append(*cells);
+        else
+            ok = false;
+    }
+    QTableWidget *copy = w.GridCopy;
+    copy->clearContents();
+    if (!ok) {
+        copy->setRowCount(0);
+        platform::messages::systemBox(&w, QMessageBox::Warning, store().SoftwareName,
+            QStringLiteral("Invalid Playlist File..."));
+        return;
+    }
+    copy->setRowCount(int(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        grid_cells::setRow(copy, int(i), rows[i]);
+}
+
+bool PlaylistFiles::SaveSelection(const QString &fname)
+{
+    QTableWidget *copy = w.GridCopy;
+    if (copy->rowCount() == 0)
+        return true;
+    QList<PlaylistCells> rows;
+    for (int r = 0; r < copy->rowCount(); ++r)
+        rows.append(grid_cells::row(copy, r));
+    const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, true);
+    if (!records)
+        return false;
+    grid_cells::setCurrent(copy, 0, PlaylistColumn::File);
+    QString error;
+    if (!writePlaylistFile(fname, *records, &error)) {
+        ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
+        return false;
+    }
+    return true;
+}

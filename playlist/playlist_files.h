@@ -1,0 +1,35 @@
+#pragma once
+
+#include "playlist/playlist_rows.h"
+
+#include <QString>
+
+class QTableWidget;
+class frmMovieData;
+
+// Moving playlists between the grids and playlist files: the running playlist with its text
+// lists and backup, any named file, and the grid of copied rows.
+class PlaylistFiles {
+public:
+    explicit PlaylistFiles(frmMovieData &window);
+
+    // False when nothing was saved because a row or the file refused (the operator was told).
+    bool SavePL(const QString &fname, short IsThisTheMainone);
+    bool JustSave();
+    void cmdSave_Click();
+    bool OpenREF(const QString &fname, short IsThisTheMainFile);
+    void OpenToClipBoard(const QString &fname);
+    bool SaveSelection(const QString &fname);
+
+    // Replaces a playlist file with a copy of another, whole or not at all.
+    static bool copyPlaylist(const QString &fromStored, const QString &toStored, QString *error);
+
+private:
+    // The grid's rows as records, every row checked first; nothing and a message when one
+    // cannot be stored.
+    std::optional<QList<PlaylistRecord>> gridRecords(
+        const QList<PlaylistCells> &rows, const QString &fname, bool trimTimeAndFile);
+    void writeTextLists(const QList<PlaylistCells> &rows, const QList<PlaylistRecord> &records);
+
+    frmMovieData &w;
+};

@@ -1,0 +1,167 @@
+#include "playlist/playlist_grid.h"
+
+#include "core/dialogs.h"
+#include "core/store.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+#include "platform/windows.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/grid_cells.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+struct ColumnLayout {
+    const char *heading;
+    int widthTwips;
+};
+
+const ColumnLayout kColumns[PlaylistColumn::Count] = {
+    { "Time", 2000 },
+    { "File", 6090 },
+    { "Duration", 900 },
+    { "CAT", 0 },
+    { "VDOT", 0 },
+    { "COMT", 0 },
+    { "BLNK", 0 },
+    { "From", 1000 },
+    { "To", 1000 },
+    { "Inst", 500 },
+    { "GBARS", 0 },
+};
+
+} // namespace
+
+PlaylistGrid::PlaylistGrid(frmMovieData &window)
+    : w(window)
+{
+}
+
+QString PlaylistGrid::runningPlaylist()
+{
+    return store().DataFolder + QLatin1String("\\PlayList.Ref");
+}
+
+QString PlaylistGrid::backupPlaylist()
+{
+    return store().DataFolder + QLatin1String("\\PlayList.bak");
+}
+
+bool PlaylistGrid::outputWindowRunning()
+{
+    const QWidget *output = platform::windows::find(QStringLiteral("frmPlay"));
+    return output && output->property("OutputWindowRunning").toInt() == 1;
+}
+
+void PlaylistGrid::putHeadings(QTableWidget *grid)
+{
+    grid->setColumnCount(PlaylistColumn::Count);
+    if (grid->rowCount() < 1)
+        grid->setRowCount(1);
+    for (int c = 0; c < PlaylistColumn::Count; ++c) {
+        grid_cells::setText(grid, 0, c, QString::fromLatin1(kColumns[c].heading));
+        const int width = platform::twipsToPixels(kColumns[c].widthTwips);
+        grid->setColumnHidden(c, width == 0);
+        if (width > 0)
+            grid->setColumnWidth(c, width);
+    }
+}
+
+void PlaylistGrid::PutGRIDHeadings()
+{
+    putHeadings(w.targetGrid());
+}
+
+void PlaylistGrid::cmdRecalculate_Click()
+{
+    if (w.txtStartTime->text().trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("Please enter Start Time"));
+        w.txtStartTime->setFocus();
+        return;
+    }
+    QTableWidget *grid = w.FlexG;
+    const int rows = grid_cells::itemRows(grid);
+    if (rows == 0) {
+        w.ListSeconds = QStringLiteral("0");
+        return;
+    }
+    // A start that forms no time would fail half-way; refuse it before anything changes.
+    const std::optional<QTime> start = startTimeOf(w.txtStartTime->text());
+    if (!start) {
+        ShowMsg(QStringLiteral("Please enter valid Playtime"));
+        w.txtStartTime->setFocus();
+        return;
+    }
+    QStringList durations;
+    for (int r = 1; r <= rows; ++r)
+        durations << grid_cells::text(grid, r, PlaylistColumn::Duration);
+    const Recalculation result = recalculateTimes(platform::today(), *start, durations,
+        w.lblUnplayedDurn->text(), w.ProgressTimerRunning == 1);
+    for (int r = 1; r <= rows; ++r) {
+        grid_cells::setText(grid, r, PlaylistColumn::Time, result.times[r - 1]);
+        if (r > 1
+            && grid_cells::text(grid, r, PlaylistColumn::File)
+                   .trimmed()
+                   .startsWith(QLatin1String("FILLER")))
+            grid_cells::setBackground(grid, r, PlaylistColumn::File, QColor(0, 0, 255));
+    }
+    grid_cells::setCurrent(grid, rows, PlaylistColumn::Time);
+    w.lblProgFrom->setText(result.progFrom);
+    w.FirstRowPlayedSeconds
+        = int16_t(std::clamp<qint64>(result.firstRowPlayedSeconds, -32768, 32767));
+    w.ListSeconds = QString::number(result.listSeconds);
+    w.lblProgTo->setText(result.progTo);
+    w.ListChanged = true;
+    w.JustSave();
+}
+
+void PlaylistGrid::ClearThisPlayList()
+{
+    QTableWidget *grid = w.targetGrid();
+    grid->clearContents();
+    grid->setRowCount(1);
+    if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0) {
+        const QString path
+            = platform::paths::toNative(store().DataFolder + QLatin1String("\\Playlist.ref"));
+        QFile::remove(path);
+    }
+    w.PutGRIDHeadings();
+    w.ListChanged = true;
+}
+
+void PlaylistGrid::cmdClear_Click()
+{
+    const bool timeBased = store().TimeBasedPlayout == 1;
+    if (!timeBased && outputWindowRunning() && w.OfflinePlaylistMode == 0)
+        return;
+    if (w.OfflinePlaylistMode != 0)
+        platform::windows::call(QStringLiteral("frmNewPlaylist"), QStringLiteral("ClearPL"));
+    else
+        AskYesNo(QStringLiteral("Clear!"), QStringLiteral("Clear Full List?"), QStringLiteral("9"));
+    if (timeBased) {
+        w.lblProgTo->setText(QStringLiteral("00:00:00"));
+        w.lblProgFrom->setText(QStringLiteral("00:00:00"));
+    }
+}
+
+void PlaylistGrid::FlexG_Click()
+{
+    w.WheelOnScheduleGrid = 0;
+    if (w.cmdMIMO)
+        w.cmdMIMO->setEnabled(false);
+    w.HOTRECORD = short(std::max(0, w.FlexG->currentRow()));
+    w.LabelFrom->setText(QString::number(w.HOTRECORD));
+}
+
+void PlaylistGrid::SHOWPLAYLIST()
+{
+    if (store().TimeBasedPlayout == 1)
+        return;
+    w.OpenREF(runningPlaylist(), 1);
+}

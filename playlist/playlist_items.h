@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <optional>
+
+class QTableWidget;
+class frmMovieData;
+
+// The prepared item and the two commands that put it into the grid.
+class PlaylistItems {
+public:
+    explicit PlaylistItems(frmMovieData &window);
+
+    void PrepareLoadedItem();
+    void cmdAdd_Click();
+    void CmdIns_Click();
+    void PutGBARSCode();
+
+private:
+    // The prepared duration as a number, or a message and nothing.
+    std::optional<double> preparedDuration();
+    void writeRow(
+        QTableWidget *grid, int row, const QDateTime &start, bool blank, bool trimForComingUp);
+
+    frmMovieData &w;
+};

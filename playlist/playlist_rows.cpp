@@ -1,0 +1,220 @@
+#include "playlist/playlist_rows.h"
+
+#include "core/helpers.h"
+#include "platform/codepage.h"
+#include "platform/vb.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString kRule = QString(58, QLatin1Char('-'));
+
+QString problemText(int column, const QString &value)
+{
+    static const char *const names[] = { "Time", "File", "Duration", "CAT", "VDOT", "COMT", "BLNK",
+        "From", "To", "Inst", "GBARS" };
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[column]), value);
+}
+
+QByteArray linesText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    return platform::toCodePage(text);
+}
+
+} // namespace
+
+std::optional<PlaylistRecord> cellsToRecord(
+    const PlaylistCells &cells, bool trimTimeAndFile, QString *problem)
+{
+    using namespace PlaylistColumn;
+    int column = Duration;
+    try {
+        PlaylistRecord r;
+        r.Time = trimTimeAndFile ? cells[Time].trimmed() : cells[Time];
+        r.File = trimTimeAndFile ? cells[File].trimmed() : cells[File];
+        column = Duration;
+        r.Duration = platform::toI16(platform::leadingNumber(cells[Duration]));
+        column = CAT;
+        r.CAT = platform::toI16(platform::leadingNumber(cells[CAT]));
+        column = VDOT;
+        r.VDOT = platform::toU8(platform::leadingNumber(cells[VDOT]));
+        column = COMT;
+        r.COMT = platform::toU8(platform::leadingNumber(cells[COMT]));
+        column = BLNK;
+        r.BLNK = platform::toU8(platform::leadingNumber(cells[BLNK]));
+        column = From;
+        r.From = TimeToSecs(cells[From].trimmed());
+        column = To;
+        r.To = TimeToSecs(cells[To].trimmed());
+        r.Inst = cells[Inst].trimmed();
+        r.GBARS = cells[GBARS].trimmed();
+        return r;
+    } catch (const platform::VbError &) {
+    } catch (const std::invalid_argument &) {
+    }
+    if (problem)
+        *problem = problemText(column, cells[column]);
+    return std::nullopt;
+}
+
+std::optional<PlaylistCells> recordToCells(const PlaylistRecord &r, bool trimInstAndGbars)
+{
+    using namespace PlaylistColumn;
+    PlaylistCells cells;
+    cells[Time] = r.Time.trimmed();
+    cells[File] = r.File.trimmed();
+    cells[Duration] = QString::number(r.Duration);
+    cells[CAT] = QString::number(r.CAT);
+    cells[VDOT] = QString::number(r.VDOT);
+    cells[COMT] = QString::number(r.COMT);
+    cells[BLNK] = QString::number(r.BLNK);
+    try {
+        cells[From] = SecsToTime(platform::toI32(r.From));
+        cells[To] = SecsToTime(platform::toI32(r.To));
+    } catch (const platform::VbError &) {
+        return std::nullopt;
+    }
+    cells[Inst] = trimInstAndGbars ? r.Inst.trimmed() : r.Inst;
+    cells[GBARS] = trimInstAndGbars ? r.GBARS.trimmed() : r.GBARS;
+    return cells;
+}
+
+QColor firstDayColour()
+{
+    return QColor(250, 230, 150);
+}
+
+QColor laterDayColour()
+{
+    return QColor(255, 193, 251);
+}
+
+QList<QColor> dayColours(const QStringList &times)
+{
+    QList<QColor> colours;
+    QColor colour = firstDayColour();
+    int state = 1;
+    double previousHour = 0;
+    for (const QString &time : times) {
+        const QString trimmed = time.trimmed();
+        if (trimmed != QLatin1String("COPIED") && trimmed != QLatin1String("MULTI")) {
+            const double hour = platform::leadingNumber(QStringView(time).mid(11, 2));
+            if (hour < previousHour) {
+                if (state == 1) {
+                    state = 2;
+                    colour = firstDayColour();
+                }
+                if (state == 2) {
+                    state = 1;
+                    colour = laterDayColour();
+                }
+            }
+            previousHour = hour;
+        }
+        colours.append(colour);
+    }
+    return colours;
+}
+
+std::optional<QTime> startTimeOf(const QString &sixDigits)
+{
+    const QString text = sixDigits.left(2) + QLatin1Char(':') + sixDigits.mid(2, 2)
+        + QLatin1Char(':') + sixDigits.right(2);
+    const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+qint64 wholeSeconds(const QString &text)
+{
+    return qint64(platform::roundHalfEven(platform::leadingNumber(text)));
+}
+
+Recalculation recalculateTimes(const QDate &today, const QTime &start, const QStringList &durations,
+    const QString &unplayed, bool onAir)
+{
+    Recalculation r;
+    const QDateTime startAt(today, start);
+    const qint64 c = wholeSeconds(unplayed);
+    const QString startText
+        = platform::formatDate(today) + QLatin1Char(' ') + platform::formatTime(start);
+    r.times.append(startText);
+    r.progFrom = startText;
+    qint64 d = qint64(platform::roundHalfEven(
+        platform::leadingNumber(durations.value(0)) - platform::leadingNumber(unplayed)));
+    r.firstRowPlayedSeconds = d;
+    if (onAir)
+        d = 0;
+    qint64 e = c + d;
+    for (qsizetype i = 1; i < durations.size(); ++i) {
+        r.times.append(platform::dateToText(startAt.addSecs(e)));
+        e += wholeSeconds(durations[i]);
+    }
+    r.listSeconds = e - d;
+    const QDateTime lastStart = platform::textToDate(r.times.last()).value_or(startAt);
+    r.progTo = platform::dateToText(lastStart.addSecs(wholeSeconds(durations.last())));
+    return r;
+}
+
+void absorbInsertedTime(const QStringList &files, QStringList &durations, qint64 inserted)
+{
+    qint64 rest = inserted;
+    for (qsizetype i = 0; i < files.size() && i < durations.size(); ++i) {
+        if (!files[i].trimmed().startsWith(QLatin1String("FILLER")))
+            continue;
+        const qint64 duration = wholeSeconds(durations[i]);
+        if (duration > rest) {
+            durations[i] = QString::number(duration - rest);
+            return;
+        }
+        rest -= duration;
+        durations[i] = QStringLiteral("0");
+    }
+}
+
+QString sequenceFileName(const QDateTime &now)
+{
+    return QLatin1String("SEQUENCE-") + platform::formatDDMMMYYYY(now.date()) + QLatin1Char('-')
+        + platform::formatHHMM(now.time()) + QLatin1String(".txt");
+}
+
+QByteArray sequenceText(
+    const QString &softwareName, const QDateTime &now, const QList<PlaylistCells> &rows)
+{
+    using namespace PlaylistColumn;
+    QStringList lines { softwareName + QLatin1String(" DATA SAVED ON ") + platform::dateToText(now)
+            + QLatin1String(" AT ") + platform::formatTime(now.time()),
+        kRule };
+    for (const PlaylistCells &row : rows)
+        lines << row[GBARS] + QLatin1String(" - ") + row[Time] + QLatin1String(" - ") + row[File];
+    return linesText(lines);
+}
+
+QByteArray moviesText(const QString &softwareName, const QList<PlaylistCells> &rows,
+    const QList<PlaylistRecord> &records)
+{
+    using namespace PlaylistColumn;
+    QStringList lines { softwareName + QLatin1String(" MOVIE DATA"), kRule };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (records[i].COMT == 1)
+            lines << rows[i][Time] + QLatin1String(" - ") + rows[i][File];
+    }
+    return linesText(lines);
+}
+
+QByteArray adsText(const QString &softwareName, const QList<PlaylistCells> &rows,
+    const QList<PlaylistRecord> &records)
+{
+    using namespace PlaylistColumn;
+    QStringList lines { softwareName + QLatin1String(" AD DATA"), kRule };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (records[i].CAT == PlaylistCategory::Ads)
+            lines << rows[i][Time] + QLatin1String(" - ") + rows[i][File];
+    }
+    return linesText(lines);
+}
