@@ -26,6 +26,16 @@ namespace pexorin {
 
 namespace {
 
+// Releases a reference the graph holds and forgets it.
+template <typename T>
+void dropRef(T *&object)
+{
+    if (object) {
+        gst_object_unref(object);
+        object = nullptr;
+    }
+}
+
 constexpr int BranchQueueDepth = 3;
 constexpr int SourceQueueDepth = 8;
 // Buffers held outside the pool at most, besides the tap's: the source's queue, the card's
@@ -611,30 +621,12 @@ void OutputGraph::Impl::teardown()
         gst_clock_id_unref(deadline);
         deadline = nullptr;
     }
-    if (clock) {
-        gst_object_unref(clock);
-        clock = nullptr;
-    }
-    if (source) {
-        gst_object_unref(source);
-        source = nullptr;
-    }
-    if (tap) {
-        gst_object_unref(tap);
-        tap = nullptr;
-    }
-    if (audioSource) {
-        gst_object_unref(audioSource);
-        audioSource = nullptr;
-    }
-    if (audioTap) {
-        gst_object_unref(audioTap);
-        audioTap = nullptr;
-    }
-    if (pipeline) {
-        gst_object_unref(pipeline);
-        pipeline = nullptr;
-    }
+    dropRef(clock);
+    dropRef(source);
+    dropRef(tap);
+    dropRef(audioSource);
+    dropRef(audioTap);
+    dropRef(pipeline);
     if (pool) {
         gst_buffer_pool_set_active(pool, FALSE);
         gst_object_unref(pool);
