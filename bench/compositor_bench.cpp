@@ -353,6 +353,8 @@ void benchDecodingMainVideo(int frames)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The figures are about pictures; no sound device is opened.
+    qputenv("KELVANE_NO_SOUND", "1");
     QApplication app(argc, argv);
     gst_init(&argc, &argv);
 
