@@ -379,8 +379,9 @@ int main(int argc, char **argv)
             element1080 = element;
         }
     }
+    benchDecodingMainVideo(200); // 8 s of the 10 s clip
+    // The summary stays the last line, for whoever reads the figures by machine.
     std::printf("1080p: ours %.3f ms/frame, compositor element %.3f ms/frame, ratio %.1f\n",
                 ours1080, element1080, element1080 / ours1080);
-    benchDecodingMainVideo(200); // 8 s of the 10 s clip
     return 0;
 }
