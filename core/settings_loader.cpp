@@ -503,17 +503,6 @@ bool dataDriveExists(const QString &folder)
     return platform::paths::driveExists(hasDrive ? folder.at(0) : QChar(u'C'));
 }
 
-QString blankTrimmed(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.sliced(from, to - from);
-}
-
 // The running playlist's first item sets TopVideoTime.
 void readFirstItem(SettingsStore &s)
 {
@@ -542,7 +531,7 @@ void readFirstItem(SettingsStore &s)
         throw VbError(kDeviceIoError);
     file.close();
     // A time field holding no time (a marker row) gives an empty text.
-    const auto when = platform::textToDate(blankTrimmed(PlaylistRecord::decode(slot).Time));
+    const auto when = platform::textToDate(PlaylistRecord::decode(slot).Time);
     s.TopVideoTime = when ? platform::formatHHMMSS(when->time()) : QString();
 }
 

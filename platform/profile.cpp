@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/vb.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,23 +15,6 @@ namespace platform {
 namespace profile {
 
 namespace {
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-// Only blanks and tabs: QString::trimmed would also eat 0xA0, a real character of the code page.
-QStringView trimBlanks(QStringView s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && isBlank(s[from]))
-        ++from;
-    while (to > from && isBlank(s[to - 1]))
-        --to;
-    return s.sliced(from, to - from);
-}
 
 bool sameName(QStringView a, QStringView b)
 {

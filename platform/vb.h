@@ -33,6 +33,10 @@ private:
 // first other character ends the number; no number gives 0.
 double leadingNumber(QStringView text);
 
+// Blanks and tabs only: QString::trimmed would also eat 0xA0, a real character of the code page.
+bool isBlank(QChar c);
+QStringView trimBlanks(QStringView text);
+
 // Round to the nearest whole number, a half going to the even neighbour.
 double roundHalfEven(double value);
 

@@ -126,6 +126,15 @@ void renderText(TextSlot &slot)
     slot.spriteOrigin = box.topLeft();
 }
 
+// Stops a layer's scrolling; tells whether it was scrolling.
+template <typename Slot>
+bool stopScroll(Slot &slot)
+{
+    const bool wasScrolling = slot.ScrollXStep != 0 || slot.ScrollYStep != 0;
+    slot.ScrollXStep = slot.ScrollYStep = 0;
+    return wasScrolling;
+}
+
 } // namespace
 
 Compositor::Compositor()
@@ -177,8 +186,7 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
         std::lock_guard guard(m_frameLock);
         m_pendingCount = 0;
         if (!m_frame.isNull()) {
-            m_cloneKept = false;
-            composeLocked();
+            const bool cloneKept = composeLocked();
             bool previewKept = false;
             if (m_mirrorWanted.load()) {
                 bool any = false;
@@ -192,7 +200,7 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
                 }
             }
             // One kept frame at a time: the next waits until the user-interface thread took it.
-            if (previewKept || m_cloneKept) {
+            if (previewKept || cloneKept) {
                 m_mirrorWanted = false;
                 mirrorReady = true;
             }
@@ -238,9 +246,9 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
     }
 }
 
-void Compositor::composeLocked()
+bool Compositor::composeLocked()
 {
-    drawBase();
+    const bool cloneKept = drawBase();
     for (int i = 0; i < kBackgroundSlot; ++i) {
         if (!m_bitmaps[i].picture.isNull())
             drawBitmapSlot(i, m_bitmaps[i]);
@@ -249,9 +257,10 @@ void Compositor::composeLocked()
         if (!m_texts[i].Caption.isEmpty())
             drawTextSlot(i, m_texts[i]);
     }
+    return cloneKept;
 }
 
-void Compositor::drawBase()
+bool Compositor::drawBase()
 {
     const int W = m_frame.width();
     const int H = m_frame.height();
@@ -302,8 +311,9 @@ void Compositor::drawBase()
         std::memcpy(m_cloneFrame.bits(), m_frame.constBits(), m_frame.sizeInBytes());
         m_cloneFrameValid = true;
         m_mirrorLock.unlock();
-        m_cloneKept = true;
+        return true;
     }
+    return false;
 }
 
 void Compositor::drawBitmapSlot(int index, BitmapSlot &slot)
@@ -418,10 +428,7 @@ bool Compositor::endBitmapScroll(int slot)
     if (slot < 0 || slot >= kSlots)
         return false;
     std::lock_guard guard(m_frameLock);
-    BitmapSlot &s = m_bitmaps[slot];
-    const bool wasScrolling = s.ScrollXStep != 0 || s.ScrollYStep != 0;
-    s.ScrollXStep = s.ScrollYStep = 0;
-    return wasScrolling;
+    return stopScroll(m_bitmaps[slot]);
 }
 
 bool Compositor::endTextScroll(int slot)
@@ -429,10 +436,7 @@ bool Compositor::endTextScroll(int slot)
     if (slot < 0 || slot >= kSlots)
         return false;
     std::lock_guard guard(m_frameLock);
-    TextSlot &s = m_texts[slot];
-    const bool wasScrolling = s.ScrollXStep != 0 || s.ScrollYStep != 0;
-    s.ScrollXStep = s.ScrollYStep = 0;
-    return wasScrolling;
+    return stopScroll(m_texts[slot]);
 }
 
 void Compositor::SetTextOverlay(int32_t Index, const QString &Caption, int32_t X, int32_t Y,
@@ -468,15 +472,12 @@ void Compositor::SetBitmapOverlay(int32_t Index, int32_t hBmp, int32_t X, int32_
                                   int32_t TransparentColor, int32_t Alpha, int32_t ScrollX,
                                   int32_t ScrollY)
 {
+    // A handle that names no picture leaves the bitmap null: the old layer goes and the slot
+    // stays empty.
     QImage bitmap;
     if (hBmp != 0) {
         if (const auto picture = platform::handles::bitmap(uint32_t(hBmp)))
             bitmap = *picture;
-    }
-    if (hBmp != 0 && bitmap.isNull()) {
-        // A handle that names no picture: the old layer goes and the slot stays empty.
-        SetBitmapOverlay(Index, QImage(), X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
-        return;
     }
     SetBitmapOverlay(Index, bitmap, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
 }

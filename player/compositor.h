@@ -162,8 +162,9 @@ public:
 private:
     struct DrawCache;
 
-    void composeLocked();
-    void drawBase();
+    // Both tell whether the clone window's frame was kept (it is kept after the base).
+    bool composeLocked();
+    bool drawBase();
     void drawBitmapSlot(int index, BitmapSlot &slot);
     void drawTextSlot(int index, TextSlot &slot);
     void queuePost(int message, int slot);
@@ -198,7 +199,6 @@ private:
     QImage m_cloneFrame;
     bool m_lastFrameValid = false;
     bool m_cloneFrameValid = false;
-    bool m_cloneKept = false;        // composing thread only
     std::atomic<bool> m_mirrorWanted{true}; // the user-interface thread took the last one
     std::atomic<bool> m_liveDue{false};
     std::unique_ptr<MirrorPainter> m_painter;

@@ -26,6 +26,13 @@ QEvent::Type WindowMessageEvent::eventType()
 struct EventPump::Mailbox {
     QMutex lock;
     QObject *target = nullptr;
+
+    void post(int message, int64_t wParam, int64_t lParam)
+    {
+        QMutexLocker locker(&lock);
+        if (target)
+            QCoreApplication::postEvent(target, new WindowMessageEvent(message, wParam, lParam));
+    }
 };
 
 EventPump::EventPump(Pexor &control)
@@ -45,20 +52,14 @@ EventPump::~EventPump()
 
 void EventPump::postMessage(int message, int64_t wParam, int64_t lParam)
 {
-    QMutexLocker lock(&m_mailbox->lock);
-    if (m_mailbox->target)
-        QCoreApplication::postEvent(m_mailbox->target,
-                                    new WindowMessageEvent(message, wParam, lParam));
+    m_mailbox->post(message, wParam, lParam);
 }
 
 PostMessageFn EventPump::poster() const
 {
     std::shared_ptr<Mailbox> box = m_mailbox;
     return [box](int message, int64_t wParam, int64_t lParam) {
-        QMutexLocker lock(&box->lock);
-        if (box->target)
-            QCoreApplication::postEvent(box->target,
-                                        new WindowMessageEvent(message, wParam, lParam));
+        box->post(message, wParam, lParam);
     };
 }
 

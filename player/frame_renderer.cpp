@@ -1,5 +1,6 @@
 #include "player/frame_renderer.h"
 
+#include "player/blend.h"
 #include "player/compositor.h"
 #include "player/event_pump.h"
 #include "player/process_values.h"
@@ -96,9 +97,7 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     if (low != -1) {
         if (p != m_work.data()) {
             m_work.resize(bytes);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(m_work.data() + size_t(y) * rowBytes, pixels + size_t(y) * stride,
-                            rowBytes);
+            blend::copyRect(m_work.data(), rowBytes, pixels, stride, w, h);
             p = m_work.data();
             pStride = rowBytes;
         }
@@ -113,8 +112,7 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     const int outStride = int(m_output.bytesPerLine());
     if (w == outW && h == outH && dest.width() <= 0) {
         if (m_fieldOrder == 0) {
-            for (int y = 0; y < h; ++y)
-                std::memcpy(out + size_t(y) * outStride, p + size_t(y) * pStride, rowBytes);
+            blend::copyRect(out, outStride, p, pStride, w, h);
         } else {
             // One field per sample: its lines go on the parity it names, then the other field
             // is due.

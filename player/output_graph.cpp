@@ -56,40 +56,71 @@ GstElement *makeElement(const char *factory, const char *name)
     return element;
 }
 
-// A queue that drops its oldest frame rather than hold up the tee's other branches.
-GstElement *makeBranchQueue(const char *name)
+// A queue that drops its oldest buffer rather than hold up the tee's other branches.
+GstElement *makeBranchQueue(const char *name, guint depth)
 {
     GstElement *queue = makeElement("queue", name);
     if (queue) {
-        g_object_set(queue, "max-size-buffers", guint(BranchQueueDepth), "max-size-bytes", guint(0),
+        g_object_set(queue, "max-size-buffers", depth, "max-size-bytes", guint(0),
             "max-size-time", guint64(0), "leaky", 2, nullptr);
     }
     return queue;
 }
 
-// The card whose friendly name starts with "Decklink", made into its sink element and opened;
-// null when there is none or it cannot be opened.
-GstElement *findCardSink()
+// A sink that never holds up the pipeline: no clock, no preroll, no sample kept.
+void makeQuietSink(GstElement *sink)
+{
+    g_object_set(sink, "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
+}
+
+// An app sink that keeps the newest `depth` samples.
+void makeDroppingTap(GstElement *sink, guint depth)
+{
+    g_object_set(sink, "max-buffers", depth, "drop", TRUE, nullptr);
+    makeQuietSink(sink);
+}
+
+// Shows `visit` the devices of the class with their display names until it returns true.
+template <typename Visit>
+void visitDevices(const char *deviceClass, Visit visit)
 {
     GstDeviceMonitor *monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor, "Video/Sink", nullptr);
-    GstElement *sink = nullptr;
+    gst_device_monitor_add_filter(monitor, deviceClass, nullptr);
     if (gst_device_monitor_start(monitor)) {
         GList *devices = gst_device_monitor_get_devices(monitor);
-        for (GList *item = devices; item && !sink; item = item->next) {
+        bool done = false;
+        for (GList *item = devices; item && !done; item = item->next) {
             GstDevice *device = GST_DEVICE(item->data);
             gchar *name = gst_device_get_display_name(device);
-            if (isDeckLinkDeviceName(QString::fromUtf8(name)))
-                sink = gst_device_create_element(device, "card");
+            done = visit(device, QString::fromUtf8(name));
             g_free(name);
         }
         g_list_free_full(devices, gst_object_unref);
         gst_device_monitor_stop(monitor);
     }
     gst_object_unref(monitor);
+}
+
+// The first device of the class named as `matches` wants, made into an element called
+// `elementName`; null when there is none.
+template <typename Match>
+GstElement *createDeviceElement(const char *deviceClass, Match matches, const char *elementName)
+{
+    GstElement *element = nullptr;
+    visitDevices(deviceClass, [&](GstDevice *device, const QString &name) {
+        if (matches(name))
+            element = gst_device_create_element(device, elementName);
+        return element != nullptr;
+    });
+    return element;
+}
+
+// Takes the sink and opens it; a sink listed but not usable (driver gone, in use) counts as
+// none: null.
+GstElement *openSink(GstElement *sink)
+{
     if (!sink)
         return nullptr;
-    // A card listed but not usable (driver gone, in use) counts as no card.
     gst_object_ref_sink(sink);
     if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
         gst_element_set_state(sink, GST_STATE_NULL);
@@ -97,6 +128,13 @@ GstElement *findCardSink()
         return nullptr;
     }
     return sink;
+}
+
+// The card whose friendly name starts with "Decklink", made into its sink element and opened;
+// null when there is none or it cannot be opened.
+GstElement *findCardSink()
+{
+    return openSink(createDeviceElement("Video/Sink", &isDeckLinkDeviceName, "card"));
 }
 
 // The card's audio renderer: the audio sink named like the card's video device with "Video"
@@ -104,50 +142,17 @@ GstElement *findCardSink()
 GstElement *findCardAudioSink()
 {
     QString cardName;
-    GstDeviceMonitor *monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor, "Video/Sink", nullptr);
-    if (gst_device_monitor_start(monitor)) {
-        GList *devices = gst_device_monitor_get_devices(monitor);
-        for (GList *item = devices; item && cardName.isEmpty(); item = item->next) {
-            gchar *name = gst_device_get_display_name(GST_DEVICE(item->data));
-            const QString text = QString::fromUtf8(name);
-            if (isDeckLinkDeviceName(text))
-                cardName = text;
-            g_free(name);
-        }
-        g_list_free_full(devices, gst_object_unref);
-        gst_device_monitor_stop(monitor);
-    }
-    gst_object_unref(monitor);
+    visitDevices("Video/Sink", [&](GstDevice *, const QString &name) {
+        if (isDeckLinkDeviceName(name))
+            cardName = name;
+        return !cardName.isEmpty();
+    });
     if (cardName.isEmpty())
         return nullptr;
-    const QString wanted = QString(cardName).replace(QStringLiteral("Video"), QStringLiteral("Audio"));
-
-    GstElement *sink = nullptr;
-    monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
-    if (gst_device_monitor_start(monitor)) {
-        GList *devices = gst_device_monitor_get_devices(monitor);
-        for (GList *item = devices; item && !sink; item = item->next) {
-            GstDevice *device = GST_DEVICE(item->data);
-            gchar *name = gst_device_get_display_name(device);
-            if (QString::fromUtf8(name) == wanted)
-                sink = gst_device_create_element(device, "audrender");
-            g_free(name);
-        }
-        g_list_free_full(devices, gst_object_unref);
-        gst_device_monitor_stop(monitor);
-    }
-    gst_object_unref(monitor);
-    if (!sink)
-        return nullptr;
-    gst_object_ref_sink(sink);
-    if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
-        gst_element_set_state(sink, GST_STATE_NULL);
-        gst_object_unref(sink);
-        return nullptr;
-    }
-    return sink;
+    const QString wanted
+        = QString(cardName).replace(QStringLiteral("Video"), QStringLiteral("Audio"));
+    return openSink(createDeviceElement(
+        "Audio/Sink", [&](const QString &name) { return name == wanted; }, "audrender"));
 }
 
 // Sinks join the running output without prerolling; a bin's sinks inside it are reached too.
@@ -170,16 +175,45 @@ void joinWithoutPreroll(GstElement *sink)
 // The system's audio device, opened; null when there is none usable.
 GstElement *findDeviceAudioSink()
 {
-    GstElement *sink = gst_element_factory_make("autoaudiosink", "audrender");
-    if (!sink)
-        return nullptr;
-    gst_object_ref_sink(sink);
-    if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
-        gst_element_set_state(sink, GST_STATE_NULL);
-        gst_object_unref(sink);
-        return nullptr;
+    return openSink(gst_element_factory_make("autoaudiosink", "audrender"));
+}
+
+// The head of an output: its source, the tee and a dropping tap on the tee.
+struct OutputHead {
+    GstElement *src = nullptr;
+    GstElement *tee = nullptr;
+    GstElement *tap = nullptr;
+};
+
+// Added to the pipeline and linked; empty, with nothing added, when an element is missing.
+OutputHead addOutputHead(GstElement *pipeline, const char *srcName, const char *teeName,
+    const char *tapName, guint tapDepth)
+{
+    OutputHead head { makeElement("appsrc", srcName), makeElement("tee", teeName),
+        makeElement("appsink", tapName) };
+    if (!head.src || !head.tee || !head.tap) {
+        for (GstElement *e : { head.src, head.tee, head.tap }) {
+            if (e)
+                gst_object_unref(gst_object_ref_sink(e));
+        }
+        return {};
     }
-    return sink;
+    makeDroppingTap(head.tap, tapDepth);
+    gst_bin_add_many(GST_BIN(pipeline), head.src, head.tee, head.tap, nullptr);
+    gst_element_link(head.src, head.tee);
+    gst_element_link(head.tee, head.tap);
+    return head;
+}
+
+// Hangs the renderer, behind its queue when it has one, on another branch of the tee.
+bool addRendererBranch(GstElement *pipeline, GstElement *tee, GstElement *queue,
+    GstElement *renderer)
+{
+    gst_bin_add(GST_BIN(pipeline), renderer);
+    if (!queue)
+        return gst_element_link(tee, renderer);
+    gst_bin_add(GST_BIN(pipeline), queue);
+    return gst_element_link_many(tee, queue, renderer, nullptr);
 }
 
 void releaseMappedFrame(void *info)
@@ -259,16 +293,9 @@ struct OutputGraph::Impl {
 bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
 {
     pipeline = gst_pipeline_new("output");
-    GstElement *src = makeElement("appsrc", "src");
-    GstElement *tee = makeElement("tee", "tee");
-    GstElement *tapSink = makeElement("appsink", "tap");
-    if (!src || !tee || !tapSink) {
-        for (GstElement *e : { src, tee, tapSink }) {
-            if (e)
-                gst_object_unref(gst_object_ref_sink(e));
-        }
+    const OutputHead head = addOutputHead(pipeline, "src", "tee", "tap", guint(tapDepth));
+    if (!head.src)
         return false;
-    }
 
     GstCaps *caps = nullptr;
     {
@@ -278,18 +305,13 @@ bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
             G_TYPE_INT, size.width(), "height", G_TYPE_INT, size.height(), "framerate",
             GST_TYPE_FRACTION, num, den, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
     }
-    g_object_set(src, "caps", caps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp",
+    g_object_set(head.src, "caps", caps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp",
         FALSE, "max-buffers", guint64(SourceQueueDepth), "max-bytes", guint64(0), "leaky-type", 2,
         nullptr);
-    g_object_set(tapSink, "max-buffers", guint(tapDepth), "drop", TRUE, "sync", FALSE, "async",
-        FALSE, "enable-last-sample", FALSE, nullptr);
     // Branches that never block (the tap, the window, a fake sink) hang off the tee directly;
     // the card gets a queue so its pace never holds up the others.
-    gst_bin_add_many(GST_BIN(pipeline), src, tee, tapSink, nullptr);
-    gst_element_link(src, tee);
-    gst_element_link(tee, tapSink);
-    source = GST_APP_SRC(gst_object_ref(src));
-    tap = GST_APP_SINK(gst_object_ref(tapSink));
+    source = GST_APP_SRC(gst_object_ref(head.src));
+    tap = GST_APP_SINK(gst_object_ref(head.tap));
 
     GstElement *renderQueue = nullptr;
     GstElement *renderer = nullptr;
@@ -303,7 +325,7 @@ bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
             // Mode and pixel format follow the output's caps (size, rate, BGRA).
             gst_util_set_object_arg(G_OBJECT(renderer), "mode", "auto");
             gst_util_set_object_arg(G_OBJECT(renderer), "video-format", "auto");
-            renderQueue = makeBranchQueue("cardqueue");
+            renderQueue = makeBranchQueue("cardqueue", BranchQueueDepth);
         }
     }
     if (!renderer) {
@@ -322,30 +344,19 @@ bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
             display = widget;
             renderer = makeElement("appsink", "display");
             if (renderer) {
-                g_object_set(renderer, "max-buffers", guint(1), "drop", TRUE, "sync", FALSE,
-                    "async", FALSE, "enable-last-sample", FALSE, nullptr);
+                makeDroppingTap(renderer, 1);
                 GstAppSinkCallbacks callbacks {};
                 callbacks.new_sample = &Impl::onDisplaySample;
                 gst_app_sink_set_callbacks(GST_APP_SINK(renderer), &callbacks, this, nullptr);
             }
         } else {
             renderer = makeElement("fakesink", "display");
-            if (renderer) {
-                g_object_set(
-                    renderer, "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
-            }
+            if (renderer)
+                makeQuietSink(renderer);
         }
     }
     if (renderer && (renderQueue || !card)) {
-        gst_bin_add(GST_BIN(pipeline), renderer);
-        bool linked = false;
-        if (renderQueue) {
-            gst_bin_add(GST_BIN(pipeline), renderQueue);
-            linked = gst_element_link_many(tee, renderQueue, renderer, nullptr);
-        } else {
-            linked = gst_element_link(tee, renderer);
-        }
-        if (!linked)
+        if (!addRendererBranch(pipeline, head.tee, renderQueue, renderer))
             qWarning("Output: the renderer does not take the output frames");
         if (card)
             gst_object_unref(renderer); // the bin holds it now
@@ -385,33 +396,22 @@ bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
 
 bool OutputGraph::Impl::assembleAudio()
 {
-    GstElement *src = makeElement("appsrc", "audsrc");
-    GstElement *tee = makeElement("tee", "audtee");
-    GstElement *tapSink = makeElement("appsink", "audtap");
-    if (!src || !tee || !tapSink) {
-        for (GstElement *e : { src, tee, tapSink }) {
-            if (e)
-                gst_object_unref(gst_object_ref_sink(e));
-        }
+    const OutputHead head
+        = addOutputHead(pipeline, "audsrc", "audtee", "audtap", guint(audioTapDepth));
+    if (!head.src)
         return false;
-    }
     GstCaps *caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
         G_TYPE_STRING, "interleaved", "channels", G_TYPE_INT, AudioRing::Channels, "rate",
         G_TYPE_INT, AudioRing::SampleRate, "channel-mask", GST_TYPE_BITMASK, guint64(0x3),
         nullptr);
     // Blocks leave up to about two blocks behind the clock; the latency covers that, so a
     // device that plays by the clock never sees them late.
-    g_object_set(src, "caps", caps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp",
-        FALSE, "min-latency", gint64(100 * GST_MSECOND), "max-bytes",
+    g_object_set(head.src, "caps", caps, "is-live", TRUE, "format", GST_FORMAT_TIME,
+        "do-timestamp", FALSE, "min-latency", gint64(100 * GST_MSECOND), "max-bytes",
         guint64(8 * AudioRing::BlockBytes), "leaky-type", 2, nullptr);
     gst_caps_unref(caps);
-    g_object_set(tapSink, "max-buffers", guint(audioTapDepth), "drop", TRUE, "sync", FALSE,
-        "async", FALSE, "enable-last-sample", FALSE, nullptr);
-    gst_bin_add_many(GST_BIN(pipeline), src, tee, tapSink, nullptr);
-    gst_element_link(src, tee);
-    gst_element_link(tee, tapSink);
-    audioSource = GST_APP_SRC(gst_object_ref(src));
-    audioTap = GST_APP_SINK(gst_object_ref(tapSink));
+    audioSource = GST_APP_SRC(gst_object_ref(head.src));
+    audioTap = GST_APP_SINK(gst_object_ref(head.tap));
 
     // The card's renderer takes blocks as fast as its buffers free up, so it paces the
     // sending; a sound device plays by the clock behind a queue of its own.
@@ -422,33 +422,19 @@ bool OutputGraph::Impl::assembleAudio()
     if (!renderer && qEnvironmentVariableIsEmpty("KELVANE_NO_SOUND"))
         renderer = findDeviceAudioSink();
     GstElement *queue = nullptr;
-    if (renderer && !cardAudio) {
-        queue = makeElement("queue", "audqueue");
-        if (queue) {
-            g_object_set(queue, "max-size-buffers", guint(8), "max-size-bytes", guint(0),
-                "max-size-time", guint64(0), "leaky", 2, nullptr);
-        }
-    }
+    if (renderer && !cardAudio)
+        queue = makeBranchQueue("audqueue", 8);
     if (!renderer) {
         renderer = makeElement("fakesink", "audrender");
         if (renderer) {
             gst_object_ref_sink(renderer);
-            g_object_set(
-                renderer, "sync", FALSE, "async", FALSE, "enable-last-sample", FALSE, nullptr);
+            makeQuietSink(renderer);
         }
     } else {
         joinWithoutPreroll(renderer);
     }
     if (renderer) {
-        gst_bin_add(GST_BIN(pipeline), renderer);
-        bool linked = false;
-        if (queue) {
-            gst_bin_add(GST_BIN(pipeline), queue);
-            linked = gst_element_link_many(tee, queue, renderer, nullptr);
-        } else {
-            linked = gst_element_link(tee, renderer);
-        }
-        if (!linked)
+        if (!addRendererBranch(pipeline, head.tee, queue, renderer))
             qWarning("Output: the audio renderer does not take the output sound");
         gst_object_unref(renderer); // the bin holds it now
     }

@@ -47,6 +47,15 @@ QString capsName(GstCaps *caps)
     return QString::fromUtf8(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
 }
 
+// Links a demuxer's pad to the element's sink pad.
+bool linkPadTo(GstPad *pad, GstElement *element)
+{
+    GstPad *sinkPad = gst_element_get_static_pad(element, "sink");
+    const bool ok = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    gst_object_unref(sinkPad);
+    return ok;
+}
+
 } // namespace
 
 PlaybackPath playbackPathFor(const QString &name)
@@ -376,9 +385,7 @@ bool PlaybackGraph::linkVideo(GstPad *pad)
         gst_element_sync_state_with_parent(rate);
     if (freeze)
         gst_element_sync_state_with_parent(freeze);
-    GstPad *sinkPad = gst_element_get_static_pad(first, "sink");
-    const bool ok = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
-    gst_object_unref(sinkPad);
+    const bool ok = linkPadTo(pad, first);
     m_videoLinked = ok;
     return ok;
 }
@@ -406,9 +413,7 @@ bool PlaybackGraph::linkAudio(GstPad *pad)
     gst_element_sync_state_with_parent(sink);
     gst_element_sync_state_with_parent(resample);
     gst_element_sync_state_with_parent(convert);
-    GstPad *sinkPad = gst_element_get_static_pad(convert, "sink");
-    const bool ok = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
-    gst_object_unref(sinkPad);
+    const bool ok = linkPadTo(pad, convert);
     m_audioLinked = ok;
     return ok;
 }
@@ -421,9 +426,7 @@ void PlaybackGraph::linkToFakeSink(GstPad *pad)
     g_object_set(sink, "async", FALSE, "sync", FALSE, nullptr);
     gst_bin_add(GST_BIN(pipeline()), sink);
     gst_element_sync_state_with_parent(sink);
-    GstPad *sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_link(pad, sinkPad);
-    gst_object_unref(sinkPad);
+    linkPadTo(pad, sink);
 }
 
 void PlaybackGraph::renderSample(GstSample *sample, bool pace)

@@ -181,15 +181,19 @@ TgaStatus decodeTga(QByteArrayView bytes, QImage &frame, bool keepAlpha)
         return reinterpret_cast<uint32_t *>(bits + y * stride) + index % width;
     };
 
+    auto readPixel = [&](uint32_t &out) {
+        const uint8_t *p = in.take(bpp);
+        if (!p)
+            return TgaStatus::Truncated;
+        return toPixel(p, out) ? TgaStatus::Ok : TgaStatus::Unsupported;
+    };
+
     // Run-length packets run on across row ends, so pixels are counted over the whole picture.
     qsizetype index = 0;
     while (index < total) {
         if (!h.runLength()) {
-            const uint8_t *p = in.take(bpp);
-            if (!p)
-                return TgaStatus::Truncated;
-            if (!toPixel(p, *at(index)))
-                return TgaStatus::Unsupported;
+            if (const TgaStatus status = readPixel(*at(index)); status != TgaStatus::Ok)
+                return status;
             ++index;
             continue;
         }
@@ -198,21 +202,15 @@ TgaStatus decodeTga(QByteArrayView bytes, QImage &frame, bool keepAlpha)
             return TgaStatus::Truncated;
         const int count = (*packet & 0x7f) + 1;
         if (*packet & 0x80) {
-            const uint8_t *p = in.take(bpp);
             uint32_t value = 0;
-            if (!p)
-                return TgaStatus::Truncated;
-            if (!toPixel(p, value))
-                return TgaStatus::Unsupported;
+            if (const TgaStatus status = readPixel(value); status != TgaStatus::Ok)
+                return status;
             for (int i = 0; i < count && index < total; ++i)
                 *at(index++) = value;
         } else {
             for (int i = 0; i < count && index < total; ++i) {
-                const uint8_t *p = in.take(bpp);
-                if (!p)
-                    return TgaStatus::Truncated;
-                if (!toPixel(p, *at(index)))
-                    return TgaStatus::Unsupported;
+                if (const TgaStatus status = readPixel(*at(index)); status != TgaStatus::Ok)
+                    return status;
                 ++index;
             }
         }

@@ -1,12 +1,9 @@
 #include "playlist/file_list_box.h"
 
-#include "platform/paths.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
+#include "core/browse.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -34,13 +31,13 @@ FileListBox::ReadResult FileListBox::Refresh()
     clear();
     if (driveMissing(Path))
         return ReadResult::DeviceUnavailable;
-    // An empty folder name would otherwise list the program's own folder.
-    if (Path.trimmed().isEmpty())
+    // An empty folder name resolves to nothing rather than the program's own folder.
+    if (browseResolve(Path).isEmpty())
         return ReadResult::PathNotFound;
-    const QString native = platform::paths::toNative(Path);
-    if (!QFileInfo(native).isDir())
-        return ReadResult::PathNotFound;
-    addItems(matchingFiles(native, Pattern));
+    // A pattern naming no entry matches nothing here, unlike the file browser's list.
+    if (Pattern.split(';').filter(QRegularExpression(QStringLiteral("\\S"))).isEmpty())
+        return ReadResult::Ok;
+    addItems(browseFiles(Path, Pattern));
     return ReadResult::Ok;
 }
 
@@ -53,32 +50,4 @@ QString FileListBox::fileName(int row) const
 QString FileListBox::selectedFileName() const
 {
     return fileName(currentRow());
-}
-
-QStringList FileListBox::matchingFiles(const QString &nativeFolder, const QString &pattern)
-{
-    QList<QRegularExpression> wanted;
-    for (const QString &part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        QString glob = part.trimmed();
-        if (glob.isEmpty())
-            continue;
-        // "*.*" also takes names without a dot, as the file system's own matching does.
-        if (glob == QLatin1String("*.*"))
-            glob = QStringLiteral("*");
-        wanted << QRegularExpression(QRegularExpression::wildcardToRegularExpression(glob),
-                                     QRegularExpression::CaseInsensitiveOption);
-    }
-
-    QStringList names;
-    const QStringList all = QDir(nativeFolder).entryList(QDir::Files);
-    for (const QString &name : all) {
-        if (std::any_of(wanted.cbegin(), wanted.cend(),
-                        [&](const QRegularExpression &re) { return re.match(name).hasMatch(); }))
-            names << name;
-    }
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return names;
 }

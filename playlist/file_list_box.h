@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // A list of the files of one folder that match a pattern ("*.AVI;*.MPG"), the way a file list
-// control shows them: names matched and sorted without regard to case.
+// control shows them: matched and sorted as the file browser does (core/browse.h).
 class FileListBox : public QListWidget {
     Q_OBJECT
 
@@ -22,9 +22,6 @@ public:
     ReadResult Refresh();
     QString fileName(int row) const;
     QString selectedFileName() const;
-
-    // The names in nativeFolder matching pattern, sorted without regard to case.
-    static QStringList matchingFiles(const QString &nativeFolder, const QString &pattern);
 
 signals:
     void Click();

@@ -28,12 +28,6 @@ namespace {
 const QString kSelectCategory = QStringLiteral("Select Category");
 const QString kNoDecoders = QStringLiteral("No proper Decoders to Open this File found");
 
-QString extensionOf(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
-}
-
 } // namespace
 
 MediaBrowser::MediaBrowser(QWidget *parent)
@@ -137,6 +131,12 @@ QString MediaBrowser::decoderReport(const QString &filterString, const QString &
     if (!loadedFile.isEmpty())
         text.remove(QLatin1Char('%') + loadedFile);
     return text.replace(QLatin1Char('%'), QLatin1String(" | "));
+}
+
+QString MediaBrowser::extensionOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
 }
 
 QString MediaBrowser::listFolder(int index) const

@@ -81,6 +81,8 @@ public:
     static QString categoryCaption(const QString &name);
     // The decoder check's text for a FilterString and the loaded file.
     static QString decoderReport(const QString &filterString, const QString &loadedFile);
+    // The text after a file name's last dot, in capitals; empty without a dot.
+    static QString extensionOf(const QString &name);
     // One file per distinct last-three-characters ending over lists 0 to 10, as full paths.
     QStringList AllFormatsList() const;
 

@@ -177,8 +177,8 @@ void PlaylistCommands::PasteAddRows()
         const int row = grid->rowCount();
         grid->setRowCount(row + 1);
         PlaylistCells cells = grid_cells::row(copy, k);
-        cells[PlaylistColumn::Time] = platform::formatDate(platform::today()) + QLatin1Char(' ')
-            + platform::formatTime(platform::timeOfDay());
+        cells[PlaylistColumn::Time]
+            = fullDateTime(QDateTime(platform::today(), platform::timeOfDay()));
         grid_cells::setRow(grid, row, cells);
         grid_cells::setCurrent(grid, row, PlaylistColumn::Time);
         for (int c : { int(PlaylistColumn::Time), int(PlaylistColumn::File) }) {

@@ -27,12 +27,6 @@ QString fourDigits(double value)
     return QStringLiteral("%1").arg(qint64(std::round(value)), 4, 10, QLatin1Char('0'));
 }
 
-QString fullDateTime(const QDateTime &value)
-{
-    return platform::formatDate(value.date()) + QLatin1Char(' ')
-        + platform::formatTime(value.time());
-}
-
 } // namespace
 
 PlaylistItems::PlaylistItems(frmMovieData &window)
@@ -68,8 +62,7 @@ void PlaylistItems::PrepareLoadedItem()
     w.lblMovDurn->setText(QString::number(d));
     const QString file = w.MediaBrowser1->MoreFFile;
     w.Label31->setText(file.toUpper() + QLatin1String(" (") + SecsToTime(d) + QLatin1Char(')'));
-    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    w.lblExtension->setText(dot < 0 ? QString() : file.mid(dot + 1).toUpper());
+    w.lblExtension->setText(MediaBrowser::extensionOf(file));
     w.setWindowTitle(store().SoftwareName + QLatin1String(" - Play  "));
 }
 

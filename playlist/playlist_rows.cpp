@@ -25,6 +25,20 @@ QByteArray linesText(const QStringList &lines)
     return platform::toCodePage(text);
 }
 
+// "Time - File" of each row whose record is kept, under a heading and the rule.
+template <typename Keep>
+QByteArray rowListText(const QString &heading, const QList<PlaylistCells> &rows,
+    const QList<PlaylistRecord> &records, Keep keep)
+{
+    using namespace PlaylistColumn;
+    QStringList lines { heading, kRule };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (keep(records[i]))
+            lines << rows[i][Time] + QLatin1String(" - ") + rows[i][File];
+    }
+    return linesText(lines);
+}
+
 } // namespace
 
 std::optional<PlaylistRecord> cellsToRecord(
@@ -97,27 +111,25 @@ QList<QColor> dayColours(const QStringList &times)
 {
     QList<QColor> colours;
     QColor colour = firstDayColour();
-    int state = 1;
     double previousHour = 0;
     for (const QString &time : times) {
         const QString trimmed = time.trimmed();
         if (trimmed != QLatin1String("COPIED") && trimmed != QLatin1String("MULTI")) {
             const double hour = platform::leadingNumber(QStringView(time).mid(11, 2));
-            if (hour < previousHour) {
-                if (state == 1) {
-                    state = 2;
-                    colour = firstDayColour();
-                }
-                if (state == 2) {
-                    state = 1;
-                    colour = laterDayColour();
-                }
-            }
+            // Every drop of the hour starts a later day; the colour never turns back.
+            if (hour < previousHour)
+                colour = laterDayColour();
             previousHour = hour;
         }
         colours.append(colour);
     }
     return colours;
+}
+
+QString fullDateTime(const QDateTime &value)
+{
+    return platform::formatDate(value.date()) + QLatin1Char(' ')
+        + platform::formatTime(value.time());
 }
 
 std::optional<QTime> startTimeOf(const QString &sixDigits)
@@ -141,8 +153,7 @@ Recalculation recalculateTimes(const QDate &today, const QTime &start, const QSt
     Recalculation r;
     const QDateTime startAt(today, start);
     const qint64 c = wholeSeconds(unplayed);
-    const QString startText
-        = platform::formatDate(today) + QLatin1Char(' ') + platform::formatTime(start);
+    const QString startText = fullDateTime(startAt);
     r.times.append(startText);
     r.progFrom = startText;
     qint64 d = qint64(platform::roundHalfEven(
@@ -198,23 +209,13 @@ QByteArray sequenceText(
 QByteArray moviesText(const QString &softwareName, const QList<PlaylistCells> &rows,
     const QList<PlaylistRecord> &records)
 {
-    using namespace PlaylistColumn;
-    QStringList lines { softwareName + QLatin1String(" MOVIE DATA"), kRule };
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (records[i].COMT == 1)
-            lines << rows[i][Time] + QLatin1String(" - ") + rows[i][File];
-    }
-    return linesText(lines);
+    return rowListText(softwareName + QLatin1String(" MOVIE DATA"), rows, records,
+        [](const PlaylistRecord &r) { return r.COMT == 1; });
 }
 
 QByteArray adsText(const QString &softwareName, const QList<PlaylistCells> &rows,
     const QList<PlaylistRecord> &records)
 {
-    using namespace PlaylistColumn;
-    QStringList lines { softwareName + QLatin1String(" AD DATA"), kRule };
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (records[i].CAT == PlaylistCategory::Ads)
-            lines << rows[i][Time] + QLatin1String(" - ") + rows[i][File];
-    }
-    return linesText(lines);
+    return rowListText(softwareName + QLatin1String(" AD DATA"), rows, records,
+        [](const PlaylistRecord &r) { return r.CAT == PlaylistCategory::Ads; });
 }

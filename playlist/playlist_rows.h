@@ -34,6 +34,9 @@ QList<QColor> dayColours(const QStringList &times);
 QColor firstDayColour();
 QColor laterDayColour();
 
+// "dd/MM/yyyy HH:mm:ss", the time kept at midnight too (unlike platform::dateToText).
+QString fullDateTime(const QDateTime &value);
+
 // "HHMMSS" as a time, characters taken by position; nothing when they form no valid time.
 std::optional<QTime> startTimeOf(const QString &sixDigits);
 

@@ -1,5 +1,7 @@
 #include "core/frmMain.h"
 
+#include "core/tests/frm_main_fixture.h"
+
 #include "core/frmLoading.h"
 #include "core/frmYesNo.h"
 #include "core/placeholder_window.h"
@@ -48,15 +50,11 @@ const char *const kOpened[] = {"frmMovieData",     "frmCat",           "frmScrip
                                "frmVexumo",        "frmSupportTicket", "frmYesNo",
                                "frmLoading",       "frmMsgBox"};
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public FrmMainFixture {
 protected:
     void SetUp() override
     {
-        m_hadAutoAnswer = qEnvironmentVariableIsSet("KELVANE_AUTO_ANSWER");
-        m_autoAnswer = qgetenv("KELVANE_AUTO_ANSWER");
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({root.path(), root.path() + "/kelvane", 0});
+        FrmMainFixture::SetUp();
         frmMain::setQuitStep([this] { ++quits; });
         // Other tests may have put another stand-in under the working window's name.
         platform::windows::registerWindow("frmMovieData", [] { return new RecordingMovieData; });
@@ -69,25 +67,14 @@ protected:
         for (const char *name : kOpened)
             platform::windows::unload(name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ::setpriority(PRIO_PROCESS, 0, m_nice);
-        if (m_hadAutoAnswer)
-            qputenv("KELVANE_AUTO_ANSWER", m_autoAnswer);
-        else
-            qunsetenv("KELVANE_AUTO_ANSWER");
         platform::launcher::setDesktopOpener(m_opener);
-        platform::setProductName(m_product);
-        frmMain::setGuardOptions({});
         frmMain::setQuitStep(nullptr);
-        QGuiApplication::setApplicationDisplayName(QString());
-        QApplication::setWindowIcon(m_icon);
-        resetStore();
+        FrmMainFixture::TearDown();
     }
 
     std::unique_ptr<frmMain> load(const char *product)
     {
-        platform::setProductName(QString::fromLatin1(product));
-        auto window = std::make_unique<frmMain>();
-        window->Form_Load();
+        auto window = FrmMainFixture::load(product);
         window->show();
         return window;
     }
@@ -103,17 +90,10 @@ protected:
         return w && w->isVisible();
     }
 
-    testing_support::TestRoot root;
-    testing_support::MessageCapture messages;
     int quits = 0;
 
 private:
-    const QString m_product = platform::productName();
-    const int m_nice = ::getpriority(PRIO_PROCESS, 0);
-    const QIcon m_icon = QApplication::windowIcon();
     QString m_opener;
-    bool m_hadAutoAnswer = false;
-    QByteArray m_autoAnswer;
 };
 
 } // namespace

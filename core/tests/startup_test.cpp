@@ -1,5 +1,7 @@
 #include "core/frmMain.h"
 
+#include "core/tests/frm_main_fixture.h"
+
 #include "core/companion_program.h"
 #include "core/edition.h"
 #include "core/instance_guard.h"
@@ -42,57 +44,14 @@ public slots:
     void cmdStartLive_Click() { calls() << QStringLiteral("cmdStartLive_Click"); }
 };
 
-class Startup : public ::testing::Test {
+class Startup : public FrmMainFixture {
 protected:
-    void SetUp() override
-    {
-        // The refusals use the system's modal box, which must answer itself here.
-        m_hadAutoAnswer = qEnvironmentVariableIsSet("KELVANE_AUTO_ANSWER");
-        m_autoAnswer = qgetenv("KELVANE_AUTO_ANSWER");
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({root.path(), root.path() + "/kelvane", 0});
-    }
-
-    void TearDown() override
-    {
-        // Start-up raises the process priority; the test runner keeps its own.
-        ::setpriority(PRIO_PROCESS, 0, m_nice);
-        if (m_hadAutoAnswer)
-            qputenv("KELVANE_AUTO_ANSWER", m_autoAnswer);
-        else
-            qunsetenv("KELVANE_AUTO_ANSWER");
-        platform::setProductName(m_product);
-        frmMain::setGuardOptions({});
-        QGuiApplication::setApplicationDisplayName(QString());
-        QApplication::setWindowIcon(m_icon);
-        resetStore();
-    }
-
-    std::unique_ptr<frmMain> load(const char *product)
-    {
-        platform::setProductName(QString::fromLatin1(product));
-        auto window = std::make_unique<frmMain>();
-        window->Form_Load();
-        return window;
-    }
-
     bool exists(const QString &stored) const { return QFileInfo::exists(root.native(stored)); }
 
     void writeEditionFile(const QString &stored, const QByteArray &lines) const
     {
         root.writeFile(stored, "[General]\r\n" + lines);
     }
-
-    testing_support::TestRoot root;
-    testing_support::MessageCapture messages;
-
-private:
-    const QString m_product = platform::productName();
-    const int m_nice = ::getpriority(PRIO_PROCESS, 0);
-    const QIcon m_icon = QApplication::windowIcon();
-    bool m_hadAutoAnswer = false;
-    QByteArray m_autoAnswer;
 };
 
 const QString kDefaultDrive =

@@ -1,5 +1,6 @@
 #include "playlist/media_browser.h"
 
+#include "core/browse.h"
 #include "core/extra_category_record.h"
 #include "core/store.h"
 #include "player/Pexor.h"
@@ -242,10 +243,10 @@ TEST_F(MediaBrowserFixture, FileClickShowsNameAndExtension)
         EXPECT_EQ(browser.TagEditFile, "D:\\Cat2\\" + name);
     }
     EXPECT_EQ(clicked.count(), 2);
-    EXPECT_EQ(FileListBox::matchingFiles(root.native("D:\\Cat2"), "*.*"),
+    EXPECT_EQ(browseFiles("D:\\Cat2", "*.*"),
               (QStringList{"Clip.One.mpg", "noext.dat"}));
     root.writeFile("D:\\Cat2\\README", "x");
-    EXPECT_EQ(FileListBox::matchingFiles(root.native("D:\\Cat2"), "*.*").size(), 3);
+    EXPECT_EQ(browseFiles("D:\\Cat2", "*.*").size(), 3);
 }
 
 TEST_F(MediaBrowserFixture, SelectionMustLastAtLeastOneSecond)
