@@ -1,4 +1,4 @@
-// Hot loops: let the compiler vectorise them and pick AVX2 at run time where the CPU has it.
+// Hot loops: explicit AVX2 where the CPU has it, compiler-vectorised code elsewhere.
 #pragma GCC optimize("O3")
 
 #include "player/blend.h"
@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KELVANE_HOT __attribute__((target_clones("avx2", "default")))
-#else
-#define KELVANE_HOT
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
+
 
 namespace pexorin::blend {
 
@@ -90,6 +89,134 @@ inline bool emptyChunk(const uint32_t *p)
     return (p[0] | p[1] | p[2] | p[3] | p[4] | p[5] | p[6] | p[7]) == 0;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Explicit AVX2 kernels: channels stay split in 16-bit lanes (blue/red and green/alpha words),
+// so no unpacking, and x / 255 rounded is one multiply-high.
+namespace avx2 {
+
+#define KELVANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+KELVANE_AVX2 __m256i loadu(const uint32_t *p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+KELVANE_AVX2 void storeu(uint32_t *p, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
+}
+
+// Each word w of the split channels times the word of a, / 255 rounded: t = w * a + 128,
+// (t + (t >> 8)) >> 8 equals (t * 257) >> 16 for every 16-bit t.
+KELVANE_AVX2 __m256i scaleWords(__m256i w, __m256i a)
+{
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(w, a), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+KELVANE_AVX2 __m256i scale(__m256i v, __m256i a)
+{
+    const __m256i low = _mm256_set1_epi16(0x00ff);
+    const __m256i rb = scaleWords(_mm256_and_si256(v, low), a);
+    const __m256i ag = scaleWords(_mm256_srli_epi16(v, 8), a);
+    return _mm256_or_si256(rb, _mm256_slli_epi16(ag, 8));
+}
+
+// Each pixel's alpha in both of its words.
+KELVANE_AVX2 __m256i alphaWords(__m256i v)
+{
+    const __m256i pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15,
+                                          -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1,
+                                          15, -1);
+    return _mm256_shuffle_epi8(v, pick);
+}
+
+KELVANE_AVX2 __m256i over(__m256i s, __m256i d)
+{
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), alphaWords(s));
+    return _mm256_add_epi8(s, scale(d, ia));
+}
+
+KELVANE_AVX2 bool opaque(__m256i s)
+{
+    return _mm256_testc_si256(s, _mm256_set1_epi32(int(0xff000000u)));
+}
+
+KELVANE_AVX2 bool empty(__m256i s)
+{
+    return _mm256_testz_si256(s, s);
+}
+
+__attribute__((target("avx2"))) void overRow(uint32_t *dst, const uint32_t *src, int count)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = loadu(src + i);
+        if (opaque(s))
+            storeu(dst + i, s);
+        else if (!empty(s))
+            storeu(dst + i, over(s, loadu(dst + i)));
+    }
+    for (; i < count; ++i)
+        dst[i] = pexorin::blend::over(src[i], dst[i]);
+}
+
+__attribute__((target("avx2"))) void overRowOnto(uint32_t *dst, const uint32_t *under,
+                                                 const uint32_t *src, int count)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = loadu(src + i);
+        storeu(dst + i, opaque(s) ? s : over(s, loadu(under + i)));
+    }
+    for (; i < count; ++i)
+        dst[i] = pexorin::blend::over(src[i], under[i]);
+}
+
+__attribute__((target("avx2"))) void overRowConstant(uint32_t *dst, const uint32_t *src,
+                                                     int count, uint32_t alpha)
+{
+    const __m256i a = _mm256_set1_epi16(int16_t(alpha));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = loadu(src + i);
+        if (!empty(s))
+            storeu(dst + i, over(scale(s, a), loadu(dst + i)));
+    }
+    for (; i < count; ++i) {
+        const uint32_t s = scaleRB(src[i], alpha) | scaleAG(src[i], alpha);
+        dst[i] = pexorin::blend::over(s, dst[i]);
+    }
+}
+
+// Streaming stores: the copied-out frame goes to another thread, not to this core's cache, and
+// the stores skip reading the destination first.
+__attribute__((target("avx2"))) void streamRow(uint8_t *dst, const uint8_t *src, size_t bytes)
+{
+    size_t i = 0;
+    const size_t head = (32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31;
+    if (head >= bytes) {
+        std::memcpy(dst, src, bytes);
+        return;
+    }
+    std::memcpy(dst, src, head);
+    i = head;
+    for (; i + 32 <= bytes; i += 32) {
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
+    }
+    std::memcpy(dst + i, src + i, bytes - i);
+}
+
+#undef KELVANE_AVX2
+
+} // namespace avx2
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#else
+constexpr bool kHasAvx2 = false;
+#endif
+
 } // namespace
 
 uint32_t scalePixel(uint32_t pixel, uint32_t a)
@@ -99,8 +226,12 @@ uint32_t scalePixel(uint32_t pixel, uint32_t a)
 
 // Runs of opaque or empty pixels are common (logos, boxes, video): whole chunks take the copy or
 // the skip; mixed chunks blend.
-KELVANE_HOT void overRow(uint32_t *dst, const uint32_t *src, int count)
+void overRow(uint32_t *dst, const uint32_t *src, int count)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2)
+        return avx2::overRow(dst, src, count);
+#endif
     int i = 0;
     for (; i + kChunk <= count; i += kChunk) {
         if (opaqueChunk(src + i))
@@ -112,8 +243,12 @@ KELVANE_HOT void overRow(uint32_t *dst, const uint32_t *src, int count)
         dst[i] = over(src[i], dst[i]);
 }
 
-KELVANE_HOT void overRowOnto(uint32_t *dst, const uint32_t *under, const uint32_t *src, int count)
+void overRowOnto(uint32_t *dst, const uint32_t *under, const uint32_t *src, int count)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2)
+        return avx2::overRowOnto(dst, under, src, count);
+#endif
     int i = 0;
     for (; i + kChunk <= count; i += kChunk) {
         if (opaqueChunk(src + i))
@@ -125,8 +260,12 @@ KELVANE_HOT void overRowOnto(uint32_t *dst, const uint32_t *under, const uint32_
         dst[i] = over(src[i], under[i]);
 }
 
-KELVANE_HOT void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alpha)
+void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alpha)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2)
+        return avx2::overRowConstant(dst, src, count, alpha);
+#endif
     const Bytes a = Bytes{} + uint8_t(alpha);
     int i = 0;
     for (; i + kChunk <= count; i += kChunk) {
@@ -179,6 +318,22 @@ void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, in
     }
     for (int y = 0; y < h; ++y)
         std::memcpy(dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
+}
+
+void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2) {
+        for (int y = 0; y < h; ++y)
+            avx2::streamRow(dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride,
+                            size_t(w) * 4);
+        _mm_sfence();
+        return;
+    }
+#endif
+    copyRect(dst, dstStride, src, srcStride, w, h);
 }
 
 QImage overlayPicture(const QImage &bitmap, int32_t transparentColor)

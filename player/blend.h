@@ -26,6 +26,8 @@ void blendRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, i
 void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underStride,
                   const uint8_t *src, int srcStride, int w, int h);
 void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
+// The same for a picture another thread reads next: bypasses this core's cache where it can.
+void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
 
 // Turns a picture handed to a bitmap layer into the layer's premultiplied picture: colour key
 // 0x00RRGGBB (its pixels become 0), -1 all opaque, -2 the picture's own alpha when it has 32 bits.

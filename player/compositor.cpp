@@ -47,32 +47,6 @@ int mulDiv(int value, int num, int den)
     return int(p >= 0 ? (p + den / 2) / den : (p - den / 2) / den);
 }
 
-// Blends (or copies) a w x h block of src at (sx, sy) onto the frame at (x, y), clipped.
-void drawOnFrame(QImage &frame, const QImage &src, int sx, int sy, int w, int h, int x, int y,
-                 uint32_t alpha, bool copy)
-{
-    if (x < 0) {
-        sx -= x;
-        w += x;
-        x = 0;
-    }
-    if (y < 0) {
-        sy -= y;
-        h += y;
-        y = 0;
-    }
-    w = std::min(w, frame.width() - x);
-    h = std::min(h, frame.height() - y);
-    if (w <= 0 || h <= 0)
-        return;
-    uint8_t *d = frame.bits() + ptrdiff_t(y) * frame.bytesPerLine() + ptrdiff_t(x) * 4;
-    const uint8_t *s = src.constBits() + ptrdiff_t(sy) * src.bytesPerLine() + ptrdiff_t(sx) * 4;
-    if (copy)
-        blend::copyRect(d, int(frame.bytesPerLine()), s, int(src.bytesPerLine()), w, h);
-    else
-        blend::blendRect(d, int(frame.bytesPerLine()), s, int(src.bytesPerLine()), w, h, alpha);
-}
-
 // Scales part of a picture into a kept buffer; allocates only when the drawn size changes.
 void scaleInto(QImage &target, const QImage &picture, const QRect &source, const QSize &size)
 {
@@ -186,28 +160,31 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
         std::lock_guard guard(m_frameLock);
         m_pendingCount = 0;
         if (!m_frame.isNull()) {
-            const bool cloneKept = composeLocked();
-            bool previewKept = false;
+            // Kept frames: the clone window's after the base, the preview windows' whole.
+            bool keepClone = false, keepPreview = false;
             if (m_mirrorWanted.load()) {
-                bool any = false;
+                bool anyPreview = false;
                 for (const auto &h : m_previewWindows)
-                    any = any || h.load() != 0;
-                if (any && m_mirrorLock.try_lock()) {
-                    std::memcpy(m_lastFrame.bits(), m_frame.constBits(), m_frame.sizeInBytes());
-                    m_lastFrameValid = true;
-                    m_mirrorLock.unlock();
-                    previewKept = true;
+                    anyPreview = anyPreview || h.load() != 0;
+                const bool anyClone = m_cloneWindows[0].load() != 0;
+                if ((anyPreview || anyClone) && m_mirrorLock.try_lock()) {
+                    keepClone = anyClone;
+                    keepPreview = anyPreview;
                 }
             }
-            // One kept frame at a time: the next waits until the user-interface thread took it.
-            if (previewKept || cloneKept) {
+            Target out;
+            out.bits = bgra;
+            out.stride = stride;
+            out.width = bgra ? std::min(width, m_frame.width()) : 0;
+            out.height = bgra ? std::min(height, m_frame.height()) : 0;
+            composeLocked(out, keepClone, keepPreview);
+            if (keepClone || keepPreview) {
+                m_cloneFrameValid = m_cloneFrameValid || keepClone;
+                m_lastFrameValid = m_lastFrameValid || keepPreview;
+                m_mirrorLock.unlock();
+                // One kept frame at a time: the next waits until the user-interface thread took it.
                 m_mirrorWanted = false;
                 mirrorReady = true;
-            }
-            if (bgra) {
-                blend::copyRect(bgra, stride, m_frame.constBits(), int(m_frame.bytesPerLine()),
-                                std::min(width, m_frame.width()),
-                                std::min(height, m_frame.height()));
             }
         }
         if (m_pendingCount > 0)
@@ -246,77 +223,145 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
     }
 }
 
-bool Compositor::composeLocked()
+namespace {
+
+// A band of this many rows stays in the core's cache from the base to the copy out, so each
+// output pixel travels to memory once.
+constexpr int kBandRows = 48;
+
+} // namespace
+
+void Compositor::composeLocked(const Target &out, bool keepClone, bool keepPreview)
 {
-    const bool cloneKept = drawBase();
+    prepareBase();
+    m_ops.clear();
     for (int i = 0; i < kBackgroundSlot; ++i) {
         if (!m_bitmaps[i].picture.isNull())
-            drawBitmapSlot(i, m_bitmaps[i]);
+            collectBitmapSlot(i, m_bitmaps[i]);
     }
     for (int i = 0; i < kSlots - 1; ++i) {
         if (!m_texts[i].Caption.isEmpty())
-            drawTextSlot(i, m_texts[i]);
+            collectTextSlot(i, m_texts[i]);
     }
-    return cloneKept;
+
+    const int W = m_frame.width();
+    const int H = m_frame.height();
+    const int frameStride = int(m_frame.bytesPerLine());
+    // Rows of the frame copied elsewhere, bypassing the cache: the copies are read by other
+    // threads, and the frame's own rows stay cached for the next band.
+    auto copyOut = [&](uint8_t *to, int toStride, int y0, int rows, int w) {
+        blend::streamRect(to + ptrdiff_t(y0) * toStride, toStride,
+                          m_frame.constBits() + ptrdiff_t(y0) * frameStride, frameStride, w, rows);
+    };
+    for (int y0 = 0; y0 < H; y0 += kBandRows) {
+        const int y1 = std::min(H, y0 + kBandRows);
+        drawBaseRows(y0, y1);
+        if (keepClone)
+            copyOut(m_cloneFrame.bits(), int(m_cloneFrame.bytesPerLine()), y0, y1 - y0, W);
+        for (const DrawOp &op : m_ops)
+            drawOpRows(op, y0, y1);
+        if (keepPreview)
+            copyOut(m_lastFrame.bits(), int(m_lastFrame.bytesPerLine()), y0, y1 - y0, W);
+        const int outEnd = std::min(y1, out.height);
+        if (outEnd > y0)
+            copyOut(out.bits, out.stride, y0, outEnd - y0, out.width);
+    }
+    m_ops.clear();
+    m_base = Base();
 }
 
-bool Compositor::drawBase()
+void Compositor::prepareBase()
+{
+    m_base = Base();
+    const MainVideo &video = m_mainVideo;
+    m_base.hasVideo = video.pixels && video.width > 0 && video.height > 0;
+    BitmapSlot &background = m_bitmaps[kBackgroundSlot];
+    std::lock_guard slotGuard(background.lock);
+    if (background.picture.isNull())
+        return;
+    if (background.picture.size() == m_frame.size()) {
+        m_base.under = background.picture;
+        return;
+    }
+    DrawCache &cache = m_caches[kBackgroundSlot];
+    if (cache.key != background.picture.cacheKey() || cache.scaled.size() != m_frame.size()) {
+        scaleInto(cache.scaled, background.picture, background.picture.rect(), m_frame.size());
+        cache.key = background.picture.cacheKey();
+    }
+    m_base.under = cache.scaled;
+}
+
+void Compositor::drawBaseRows(int y0, int y1)
 {
     const int W = m_frame.width();
     const int H = m_frame.height();
     const MainVideo &video = m_mainVideo;
-    const bool hasVideo = video.pixels && video.width > 0 && video.height > 0;
     const int s = video.lineShift ? 1 : 0;
     const int w = std::min(W, video.width);
-    uint8_t *frame = m_frame.bits();
     const int frameStride = int(m_frame.bytesPerLine());
+    auto frameRow = [&](int r) { return m_frame.bits() + ptrdiff_t(r) * frameStride; };
+    // Runs fn(first, count) over the part of frame rows [top, bottom) inside the band.
+    auto inBand = [y0, y1](int top, int bottom, auto &&fn) {
+        const int a = std::max(top, y0), b = std::min(bottom, y1);
+        if (b > a)
+            fn(a, b - a);
+    };
 
-    BitmapSlot &background = m_bitmaps[kBackgroundSlot];
-    if (!background.picture.isNull()) {
-        std::lock_guard slotGuard(background.lock);
-        const QImage *under = &background.picture;
-        if (under->size() != m_frame.size()) {
-            DrawCache &cache = m_caches[kBackgroundSlot];
-            if (cache.key != under->cacheKey() || cache.scaled.size() != m_frame.size()) {
-                scaleInto(cache.scaled, *under, under->rect(), m_frame.size());
-                cache.key = under->cacheKey();
-            }
-            under = &cache.scaled;
-        }
-        const uint8_t *bg = under->constBits();
-        const int bgStride = int(under->bytesPerLine());
+    if (!m_base.under.isNull()) {
+        const uint8_t *bg = m_base.under.constBits();
+        const int bgStride = int(m_base.under.bytesPerLine());
+        auto bgRow = [&](int r) { return bg + ptrdiff_t(r) * bgStride; };
+        auto copyBackground = [&](int r, int n) {
+            blend::copyRect(frameRow(r), frameStride, bgRow(r), bgStride, W, n);
+        };
         // The main video over it in the same pass; a DV source sits one line lower and the top
         // line shows the background.
-        const int rows = hasVideo ? std::max(0, std::min(H - s, video.height - s)) : 0;
-        const int top = rows > 0 ? s : H;
-        blend::copyRect(frame, frameStride, bg, bgStride, W, top);
-        if (rows > 0) {
-            blend::overRectOnto(frame + ptrdiff_t(s) * frameStride, frameStride,
-                                bg + ptrdiff_t(s) * bgStride, bgStride, video.pixels,
-                                video.stride, w, rows);
-            blend::copyRect(frame + ptrdiff_t(s) * frameStride + ptrdiff_t(w) * 4, frameStride,
-                            bg + ptrdiff_t(s) * bgStride + ptrdiff_t(w) * 4, bgStride, W - w,
-                            rows);
-            blend::copyRect(frame + ptrdiff_t(s + rows) * frameStride, frameStride,
-                            bg + ptrdiff_t(s + rows) * bgStride, bgStride, W, H - s - rows);
+        const int rows = m_base.hasVideo ? std::max(0, std::min(H - s, video.height - s)) : 0;
+        if (rows == 0) {
+            inBand(0, H, copyBackground);
+            return;
         }
-    } else if (hasVideo) {
+        inBand(0, s, copyBackground);
+        inBand(s, s + rows, [&](int r, int n) {
+            blend::overRectOnto(frameRow(r), frameStride, bgRow(r), bgStride,
+                                video.pixels + ptrdiff_t(r - s) * video.stride, video.stride, w,
+                                n);
+            blend::copyRect(frameRow(r) + ptrdiff_t(w) * 4, frameStride,
+                            bgRow(r) + ptrdiff_t(w) * 4, bgStride, W - w, n);
+        });
+        inBand(s + rows, H, copyBackground);
+    } else if (m_base.hasVideo) {
         // Straight copy; a DV source moves one line up and the bottom line keeps what it held.
         const int rows = std::min(H - s, video.height - s);
-        blend::copyRect(frame, frameStride, video.pixels + ptrdiff_t(s) * video.stride,
-                        video.stride, w, rows);
+        inBand(0, rows, [&](int r, int n) {
+            blend::copyRect(frameRow(r), frameStride, video.pixels + ptrdiff_t(r + s) * video.stride, video.stride, w, n);
+        });
     }
-
-    if (m_cloneWindows[0].load() != 0 && m_mirrorWanted.load() && m_mirrorLock.try_lock()) {
-        std::memcpy(m_cloneFrame.bits(), m_frame.constBits(), m_frame.sizeInBytes());
-        m_cloneFrameValid = true;
-        m_mirrorLock.unlock();
-        return true;
-    }
-    return false;
 }
 
-void Compositor::drawBitmapSlot(int index, BitmapSlot &slot)
+void Compositor::drawOpRows(const DrawOp &op, int y0, int y1)
+{
+    // Clipped to the frame, then to the band.
+    int sx = op.sx, sy = op.sy, w = op.w, x = op.x, y = op.y;
+    if (x < 0) {
+        sx -= x;
+        w += x;
+        x = 0;
+    }
+    w = std::min(w, m_frame.width() - x);
+    const int top = std::max({y, 0, y0});
+    const int bottom = std::min({y + op.h, m_frame.height(), y1});
+    if (w <= 0 || bottom <= top)
+        return;
+    sy += top - y;
+    const int stride = int(m_frame.bytesPerLine());
+    uint8_t *d = m_frame.bits() + ptrdiff_t(top) * stride + ptrdiff_t(x) * 4;
+    const uint8_t *s =
+        op.picture.constBits() + ptrdiff_t(sy) * op.picture.bytesPerLine() + ptrdiff_t(sx) * 4;
+    blend::blendRect(d, stride, s, int(op.picture.bytesPerLine()), w, bottom - top, op.alpha);
+}
+
+void Compositor::collectBitmapSlot(int index, BitmapSlot &slot)
 {
     std::lock_guard slotGuard(slot.lock);
     const QSize out = outputSize();
@@ -330,8 +375,8 @@ void Compositor::drawBitmapSlot(int index, BitmapSlot &slot)
     if (fits && slot.Alpha != 0 && slot.DrawnWidth > 0 && slot.DrawnHeight > 0) {
         const QSize drawn(slot.DrawnWidth, slot.DrawnHeight);
         if (drawn == source.size()) {
-            drawOnFrame(m_frame, picture, source.x(), source.y(), drawn.width(), drawn.height(),
-                        slot.X, slot.Y, slot.Alpha, false);
+            m_ops.push_back({picture, source.x(), source.y(), drawn.width(), drawn.height(),
+                             slot.X, slot.Y, uint32_t(slot.Alpha)});
         } else {
             DrawCache &cache = m_caches[index];
             if (cache.key != picture.cacheKey() || cache.source != source
@@ -340,8 +385,8 @@ void Compositor::drawBitmapSlot(int index, BitmapSlot &slot)
                 cache.key = picture.cacheKey();
                 cache.source = source;
             }
-            drawOnFrame(m_frame, cache.scaled, 0, 0, drawn.width(), drawn.height(), slot.X,
-                        slot.Y, slot.Alpha, false);
+            m_ops.push_back({cache.scaled, 0, 0, drawn.width(), drawn.height(), slot.X, slot.Y,
+                             uint32_t(slot.Alpha)});
         }
     }
 
@@ -363,11 +408,11 @@ void Compositor::drawBitmapSlot(int index, BitmapSlot &slot)
     }
 }
 
-void Compositor::drawTextSlot(int index, TextSlot &slot)
+void Compositor::collectTextSlot(int index, TextSlot &slot)
 {
     if (!slot.sprite.isNull()) {
-        drawOnFrame(m_frame, slot.sprite, 0, 0, slot.sprite.width(), slot.sprite.height(),
-                    slot.X + slot.spriteOrigin.x(), slot.Y + slot.spriteOrigin.y(), 255, false);
+        m_ops.push_back({slot.sprite, 0, 0, slot.sprite.width(), slot.sprite.height(),
+                         slot.X + slot.spriteOrigin.x(), slot.Y + slot.spriteOrigin.y(), 255});
     }
     const QSize out = outputSize();
     bool gone = false;

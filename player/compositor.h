@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace pexorin {
 
@@ -162,13 +163,32 @@ public:
 private:
     struct DrawCache;
 
-    // Both tell whether the clone window's frame was kept (it is kept after the base).
-    bool composeLocked();
-    bool drawBase();
-    void drawBitmapSlot(int index, BitmapSlot &slot);
-    void drawTextSlot(int index, TextSlot &slot);
+    // Where composed rows are copied out to (width 0: nowhere).
+    struct Target {
+        uint8_t *bits = nullptr;
+        int stride = 0, width = 0, height = 0;
+    };
+    // A block of a layer's picture at its place on the frame, for this frame.
+    struct DrawOp {
+        QImage picture;              // shared copy: the slot may change while the frame is made
+        int sx, sy, w, h, x, y;
+        uint32_t alpha;
+    };
+    // The frame's base: the background picture at frame size, if any, and whether video is there.
+    struct Base {
+        QImage under;
+        bool hasVideo = false;
+    };
+
+    // The frame is made band by band, each band from base to copy-out while it is in cache.
+    void composeLocked(const Target &out, bool keepClone, bool keepPreview);
+    void prepareBase();
+    void drawBaseRows(int y0, int y1);
+    void drawOpRows(const DrawOp &op, int y0, int y1);
+    // Record this frame's block of the slot and move it by its scroll step.
+    void collectBitmapSlot(int index, BitmapSlot &slot);
+    void collectTextSlot(int index, TextSlot &slot);
     void queuePost(int message, int slot);
-    void keepMirrorFrames();
 
     mutable std::mutex m_frameLock;
     std::array<BitmapSlot, kSlots> m_bitmaps;
@@ -182,6 +202,8 @@ private:
 
     QImage m_frame;                  // the output frame
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
+    std::vector<DrawOp> m_ops;       // composing thread only
+    Base m_base;
     std::atomic<int64_t> m_frameCounter{0};
 
     PostMessageFn m_post;

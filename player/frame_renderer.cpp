@@ -20,8 +20,10 @@ FrameRenderer::FrameRenderer(RendererContext &context, int serial)
 
 FrameRenderer::~FrameRenderer()
 {
-    if (!m_output.isNull())
-        m_context.compositor.withdrawMainVideo(m_output.constBits());
+    for (const QImage &picture : m_pictures) {
+        if (!picture.isNull())
+            m_context.compositor.withdrawMainVideo(picture.constBits());
+    }
 }
 
 void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avgTimePerFrame)
@@ -38,15 +40,7 @@ void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avg
 QImage FrameRenderer::outputPicture() const
 {
     std::lock_guard guard(m_context.compositor.frameLock());
-    return m_output.copy();
-}
-
-void FrameRenderer::firstFrame(int outW, int outH)
-{
-    m_output = QImage(outW, outH, QImage::Format_ARGB32_Premultiplied);
-    m_output.fill(Qt::transparent);
-    if (m_context.post)
-        m_context.post(messages::FirstFrame, 0, m_serial);
+    return m_handedOver ? m_pictures[m_shown].copy() : QImage();
 }
 
 void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
@@ -73,15 +67,17 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
         return;
     // Read before the frame lock, which the compositor takes to answer.
     const QRect dest = c.destRect();
-
-    std::lock_guard frameGuard(c.frameLock());
     if (m_serial < m_context.onAirSerial.load())
         return; // a newer graph is on air; this one is about to be deleted
-    if (m_output.isNull())
-        firstFrame(outW, outH);
-    else if (m_output.size() != QSize(outW, outH))
-        m_output = QImage(outW, outH, QImage::Format_ARGB32_Premultiplied);
-    ++m_frames;
+
+    // The frame is made in the picture the compositor does not hold, outside the frame lock;
+    // the hand-over under the lock only swaps the two.
+    const QImage &shown = m_pictures[m_shown];
+    QImage &output = m_pictures[1 - m_shown];
+    if (output.size() != QSize(outW, outH)) {
+        output = QImage(outW, outH, QImage::Format_ARGB32_Premultiplied);
+        output.fill(Qt::transparent);
+    }
 
     const int rowBytes = w * 4;
     const size_t bytes = size_t(rowBytes) * size_t(h);
@@ -108,38 +104,52 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
         applyMask(m_work.data(), rowBytes, w, h, m_soft.data());
     }
 
-    uint8_t *out = m_output.bits();
-    const int outStride = int(m_output.bytesPerLine());
+    uint8_t *out = output.bits();
+    const int outStride = int(output.bytesPerLine());
     if (w == outW && h == outH && dest.width() <= 0) {
         if (m_fieldOrder == 0) {
             blend::copyRect(out, outStride, p, pStride, w, h);
         } else {
-            // One field per sample: its lines go on the parity it names, then the other field
-            // is due.
+            // One field per sample: its lines go on the parity it names, the other field stays
+            // as shown, then the other field is due.
+            const int other = 2 - m_fieldOrder;
             for (int y = m_fieldOrder - 1; y < h; y += 2)
                 std::memcpy(out + size_t(y) * outStride, p + size_t(y) * pStride, rowBytes);
+            if (shown.size() == output.size()) {
+                for (int y = other; y < h; y += 2)
+                    std::memcpy(out + size_t(y) * outStride, shown.constScanLine(y), rowBytes);
+            }
             m_fieldOrder = 3 - m_fieldOrder;
         }
     } else {
         const QImage source(p, w, h, pStride, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&m_output);
+        QPainter painter(&output);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (dest.width() > 0) {
-            painter.fillRect(m_output.rect(), Qt::transparent);
+            painter.fillRect(output.rect(), Qt::transparent);
             painter.drawImage(dest, source);
         } else {
-            painter.drawImage(m_output.rect(), source);
+            painter.drawImage(output.rect(), source);
         }
     }
 
+    std::lock_guard frameGuard(c.frameLock());
+    if (m_serial < m_context.onAirSerial.load())
+        return;
+    if (!m_handedOver && m_context.post)
+        m_context.post(messages::FirstFrame, 0, m_serial);
+    ++m_frames;
+
     MainVideo video;
-    video.pixels = m_output.constBits();
+    video.pixels = output.constBits();
     video.stride = outStride;
     video.width = outW;
     video.height = outH;
     video.lineShift = m_lineShift.load();
     const bool replaced = c.handOverMainVideoLocked(video);
+    m_shown = 1 - m_shown;
+    m_handedOver = true;
     if (m_serial > m_context.onAirSerial.load())
         m_context.onAirSerial = m_serial;
     if (replaced && !m_startedPosted) {

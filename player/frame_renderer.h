@@ -3,6 +3,8 @@
 #include "player/window_messages.h"
 
 #include <QImage>
+
+#include <array>
 #include <QRect>
 
 #include <atomic>
@@ -77,8 +79,6 @@ public:
     static void applyMask(uint8_t *pixels, int stride, int width, int height, const uint8_t *soft);
 
 private:
-    void firstFrame(int outW, int outH);
-
     RendererContext &m_context;
     const int m_serial;
     std::mutex m_renderLock; // one frame at a time (streaming thread, or the paused frame)
@@ -92,7 +92,11 @@ private:
     bool m_startedPosted = false;
     std::atomic<int64_t> m_frames{0};
 
-    QImage m_output;                 // output frame size, handed to the compositor
+    // Two output-size pictures: the one handed to the compositor, and the one the next frame is
+    // made in.
+    std::array<QImage, 2> m_pictures;
+    int m_shown = 0;
+    bool m_handedOver = false;
     std::vector<uint8_t> m_work;     // the frame when it has to be changed in place
     std::vector<uint8_t> m_mask;
     std::vector<uint8_t> m_soft;

@@ -3,6 +3,7 @@
 #include "player/process_values.h"
 #include "platform/handles.h"
 
+#include <cstring>
 #include <QPainter>
 #include <QWidget>
 
@@ -141,6 +142,48 @@ TEST(BlendKernels, MixedChunkBlendsEveryPixel)
     EXPECT_EQ(dst[36], 0xff00ff00u);
 }
 
+// Every source alpha and channel value against the plain formula, through the vector chunks
+// (mixed with opaque and empty pixels so every branch is taken) and the scalar tail.
+TEST(BlendKernels, VectorPathsMatchTheFormula)
+{
+    const auto scaled = [](uint32_t x, uint32_t a) { return (2 * x * a + 255) / 510; };
+    const auto reference = [&](uint32_t s, uint32_t d) {
+        const uint32_t ia = 255 - (s >> 24);
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= (((s >> shift) & 0xff) + scaled((d >> shift) & 0xff, ia)) << shift;
+        return out;
+    };
+    const auto times = [&](uint32_t s, uint32_t a) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= scaled((s >> shift) & 0xff, a) << shift;
+        return out;
+    };
+    std::vector<uint32_t> src, dst;
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t c = 0; c <= a; c += 3) {
+            src.push_back(a << 24 | c << 16 | (c / 2) << 8 | (c / 3));
+            dst.push_back(0xff000000u | ((c * 7 + a) & 0xff) << 16 | (255 - c) << 8 | a);
+        }
+    }
+    for (size_t i = 0; i < 64; ++i) { // an opaque and an empty chunk among the mixed ones
+        src[i * 37 % src.size()] = 0xff336699u;
+        src[(i * 53 + 9) % src.size()] = 0;
+    }
+    const int count = int(src.size()); // not a multiple of the chunk: the tail runs too
+    std::vector<uint32_t> over = dst, onto(dst.size()), constant = dst;
+    blend::overRow(over.data(), src.data(), count);
+    blend::overRowOnto(onto.data(), dst.data(), src.data(), count);
+    blend::overRowConstant(constant.data(), src.data(), count, 77);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(over[i], reference(src[i], dst[i])) << std::hex << src[i] << " over " << dst[i];
+        ASSERT_EQ(onto[i], reference(src[i], dst[i])) << std::hex << src[i] << " onto " << dst[i];
+        ASSERT_EQ(constant[i], reference(times(src[i], 77), dst[i]))
+            << std::hex << src[i] << " at 77 over " << dst[i];
+    }
+}
+
 TEST(BlendOverlayPicture, KeyOwnAlphaAndOpaque)
 {
     struct Case {
@@ -271,6 +314,30 @@ TEST_F(CompositorTest, MainVideoOfAnotherSizeCopiesTheCommonPart)
     comp.composeFrame(reinterpret_cast<uint8_t *>(out.data()), 400, 100, 10, n++);
     EXPECT_EQ(out[63], 0xffff0000u);
     EXPECT_EQ(out[64], 0x11111111u);
+}
+
+// The frame is made in bands of rows: layers that cross band edges, and delivery into a
+// picture at an odd address and stride, give the same picture as the frame itself.
+TEST_F(CompositorTest, DeliveredFrameMatchesTheComposedFrameAcrossBands)
+{
+    QImage video(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            video.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+    handOver(video);
+    setBitmap(1, solid(30, 21, 0x80ffffff), 5, 13, -2);  // crosses the first band edge
+    setBitmap(2, solid(70, 5, 0xff00ff00), -3, 30);      // wider than the frame, clipped
+    setBitmap(3, solid(10, 40, 0xff0000ff), 50, 20, -1, 128);
+    const int stride = kW * 4 + 12;
+    std::vector<uint8_t> bytes(size_t(stride) * kH + 8, 0xee);
+    uint8_t *out = bytes.data() + 4;
+    comp.composeFrame(out, stride, kW, kH, n++);
+    const QImage f = comp.lastFrame();
+    for (int y = 0; y < kH; ++y)
+        ASSERT_EQ(std::memcmp(out + ptrdiff_t(y) * stride, f.constScanLine(y), kW * 4), 0)
+            << "row " << y;
+    EXPECT_EQ(bytes[3], 0xee);
+    EXPECT_EQ(px(f, 6, 14), 0xff8ca3adu); // half white over (24, 70, 90)
 }
 
 TEST_F(CompositorTest, HandOverReportsANewRendererAndWithdrawKeepsOthers)
