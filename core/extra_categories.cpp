@@ -11,16 +11,19 @@ namespace {
 
 constexpr int kDeviceIoError = 57;
 
-void reportFailure(int number)
-{
-    ShowMsg(QStringLiteral("Error when Loading More Categories.. Check More Cetgories LEC ")
-            + QString::number(number));
-}
-
 } // namespace
 
 void ReadExtraCats()
 {
+    readExtraCategoryFolders(
+        QStringLiteral("Error when Loading More Categories.. Check More Cetgories LEC "));
+}
+
+void readExtraCategoryFolders(const QString &failureText)
+{
+    const auto reportFailure = [&failureText](int number) {
+        ShowMsg(failureText + QString::number(number));
+    };
     SettingsStore &s = store();
     platform::RecordFile file(platform::paths::join(s.DataFolder, QStringLiteral("extracats.ref")),
                               ExtraCategoryRecord::SlotLength);

@@ -195,7 +195,7 @@ struct SettingsValues {
     int16_t PollYesCount = 0;       // Polly of Poll.ini
     int16_t PollNoCount = 0;        // Polln of Poll.ini
     int32_t PlayPoint = 0;          // resume point of the item on air, seconds
-    std::array<QString, 11> VideoPath; // category folders 1 to 10
+    std::array<QString, 12> VideoPath; // category folders 1 to 10 (the list runs 0 to 11)
     std::array<QString, 11> catName;   // category names 1 to 10
     QString AdPath;                 // spot-advertisement folder
 };

@@ -6,12 +6,13 @@
 #include "core/helper_values.h"
 #include "core/live_settings.h"
 #include "core/logo_settings.h"
+#include "core/session_values.h"
 #include "core/settings_values.h"
 
 // The program-wide settings values that every window reads directly, each named like its key.
 // Every value starts as 0 or empty text.
 struct SettingsStore : EditionValues, HelperValues, SettingsValues, LogoValues, LiveInputValues,
-                       BrowseValues, ExtraCategoryValues {
+                       BrowseValues, ExtraCategoryValues, SessionValues {
 };
 
 SettingsStore &store();

@@ -82,6 +82,15 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const int count = grid_cells::itemRows(grid);
     if (count == 0)
         return true;
+    // The output removed played rows from the running list after this grid was loaded: saving
+    // the grid now would put them back on air.
+    if (IsThisTheMainone == 1 && store().GridBehindRunningList && store().OutputWindowRunning == 1
+        && fname.compare(PlaylistGrid::runningPlaylist(), Qt::CaseInsensitive) == 0) {
+        ShowMsg(QStringLiteral("The playlist on air has moved on since this list was loaded. "
+                               "Reload the list before saving it, so that played items do not "
+                               "return."));
+        return false;
+    }
     QList<PlaylistCells> rows;
     rows.reserve(count);
     for (int r = 1; r <= count; ++r)

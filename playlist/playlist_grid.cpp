@@ -55,8 +55,7 @@ QString PlaylistGrid::backupPlaylist()
 
 bool PlaylistGrid::outputWindowRunning()
 {
-    const QWidget *output = platform::windows::find(QStringLiteral("frmPlay"));
-    return output && output->property("OutputWindowRunning").toInt() == 1;
+    return store().OutputWindowRunning == 1;
 }
 
 void PlaylistGrid::putHeadings(QTableWidget *grid)
@@ -164,4 +163,5 @@ void PlaylistGrid::SHOWPLAYLIST()
     if (store().TimeBasedPlayout == 1)
         return;
     w.OpenREF(runningPlaylist(), 1);
+    store().GridBehindRunningList = false;
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Program-wide values of a session that the working window, the output window and the windows
+// beside them read and set. Integer values are 16-bit, flags set to True hold -1.
+struct SessionValues {
+    // Set by the working window when a session starts or stops.
+    int16_t LiveSession = 0;
+    int16_t MovieDataLoaded = 0;
+    double OutputLeft = 0;
+    int16_t LiveIsOn = 0;
+    int16_t ChannelStarted = 0;
+    int16_t AdOverLivePlaying = 0;
+    QString CurrentListName;
+    int16_t VideoSqueezed = 0;
+    QString OverLiveVideoKind;
+
+    // Written by the output window's play loop.
+    int16_t FillerCategory = 0;
+    int16_t FirstItemStarted = 0;
+    int32_t BackInDelaySecs = 0;
+    int32_t BackInCountdownSecs = 0;
+    int16_t ItemChromaSet = 0;
+    int16_t NoScrollItem = 0;
+    int16_t HoldOverlaysHidden = 0;
+
+    // Written by the output window's load and unload.
+    uint8_t LayerBase = 0;
+    uint8_t OverlaysShown = 0;
+    int16_t OutputWindowRunning = 0;
+    int16_t OutputPlacedByLive = 0;
+    QString ScrollEngine;
+    int16_t ScrollState = 0;
+    int16_t SignagePlayerRunning = 0;
+    int16_t RtfScrollOnLayer = 0;
+    uint8_t BreakingNewsOn = 0;
+    int16_t ScrollAdsHalted = 0;
+
+    // True while PlayList.Ref lost played rows that the working window's grid still shows: a
+    // save of that grid would put them back.
+    bool GridBehindRunningList = false;
+};

@@ -1,0 +1,697 @@
+#include "playout/play_loop.h"
+
+#include "core/dialogs.h"
+#include "core/helpers.h"
+#include "core/store.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/vb.h"
+#include "playlist/file_list_box.h"
+#include "playout/overlay_layers.h"
+#include "playout/playout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <stdexcept>
+
+namespace {
+
+QString trimmed(const QString &text)
+{
+    return platform::trimBlanks(text).toString();
+}
+
+bool fileExists(const QString &storedPath)
+{
+    return QFileInfo(platform::paths::toNative(storedPath)).isFile();
+}
+
+QString inDataFolder(const char *name)
+{
+    return store().DataFolder + QLatin1Char('\\') + QLatin1String(name);
+}
+
+// Rows that cannot start in a row before the loop gives up.
+constexpr int kMaxFailedRows = 10;
+
+} // namespace
+
+PlaylistItemKind itemKind(const PlaylistRecord &row)
+{
+    const QString file = trimmed(row.File);
+    if (file.left(6) == QLatin1String("FILLER"))
+        return PlaylistItemKind::Filler;
+    if (file.left(9) == QLatin1String("COMING UP"))
+        return PlaylistItemKind::ComingUp;
+    if (file == QLatin1String("BLANK"))
+        return PlaylistItemKind::Blank;
+    if (file == QLatin1String("LIVE"))
+        return PlaylistItemKind::Live;
+    if (row.CAT == PlaylistCategory::Ads)
+        return PlaylistItemKind::Advertisement;
+    return PlaylistItemKind::Movie;
+}
+
+QString displayTitle(const QString &name)
+{
+    const int n = int(name.size());
+    // A name too short for the part-number test only loses its extension (or everything).
+    if (n >= 6 && platform::leadingNumber(QStringView(name).mid(n - 6, 2)) > 0)
+        return name.left(n - 6);
+    return name.left(std::max(0, n - 4));
+}
+
+QString itemMediaPath(const PlaylistRecord &row)
+{
+    const SettingsStore &s = store();
+    QString folder;
+    if (row.CAT == PlaylistCategory::Ads) {
+        folder = s.AdPath;
+    } else if (row.CAT > 99) {
+        const int k = row.CAT - 100;
+        if (k < 1 || k >= s.ExtraCategoryPaths.size())
+            return {};
+        folder = s.ExtraCategoryPaths[k];
+    } else if (row.CAT >= 0 && size_t(row.CAT) < s.VideoPath.size()) {
+        folder = s.VideoPath[size_t(row.CAT)];
+    } else {
+        return {};
+    }
+    return trimmed(folder + QLatin1Char('\\') + row.File);
+}
+
+QString runningListPath()
+{
+    return inDataFolder("PlayList.Ref");
+}
+
+QString backupListPath()
+{
+    return inDataFolder("PlayList.bak");
+}
+
+PlayLoop::PlayLoop(Playout &playout)
+    : p(playout)
+    , m_fileMP3(new FileListBox)
+{
+    tmrSeconds.setInterval(1000);
+    connect(&tmrSeconds, &QTimer::timeout, this, &PlayLoop::tmrSeconds_Timer);
+}
+
+PlayLoop::~PlayLoop()
+{
+    delete m_fileMP3;
+}
+
+void PlayLoop::loadMusicFolder()
+{
+    m_fileMP3->Path = store().DataFolder + QLatin1String("\\MP3");
+    m_fileMP3->Refresh();
+    p.state.lblTotalMP3 = QString::number(m_fileMP3->count());
+}
+
+bool PlayLoop::readRows(QList<PlaylistRecord> &rows, const QString &path)
+{
+    int error = 0;
+    if (readPlaylistFile(path, rows, &error))
+        return true;
+    SessionLog::debugTrace(
+        QStringLiteral("Playlist %1 could not be read (error %2)").arg(path).arg(error));
+    ShowMsg(QStringLiteral("The playlist %1 could not be read (error %2).").arg(path).arg(error));
+    return false;
+}
+
+void PlayLoop::PlayTopVideo()
+{
+    PlayoutState &st = p.state;
+    p.ports.PexorMP3->Stop();
+    if (showWindow)
+        showWindow();
+    p.ports.graphics->HideMovieNameContinuous();
+    st.Label1.clear();
+    // A late Complete of the fillers' graph never reaches the item after them, so nothing of the
+    // fillers' end may make this item start twice.
+    st.IgnoreNextComplete = 0;
+
+    QList<PlaylistRecord> rows;
+    if (!readRows(rows, runningListPath())) {
+        st.onAir = OnAirKind::Nothing;
+        st.onAirSerial = 0;
+        return;
+    }
+    if (rows.isEmpty()) {
+        endOfList();
+        return;
+    }
+    const PlaylistRecord &row = rows.first();
+    st.lblVideo[0] = row.VDOT == 1 ? displayTitle(trimmed(row.File)) : QString();
+
+    Outcome outcome = Outcome::Started;
+    switch (itemKind(row)) {
+    case PlaylistItemKind::Filler:
+        outcome = startFiller(row, rows.size() >= 2 ? 2 : 1, rows.size() >= 2 ? rows[1] : row);
+        break;
+    case PlaylistItemKind::ComingUp:
+        outcome = startComingUp(row);
+        break;
+    case PlaylistItemKind::Blank:
+        startBlank(row);
+        break;
+    case PlaylistItemKind::Live:
+        startLive(row);
+        break;
+    case PlaylistItemKind::Advertisement:
+    case PlaylistItemKind::Movie:
+        outcome = startMovieOrAdvertisement(row, itemKind(row));
+        break;
+    }
+    if (outcome == Outcome::Started)
+        st.failedRows = 0;
+}
+
+PlayLoop::Outcome PlayLoop::startFiller(
+    const PlaylistRecord &row, int count, const PlaylistRecord &next)
+{
+    PlayoutState &st = p.state;
+    SettingsStore &s = store();
+    // The fillers end at the next row's time; without such a row they would never end.
+    const std::optional<QDateTime> end
+        = count >= 2 ? platform::textToDate(trimmed(next.Time)) : std::nullopt;
+    if (!end) {
+        rowFailed(QStringLiteral("the filler row has no row with a time after it"), row);
+        return Outcome::Failed;
+    }
+    s.FillerCategory = row.CAT == 0 ? int16_t(10) : row.CAT;
+    int16_t category = row.CAT;
+    p.fillers.SetFillerPath(category);
+    if (end->secsTo(platform::now()) > 0)
+        st.FillerTimePassed = -1;
+    st.lblNextVideoAfterFillerPlayTime = platform::formatTime(end->time());
+    p.fillers.setEnd(*end);
+    p.fillers.tmrFillerOver.start();
+
+    st.onAir = OnAirKind::Fillers;
+    st.onAirSerial = 0;
+    p.fillers.MakeRandomChart2011();
+    p.fillers.PlayFillers();
+    p.ports.graphics->EnableLogos();
+    p.ports.overlays->enableGapToShowControls();
+    return Outcome::Started;
+}
+
+PlayLoop::Outcome PlayLoop::startComingUp(const PlaylistRecord &row)
+{
+    PlayoutState &st = p.state;
+    store().FirstItemStarted = 1;
+    p.ports.graphics->HideInfoLinesOnly();
+    p.ports.graphics->HideScrollsOnly();
+    p.ports.overlays->HideCONTROLS();
+    QString text = trimmed(row.File);
+    if (text == QLatin1String("COMING UP LIST"))
+        text += QLatin1Char(' ') + platform::today().toString(QStringLiteral("dd-MM-yyyy"));
+    QString date = text.right(10);
+    st.onAir = OnAirKind::ComingUp;
+    st.onAirSerial = 0;
+    p.comingUp.PlayComingUp(date);
+    return Outcome::Started;
+}
+
+void PlayLoop::startBlank(const PlaylistRecord &row)
+{
+    PlayoutState &st = p.state;
+    SettingsStore &s = store();
+    p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
+    p.ports.working->setPicLiveStatusVisible(true);
+    p.ports.graphics->ApplyInstructionFile(inDataFolder("blankinstru.ini"));
+    st.onAir = OnAirKind::Blank;
+    st.onAirSerial = 0;
+    const QString banner = inDataFolder("banner.jpg");
+    if (fileExists(banner) && openOnAir(banner, 0, 0))
+        p.ports.Pexor1->Start();
+    if (platform::leadingNumber(st.lblTotalMP3) > 0 && m_fileMP3->count() > 0) {
+        st.PlayMP3 = 1;
+        if (st.MP3Index < 0 || st.MP3Index >= m_fileMP3->count())
+            st.MP3Index = 0;
+        m_fileMP3->setCurrentRow(st.MP3Index);
+        try {
+            p.ports.PexorMP3->OpenFile(
+                m_fileMP3->Path + QLatin1Char('\\') + m_fileMP3->fileName(st.MP3Index), 0, 0, 0);
+            p.ports.PexorMP3->Start();
+        } catch (const std::exception &e) {
+            SessionLog::debugTrace(QStringLiteral("Music could not play: %1").arg(e.what()));
+        }
+    }
+    p.ports.overlays->enableGapToShowControls();
+    if (!DeleteTopVideo())
+        return;
+    p.comingUp.tmrBLANKorLIVE.start();
+    if (s.ShowCrawlers == 1)
+        startScrolls();
+}
+
+void PlayLoop::startLive(const PlaylistRecord &row)
+{
+    PlayoutState &st = p.state;
+    p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
+    p.ports.working->setPicLiveStatusVisible(true);
+    p.ports.graphics->ApplyInstructionFile(inDataFolder("liveinstru.ini"));
+    p.ports.Pexor1->Stop();
+    st.onAir = OnAirKind::Live;
+    st.onAirSerial = 0;
+    p.ports.live->LiveStart();
+    if (!DeleteTopVideo())
+        return;
+    p.comingUp.tmrBLANKorLIVE.start();
+    if (store().ShowCrawlers == 1)
+        startScrolls();
+}
+
+void PlayLoop::startScrolls()
+{
+    p.state.SCROLLS_ALREADY_INITED = -1;
+    p.ports.graphics->tmrForScrollStart_Timer();
+}
+
+PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
+    const PlaylistRecord &row, PlaylistItemKind kind)
+{
+    PlayoutState &st = p.state;
+    SettingsStore &s = store();
+    const bool advertisement = kind == PlaylistItemKind::Advertisement;
+    const int frameW = int(s.FrameWidth);
+    const int frameH = int(s.FrameHeight);
+    QString path;
+
+    if (advertisement) {
+        if (s.VideoSqueezed == 1) {
+            p.ports.graphics->resetBannerCycle();
+            p.ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBanner), 0);
+            p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
+        }
+        st.PLAYINGSPOTADSCURRENTLY = -1;
+        path = itemMediaPath(row);
+        if (s.BackInSecsMargin > 0) {
+            const double balance = GetBalAdvTime().toDouble();
+            if (balance > s.BackInSecsMargin) {
+                s.BackInDelaySecs = platform::toI32(balance - s.BackInSecsMargin - 3);
+                s.BackInCountdownSecs = s.BackInSecsMargin + 1;
+                p.ports.working->enableBackIn();
+            }
+        }
+        p.ports.working->hidePictureCover();
+        p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
+        p.ports.graphics->setBannerCycleEnabled(false);
+    } else {
+        st.PLAYINGSPOTADSCURRENTLY = 0;
+        // A Time that is no time ("MULTI", empty) counts from 0.
+        double count = 0;
+        try {
+            count = TimeToSecs(trimmed(row.Time));
+        } catch (const std::exception &) {
+        }
+        st.lblTimeCount = platform::numberText(count);
+        path = itemMediaPath(row);
+        if (path.isEmpty()) {
+            rowFailed(QStringLiteral("category %1 has no folder").arg(row.CAT), row);
+            return Outcome::Failed;
+        }
+        if (row.CAT == 1 && !fileExists(path)) {
+            const QString name = row.File;
+            for (int other = 2; other <= 4 && !fileExists(path); ++other)
+                path = trimmed(s.VideoPath[size_t(other)] + QLatin1Char('\\') + name);
+            if (!fileExists(path)) {
+                ShowMsg(path + QStringLiteral(" used in the playlist not found!"));
+                st.onAir = OnAirKind::Nothing;
+                st.onAirSerial = 0;
+                return Outcome::Waiting;
+            }
+        }
+        if (s.CompressInterval > 0)
+            p.ports.graphics->setBannerCycleEnabled(true);
+        for (int slot = 1; slot <= 4; ++slot) {
+            if (st.LogoChangedByItem[size_t(slot)] == 1) {
+                st.LogoChangedByItem[size_t(slot)] = 0;
+                p.ports.graphics->LoadNShowChannelLogoz(slot);
+            }
+        }
+        if (st.ScrollsHiddenByItem == 1) {
+            st.ScrollsHiddenByItem = 0;
+            p.ports.graphics->ShowScrollsOnly();
+        }
+        p.ports.graphics->EnableLogos();
+        s.HoldOverlaysHidden = 0;
+        if (row.CAT == PlaylistCategory::NoScroll) {
+            s.HoldOverlaysHidden = 1;
+            s.NoScrollItem = 1;
+            st.SkipScrollAdAtStart = 0;
+        } else {
+            s.NoScrollItem = 0;
+            if (row.CAT == 8)
+                st.SkipScrollAdAtStart = 1;
+        }
+        if (fileExists(path + QLatin1String(".ini")))
+            p.ports.graphics->ApplyInstructionFile(path + QLatin1String(".ini"));
+    }
+
+    // Common part.
+    const QString name = trimmed(row.File);
+    const QString scheduleText = row.Time;
+    const QString time = trimmed(row.Time);
+    const std::optional<QDateTime> when = platform::textToDate(time);
+    s.TopVideoTime = when ? platform::formatHHMMSS(when->time()) : time;
+    st.CurrentItemCategory = row.CAT;
+    st.CurrentMarkIn = platform::toI32(row.From);
+    st.Label10 = platform::numberText(row.From);
+    st.Label12 = platform::numberText(row.To);
+    p.log.writeItemLine(advertisement, name, scheduleText);
+    p.log.tmrPlayPoints.start();
+    st.lblTimeCount = platform::numberText(
+        platform::leadingNumber(st.lblTimeCount) + (s.PlayPoint - st.CurrentMarkIn));
+    tmrSeconds.start();
+    int32_t start = platform::toI32(row.From + s.PlayPoint);
+    const int32_t end = platform::toI32(row.To);
+    if (start >= end)
+        start = platform::toI32(row.From);
+    st.PLAYINGFILLER = 0;
+    if (advertisement) {
+        st.AdReportKind = QStringLiteral("ADV");
+        if (s.ChannelStarted == 1)
+            p.ports.overlays->HideCONTROLS();
+    } else {
+        st.AdReportKind = QStringLiteral("MOV");
+        if (s.ShowCrawlers == 1)
+            startScrolls();
+    }
+    if (!openOnAir(path, start, end))
+        return Outcome::Failed;
+    st.onAir = OnAirKind::Movie;
+    p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
+
+    if (!s.CurrentListName.isEmpty())
+        st.Label1 = s.CurrentListName.toUpper();
+    else if (name.size() < 9)
+        st.Label1 = QStringLiteral("VIDEO TRACK");
+    else
+        st.Label1 = displayTitle(name).toUpper();
+
+    const bool titled = s.ShowMovieNameCont == 1 || row.COMT == 1;
+    const bool showName = s.TimeBasedPlayout == 1
+        ? titled && !advertisement
+        : s.ShowMovieNameCont == 1 && row.COMT == 1 && !advertisement;
+    if (showName)
+        p.ports.graphics->ShowMovieNameContinuous();
+    else
+        p.ports.graphics->HideMovieNameContinuous();
+
+    StartOpenedItem();
+    if (s.SonvelEdition == 1) {
+        p.ports.Pexor1->SetTextOverlay(OverlayLayerTable::TextLayerPlaying,
+            QStringLiteral("Playing : ") + name, 20, 400, QStringLiteral("Arial"), 30, 0, 0, 65280,
+            -1, 0, 0);
+    }
+    if (s.DoNotLogVexumo == 0) {
+        st.AdReportFile = name;
+        st.AdReportSeconds = QString::number(end);
+        p.ports.report->enableReport();
+    }
+    return Outcome::Started;
+}
+
+bool PlayLoop::openOnAir(const QString &path, double start, double end)
+{
+    try {
+        p.ports.Pexor1->OpenFile(path, start, end, 0);
+    } catch (const std::exception &e) {
+        QList<PlaylistRecord> rows;
+        readPlaylistFile(runningListPath(), rows);
+        if (p.state.onAir == OnAirKind::Blank || rows.isEmpty()) {
+            // The blank item's picture: the item runs on without it.
+            SessionLog::debugTrace(
+                QStringLiteral("%1 could not be opened: %2").arg(path, e.what()));
+            return false;
+        }
+        rowFailed(QString::fromUtf8(e.what()), rows.first());
+        return false;
+    }
+    p.state.onAirSerial = p.ports.Pexor1->graphSerial();
+    return true;
+}
+
+void PlayLoop::StartOpenedItem()
+{
+    PlayoutState &st = p.state;
+    SettingsStore &s = store();
+    p.ports.working->SetAspectRatio();
+    if (s.ChromaOnVideo != 0) {
+        s.ItemChromaSet = 1;
+        p.ports.working->SetChromaNow(p.ports.working->lblBackImage());
+    } else {
+        p.ports.live->StopChroma(0);
+    }
+    p.ports.Pexor1->Start();
+    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
+        const QString logo = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
+        if (fileExists(logo))
+            p.ports.graphics->ShowWaterMark(QImage(platform::paths::toNative(logo)));
+    }
+    s.ChannelStarted = 1;
+    if (st.PLAYINGSPOTADSCURRENTLY != 0)
+        p.ports.graphics->HideMagicBars();
+    if (p.ports.graphics->MagicBarsAreShowing() == 0 && s.ShowMagicBars == 1
+        && st.PLAYINGSPOTADSCURRENTLY == 0)
+        p.ports.graphics->showMagicBarsNow();
+    p.ports.working->enableTimer1();
+    p.ports.working->resetPictureShield();
+    if (st.PLAYINGSPOTADSCURRENTLY != 0)
+        return;
+    if (s.OverlaysShown == 0)
+        p.ports.overlays->enableGapToShowControls();
+}
+
+void PlayLoop::endOfList()
+{
+    PlayoutState &st = p.state;
+    SettingsStore &s = store();
+    st.onAir = OnAirKind::ListEnded;
+    st.onAirSerial = 0;
+    if (s.TimeBasedPlayout == 0 && s.LoopPlaylist == 1) {
+        // Looping from a backup that holds no row would start over without end.
+        if (m_loopingFromBackup || !fileExists(backupListPath()))
+            return;
+        QFile backup(platform::paths::toNative(backupListPath()));
+        if (!backup.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = backup.readAll();
+        if (platform::RecordFile::countFor(bytes.size(), PlaylistRecord::SlotLength) == 0)
+            return;
+        QString error;
+        if (!platform::writeFileAtomically(
+                platform::paths::toNative(runningListPath()), bytes, &error)) {
+            SessionLog::debugTrace(QStringLiteral("PlayList.bak could not be copied: ") + error);
+            ShowMsg(QStringLiteral("The playlist could not be started again from PlayList.bak: ")
+                + error);
+            return;
+        }
+        p.ports.working->SHOWPLAYLIST();
+        s.GridBehindRunningList = false;
+        m_loopingFromBackup = true;
+        PlayTopVideo();
+        m_loopingFromBackup = false;
+        return;
+    }
+    if (s.TimeBasedPlayout == 0) {
+        p.ports.graphics->HideYouAreWatching();
+        if (s.ShowCrawlers == 1)
+            startScrolls();
+        else
+            st.ScrollStartDone = -1;
+        p.ports.graphics->EnableLogos();
+        p.ports.overlays->enableGapToShowControls();
+        if (s.LiveAfterPLEnds == 1) {
+            p.ports.live->StartTV();
+        } else {
+            const QString banner = inDataFolder("banner.jpg");
+            if (fileExists(banner)) {
+                try {
+                    p.ports.Pexor1->OpenFile(banner, 0, 0, 0);
+                    p.ports.Pexor1->Start();
+                } catch (const std::exception &e) {
+                    SessionLog::debugTrace(QStringLiteral("banner.jpg could not be opened: ")
+                        + QString::fromUtf8(e.what()));
+                }
+            }
+        }
+        return;
+    }
+    if (p.ports.working->TrackLine() == QLatin1String("AD"))
+        p.ports.working->setAdPlayOverContinueMovie(1);
+}
+
+bool PlayLoop::DeleteTopVideo()
+{
+    SettingsStore &s = store();
+    QList<PlaylistRecord> rows;
+    if (!readRows(rows, runningListPath()))
+        return false;
+    const int n = int(rows.size());
+    if (n == 0)
+        return true;
+    s.PlayPoint = 0;
+    rows.removeFirst();
+    QString error;
+    if (!writePlaylistFile(runningListPath(), rows, &error)) {
+        // The row stays; the loop waits for the operator rather than skipping it unseen.
+        SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
+        ShowMsg(QStringLiteral("The running playlist PlayList.Ref could not be rewritten (") + error
+            + QStringLiteral("). The item on air stays the first row; check the data folder."));
+        return false;
+    }
+    if (s.TimeBasedPlayout == 1 && n == 1) {
+        p.ports.working->ContinueWhatever();
+        p.state.ListHandedOver = 1;
+        return true;
+    }
+    if (n == 1)
+        p.ports.working->hidePictureShield();
+    SessionLog::deletePointFile();
+    if (s.TimeBasedPlayout == 0) {
+        if (s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1) {
+            p.ports.working->SHOWPLAYLIST();
+            s.GridBehindRunningList = false;
+        } else {
+            s.GridBehindRunningList = true;
+        }
+    }
+    return true;
+}
+
+QVariant PlayLoop::GetBalAdvTime()
+{
+    QList<PlaylistRecord> rows;
+    if (!readPlaylistFile(runningListPath(), rows) || rows.isEmpty()
+        || rows.first().CAT != PlaylistCategory::Ads)
+        return {};
+    int32_t sum = 0;
+    for (const PlaylistRecord &row : rows) {
+        if (row.CAT != PlaylistCategory::Ads)
+            break;
+        sum += row.Duration;
+    }
+    return sum;
+}
+
+void PlayLoop::Pexor1_Complete(int serial)
+{
+    SettingsStore &s = store();
+    if (s.UseIPLive == 1 && s.PyrrellEdition == 1 && !p.ports.live->spotAdOverLivePlaying()) {
+        p.ports.live->reconnectStream();
+        return;
+    }
+    if (s.AdOverLivePlaying == 1) {
+        p.ports.working->cmdStopVideoDuringLive_Click();
+        return;
+    }
+    // Only the end of the graph on air ends the item; a late event of an earlier one does not,
+    // and items that end by their own timers ignore the player.
+    const PlayoutState &st = p.state;
+    if (serial == 0 || serial != st.onAirSerial)
+        return;
+    if (st.onAir != OnAirKind::Movie && st.onAir != OnAirKind::Fillers)
+        return;
+    completeItem();
+}
+
+void PlayLoop::completeItem()
+{
+    PlayoutState &st = p.state;
+    p.log.tmrPlayPoints.stop();
+    p.ports.working->setLBLTIME(QString());
+    store().PlayPoint = 0;
+    if (st.PLAYINGFILLER != 0) {
+        p.fillers.PlayFillers();
+        return;
+    }
+    if (p.ports.working->MovieHaltedForAds()) {
+        p.ports.working->setMovieHaltedForAds(false);
+        PlayTopVideo();
+        return;
+    }
+    if (st.IgnoreNextComplete != 0) {
+        st.IgnoreNextComplete = 0;
+        PlayTopVideo();
+        return;
+    }
+    st.ListHandedOver = 0;
+    if (!DeleteTopVideo())
+        return;
+    if (st.ListHandedOver == 1)
+        return;
+    PlayTopVideo();
+}
+
+void PlayLoop::nextItem()
+{
+    p.comingUp.tmrBLANKorLIVE.stop();
+    p.ports.working->setPicLiveStatusVisible(false);
+    SettingsStore &s = store();
+    if (s.UseIPLive == 1 && s.PyrrellEdition == 1 && !p.ports.live->spotAdOverLivePlaying()) {
+        p.ports.live->reconnectStream();
+        return;
+    }
+    if (s.AdOverLivePlaying == 1) {
+        p.ports.working->cmdStopVideoDuringLive_Click();
+        return;
+    }
+    switch (p.state.onAir) {
+    case OnAirKind::Blank:
+    case OnAirKind::Live:
+        // The row left the list when it began: the next row starts, nothing is removed.
+        p.comingUp.endBlankOrLive();
+        return;
+    case OnAirKind::ComingUp:
+        p.ports.graphics->FlashOver();
+        return;
+    default:
+        completeItem();
+    }
+}
+
+void PlayLoop::rowFailed(const QString &why, const PlaylistRecord &row)
+{
+    PlayoutState &st = p.state;
+    const QString name = trimmed(row.File);
+    SessionLog::debugTrace(QStringLiteral("Row \"%1\" could not play: %2").arg(name, why));
+    st.onAir = OnAirKind::Nothing;
+    st.onAirSerial = 0;
+    if (++st.failedRows >= kMaxFailedRows) {
+        ShowMsg(QStringLiteral("%1 rows in a row could not play. The playlist has stopped; "
+                               "please check the list and the media folders.")
+                    .arg(st.failedRows));
+        st.failedRows = 0;
+        return;
+    }
+    ShowMsg(QStringLiteral("\"%1\" could not play (%2) and was taken off the playlist.")
+                .arg(name, why));
+    if (!DeleteTopVideo())
+        return;
+    PlayTopVideo();
+}
+
+void PlayLoop::pexorun2_MovieStarted()
+{
+    SettingsStore &s = store();
+    s.AdOverLivePlaying = 1;
+    if (s.OverLiveVideoKind == QLatin1String("ADVT"))
+        p.ports.overlays->HideCONTROLS();
+}
+
+void PlayLoop::tmrSeconds_Timer()
+{
+    if (keepCursorOffOutput)
+        keepCursorOffOutput();
+    p.state.lblTimeCount
+        = QString::number(platform::toI32(platform::leadingNumber(p.state.lblTimeCount)) + 1);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/playlist_record.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class FileListBox;
+class Playout;
+
+// How playout classes a playlist row, tested in this order on the row.
+enum class PlaylistItemKind { Filler, ComingUp, Blank, Live, Advertisement, Movie };
+
+PlaylistItemKind itemKind(const PlaylistRecord &row);
+// The title of a media file name: without a two-digit part number and the extension when the
+// first two of its last six characters begin with a number above 0, else without the last four.
+QString displayTitle(const QString &name);
+// The stored path of a movie or advertisement row's file; empty when its category has no folder.
+QString itemMediaPath(const PlaylistRecord &row);
+// The running playlist and its backup in the data folder.
+QString runningListPath();
+QString backupListPath();
+
+// The play loop: starts record 1 of the running playlist by its kind, removes it when the item
+// on air ends, and handles the end of the list.
+class PlayLoop : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PlayLoop(Playout &playout);
+    ~PlayLoop() override;
+
+    // The background music folder and its file count (lblTotalMP3), read at the window's load.
+    FileListBox &FileMP3() { return *m_fileMP3; }
+    void loadMusicFolder();
+    // The schedule clock of the item on air: lblTimeCount + 1 every second.
+    QTimer tmrSeconds;
+
+    void PlayTopVideo();
+    QVariant GetBalAdvTime();
+    // The output player's Complete event, with the serial of the graph that raised it.
+    void Pexor1_Complete(int serial);
+    // The next-item key: ends the item on air as if it had ended and starts the next.
+    void nextItem();
+    void pexorun2_MovieStarted();
+    void tmrSeconds_Timer();
+
+    // Record 1 could not start: reported, removed, and the loop goes on; ten in a row stop it.
+    void rowFailed(const QString &why, const PlaylistRecord &row);
+    // False when PlayList.Ref could not be rewritten (the row stays; the loop waits).
+    bool DeleteTopVideo();
+
+    // The window's own parts: shows it when hidden; keeps the cursor off the output display.
+    std::function<void()> showWindow;
+    std::function<void()> keepCursorOffOutput;
+
+private:
+    enum class Outcome { Started, Waiting, Failed };
+    void completeItem();
+    void endOfList();
+    Outcome startFiller(const PlaylistRecord &row, int count, const PlaylistRecord &next);
+    Outcome startComingUp(const PlaylistRecord &row);
+    void startBlank(const PlaylistRecord &row);
+    void startLive(const PlaylistRecord &row);
+    Outcome startMovieOrAdvertisement(const PlaylistRecord &row, PlaylistItemKind kind);
+    void StartOpenedItem();
+    void startScrolls();
+    bool readRows(QList<PlaylistRecord> &rows, const QString &path);
+    bool openOnAir(const QString &path, double start, double end);
+
+    Playout &p;
+    FileListBox *m_fileMP3;
+    bool m_loopingFromBackup = false;
+};

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// What the playout engine of the output window reaches outside itself. Each interface is
+// implemented by the window or subsystem that owns it (stand-ins until that one is built) and by
+// recording fakes in tests.
+
+// A player control as the playout drives it (the output player and the music player).
+class OutputPlayer {
+public:
+    virtual ~OutputPlayer() = default;
+    // Builds the playback graph; throws std::runtime_error with the player's text when the file
+    // cannot be played.
+    virtual void OpenFile(const QString &file, double start, double end, int unused) = 0;
+    virtual int Start() = 0;
+    virtual int Stop() = 0;
+    virtual void SetDestRect(int x, int y, int w, int h) = 0;
+    virtual void SetOverlayAlpha(int index, int alpha) = 0;
+    virtual void SetTextOverlay(int index, const QString &caption, int x, int y,
+        const QString &fontName, int fontSize, int bold, int italic, int colour, int backColour,
+        int scrollX, int scrollY)
+        = 0;
+    virtual void SetBitmapOverlay(int index, const QImage &picture, int x, int y, int keyColour,
+        int alpha, int scrollX, int scrollY)
+        = 0;
+    virtual void SetImageSequenceOverlay(
+        int index, const QString &path, int x, int y, int keyColour, int alpha, int loop)
+        = 0;
+    // Throw std::runtime_error when there is no graph to ask or move.
+    virtual double Position() = 0;
+    virtual void setPosition(double seconds) = 0;
+    virtual double Duration() = 0;
+    virtual int GetAudioLevel(int &left, int &right) = 0;
+    // Serial of the current playback graph (0 = none); its events carry it.
+    virtual int graphSerial() const = 0;
+};
+
+// The on-air graphics of the output window that the playout switches.
+class OnAirGraphics {
+public:
+    virtual ~OnAirGraphics() = default;
+    virtual void ApplyInstructionFile(const QString &path) = 0;
+    virtual void HideMovieNameContinuous() = 0;
+    virtual void ShowMovieNameContinuous() = 0;
+    virtual void HideInfoLinesOnly() = 0;
+    virtual void HideScrollsOnly() = 0;
+    virtual void ShowScrollsOnly() = 0;
+    virtual void EnableLogos() = 0;
+    virtual void LoadNShowChannelLogoz(int slot) = 0; // 1 to 4
+    virtual void HideChannelLogozForAds() = 0;
+    virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
+    virtual void showMagicBarsNow() = 0;
+    virtual void HideMagicBars() = 0;
+    virtual int MagicBarsAreShowing() const = 0;
+    virtual void HideYouAreWatching() = 0;
+    virtual void tmrForScrollStart_Timer() = 0;
+    virtual void StopScrollEngine() = 0;
+    // The banner cycle: enable or disable tmrBannerAds; reset puts it back to its full-picture
+    // phase with its second counter at 0.
+    virtual void setBannerCycleEnabled(bool enabled) = 0;
+    virtual void resetBannerCycle() = 0;
+    // Coming-up list: fill it (setting the playout's NothingComingUp when nothing is listed),
+    // start its movie at the output size, the picture to lay on the background layer, the
+    // 100 ms refresh of that layer, and its end.
+    virtual void FillComingUpFromPlaylist() = 0;
+    virtual void FillComingUpFromSchedule(const QString &date) = 0;
+    virtual void startComingUpMovie(int width, int height) = 0;
+    virtual QImage comingUpPicture() = 0;
+    virtual void enableComingUpRefresh() = 0;
+    virtual void FlashOver() = 0;
+    // The window's unload: the logo-slot, scroll-hide and news-bar flags go back to clear.
+    virtual void clearOverlayFlags() = 0;
+    virtual void clearNewsBarFlags() = 0;
+    // The breaking news runs as a picture sequence (its skin file is a PNG).
+    virtual bool breakingNewsIsSequence() const = 0;
+    // Stops one of the graphics' own timers by its name (scroll engine, logos, boxes).
+    virtual void disableTimer(const QString &name) = 0;
+};
+
+// Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
+// has started.
+class OverlayControl {
+public:
+    virtual ~OverlayControl() = default;
+    virtual void HideCONTROLS() = 0;
+    virtual void enableGapToShowControls() = 0;
+    virtual void disableGapToShowControls() = 0;
+};
+
+// The working window's values, labels and procedures that the playout reads and calls.
+class WorkingWindow {
+public:
+    virtual ~WorkingWindow() = default;
+    virtual void SHOWPLAYLIST() = 0;
+    virtual void ContinueWhatever() = 0;
+    virtual void SetAspectRatio() = 0;
+    virtual void SetChromaNow(const QString &file) = 0;
+    virtual QString lblBackImage() const = 0;
+    virtual void cmdStopVideoDuringLive_Click() = 0;
+    virtual void cmdStopSession_Click() = 0;
+    virtual bool MovieHaltedForAds() const = 0;
+    virtual void setMovieHaltedForAds(bool halted) = 0;
+    virtual QString TrackLine() const = 0;
+    virtual void setAdPlayOverContinueMovie(int value) = 0;
+    virtual QString LBLTIME() const = 0;
+    virtual void setLBLTIME(const QString &text) = 0;
+    virtual void setPicLiveStatusVisible(bool visible) = 0;
+    virtual void hidePictureCover() = 0;
+    // Width 1 and hidden, as at every item start; hidden alone when the list empties.
+    virtual void resetPictureShield() = 0;
+    virtual void hidePictureShield() = 0;
+    virtual void enableTimer1() = 0;
+    virtual void enableBackIn() = 0;
+    virtual void setCmdStartStopInfoLinesCaption(const QString &caption) = 0;
+};
+
+// Live inputs, picture-in-picture and advertisements over live.
+class LiveInputs {
+public:
+    virtual ~LiveInputs() = default;
+    virtual void LiveStart() = 0;
+    virtual void StartTV() = 0;
+    virtual void StopChroma(int keep) = 0;
+    virtual void StopLive() = 0;
+    // A spot advertisement plays over the live picture.
+    virtual bool spotAdOverLivePlaying() const = 0;
+    // The network stream ended: mark it for reconnection and start checking the connection.
+    virtual void reconnectStream() = 0;
+};
+
+// The advertisement play report, sent a moment after the item started.
+class PlayReport {
+public:
+    virtual ~PlayReport() = default;
+    virtual void enableReport() = 0;
+};
+
+// The filler random list window: shows the filler order.
+class FillerListWindow {
+public:
+    virtual ~FillerListWindow() = default;
+    virtual void showOrder(const QStringList &names) = 0;
+};
+
+// The telephone line of the remote control.
+class PhoneControl {
+public:
+    virtual ~PhoneControl() = default;
+    virtual bool LineOpen() const = 0;
+    virtual void OffTheLine() = 0;
+};
+
+// Everything above, as the output window hands it to its playout engine.
+struct PlayoutPorts {
+    OutputPlayer *Pexor1 = nullptr;
+    OutputPlayer *PexorMP3 = nullptr;
+    OnAirGraphics *graphics = nullptr;
+    OverlayControl *overlays = nullptr;
+    WorkingWindow *working = nullptr;
+    LiveInputs *live = nullptr;
+    PlayReport *report = nullptr;
+    FillerListWindow *fillerList = nullptr;
+    PhoneControl *phone = nullptr;
+};

@@ -1,0 +1,294 @@
+#include "playout/session_log.h"
+
+#include "core/edition.h"
+#include "core/logo_settings.h"
+#include "core/store.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/vb.h"
+#include "playout/overlay_layers.h"
+#include "playout/playout.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString kRule = QString(58, u'-');
+
+bool appendLines(const QString &storedPath, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += platform::toCodePage(line) + "\r\n";
+    QFile file(platform::paths::toNative(storedPath));
+    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+// Appends to the log of the day the clock shows now, so a session that crosses midnight
+// continues in the next day's file.
+bool appendToPlayLog(const QStringList &lines)
+{
+    return appendLines(SessionLog::playLogPath(platform::today()), lines);
+}
+
+QString dataFile(const char *name)
+{
+    return store().DataFolder + u'\\' + QLatin1String(name);
+}
+
+// A port the stop sequence needs; a missing one fails its step only.
+template <typename T> T &need(T *port, const char *what)
+{
+    if (!port)
+        throw std::logic_error(std::string("no ") + what);
+    return *port;
+}
+
+// Runs one step of the stop sequence; a failure is noted and the sequence goes on, so the
+// footer and the flags that the next session depends on are always reached.
+void guarded(const QString &step, const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &e) {
+        SessionLog::debugTrace(
+            QStringLiteral("Unload %1 failed: %2").arg(step, QString::fromUtf8(e.what())));
+    } catch (...) {
+        SessionLog::debugTrace(QStringLiteral("Unload %1 failed").arg(step));
+    }
+}
+
+void trace(const char *code)
+{
+    if (store().DebugVersion == 1)
+        SessionLog::debugTrace(QLatin1String(code));
+}
+
+} // namespace
+
+SessionLog::SessionLog(Playout &playout)
+    : p(playout)
+{
+    tmrPlayPoints.setInterval(1000);
+    tmrForExiting.setInterval(1000);
+    timerForATOP.setInterval(1200);
+    connect(&tmrPlayPoints, &QTimer::timeout, this, &SessionLog::tmrPlayPoints_Timer);
+    connect(&tmrForExiting, &QTimer::timeout, this, &SessionLog::tmrForExiting_Timer);
+}
+
+QString SessionLog::playLogPath(const QDate &date)
+{
+    return store().DataFolder + QStringLiteral("\\PlayLogs\\") + platform::formatDDMMMYYYY(date)
+        + QStringLiteral(".txt");
+}
+
+bool SessionLog::writeHeader()
+{
+    return appendToPlayLog({ QStringLiteral(" "), QStringLiteral("SESSION PLAY LOG"), kRule,
+        QStringLiteral("Scheduled    -    Actual   -        File    -    Category"), kRule });
+}
+
+bool SessionLog::writeItemLine(bool advertisement, const QString &file, const QString &timeField)
+{
+    const QDateTime now = platform::now();
+    const QString line = (advertisement ? QStringLiteral("ADL - ") : QStringLiteral("MVL - "))
+        + platform::dateToText(now) + QStringLiteral("  -  ")
+        + platform::trimBlanks(file).toString() + QStringLiteral(" - ")
+        + timeField.leftJustified(PlaylistRecord::TimeLength);
+    return appendLines(playLogPath(now.date()), { line });
+}
+
+bool SessionLog::writeFillerLine(const QString &folder, const QString &file)
+{
+    const QDateTime now = platform::now();
+    const QString line = QStringLiteral("FIL - ") + platform::dateToText(now)
+        + QStringLiteral("  -  ") + folder + u'\\' + file + QStringLiteral(" - FILLER");
+    return appendLines(playLogPath(now.date()), { line });
+}
+
+bool SessionLog::writeFooter()
+{
+    const QDateTime now = platform::now();
+    return appendLines(playLogPath(now.date()),
+        { kRule, QStringLiteral("SESSION OVER AT ") + platform::formatTime(now.time()), kRule,
+            QStringLiteral("DATA COURTESY : ") + store().SoftwareName
+                + QStringLiteral(" (FROM QUENVAR) VER : ") + buildVersionText(),
+            QStringLiteral("  ") });
+}
+
+QString SessionLog::numberField(int64_t value)
+{
+    const QString digits = QString::number(value);
+    return (value < 0 ? digits : u' ' + digits) + u' ';
+}
+
+bool SessionLog::writePoint(int32_t seconds)
+{
+    QString error;
+    const bool ok = platform::writeFileAtomically(platform::paths::toNative(dataFile("point.txt")),
+        platform::toCodePage(numberField(seconds) + QStringLiteral("\r\n")), &error);
+    if (!ok && !m_pointFailed)
+        debugTrace(QStringLiteral("point.txt not written: ") + error);
+    m_pointFailed = !ok;
+    return ok;
+}
+
+bool SessionLog::writeAudioLevel(int32_t value)
+{
+    QString error;
+    const bool ok = platform::writeFileAtomically(platform::paths::toNative(dataFile("au.txt")),
+        platform::toCodePage(numberField(value) + QStringLiteral("\r\n")), &error);
+    if (!ok && !m_levelFailed)
+        debugTrace(QStringLiteral("au.txt not written: ") + error);
+    m_levelFailed = !ok;
+    return ok;
+}
+
+void SessionLog::deletePointFile()
+{
+    QFile::remove(platform::paths::toNative(dataFile("point.txt")));
+}
+
+void SessionLog::debugTrace(const QString &line)
+{
+    appendLines(store().DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt"), { line });
+}
+
+void SessionLog::tmrPlayPoints_Timer()
+{
+    // Each step on its own: a player without a graph leaves the point alone but not the level.
+    try {
+        const int32_t seconds
+            = platform::toI32(platform::roundHalfEven(need(p.ports.Pexor1, "player").Position()));
+        writePoint(seconds);
+        store().PlayPoint = seconds;
+    } catch (...) {
+    }
+    try {
+        int left = 0, right = 0;
+        need(p.ports.Pexor1, "player").GetAudioLevel(left, right);
+        writeAudioLevel(2 * left + 2 * right);
+    } catch (...) {
+    }
+}
+
+void SessionLog::StopAllTimers()
+{
+    static const char *const names[] = { "tmrCheckForTBScrolls", "tmrForSWFBanners",
+        "tmrScrollGraphicswf", "TmrWaitAminute", "timer1playad", "timer2playad", "timerForATOP" };
+    for (const char *name : names)
+        guarded(QLatin1String(name),
+            [&] { need(p.ports.graphics, "graphics").disableTimer(QLatin1String(name)); });
+    timerForATOP.stop();
+}
+
+void SessionLog::Form_QueryUnload()
+{
+    store().ScrollAdsHalted = -1;
+    p.state.WindowClosing = -1;
+}
+
+void SessionLog::tmrForExiting_Timer()
+{
+    tmrForExiting.stop();
+    guarded(QStringLiteral("timer1playad"),
+        [&] { need(p.ports.graphics, "graphics").disableTimer(QStringLiteral("timer1playad")); });
+    store().ScrollAdsHalted = -1;
+    p.state.WindowClosing = -1;
+    if (unloadWindow)
+        unloadWindow();
+}
+
+void SessionLog::Form_Unload()
+{
+    const PlayoutPorts &ports = p.ports;
+    auto graphics = [&]() -> OnAirGraphics & { return need(ports.graphics, "graphics"); };
+
+    guarded(QStringLiteral("overlay flags"), [&] { graphics().clearOverlayFlags(); });
+    guarded(QStringLiteral("ReadLogoINI"), [] { ReadLogoINI(); });
+
+    // Timers, in the window's order; each one on its own so one failure stops no other.
+    const auto disable
+        = [&](const QString &name) { guarded(name, [&] { graphics().disableTimer(name); }); };
+    disable(QStringLiteral("tmrCaptionswf"));
+    disable(QStringLiteral("tmrBNswf"));
+    for (int slot = 1; slot <= 4; ++slot)
+        disable(QStringLiteral("tmrChannelLogo%1").arg(slot));
+    disable(QStringLiteral("tmrCricketScoreswf"));
+    disable(QStringLiteral("tmrDeckLinkShockTime"));
+    p.fillers.tmrFillerOver.stop();
+    disable(QStringLiteral("tmrForScrollStart"));
+    guarded(QStringLiteral("tmrGapToShowControls"),
+        [&] { need(ports.overlays, "overlays").disableGapToShowControls(); });
+    for (int i = 0; i <= 3; ++i)
+        disable(QStringLiteral("tmrLogoswf(%1)").arg(i));
+    tmrPlayPoints.stop();
+    disable(QStringLiteral("tmrPOLL"));
+    disable(QStringLiteral("tmrPollswf"));
+    p.loop.tmrSeconds.stop();
+    disable(QStringLiteral("tmrSWFVA"));
+    disable(QStringLiteral("tmrTBVertAds"));
+    disable(QStringLiteral("tmrYoureDecklink"));
+    disable(QStringLiteral("tmrWaitASecForNextScroll"));
+    disable(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
+    disable(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
+    disable(QStringLiteral("Timer4"));
+    guarded(QStringLiteral("tmrBannerAds"), [&] { graphics().setBannerCycleEnabled(false); });
+    trace("CSS-10.A");
+
+    using namespace OverlayLayerTable;
+    for (uint8_t entry :
+        { LayerMovieNamePicture, LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 })
+        guarded(QStringLiteral("sequence layer %1").arg(int(entry)), [&] {
+            need(ports.Pexor1, "player")
+                .SetImageSequenceOverlay(layerIndex(entry), QString(), 0, 0, 0, 0, 0);
+        });
+    guarded(QStringLiteral("breaking news layer"), [&] {
+        if (graphics().breakingNewsIsSequence())
+            need(ports.Pexor1, "player")
+                .SetImageSequenceOverlay(layerIndex(LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
+    });
+    trace("CSS-10.B");
+
+    guarded(QStringLiteral("news bar flags"), [&] { graphics().clearNewsBarFlags(); });
+    guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
+        need(ports.working, "working window")
+            .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
+    });
+    trace("CSS-10.C");
+
+    guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });
+    trace("CSS-10.D");
+
+    store().ChannelStarted = 0;
+    trace("CSS-10.E");
+
+    guarded(QStringLiteral("StopLive"), [&] { need(ports.live, "live inputs").StopLive(); });
+    trace("CSS-10.F");
+
+    guarded(QStringLiteral("OffTheLine"), [&] {
+        PhoneControl &phone = need(ports.phone, "telephone");
+        if (phone.LineOpen())
+            phone.OffTheLine();
+    });
+    trace("CSS-10.G");
+
+    store().BreakingNewsOn = 0;
+
+    if (!writeFooter())
+        debugTrace(QStringLiteral("Unload: the play log footer could not be written"));
+
+    store().OutputOnSecondScreen = 0;
+    store().OutputWindowRunning = 0;
+    trace("CSS-10.H");
+
+    guarded(QStringLiteral("StopScrollEngine"), [&] { graphics().StopScrollEngine(); });
+    trace("CSS-10.I");
+    trace("CSS-10.J");
+}

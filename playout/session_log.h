@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+class Playout;
+
+// The traces a session leaves on disk: the day play log, the resume point point.txt, the sound
+// level au.txt and the debug trace; and the output window's stop sequence.
+class SessionLog : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SessionLog(Playout &playout);
+
+    QTimer tmrPlayPoints;
+    QTimer tmrForExiting;
+    QTimer timerForATOP;
+    // Closes the output window (tmrForExiting); set by the window.
+    std::function<void()> unloadWindow;
+
+    // Stored path of the day play log of a date: DataFolder\PlayLogs\DDMMMYYYY.txt.
+    static QString playLogPath(const QDate &date);
+    // Lines appended to today's play log (created when missing). False when it cannot be written.
+    bool writeHeader();
+    bool writeItemLine(bool advertisement, const QString &file, const QString &timeField);
+    bool writeFillerLine(const QString &folder, const QString &file);
+    bool writeFooter();
+
+    // A whole number as the files print it: a minus sign or a blank, the digits, a blank.
+    static QString numberField(int64_t value);
+    // point.txt and au.txt, replaced whole; a failure keeps the old file and leaves one line in
+    // the debug trace until a write succeeds again.
+    bool writePoint(int32_t seconds);
+    bool writeAudioLevel(int32_t value);
+    static void deletePointFile();
+    // A line appended to DEBUG.txt of the play logs folder.
+    static void debugTrace(const QString &line);
+
+    void tmrPlayPoints_Timer();
+    void StopAllTimers();
+    void Form_QueryUnload();
+    void tmrForExiting_Timer();
+    void Form_Unload();
+
+private:
+    Playout &p;
+    bool m_pointFailed = false;
+    bool m_levelFailed = false;
+};

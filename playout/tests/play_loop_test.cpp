@@ -1,0 +1,426 @@
+#include "playout_fixture.h"
+
+#include "platform/paths.h"
+#include "platform/vb.h"
+#include "playlist/file_list_box.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace playout_testing;
+
+namespace {
+
+QString timeField(const QString &time)
+{
+    return time.leftJustified(PlaylistRecord::TimeLength, QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST(PlaylistItemKind, RowsAreClassedInOrder)
+{
+    struct Case {
+        const char *file;
+        int16_t cat;
+        PlaylistItemKind kind;
+    };
+    const Case cases[] = {
+        { "FILLER", 11, PlaylistItemKind::Filler }, // filler before advertisement
+        { "  FILLERS  ", 0, PlaylistItemKind::Filler },
+        { "COMING UP LIST 24-12-2026", 98, PlaylistItemKind::ComingUp },
+        { "BLANK", 11, PlaylistItemKind::Blank },
+        { "BLANKET.AVI", 1, PlaylistItemKind::Movie },
+        { "LIVE", 97, PlaylistItemKind::Live },
+        { "live", 97, PlaylistItemKind::Movie }, // case matters
+        { "SPOT.AVI", 11, PlaylistItemKind::Advertisement },
+        { "FILM.AVI", 3, PlaylistItemKind::Movie },
+    };
+    for (const Case &c : cases) {
+        PlaylistRecord row;
+        row.File = QString::fromLatin1(c.file);
+        row.CAT = c.cat;
+        EXPECT_EQ(itemKind(row), c.kind) << c.file;
+    }
+}
+
+TEST(DisplayTitle, PartNumberIsCutWithTheExtension)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "FILM02.AVI", "FILM" },
+        { "FILM.AVI", "FILM" },
+        { "FILM00.AVI", "FILM00" },
+        { "AB.MPG", "AB" },
+        { "X.AVI", "X" },
+        { "AVI", "" },
+    };
+    for (const auto &[name, title] : cases)
+        EXPECT_EQ(displayTitle(QString::fromLatin1(name)), QString::fromLatin1(title)) << name;
+}
+
+class PlayLoopTest : public PlayoutTest {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : { "A.AVI", "B.AVI", "C.AVI", "D.AVI" })
+            makeMedia(QStringLiteral("C:\\Cat1\\") + name);
+    }
+    PlayLoop &loop() { return playout().loop; }
+    void complete() { loop().Pexor1_Complete(Pexor1.serial); }
+};
+
+TEST_F(PlayLoopTest, EachEndRemovesRecordOneLogsItAndStartsTheNext)
+{
+    writeList({ row("A.AVI", 1, 60, "14/12/2026 10:00:00"), row("B.AVI", 1, 60, "10:01:00"),
+        row("SPOT.AVI", 11, 30, "MULTI") });
+    makeMedia("C:\\Ads\\SPOT.AVI");
+    makeMedia("C:\\Data\\banner.jpg");
+    loop().PlayTopVideo();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
+    EXPECT_EQ(playout().state.Label1, "VIDEO TRACK");
+    EXPECT_EQ(store().TopVideoTime, "100000");
+    EXPECT_EQ(store().ChannelStarted, 1);
+
+    const int first = Pexor1.serial;
+    complete();
+    EXPECT_EQ(listFiles(), (QStringList { "B.AVI", "SPOT.AVI" }));
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+
+    // A late end of the first item's graph changes nothing.
+    loop().Pexor1_Complete(first);
+    EXPECT_EQ(listFiles(), (QStringList { "B.AVI", "SPOT.AVI" }));
+
+    complete();
+    EXPECT_EQ(Pexor1.opened, "C:\\Ads\\SPOT.AVI");
+    EXPECT_EQ(playout().state.PLAYINGSPOTADSCURRENTLY, -1);
+    complete();
+    EXPECT_TRUE(listFiles().isEmpty());
+    EXPECT_EQ(Pexor1.opened, "C:\\Data\\banner.jpg"); // end of the list: the still picture
+
+    const QString log = playLog();
+    EXPECT_TRUE(log.contains(
+        "MVL - 14/12/2026 10:00:00  -  A.AVI - " + timeField("14/12/2026 10:00:00") + "\r\n"))
+        << qPrintable(log);
+    EXPECT_TRUE(log.contains("MVL - 14/12/2026 10:00:00  -  B.AVI - " + timeField("10:01:00")));
+    EXPECT_TRUE(log.contains("ADL - 14/12/2026 10:00:00  -  SPOT.AVI - " + timeField("MULTI")));
+    EXPECT_EQ(log.count("\r\n"), 3);
+}
+
+TEST_F(PlayLoopTest, StartPointUsesTheResumePointOnlyBelowTheMarkOut)
+{
+    struct Case {
+        double from, to;
+        int32_t playPoint;
+        QString opened;
+    };
+    const Case cases[] = {
+        { 30, 0, 50, "C:\\Cat1\\A.AVI 30 0" }, { 30, 600, 50, "C:\\Cat1\\A.AVI 80 600" },
+        { 30, 70, 50, "C:\\Cat1\\A.AVI 30 70" },
+        { 10.5, 0, 0, "C:\\Cat1\\A.AVI 10 0" }, // whole numbers, halves to even
+    };
+    for (const Case &c : cases) {
+        calls.clear();
+        writeList({ row("A.AVI", 1, 60, "10:00:00", c.from, c.to) });
+        store().PlayPoint = c.playPoint;
+        loop().PlayTopVideo();
+        EXPECT_EQ(callsMatching("Pexor1.OpenFile"), QStringList { "Pexor1.OpenFile " + c.opened });
+    }
+}
+
+TEST_F(PlayLoopTest, CategoryOneIsLookedForInFoldersTwoToFourAndWaitsWhenMissing)
+{
+    makeMedia("C:\\Cat3\\ONLY3.AVI");
+    makeMedia("C:\\Cat3\\TWO.AVI");
+    writeList({ row("ONLY3.AVI", 1, 60), row("TWO.AVI", 2, 60), row("NOWHERE.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat3\\ONLY3.AVI");
+
+    // Category 2 has no fallback: the file cannot open, the row is reported and skipped.
+    Pexor1.unplayable.insert("C:\\Cat2\\TWO.AVI");
+    complete();
+    EXPECT_EQ(listFiles(), QStringList { "NOWHERE.AVI" });
+    // Category 1 found nowhere: the operator is told and the row stays.
+    EXPECT_TRUE(messages.texts().contains("C:\\Cat4\\NOWHERE.AVI used in the playlist not found!"))
+        << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(listFiles(), QStringList { "NOWHERE.AVI" });
+}
+
+TEST_F(PlayLoopTest, RowsThatCannotPlayAreReportedRemovedAndTheLoopGoesOn)
+{
+    // A category without a folder, a file the player refuses, a filler row with nothing after.
+    Pexor1.unplayable.insert("C:\\Cat1\\B.AVI");
+    writeList({ row("NOFOLDER.AVI", 50, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60),
+        row("FILLER", 10, 0) });
+    loop().PlayTopVideo();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\C.AVI");
+    EXPECT_EQ(listFiles(), (QStringList { "C.AVI", "FILLER" }));
+    EXPECT_EQ(messages.texts().filter("taken off the playlist").size(), 2);
+    complete();
+    EXPECT_TRUE(listFiles().isEmpty());
+    EXPECT_EQ(messages.texts().filter("taken off the playlist").size(), 3);
+    const QByteArray trace = root.readFile("C:\\Data\\PlayLogs\\DEBUG.txt");
+    EXPECT_TRUE(trace.contains("NOFOLDER.AVI")) << trace.constData();
+}
+
+TEST_F(PlayLoopTest, TenFailuresInARowStopTheLoop)
+{
+    QList<PlaylistRecord> rows;
+    for (int i = 0; i < 12; ++i) {
+        rows << row(QStringLiteral("BAD%1.AVI").arg(i), 1, 60);
+        makeMedia(QStringLiteral("C:\\Cat1\\BAD%1.AVI").arg(i));
+        Pexor1.unplayable.insert(QStringLiteral("C:\\Cat1\\BAD%1.AVI").arg(i));
+    }
+    writeList(rows);
+    loop().PlayTopVideo();
+    EXPECT_EQ(callsMatching("Pexor1.OpenFile").size(), 10);
+    EXPECT_EQ(listFiles().size(), 3); // nine removed; the tenth stays for the operator
+    EXPECT_EQ(messages.texts().filter("rows in a row could not play").size(), 1);
+}
+
+TEST_F(PlayLoopTest, AFailedRewriteKeepsTheListAndWaits)
+{
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+    const QByteArray before = root.readFile("C:\\Data\\PlayList.Ref");
+    loop().PlayTopVideo();
+    calls.clear();
+    // Writes beyond one record fail, as on a full disk.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = PlaylistRecord::SlotLength;
+    setrlimit(RLIMIT_FSIZE, &small);
+    complete();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(root.readFile("C:\\Data\\PlayList.Ref"), before);
+    EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
+    EXPECT_EQ(messages.texts().filter("could not be rewritten").size(), 1);
+}
+
+TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
+{
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) }, "PlayList.bak");
+    writeList({});
+    store().LoopPlaylist = 1;
+    loop().PlayTopVideo();
+    EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI", "C.AVI" }));
+    EXPECT_EQ(callsMatching("SHOWPLAYLIST").size(), 1);
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
+
+    // An empty backup ends the list instead of starting over without end.
+    calls.clear();
+    writeList({}, "PlayList.bak");
+    writeList({});
+    loop().PlayTopVideo();
+    EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
+    EXPECT_TRUE(callsMatching("SHOWPLAYLIST").isEmpty());
+}
+
+TEST_F(PlayLoopTest, EndOfListGoesLiveOrHandsOverTheAdvertisementTrack)
+{
+    writeList({});
+    store().LiveAfterPLEnds = 1;
+    loop().PlayTopVideo();
+    EXPECT_EQ(callsMatching("StartTV").size(), 1);
+    EXPECT_EQ(playout().state.ScrollStartDone, -1);
+
+    calls.clear();
+    store().TimeBasedPlayout = 1;
+    neighbours.trackLine = "AD";
+    loop().PlayTopVideo();
+    EXPECT_EQ(calls,
+        (QStringList { "PexorMP3.Stop", "HideMovieNameContinuous", "AdPlayOverContinueMovie 1" }));
+}
+
+TEST_F(PlayLoopTest, TimeBasedLastRowHandsTheListToTheWorkingWindow)
+{
+    store().TimeBasedPlayout = 1;
+    writeList({ row("A.AVI", 1, 60) });
+    root.writeFile("C:\\Data\\point.txt", " 12 \r\n");
+    loop().PlayTopVideo();
+    calls.clear();
+    complete();
+    EXPECT_TRUE(listFiles().isEmpty());
+    EXPECT_EQ(callsMatching("ContinueWhatever").size(), 1);
+    EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
+    EXPECT_EQ(root.readFile("C:\\Data\\point.txt"), " 12 \r\n");
+}
+
+TEST_F(PlayLoopTest, GridIsReloadedOnTheSecondDisplayAndMarkedStaleOnTheFirst)
+{
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+    store().MovieDataLoaded = -1;
+    loop().PlayTopVideo();
+    complete();
+    EXPECT_TRUE(callsMatching("SHOWPLAYLIST").isEmpty());
+    EXPECT_TRUE(store().GridBehindRunningList);
+
+    store().OutputOnSecondScreen = -1;
+    complete();
+    EXPECT_EQ(callsMatching("SHOWPLAYLIST").size(), 1);
+    EXPECT_FALSE(store().GridBehindRunningList);
+}
+
+TEST_F(PlayLoopTest, AdvertisementBreakSetsTheBackInCountdown)
+{
+    writeList({ row("S1.AVI", 11, 30), row("S2.AVI", 11, 20), row("S3.AVI", 11, 10),
+        row("A.AVI", 5, 600) });
+    EXPECT_EQ(loop().GetBalAdvTime(), QVariant(60));
+    store().BackInSecsMargin = 10;
+    loop().PlayTopVideo();
+    EXPECT_EQ(store().BackInDelaySecs, 47);
+    EXPECT_EQ(store().BackInCountdownSecs, 11);
+    EXPECT_EQ(callsMatching("tmrBackIn").size(), 1);
+
+    writeList({ row("A.AVI", 5, 600), row("S1.AVI", 11, 30) });
+    EXPECT_FALSE(loop().GetBalAdvTime().isValid());
+}
+
+TEST_F(PlayLoopTest, FillersPlayInOrderUntilTheNextRowsTime)
+{
+    for (const char *name : { "F0.MPG", "F1.MPG", "F2.MPG", "F3.MPG" })
+        makeMedia(QStringLiteral("C:\\Cat10\\") + name);
+    writeList({ row("FILLER", 0, 0), row("A.AVI", 1, 60, "14/12/2026 10:30:00") });
+    playout().fillers.random = [] { return 0.0; };
+    loop().PlayTopVideo();
+    Fillers &fillers = playout().fillers;
+    const PlayoutState &st = playout().state;
+    EXPECT_EQ(store().FillerCategory, 10);
+    // With r = 0 the order is 1, 2, 3, 0: one cycle. Position 2 plays first.
+    EXPECT_EQ(st.FillerOrder, (std::vector<int32_t> { 1, 2, 3, 0, 0 }));
+    EXPECT_EQ(neighbours.order, (QStringList { "F1.MPG", "F2.MPG", "F3.MPG", "F0.MPG" }));
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat10\\F2.MPG");
+    EXPECT_EQ(st.PLAYINGFILLER, -1);
+    EXPECT_EQ(st.lblNextVideoAfterFillerPlayTime, "10:30:00");
+    EXPECT_TRUE(fillers.tmrFillerOver.isActive());
+
+    complete();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat10\\F3.MPG");
+    complete();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat10\\F0.MPG");
+    complete(); // the order is used up: a new one starts at its position 1
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat10\\F1.MPG");
+    EXPECT_EQ(listFiles(), (QStringList { "FILLER", "A.AVI" }));
+
+    clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 29, 59)));
+    fillers.tmrFillerOver_Timer();
+    EXPECT_EQ(listFiles(), (QStringList { "FILLER", "A.AVI" }));
+
+    // A tick that comes late still ends them.
+    const int fillerSerial = Pexor1.serial;
+    clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 2)));
+    fillers.tmrFillerOver_Timer();
+    EXPECT_EQ(listFiles(), QStringList { "A.AVI" });
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
+    EXPECT_FALSE(fillers.tmrFillerOver.isActive());
+    EXPECT_EQ(st.lblNextVideoAfterFillerPlayTime, "00:00:00");
+
+    // The last filler's late end does nothing; the item's own end removes it, once.
+    loop().Pexor1_Complete(fillerSerial);
+    EXPECT_EQ(callsMatching("Pexor1.OpenFile C:\\Cat1\\A.AVI").size(), 1);
+    complete();
+    EXPECT_TRUE(listFiles().isEmpty());
+    EXPECT_EQ(callsMatching("Pexor1.OpenFile C:\\Cat1\\A.AVI").size(), 1);
+    EXPECT_EQ(playLog().count("FIL - 14/12/2026 10:00:00  -  C:\\Cat10\\F2.MPG - FILLER\r\n"), 1);
+}
+
+TEST_F(PlayLoopTest, FillersWhoseEndHasPassedEndAtTheFirstTick)
+{
+    makeMedia("C:\\Cat10\\F0.MPG");
+    // A time of day without a date counts as long past.
+    writeList({ row("FILLER", 10, 0), row("A.AVI", 1, 60, "11:00:00") });
+    loop().PlayTopVideo();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat10\\F0.MPG"); // one file: it plays every time
+    EXPECT_EQ(playout().state.FillerTimePassed, -1);
+    playout().fillers.tmrFillerOver_Timer();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
+}
+
+TEST_F(PlayLoopTest, ConsecutiveFillerRowsEachRunToTheirTime)
+{
+    makeMedia("C:\\Cat10\\F0.MPG");
+    writeList({ row("FILLER", 10, 0), row("FILLER", 10, 0, "14/12/2026 10:10:00"),
+        row("A.AVI", 1, 60, "14/12/2026 10:20:00") });
+    loop().PlayTopVideo();
+    clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 10, 0)));
+    playout().fillers.tmrFillerOver_Timer();
+    EXPECT_EQ(listFiles().first(), "FILLER");
+    EXPECT_TRUE(playout().fillers.tmrFillerOver.isActive());
+    EXPECT_EQ(playout().state.lblNextVideoAfterFillerPlayTime, "10:20:00");
+}
+
+TEST_F(PlayLoopTest, BlankItemRunsItsWholeMinutesAndIgnoresThePlayer)
+{
+    makeMedia("C:\\Data\\banner.jpg");
+    writeList({ row("BLANK", 99, 90), row("A.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    EXPECT_EQ(neighbours.lbltime, "1.5");
+    EXPECT_EQ(listFiles(), QStringList { "A.AVI" }); // the row leaves at once
+    EXPECT_EQ(Pexor1.opened, "C:\\Data\\banner.jpg");
+    EXPECT_TRUE(playout().comingUp.tmrBLANKorLIVE.isActive());
+
+    complete(); // the banner's end is no end of the item
+    EXPECT_EQ(listFiles(), QStringList { "A.AVI" });
+    playout().comingUp.tmrBLANKorLIVE_Timer();
+    EXPECT_EQ(neighbours.lbltime, "0.5");
+    EXPECT_EQ(Pexor1.opened, "C:\\Data\\banner.jpg");
+    playout().comingUp.tmrBLANKorLIVE_Timer();
+    EXPECT_EQ(neighbours.lbltime, "-0.5");
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
+    EXPECT_EQ(listFiles(), QStringList { "A.AVI" });
+}
+
+TEST_F(PlayLoopTest, NextKeyEndsABlankOrLiveItemWithoutRemovingTheNextRow)
+{
+    for (const char *kind : { "BLANK", "LIVE" }) {
+        writeList({ row(kind, 99, 600), row("A.AVI", 1, 60), row("B.AVI", 1, 60) });
+        loop().PlayTopVideo();
+        loop().nextItem();
+        EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI") << kind;
+        EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI" })) << kind;
+        EXPECT_FALSE(playout().comingUp.tmrBLANKorLIVE.isActive());
+    }
+    // On a movie it ends the item as its own end would.
+    loop().nextItem();
+    EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+}
+
+TEST_F(PlayLoopTest, CompleteRoutesToTheStreamAndToTheVideoOverLiveFirst)
+{
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    store().AdOverLivePlaying = 1;
+    complete();
+    EXPECT_EQ(callsMatching("cmdStopVideoDuringLive_Click").size(), 1);
+    store().UseIPLive = 1;
+    store().PyrrellEdition = 1;
+    complete();
+    EXPECT_EQ(callsMatching("reconnectStream").size(), 1);
+    EXPECT_EQ(listFiles().size(), 2);
+}
+
+TEST_F(PlayLoopTest, LoadReadsTheFoldersAndClearsTheSessionFlags)
+{
+    makeMedia("C:\\Data\\MP3\\ONE.MP3");
+    makeMedia("C:\\Data\\MP3\\TWO.MP3");
+    makeMedia("C:\\Cat10\\F0.MPG");
+    makeMedia("C:\\Cat10\\NOTES.TXT");
+    store().MediaFilter = "*.MPG;*.AVI";
+    playout().state.PLAYINGFILLER = -1;
+    playout().state.IgnoreNextComplete = -1;
+    playout().resetForLoad();
+    EXPECT_EQ(playout().state.lblTotalMP3, "2");
+    EXPECT_EQ(playout().fillers.fileFillers().count(), 1);
+    EXPECT_EQ(playout().state.PLAYINGFILLER, 0);
+    EXPECT_EQ(playout().state.IgnoreNextComplete, 0);
+
+    // Without a music folder the load goes on and counts none.
+    QDir(root.native("C:\\Data\\MP3")).removeRecursively();
+    playout().resetForLoad();
+    EXPECT_EQ(playout().state.lblTotalMP3, "0");
+}

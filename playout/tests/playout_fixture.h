@@ -1,0 +1,373 @@
+#pragma once
+
+#include "core/playlist_record.h"
+#include "core/store.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/vb.h"
+#include "playout/playout.h"
+#include "testing/message_capture.h"
+#include "testing/test_root.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+namespace playout_testing {
+
+// A player that records what it is asked. Files named in `unplayable` fail to open; each open
+// makes a new graph serial.
+class FakePlayer : public OutputPlayer {
+public:
+    explicit FakePlayer(QStringList &log, const QString &name)
+        : m_log(log)
+        , m_name(name)
+    {
+    }
+
+    void OpenFile(const QString &file, double start, double end, int) override
+    {
+        m_log << QStringLiteral("%1.OpenFile %2 %3 %4").arg(m_name, file).arg(start).arg(end);
+        if (unplayable.count(file))
+            throw std::runtime_error("Can't connect video...");
+        ++serial;
+        opened = file;
+        position = start;
+    }
+    int Start() override
+    {
+        m_log << m_name + ".Start";
+        return serial ? 0 : -1;
+    }
+    int Stop() override
+    {
+        m_log << m_name + ".Stop";
+        return serial ? 0 : -1;
+    }
+    void SetDestRect(int x, int y, int w, int h) override
+    {
+        m_log
+            << QStringLiteral("%1.SetDestRect %2 %3 %4 %5").arg(m_name).arg(x).arg(y).arg(w).arg(h);
+    }
+    void SetOverlayAlpha(int index, int alpha) override
+    {
+        m_log << QStringLiteral("%1.SetOverlayAlpha %2 %3").arg(m_name).arg(index).arg(alpha);
+    }
+    void SetTextOverlay(int index, const QString &caption, int x, int y, const QString &font,
+        int size, int bold, int italic, int colour, int back, int sx, int sy) override
+    {
+        m_log << QStringLiteral("%1.SetTextOverlay %2 %3 %4 %5 %6 %7 %8 %9")
+                     .arg(m_name)
+                     .arg(index)
+                     .arg(caption)
+                     .arg(x)
+                     .arg(y)
+                     .arg(font)
+                     .arg(size)
+                     .arg(colour)
+                     .arg(back)
+                + QStringLiteral(" %1 %2 %3 %4").arg(bold).arg(italic).arg(sx).arg(sy);
+    }
+    void SetBitmapOverlay(
+        int index, const QImage &, int x, int y, int key, int alpha, int, int) override
+    {
+        m_log << QStringLiteral("%1.SetBitmapOverlay %2 %3 %4 %5 %6")
+                     .arg(m_name)
+                     .arg(index)
+                     .arg(x)
+                     .arg(y)
+                     .arg(key)
+                     .arg(alpha);
+    }
+    void SetImageSequenceOverlay(int index, const QString &path, int, int, int, int, int) override
+    {
+        m_log
+            << QStringLiteral("%1.SetImageSequenceOverlay %2 %3").arg(m_name).arg(index).arg(path);
+    }
+    double Position() override
+    {
+        if (!serial)
+            throw std::runtime_error("no graph");
+        return position;
+    }
+    void setPosition(double seconds) override
+    {
+        if (!serial)
+            throw std::runtime_error("no graph");
+        position = seconds;
+    }
+    double Duration() override { return duration; }
+    int GetAudioLevel(int &left, int &right) override
+    {
+        left = levelLeft;
+        right = levelRight;
+        return 0;
+    }
+    int graphSerial() const override { return serial; }
+
+    std::set<QString> unplayable;
+    QString opened;
+    int serial = 0;
+    double position = 0;
+    double duration = 60;
+    int levelLeft = 0, levelRight = 0;
+
+private:
+    QStringList &m_log;
+    QString m_name;
+};
+
+// Every neighbour of the playout, recording the calls it gets as lines of one log.
+class RecordingNeighbours : public OnAirGraphics,
+                            public OverlayControl,
+                            public WorkingWindow,
+                            public LiveInputs,
+                            public PlayReport,
+                            public FillerListWindow,
+                            public PhoneControl {
+public:
+    explicit RecordingNeighbours(QStringList &log)
+        : m_log(log)
+    {
+    }
+
+    // Graphics.
+    void ApplyInstructionFile(const QString &path) override
+    {
+        m_log << "ApplyInstructionFile " + path;
+    }
+    void HideMovieNameContinuous() override { m_log << "HideMovieNameContinuous"; }
+    void ShowMovieNameContinuous() override { m_log << "ShowMovieNameContinuous"; }
+    void HideInfoLinesOnly() override { m_log << "HideInfoLinesOnly"; }
+    void HideScrollsOnly() override { m_log << "HideScrollsOnly"; }
+    void ShowScrollsOnly() override { m_log << "ShowScrollsOnly"; }
+    void EnableLogos() override { m_log << "EnableLogos"; }
+    void LoadNShowChannelLogoz(int slot) override
+    {
+        m_log << QStringLiteral("LoadNShowChannelLogoz%1").arg(slot);
+    }
+    void HideChannelLogozForAds() override { m_log << "HideChannelLogozForAds"; }
+    void ShowWaterMark(const QImage &) override { m_log << "ShowWaterMark"; }
+    void showMagicBarsNow() override
+    {
+        m_log << "showMagicBarsNow";
+        magicBars = 1;
+    }
+    void HideMagicBars() override
+    {
+        m_log << "HideMagicBars";
+        magicBars = 0;
+    }
+    int MagicBarsAreShowing() const override { return magicBars; }
+    void HideYouAreWatching() override { m_log << "HideYouAreWatching"; }
+    void tmrForScrollStart_Timer() override
+    {
+        m_log << "tmrForScrollStart_Timer";
+        if (onScrollStart)
+            onScrollStart();
+    }
+    void StopScrollEngine() override { m_log << "StopScrollEngine"; }
+    void setBannerCycleEnabled(bool on) override
+    {
+        m_log << QStringLiteral("tmrBannerAds %1").arg(on);
+    }
+    void resetBannerCycle() override { m_log << "resetBannerCycle"; }
+    void FillComingUpFromPlaylist() override
+    {
+        m_log << "FillComingUpFromPlaylist";
+        if (onFill)
+            onFill();
+    }
+    void FillComingUpFromSchedule(const QString &d) override
+    {
+        m_log << "FillComingUpFromSchedule " + d;
+        if (onFill)
+            onFill();
+    }
+    void startComingUpMovie(int w, int h) override
+    {
+        m_log << QStringLiteral("startComingUpMovie %1 %2").arg(w).arg(h);
+    }
+    QImage comingUpPicture() override { return QImage(4, 4, QImage::Format_ARGB32); }
+    void enableComingUpRefresh() override { m_log << "tmrFullCU"; }
+    void FlashOver() override
+    {
+        m_log << "FlashOver";
+        if (onFlashOver)
+            onFlashOver();
+    }
+    void clearOverlayFlags() override { m_log << "clearOverlayFlags"; }
+    void clearNewsBarFlags() override { m_log << "clearNewsBarFlags"; }
+    bool breakingNewsIsSequence() const override { return breakingNewsSequence; }
+    void disableTimer(const QString &name) override { m_log << "disable " + name; }
+
+    // Overlays.
+    void HideCONTROLS() override { m_log << "HideCONTROLS"; }
+    void enableGapToShowControls() override { m_log << "tmrGapToShowControls"; }
+    void disableGapToShowControls() override { m_log << "disable tmrGapToShowControls"; }
+
+    // Working window.
+    void SHOWPLAYLIST() override { m_log << "SHOWPLAYLIST"; }
+    void ContinueWhatever() override { m_log << "ContinueWhatever"; }
+    void SetAspectRatio() override { m_log << "SetAspectRatio"; }
+    void SetChromaNow(const QString &f) override { m_log << "SetChromaNow " + f; }
+    QString lblBackImage() const override { return backImage; }
+    void cmdStopVideoDuringLive_Click() override { m_log << "cmdStopVideoDuringLive_Click"; }
+    void cmdStopSession_Click() override { m_log << "cmdStopSession_Click"; }
+    bool MovieHaltedForAds() const override { return movieHalted; }
+    void setMovieHaltedForAds(bool h) override { movieHalted = h; }
+    QString TrackLine() const override { return trackLine; }
+    void setAdPlayOverContinueMovie(int v) override
+    {
+        m_log << QStringLiteral("AdPlayOverContinueMovie %1").arg(v);
+    }
+    QString LBLTIME() const override { return lbltime; }
+    void setLBLTIME(const QString &t) override
+    {
+        lbltime = t;
+        m_log << "LBLTIME " + t;
+    }
+    void setPicLiveStatusVisible(bool v) override
+    {
+        m_log << QStringLiteral("picLiveStatus %1").arg(v);
+    }
+    void hidePictureCover() override { m_log << "hidePictureCover"; }
+    void resetPictureShield() override { m_log << "resetPictureShield"; }
+    void hidePictureShield() override { m_log << "hidePictureShield"; }
+    void enableTimer1() override { m_log << "Timer1"; }
+    void enableBackIn() override { m_log << "tmrBackIn"; }
+    void setCmdStartStopInfoLinesCaption(const QString &c) override
+    {
+        m_log << "cmdStartStopInfoLines " + c;
+    }
+
+    // Live inputs.
+    void LiveStart() override { m_log << "LiveStart"; }
+    void StartTV() override { m_log << "StartTV"; }
+    void StopChroma(int k) override { m_log << QStringLiteral("StopChroma %1").arg(k); }
+    void StopLive() override { m_log << "StopLive"; }
+    bool spotAdOverLivePlaying() const override { return spotAdOverLive; }
+    void reconnectStream() override { m_log << "reconnectStream"; }
+
+    // Report, filler list, telephone.
+    void enableReport() override { m_log << "tmrVexumo"; }
+    void showOrder(const QStringList &names) override { order = names; }
+    bool LineOpen() const override { return lineOpen; }
+    void OffTheLine() override { m_log << "OffTheLine"; }
+
+    int magicBars = 0;
+    bool breakingNewsSequence = false;
+    QString backImage;
+    bool movieHalted = false;
+    QString trackLine;
+    QString lbltime;
+    bool spotAdOverLive = false;
+    QStringList order;
+    bool lineOpen = false;
+    std::function<void()> onScrollStart, onFill, onFlashOver;
+
+private:
+    QStringList &m_log;
+};
+
+// A fresh root with a data folder, a fake clock, a fake output player and recording neighbours.
+class PlayoutTest : public ::testing::Test {
+protected:
+    PlayoutTest()
+        : Pexor1(calls, "Pexor1")
+        , PexorMP3(calls, "PexorMP3")
+        , neighbours(calls)
+        , clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)))
+        , scopedClock(&clock)
+    {
+        resetStore();
+        SettingsStore &s = store();
+        s.DataFolder = QStringLiteral("C:\\Data");
+        s.SoftwareName = QStringLiteral("Keldra 3");
+        s.FrameWidth = 720;
+        s.FrameHeight = 576;
+        s.AdPath = QStringLiteral("C:\\Ads");
+        for (int c = 1; c <= 10; ++c)
+            s.VideoPath[size_t(c)] = QStringLiteral("C:\\Cat%1").arg(c);
+        QDir().mkpath(root.native(QStringLiteral("C:\\Data\\PlayLogs")));
+        ports.Pexor1 = &Pexor1;
+        ports.PexorMP3 = &PexorMP3;
+        ports.graphics = &neighbours;
+        ports.overlays = &neighbours;
+        ports.working = &neighbours;
+        ports.live = &neighbours;
+        ports.report = &neighbours;
+        ports.fillerList = &neighbours;
+        ports.phone = &neighbours;
+    }
+    ~PlayoutTest() override { resetStore(); }
+
+    // Made on first use, after a test has set what the engine reads when it is built.
+    Playout &playout()
+    {
+        if (!m_playout)
+            m_playout = std::make_unique<Playout>(ports);
+        return *m_playout;
+    }
+
+    static PlaylistRecord row(const QString &file, int16_t cat, int16_t duration,
+        const QString &time = QString(), double from = 0, double to = 0)
+    {
+        PlaylistRecord r;
+        r.File = file;
+        r.CAT = cat;
+        r.Duration = duration;
+        r.Time = time;
+        r.From = from;
+        r.To = to;
+        return r;
+    }
+    void writeList(const QList<PlaylistRecord> &rows, const QString &name = "PlayList.Ref")
+    {
+        ASSERT_TRUE(writePlaylistFile(QStringLiteral("C:\\Data\\") + name, rows));
+    }
+    QStringList listFiles(const QString &name = "PlayList.Ref")
+    {
+        QList<PlaylistRecord> rows;
+        EXPECT_TRUE(readPlaylistFile(QStringLiteral("C:\\Data\\") + name, rows));
+        QStringList files;
+        for (const PlaylistRecord &r : rows)
+            files << r.File.trimmed();
+        return files;
+    }
+    // A media file in a stored folder.
+    void makeMedia(const QString &storedPath) { root.writeFile(storedPath, "media"); }
+    QString playLog() const
+    {
+        return QString::fromLatin1(root.readFile(QStringLiteral("C:\\Data\\PlayLogs\\")
+            + platform::formatDDMMMYYYY(clock.now().date()) + ".txt"));
+    }
+    QStringList callsMatching(const QString &prefix) const
+    {
+        QStringList out;
+        for (const QString &c : calls)
+            if (c.startsWith(prefix))
+                out << c;
+        return out;
+    }
+
+    testing_support::TestRoot root;
+    testing_support::MessageCapture messages;
+    QStringList calls;
+    FakePlayer Pexor1;
+    FakePlayer PexorMP3;
+    RecordingNeighbours neighbours;
+    PlayoutPorts ports;
+    platform::FakeClock clock;
+    platform::ScopedClock scopedClock;
+
+private:
+    std::unique_ptr<Playout> m_playout;
+};
+
+} // namespace playout_testing
