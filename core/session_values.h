@@ -39,6 +39,15 @@ struct SessionValues {
     uint8_t BreakingNewsOn = 0;
     int16_t ScrollAdsHalted = 0;
 
+    // Overlays as a whole, and the features they bring back.
+    int16_t ControlsHidden = 0;
+    int16_t OverlaysHiddenForAd = 0;
+    int16_t DirectScoresOn = 0;
+    uint8_t InfoLine1Started = 0;
+    int16_t ApplyChromaAfterStart = 0;
+    int16_t ScrollsStoppedByOperator = 0;
+    int16_t SupressScroll = 0;
+
     // True while PlayList.Ref lost played rows that the working window's grid still shows: a
     // save of that grid would put them back.
     bool GridBehindRunningList = false;

@@ -666,6 +666,8 @@ void PlayLoop::rowFailed(const QString &why, const PlaylistRecord &row)
     SessionLog::debugTrace(QStringLiteral("Row \"%1\" could not play: %2").arg(name, why));
     st.onAir = OnAirKind::Nothing;
     st.onAirSerial = 0;
+    p.log.tmrPlayPoints.stop();
+    tmrSeconds.stop();
     if (++st.failedRows >= kMaxFailedRows) {
         ShowMsg(QStringLiteral("%1 rows in a row could not play. The playlist has stopped; "
                                "please check the list and the media folders.")

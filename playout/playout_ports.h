@@ -78,6 +78,22 @@ public:
     virtual bool breakingNewsIsSequence() const = 0;
     // Stops one of the graphics' own timers by its name (scroll engine, logos, boxes).
     virtual void disableTimer(const QString &name) = 0;
+
+    // What the overlays' hide and show and the operator keys switch.
+    virtual bool BreakingNewsShowing() const = 0;
+    virtual void setBreakingNewsShowing(bool showing) = 0;
+    virtual void ShowBreakingNews(int show) = 0;
+    virtual bool weatherBoxVisible() const = 0;
+    virtual void KeyForWeatherPressed() = 0;
+    virtual void ShowTimeBoxNow() = 0;
+    // The emergency-line and breaking-news boxes back at their places (NEWSLINEBOXLEFT,
+    // BNEWSTOP, BNEWSLEFT); then each line switched on is loaded, its timer started and its box
+    // shown, the boxes stacked from NEWSLINEBOXTOP.
+    virtual void placeNewsBoxes() = 0;
+    virtual void LoadEmergencyLine(int n) = 0;
+    virtual void showEmergencyLine(int n) = 0; // 0 or 1: tmrFlashNews(4 + n) and its box
+    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
+    virtual void SkipToNextAD() = 0;
 };
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
@@ -115,6 +131,14 @@ public:
     virtual void enableTimer1() = 0;
     virtual void enableBackIn() = 0;
     virtual void setCmdStartStopInfoLinesCaption(const QString &caption) = 0;
+    virtual void cmdStartStopInfoLines_Click() = 0;
+    virtual bool ShockPoll_Visible() const = 0;
+    virtual void setShockPoll_Visible(bool visible) = 0;
+    virtual void cmdSMSPoll_Click() = 0;
+    virtual bool CricketButtonPressed() const = 0;
+    virtual void ShowHideCricketScores(int show) = 0;
+    virtual void cmdRefreshLogos_Click() = 0;
+    virtual void setCmdStartStopScrollsCaption(const QString &caption) = 0;
 };
 
 // Live inputs, picture-in-picture and advertisements over live.
@@ -129,6 +153,11 @@ public:
     virtual bool spotAdOverLivePlaying() const = 0;
     // The network stream ended: mark it for reconnection and start checking the connection.
     virtual void reconnectStream() = 0;
+    // A stream that started again needs no reconnection: the mark is cleared and the check
+    // stopped.
+    virtual void streamStarted() = 0;
+    virtual void HidePIP() = 0;
+    virtual void StartPIP() = 0;
 };
 
 // The advertisement play report, sent a moment after the item started.
@@ -150,6 +179,7 @@ class PhoneControl {
 public:
     virtual ~PhoneControl() = default;
     virtual bool LineOpen() const = 0;
+    virtual void TapiStart() = 0;
     virtual void OffTheLine() = 0;
 };
 

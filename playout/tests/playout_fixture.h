@@ -205,6 +205,24 @@ public:
     void clearNewsBarFlags() override { m_log << "clearNewsBarFlags"; }
     bool breakingNewsIsSequence() const override { return breakingNewsSequence; }
     void disableTimer(const QString &name) override { m_log << "disable " + name; }
+    bool BreakingNewsShowing() const override { return breakingNewsShowing; }
+    void setBreakingNewsShowing(bool s) override { breakingNewsShowing = s; }
+    void ShowBreakingNews(int show) override { m_log << QStringLiteral("ShowBreakingNews %1").arg(show); }
+    bool weatherBoxVisible() const override { return weatherVisible; }
+    void KeyForWeatherPressed() override
+    {
+        m_log << "KeyForWeatherPressed";
+        weatherVisible = !weatherVisible;
+    }
+    void ShowTimeBoxNow() override { m_log << "ShowTimeBoxNow"; }
+    void placeNewsBoxes() override { m_log << "placeNewsBoxes"; }
+    void LoadEmergencyLine(int n) override { m_log << QStringLiteral("LoadEmergencyLine %1").arg(n); }
+    void showEmergencyLine(int n) override { m_log << QStringLiteral("showEmergencyLine %1").arg(n); }
+    void stackEmergencyLines(bool a, bool b) override
+    {
+        m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
+    }
+    void SkipToNextAD() override { m_log << "SkipToNextAD"; }
 
     // Overlays.
     void HideCONTROLS() override { m_log << "HideCONTROLS"; }
@@ -245,6 +263,14 @@ public:
     {
         m_log << "cmdStartStopInfoLines " + c;
     }
+    void cmdStartStopInfoLines_Click() override { m_log << "cmdStartStopInfoLines_Click"; }
+    bool ShockPoll_Visible() const override { return pollVisible; }
+    void setShockPoll_Visible(bool v) override { pollVisible = v; }
+    void cmdSMSPoll_Click() override { m_log << "cmdSMSPoll_Click"; }
+    bool CricketButtonPressed() const override { return cricketPressed; }
+    void ShowHideCricketScores(int show) override { m_log << QStringLiteral("ShowHideCricketScores %1").arg(show); }
+    void cmdRefreshLogos_Click() override { m_log << "cmdRefreshLogos_Click"; }
+    void setCmdStartStopScrollsCaption(const QString &c) override { m_log << "cmdStartStopScrolls " + c; }
 
     // Live inputs.
     void LiveStart() override { m_log << "LiveStart"; }
@@ -253,14 +279,23 @@ public:
     void StopLive() override { m_log << "StopLive"; }
     bool spotAdOverLivePlaying() const override { return spotAdOverLive; }
     void reconnectStream() override { m_log << "reconnectStream"; }
+    void streamStarted() override { m_log << "streamStarted"; }
+    void HidePIP() override { m_log << "HidePIP"; }
+    void StartPIP() override { m_log << "StartPIP"; }
 
     // Report, filler list, telephone.
     void enableReport() override { m_log << "tmrVexumo"; }
     void showOrder(const QStringList &names) override { order = names; }
     bool LineOpen() const override { return lineOpen; }
+    void TapiStart() override { m_log << "TapiStart"; }
+    void TapiStart() override { m_log << "TapiStart"; }
     void OffTheLine() override { m_log << "OffTheLine"; }
 
     int magicBars = 0;
+    bool breakingNewsShowing = false;
+    bool weatherVisible = false;
+    bool pollVisible = false;
+    bool cricketPressed = false;
     bool breakingNewsSequence = false;
     QString backImage;
     bool movieHalted = false;
