@@ -207,7 +207,10 @@ public:
     void disableTimer(const QString &name) override { m_log << "disable " + name; }
     bool BreakingNewsShowing() const override { return breakingNewsShowing; }
     void setBreakingNewsShowing(bool s) override { breakingNewsShowing = s; }
-    void ShowBreakingNews(int show) override { m_log << QStringLiteral("ShowBreakingNews %1").arg(show); }
+    void ShowBreakingNews(int show) override
+    {
+        m_log << QStringLiteral("ShowBreakingNews %1").arg(show);
+    }
     bool weatherBoxVisible() const override { return weatherVisible; }
     void KeyForWeatherPressed() override
     {
@@ -216,8 +219,14 @@ public:
     }
     void ShowTimeBoxNow() override { m_log << "ShowTimeBoxNow"; }
     void placeNewsBoxes() override { m_log << "placeNewsBoxes"; }
-    void LoadEmergencyLine(int n) override { m_log << QStringLiteral("LoadEmergencyLine %1").arg(n); }
-    void showEmergencyLine(int n) override { m_log << QStringLiteral("showEmergencyLine %1").arg(n); }
+    void LoadEmergencyLine(int n) override
+    {
+        m_log << QStringLiteral("LoadEmergencyLine %1").arg(n);
+    }
+    void showEmergencyLine(int n) override
+    {
+        m_log << QStringLiteral("showEmergencyLine %1").arg(n);
+    }
     void stackEmergencyLines(bool a, bool b) override
     {
         m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
@@ -268,9 +277,15 @@ public:
     void setShockPoll_Visible(bool v) override { pollVisible = v; }
     void cmdSMSPoll_Click() override { m_log << "cmdSMSPoll_Click"; }
     bool CricketButtonPressed() const override { return cricketPressed; }
-    void ShowHideCricketScores(int show) override { m_log << QStringLiteral("ShowHideCricketScores %1").arg(show); }
+    void ShowHideCricketScores(int show) override
+    {
+        m_log << QStringLiteral("ShowHideCricketScores %1").arg(show);
+    }
     void cmdRefreshLogos_Click() override { m_log << "cmdRefreshLogos_Click"; }
-    void setCmdStartStopScrollsCaption(const QString &c) override { m_log << "cmdStartStopScrolls " + c; }
+    void setCmdStartStopScrollsCaption(const QString &c) override
+    {
+        m_log << "cmdStartStopScrolls " + c;
+    }
 
     // Live inputs.
     void LiveStart() override { m_log << "LiveStart"; }
@@ -287,7 +302,6 @@ public:
     void enableReport() override { m_log << "tmrVexumo"; }
     void showOrder(const QStringList &names) override { order = names; }
     bool LineOpen() const override { return lineOpen; }
-    void TapiStart() override { m_log << "TapiStart"; }
     void TapiStart() override { m_log << "TapiStart"; }
     void OffTheLine() override { m_log << "OffTheLine"; }
 
