@@ -1,0 +1,375 @@
+#include "playout/frmPlay.h"
+
+#include "core/dialogs.h"
+#include "core/store.h"
+#include "platform/paths.h"
+#include "platform/vb.h"
+#include "platform/windows.h"
+#include "player/Pexor.h"
+#include "playlist/file_list_box.h"
+#include "playout/operator_keys.h"
+#include "playout/output_stand_ins.h"
+#include "playout/overlay_visibility.h"
+#include "playout/pexor_player.h"
+#include "playout/playout.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+#include <stdexcept>
+
+KELVANE_REGISTER_WINDOW(frmPlay);
+
+frmPlay::frmPlay()
+    : Pexor1(new Pexor(this))
+    , PexorMP3(new Pexor(this))
+{
+    setWindowTitle(QStringLiteral("Output"));
+    Pexor1->setObjectName(QStringLiteral("Pexor1"));
+    PexorMP3->setObjectName(QStringLiteral("PexorMP3"));
+    PexorMP3->hide();
+
+    m_output = std::make_unique<PexorPlayer>(*Pexor1);
+    m_music = std::make_unique<PexorPlayer>(*PexorMP3);
+    m_live = std::make_unique<LiveStandIn>();
+    m_report = std::make_unique<ReportStandIn>();
+    m_fillerList = std::make_unique<FillerListStandIn>();
+    m_phone = std::make_unique<PhoneStandIn>();
+    m_working = std::make_unique<WorkingWindowLink>();
+
+    PlayoutPorts ports;
+    ports.Pexor1 = m_output.get();
+    ports.PexorMP3 = m_music.get();
+    ports.working = m_working.get();
+    ports.live = m_live.get();
+    ports.report = m_report.get();
+    ports.fillerList = m_fillerList.get();
+    ports.phone = m_phone.get();
+    m_playout = std::make_unique<Playout>(ports);
+    m_graphics = std::make_unique<GraphicsStandIn>(*m_playout);
+    m_playout->ports.graphics = m_graphics.get();
+    m_overlays = std::make_unique<OverlayVisibility>(*m_playout);
+    m_playout->ports.overlays = m_overlays.get();
+    m_keys = std::make_unique<OperatorKeys>(*m_playout);
+
+    Playout &p = *m_playout;
+    p.loop.showWindow = [this] {
+        if (!isVisible())
+            show();
+    };
+    p.log.unloadWindow = [] { platform::windows::unload(QStringLiteral("frmPlay")); };
+
+    connect(Pexor1, &Pexor::Complete, this,
+        [this](int serial) { m_playout->loop.Pexor1_Complete(serial); });
+    connect(Pexor1, &Pexor::Started, this, [this](int) { m_overlays->Pexor1_Started(); });
+    connect(PexorMP3, &Pexor::Complete, this, [this](int) { m_overlays->PexorMP3_Complete(); });
+}
+
+frmPlay::~frmPlay()
+{
+    Form_Unload();
+}
+
+void frmPlay::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_playout->log.Form_QueryUnload();
+    m_playout->log.Form_Unload();
+}
+
+void frmPlay::runLoadStep(int step, const std::function<void()> &action)
+{
+    // Every step runs: an error is reported (the early steps to the operator) and the load goes
+    // on, so the play log header and the first item are never lost to an earlier failure.
+    try {
+        action();
+    } catch (const std::exception &e) {
+        const QString text = QStringLiteral("Output window load step %1: %2")
+                                 .arg(step)
+                                 .arg(QString::fromUtf8(e.what()));
+        SessionLog::debugTrace(text);
+        if (step <= 21)
+            ShowMsg(text);
+    }
+}
+
+void frmPlay::Form_Load()
+{
+    SettingsStore &s = store();
+    Playout &p = *m_playout;
+    runLoadStep(1, [&] { p.fillers.fileFillers().Pattern = s.MediaFilter; });
+    runLoadStep(2, [&] { s.LayerBase = 0; });
+    runLoadStep(3, [&] {
+        s.Emline1Show = 0;
+        s.Emline2Show = 0;
+        s.ScrollEngine = QStringLiteral("QUENVAR");
+    });
+    runLoadStep(5, [&] {
+        s.OverlaysShown = 0;
+        p.state.PIPIsRrunning = 0;
+    });
+    runLoadStep(6, [&] {
+        s.OutWidth = platform::toI32(800 * s.ScaleX);
+        s.OutHeight = platform::toI32(600 * s.ScaleY);
+        resize(std::max(1, s.OutWidth), std::max(1, s.OutHeight));
+    });
+    runLoadStep(8, [&] { SetContainerZOrder(); });
+    runLoadStep(9, [&] {
+        p.state.lblVideo[0].clear();
+        s.ScrollState = 0;
+        p.state.ScrollStartDone = 0;
+        p.state.PLAYINGSPOTADSCURRENTLY = 0;
+        p.state.IgnoreNextComplete = 0;
+        s.SignagePlayerRunning = 0;
+    });
+    runLoadStep(10, [&] { p.fillers.LoadExtraCategoryFolders(); });
+    runLoadStep(11, [&] { p.loop.loadMusicFolder(); });
+    runLoadStep(13, [&] {
+        p.state.SCROLLS_ALREADY_INITED = 0;
+        PexorMP3->hide();
+        Pexor1->setDeinterlaceInput(1);
+        Pexor1->move(0, 0);
+    });
+    runLoadStep(14, [&] {
+        if (s.OffScreenOutput == 1) {
+            Pexor1->resize(int(s.FrameWidth), int(s.FrameHeight));
+            Pexor1->setVideoOutput(2);
+            Pexor1->setAudioOutput(s.RenderSoundCard == 0 ? 1 : 0);
+            Pexor1->setFramesPerSecond(25);
+            if (s.KeldraEdition == 1) {
+                Pexor1->setInterlace(false);
+                if (s.RefHz == 0)
+                    s.RefHz = 50;
+                Pexor1->setFramesPerSecond(s.RefHz);
+            } else {
+                Pexor1->setInterlace(true);
+            }
+            Pexor1->setVolume(s.DecklinkVol);
+        } else {
+            Pexor1->resize(800, 600);
+            Pexor1->setVideoOutput(0);
+            Pexor1->setAudioOutput(0);
+            Pexor1->setInterlace(false);
+            if (s.RefHz == 0)
+                s.RefHz = 50;
+            Pexor1->setFramesPerSecond(s.RefHz);
+            Pexor1->setVolume(100);
+        }
+    });
+    runLoadStep(15, [&] {
+        if (s.RivulenEdition != 1)
+            return;
+        move(x(), 11520 / 15);
+        Pexor1->hide();
+        Pexor1->resize(80, 60);
+        s.OutWidth = 80;
+        s.OutHeight = 60;
+        Pexor1->setFramesPerSecond(s.RefHz);
+    });
+    runLoadStep(16, [&] {
+        if (QWidget *working = platform::windows::find(QStringLiteral("frmMovieData"))) {
+            if (auto *monitor = working->findChild<QWidget *>(QStringLiteral("cmdMonitor")))
+                monitor->setVisible(true);
+        }
+        Pexor1->move(0, Pexor1->y());
+        p.state.PLAYINGFILLER = 0;
+    });
+    runLoadStep(17, [&] {
+        s.JOVAKID = QStringLiteral("123");
+        if (!s.JOVAKID.isEmpty() && s.ShowPolls == 1)
+            p.ports.working->cmdSMSPoll_Click();
+    });
+    runLoadStep(19, [&] { s.RtfScrollOnLayer = 1; });
+    runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
+    runLoadStep(22, [&] {
+        p.fillers.fileFillers().Path = s.VideoPath[10];
+        p.fillers.fileFillers().Refresh();
+    });
+    runLoadStep(23, [&] {
+        p.ports.graphics->HideYouAreWatching();
+        p.state.PlayPointAdvanced = 0;
+    });
+    runLoadStep(26, [&] { SetMoviePositionS(); });
+    runLoadStep(27, [&] {
+        if (QFileInfo(platform::paths::toNative(s.BarSkin)).isFile() && !s.BarSkin.isEmpty())
+            return;
+        if (s.RivulenEdition == 1 || s.PyrrellEdition == 1 || s.TessivoEdition == 1
+            || s.NumbreloEdition == 1)
+            return;
+        ShowMsg(QStringLiteral("The Flash File ") + s.BarSkin
+            + QStringLiteral(" is missing... Please copy it to the Skins folder"));
+    });
+    runLoadStep(32, [&] {
+        setAutoFillBackground(true);
+        QPalette black = palette();
+        black.setColor(QPalette::Window, Qt::black);
+        setPalette(black);
+    });
+    runLoadStep(33, [&] { p.log.writeHeader(); });
+    runLoadStep(34, [&] {
+        p.ports.working->setLBLTIME(QString());
+        if (s.BnewsAutoStart == 1) {
+            s.BreakingNewsOn = 1;
+            p.ports.graphics->ShowBreakingNews(1);
+        }
+        if (s.QuillorEdition == 1 || s.QuillorProEdition == 1)
+            Pexor1->setDVMixer(1);
+        s.OutputWindowRunning = 1;
+        s.OutputPlacedByLive = 0;
+    });
+    runLoadStep(35, [&] {
+        if (s.LiveSession != 0)
+            LiveStart();
+        else if (s.TimeBasedPlayout == 0)
+            p.loop.PlayTopVideo();
+    });
+    // The scroll layout: the scrolls count as on air from here when they are switched on.
+    runLoadStep(35, [&] {
+        if (s.ShowCrawlers == 1)
+            m_keys->ScrollsOnAir = -1;
+    });
+}
+
+void frmPlay::SetContainerZOrder()
+{
+    // The overlay containers are sources of layers, never seen: the player lies over them.
+    Pexor1->raise();
+}
+
+void frmPlay::SetMoviePositionS()
+{
+    const SettingsStore &s = store();
+    if (s.OffScreenOutput == 1)
+        Pexor1->resize(int(s.FrameWidth), int(s.FrameHeight));
+    else
+        Pexor1->resize(std::max(1, s.OutWidth), std::max(1, s.OutHeight));
+    const bool pal = s.LumivoEdition == 1 || s.VistrelEdition == 1 || s.LumivoPlusEdition == 1
+        || s.QuillorEdition == 1;
+    Pexor1->setFrameSize(pal ? 720 : s.OutWidth);
+}
+
+void frmPlay::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmPlay::keyPressEvent(QKeyEvent *event)
+{
+    int code = event->key();
+    if (code >= Qt::Key_F1 && code <= Qt::Key_F12)
+        code = 112 + (code - Qt::Key_F1);
+    else if (code > 0xff)
+        return QWidget::keyPressEvent(event);
+    Form_KeyDown(code, 0);
+}
+
+void frmPlay::Form_KeyDown(int KeyCode, int Shift)
+{
+    m_keys->Form_KeyDown(KeyCode, Shift);
+}
+
+short frmPlay::PLAYINGFILLER() const
+{
+    return m_playout->state.PLAYINGFILLER;
+}
+void frmPlay::setPLAYINGFILLER(short value)
+{
+    m_playout->state.PLAYINGFILLER = value;
+}
+short frmPlay::PLAYINGSPOTADSCURRENTLY() const
+{
+    return m_playout->state.PLAYINGSPOTADSCURRENTLY;
+}
+void frmPlay::setPLAYINGSPOTADSCURRENTLY(short value)
+{
+    m_playout->state.PLAYINGSPOTADSCURRENTLY = value;
+}
+short frmPlay::SCROLLS_ALREADY_INITED() const
+{
+    return m_playout->state.SCROLLS_ALREADY_INITED;
+}
+void frmPlay::setSCROLLS_ALREADY_INITED(short value)
+{
+    m_playout->state.SCROLLS_ALREADY_INITED = value;
+}
+short frmPlay::PlayMP3() const
+{
+    return m_playout->state.PlayMP3;
+}
+short frmPlay::PIPIsRrunning() const
+{
+    return m_playout->state.PIPIsRrunning;
+}
+
+void frmPlay::PlayTopVideo()
+{
+    m_playout->loop.PlayTopVideo();
+}
+void frmPlay::DeleteTopVideo()
+{
+    m_playout->loop.DeleteTopVideo();
+}
+QVariant frmPlay::GetBalAdvTime()
+{
+    return m_playout->loop.GetBalAdvTime();
+}
+QVariant frmPlay::GetNextMovieName()
+{
+    return m_playout->comingUp.GetNextMovieName();
+}
+void frmPlay::DeletePowerOffVideos()
+{
+    m_playout->recovery.DeletePowerOffVideos();
+}
+void frmPlay::PlayFillers()
+{
+    m_playout->fillers.PlayFillers();
+}
+void frmPlay::MakeRandomChart2011()
+{
+    m_playout->fillers.MakeRandomChart2011();
+}
+void frmPlay::MakeRandomNosList()
+{
+    m_playout->fillers.MakeRandomNosList();
+}
+void frmPlay::pexorun2_MovieStarted()
+{
+    m_playout->loop.pexorun2_MovieStarted();
+}
+void frmPlay::StopAllTimers()
+{
+    m_playout->log.StopAllTimers();
+}
+void frmPlay::HideCONTROLS()
+{
+    m_overlays->HideCONTROLS();
+}
+void frmPlay::ShowCONTROLS()
+{
+    m_overlays->ShowCONTROLS();
+}
+void frmPlay::SkeySPressed()
+{
+    m_keys->SkeySPressed();
+}
+void frmPlay::LiveStart()
+{
+    m_live->LiveStart();
+}
+void frmPlay::StartTV()
+{
+    m_live->StartTV();
+}
+void frmPlay::HidePIP()
+{
+    m_live->HidePIP();
+}
+void frmPlay::StartPIP()
+{
+    m_live->StartPIP();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+
+class Pexor;
+class Playout;
+class PexorPlayer;
+class GraphicsStandIn;
+class LiveStandIn;
+class ReportStandIn;
+class FillerListStandIn;
+class PhoneStandIn;
+class WorkingWindowLink;
+class OverlayVisibility;
+class OperatorKeys;
+
+// The output window: the output player with every on-air layer, and the playout that runs the
+// session. It owns its controls; the playout, the overlays' hide and show and the operator keys
+// live in their own objects, and the procedures other windows call are forwarded here.
+class frmPlay : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(short PLAYINGFILLER READ PLAYINGFILLER WRITE setPLAYINGFILLER)
+    Q_PROPERTY(
+        short PLAYINGSPOTADSCURRENTLY READ PLAYINGSPOTADSCURRENTLY WRITE setPLAYINGSPOTADSCURRENTLY)
+    Q_PROPERTY(
+        short SCROLLS_ALREADY_INITED READ SCROLLS_ALREADY_INITED WRITE setSCROLLS_ALREADY_INITED)
+    Q_PROPERTY(short PlayMP3 READ PlayMP3)
+    Q_PROPERTY(short PIPIsRrunning READ PIPIsRrunning)
+
+public:
+    frmPlay();
+    ~frmPlay() override;
+
+    Pexor *Pexor1;
+    Pexor *PexorMP3;
+
+    Playout &playout() { return *m_playout; }
+    OverlayVisibility &overlays() { return *m_overlays; }
+    OperatorKeys &keys() { return *m_keys; }
+    GraphicsStandIn &graphics() { return *m_graphics; }
+
+    short PLAYINGFILLER() const;
+    void setPLAYINGFILLER(short value);
+    short PLAYINGSPOTADSCURRENTLY() const;
+    void setPLAYINGSPOTADSCURRENTLY(short value);
+    short SCROLLS_ALREADY_INITED() const;
+    void setSCROLLS_ALREADY_INITED(short value);
+    short PlayMP3() const;
+    short PIPIsRrunning() const;
+
+public slots:
+    void Form_Load();
+    // The stop sequence, once, whether the window is unloaded, closed or destroyed.
+    void Form_Unload();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyPress(int) { }
+    void SetMoviePositionS();
+
+    void PlayTopVideo();
+    void DeleteTopVideo();
+    QVariant GetBalAdvTime();
+    QVariant GetNextMovieName();
+    void DeletePowerOffVideos();
+    void PlayFillers();
+    void MakeRandomChart2011();
+    void MakeRandomNosList();
+    void pexorun2_MovieStarted();
+    void StopAllTimers();
+    void HideCONTROLS();
+    void ShowCONTROLS();
+    void SkeySPressed();
+    void ShowMouse() { }
+    void LiveStart();
+    void StartTV();
+    void HidePIP();
+    void StartPIP();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void SetContainerZOrder();
+    void runLoadStep(int step, const std::function<void()> &action);
+
+    std::unique_ptr<PexorPlayer> m_output;
+    std::unique_ptr<PexorPlayer> m_music;
+    std::unique_ptr<GraphicsStandIn> m_graphics;
+    std::unique_ptr<LiveStandIn> m_live;
+    std::unique_ptr<ReportStandIn> m_report;
+    std::unique_ptr<FillerListStandIn> m_fillerList;
+    std::unique_ptr<PhoneStandIn> m_phone;
+    std::unique_ptr<WorkingWindowLink> m_working;
+    std::unique_ptr<Playout> m_playout;
+    std::unique_ptr<OverlayVisibility> m_overlays;
+    std::unique_ptr<OperatorKeys> m_keys;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,212 @@
+#include "playout/output_stand_ins.h"
+
+#include "core/dialogs.h"
+#include "core/playlist_record.h"
+#include "core/store.h"
+#include "platform/vb.h"
+#include "platform/windows.h"
+#include "playout/overlay_layers.h"
+#include "playout/playout.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+
+GraphicsStandIn::GraphicsStandIn(Playout &playout)
+    : p(playout)
+{
+    comingUpMovie.setSingleShot(true);
+    comingUpMovie.setInterval(kComingUpMilliseconds);
+    connect(&comingUpMovie, &QTimer::timeout, this, &GraphicsStandIn::FlashOver);
+}
+
+void GraphicsStandIn::HideScrollsOnly()
+{
+    store().ScrollState = 2;
+}
+
+void GraphicsStandIn::ShowScrollsOnly()
+{
+    store().ScrollState = 1;
+}
+
+void GraphicsStandIn::tmrForScrollStart_Timer()
+{
+    SettingsStore &s = store();
+    if (s.NoScrollItem == 1) {
+        p.ports.working->hidePictureCover();
+        HideScrollsOnly();
+        return;
+    }
+    // No scroll engine runs yet; the start counts as done, which the operator keys wait for.
+    p.state.SkipScrollAdAtStart = 0;
+    p.state.ScrollStartDone = -1;
+}
+
+void GraphicsStandIn::FillComingUpFromPlaylist()
+{
+    const SettingsStore &s = store();
+    m_titles.clear();
+    m_times.clear();
+    comingUpVariables.clear();
+    QList<PlaylistRecord> rows;
+    if (!readPlaylistFile(runningListPath(), rows)) {
+        ShowMsg(QStringLiteral("Error when Updating Banner UPB"));
+        return;
+    }
+    const PlaylistRecord *first = nullptr;
+    for (const PlaylistRecord &row : rows) {
+        if (row.COMT != 1)
+            continue;
+        if (!first)
+            first = &row;
+        const QString name = platform::trimBlanks(row.File).toString();
+        m_titles << name.left(std::max<qsizetype>(0, name.size() - 4));
+        const std::optional<QDateTime> when = platform::textToDate(platform::trimBlanks(row.Time));
+        m_times << (when ? when->time().toString(QStringLiteral("HH:mm")) : QString());
+        if (m_titles.size() == 6)
+            break;
+    }
+    for (int i = 0; i < 5; ++i) {
+        comingUpVariables[QStringLiteral("textfield%1").arg(i + 1)] = m_titles.value(i);
+        comingUpVariables[QStringLiteral("txttime%1").arg(i + 1)] = m_times.value(i);
+    }
+    comingUpVariables[QStringLiteral("netname")] = QStringLiteral("Only On ") + s.SoftwareName;
+    if (!first) {
+        p.state.NothingComingUp = 1;
+        return;
+    }
+    const QString path = itemMediaPath(*first);
+    try {
+        p.ports.Pexor1->OpenFile(path, first->Duration / 3.0, first->Duration, 0);
+    } catch (const std::exception &) {
+    }
+}
+
+void GraphicsStandIn::FillComingUpFromSchedule(const QString &)
+{
+    // The day schedules come with the time-based playout; until then nothing is listed.
+    p.state.NothingComingUp = 1;
+}
+
+void GraphicsStandIn::startComingUpMovie(int width, int height)
+{
+    m_comingUp = QImage(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
+    m_comingUp.fill(Qt::black);
+    QPainter painter(&m_comingUp);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(12, height / 16));
+    painter.setFont(font);
+    const int line = height / 10;
+    painter.drawText(QRect(0, line / 2, width, line), Qt::AlignCenter, QStringLiteral("COMING UP"));
+    for (int i = 0; i < 5; ++i) {
+        const QString text = comingUpVariables.value(QStringLiteral("txttime%1").arg(i + 1)) + "  "
+            + comingUpVariables.value(QStringLiteral("textfield%1").arg(i + 1));
+        painter.drawText(QRect(width / 10, line * (i + 5) + line / 2, width, line),
+            Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    painter.end();
+    comingUpMovie.start();
+}
+
+void GraphicsStandIn::FlashOver()
+{
+    comingUpMovie.stop();
+    QImage black(1, 1, QImage::Format_ARGB32);
+    black.fill(Qt::black);
+    p.ports.Pexor1->SetBitmapOverlay(
+        layerIndex(OverlayLayerTable::LayerComingUpList), black, 0, 0, -1, 0, 0, 0);
+    p.ports.Pexor1->Stop();
+    p.loop.PlayTopVideo();
+}
+
+void LiveStandIn::LiveStart()
+{
+    if (!m_told)
+        ShowMsg(QStringLiteral("Live inputs are not available in this version."));
+    m_told = true;
+}
+
+void LiveStandIn::StartTV()
+{
+    LiveStart();
+}
+
+QWidget *WorkingWindowLink::window()
+{
+    return platform::windows::find(QStringLiteral("frmMovieData"));
+}
+
+void WorkingWindowLink::call(const char *procedure, const QVariantList &args)
+{
+    if (QWidget *w = window())
+        platform::windows::callOn(w, QLatin1String(procedure), args);
+}
+
+QVariant WorkingWindowLink::value(const char *name) const
+{
+    if (QWidget *w = window()) {
+        const QVariant v = w->property(name);
+        if (v.isValid())
+            return v;
+        if (auto *label = w->findChild<QLabel *>(QLatin1String(name)))
+            return label->text();
+    }
+    return m_kept.value(QLatin1String(name));
+}
+
+void WorkingWindowLink::setValue(const char *name, const QVariant &v)
+{
+    m_kept[QLatin1String(name)] = v;
+    if (QWidget *w = window()) {
+        if (w->property(name).isValid())
+            w->setProperty(name, v);
+        else if (auto *label = w->findChild<QLabel *>(QLatin1String(name)))
+            label->setText(v.toString());
+    }
+}
+
+QString WorkingWindowLink::LBLTIME() const
+{
+    return value("LBLTIME").toString();
+}
+
+void WorkingWindowLink::setLBLTIME(const QString &text)
+{
+    setValue("LBLTIME", text);
+}
+
+void WorkingWindowLink::showControl(const char *name, bool visible)
+{
+    if (QWidget *w = window()) {
+        if (auto *control = w->findChild<QWidget *>(QLatin1String(name)))
+            control->setVisible(visible);
+    }
+}
+
+void WorkingWindowLink::resetPictureShield()
+{
+    if (QWidget *w = window()) {
+        if (auto *shield = w->findChild<QWidget *>(QStringLiteral("PictureShield"))) {
+            shield->resize(1, shield->height());
+            shield->hide();
+        }
+    }
+}
+
+void WorkingWindowLink::startTimer(const char *name)
+{
+    if (QWidget *w = window()) {
+        if (auto *timer = w->findChild<QTimer *>(QLatin1String(name)))
+            timer->start();
+    }
+}
+
+void WorkingWindowLink::setCaption(const char *name, const QString &caption)
+{
+    if (QWidget *w = window()) {
+        if (auto *button = w->findChild<QAbstractButton *>(QLatin1String(name)))
+            button->setText(caption);
+    }
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "playout/playout_ports.h"
+
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <QTimer>
+
+class Playout;
+
+// The on-air graphics of the output window until they are built: each procedure does the least
+// its callers rely on (flags they read back, the coming-up list and its end), nothing is drawn
+// but the coming-up list.
+class GraphicsStandIn : public QObject, public OnAirGraphics {
+    Q_OBJECT
+
+public:
+    explicit GraphicsStandIn(Playout &playout);
+
+    // The coming-up movie: its variables, and how long it runs before it ends by itself.
+    QMap<QString, QString> comingUpVariables;
+    QTimer comingUpMovie;
+    static constexpr int kComingUpMilliseconds = 15000;
+
+    void ApplyInstructionFile(const QString &) override { }
+    void HideMovieNameContinuous() override { }
+    void ShowMovieNameContinuous() override { }
+    void HideInfoLinesOnly() override { }
+    void HideScrollsOnly() override;
+    void ShowScrollsOnly() override;
+    void EnableLogos() override { }
+    void LoadNShowChannelLogoz(int) override { }
+    void HideChannelLogozForAds() override { }
+    void ShowWaterMark(const QImage &) override { }
+    void showMagicBarsNow() override { m_magicBars = 1; }
+    void HideMagicBars() override { m_magicBars = 0; }
+    int MagicBarsAreShowing() const override { return m_magicBars; }
+    void HideYouAreWatching() override { }
+    void tmrForScrollStart_Timer() override;
+    void StopScrollEngine() override { }
+    void setBannerCycleEnabled(bool) override { }
+    void resetBannerCycle() override { }
+    void FillComingUpFromPlaylist() override;
+    void FillComingUpFromSchedule(const QString &date) override;
+    void startComingUpMovie(int width, int height) override;
+    QImage comingUpPicture() override { return m_comingUp; }
+    void enableComingUpRefresh() override { }
+    void FlashOver() override;
+    void clearOverlayFlags() override { }
+    void clearNewsBarFlags() override { }
+    bool breakingNewsIsSequence() const override { return false; }
+    void disableTimer(const QString &) override { }
+    bool BreakingNewsShowing() const override { return m_breakingNews; }
+    void setBreakingNewsShowing(bool showing) override { m_breakingNews = showing; }
+    void ShowBreakingNews(int show) override { m_breakingNews = show == 1; }
+    bool weatherBoxVisible() const override { return m_weather; }
+    void KeyForWeatherPressed() override { m_weather = !m_weather; }
+    void ShowTimeBoxNow() override { }
+    void placeNewsBoxes() override { }
+    void LoadEmergencyLine(int) override { }
+    void showEmergencyLine(int) override { }
+    void stackEmergencyLines(bool, bool) override { }
+    void SkipToNextAD() override { }
+
+private:
+    Playout &p;
+    int m_magicBars = 0;
+    bool m_breakingNews = false;
+    bool m_weather = false;
+    QStringList m_titles, m_times;
+    QImage m_comingUp;
+};
+
+// Live inputs until they are built: nothing goes on air, and the operator is told once.
+class LiveStandIn : public LiveInputs {
+public:
+    void LiveStart() override;
+    void StartTV() override;
+    void StopChroma(int) override { }
+    void StopLive() override { }
+    bool spotAdOverLivePlaying() const override { return false; }
+    void reconnectStream() override { }
+    void streamStarted() override { }
+    void HidePIP() override { }
+    void StartPIP() override { }
+
+private:
+    bool m_told = false;
+};
+
+// The play report service, the filler list window and the telephone line until they are built.
+class ReportStandIn : public PlayReport {
+public:
+    void enableReport() override { }
+};
+
+class FillerListStandIn : public FillerListWindow {
+public:
+    void showOrder(const QStringList &) override { }
+};
+
+class PhoneStandIn : public PhoneControl {
+public:
+    bool LineOpen() const override { return false; }
+    void TapiStart() override { }
+    void OffTheLine() override { }
+};
+
+// The working window, reached by name: its procedures are called when it is loaded, its values
+// and labels read and set as its properties and controls; a value it does not have yet is kept
+// here.
+class WorkingWindowLink : public WorkingWindow {
+public:
+    void SHOWPLAYLIST() override { call("SHOWPLAYLIST"); }
+    void ContinueWhatever() override { call("ContinueWhatever"); }
+    void SetAspectRatio() override { call("SetAspectRatio"); }
+    void SetChromaNow(const QString &file) override { call("SetChromaNow", { file }); }
+    QString lblBackImage() const override { return value("lblBackImage").toString(); }
+    void cmdStopVideoDuringLive_Click() override { call("cmdStopVideoDuringLive_Click"); }
+    void cmdStopSession_Click() override { call("cmdStopSession_Click"); }
+    bool MovieHaltedForAds() const override { return value("MovieHaltedForAds").toBool(); }
+    void setMovieHaltedForAds(bool halted) override { setValue("MovieHaltedForAds", halted); }
+    QString TrackLine() const override { return value("TrackLine").toString(); }
+    void setAdPlayOverContinueMovie(int v) override { setValue("AdPlayOverContinueMovie", v); }
+    QString LBLTIME() const override;
+    void setLBLTIME(const QString &text) override;
+    void setPicLiveStatusVisible(bool visible) override { showControl("picLiveStatus", visible); }
+    void hidePictureCover() override { showControl("PictureCover", false); }
+    void resetPictureShield() override;
+    void hidePictureShield() override { showControl("PictureShield", false); }
+    void enableTimer1() override { startTimer("Timer1"); }
+    void enableBackIn() override { startTimer("tmrBackIn"); }
+    void setCmdStartStopInfoLinesCaption(const QString &c) override
+    {
+        setCaption("cmdStartStopInfoLines", c);
+    }
+    void cmdStartStopInfoLines_Click() override { call("cmdStartStopInfoLines_Click"); }
+    bool ShockPoll_Visible() const override { return value("ShockPoll_Visible").toBool(); }
+    void setShockPoll_Visible(bool v) override { setValue("ShockPoll_Visible", v); }
+    void cmdSMSPoll_Click() override { call("cmdSMSPoll_Click"); }
+    bool CricketButtonPressed() const override { return value("CricketButtonPressed").toBool(); }
+    void ShowHideCricketScores(int show) override { call("ShowHideCricketScores", { show }); }
+    void cmdRefreshLogos_Click() override { call("cmdRefreshLogos_Click"); }
+    void setCmdStartStopScrollsCaption(const QString &c) override
+    {
+        setCaption("cmdStartStopScrolls", c);
+    }
+
+private:
+    static QWidget *window();
+    void call(const char *procedure, const QVariantList &args = {});
+    QVariant value(const char *name) const;
+    void setValue(const char *name, const QVariant &v);
+    void showControl(const char *name, bool visible);
+    void startTimer(const char *name);
+    void setCaption(const char *name, const QString &caption);
+
+    QMap<QString, QVariant> m_kept;
+};

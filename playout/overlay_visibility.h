@@ -1,0 +1,39 @@
+#pragma once
+
+#include "playout/playout_ports.h"
+
+#include <QObject>
+#include <QTimer>
+
+class Playout;
+
+// The overlays of the output window as a whole: all taken off before an advertisement, a
+// coming-up list or a video over live, and put back a moment after the next item has started.
+// Also the output player's Started event and the background music's Complete event.
+class OverlayVisibility : public QObject, public OverlayControl {
+    Q_OBJECT
+
+public:
+    // Becomes the playout's overlay port unless the window has wired one already.
+    explicit OverlayVisibility(Playout &playout);
+    ~OverlayVisibility() override;
+
+    // 250 ms after an item started; its handler disables it again.
+    QTimer tmrGapToShowControls;
+
+    void HideCONTROLS() override;
+    void ShowCONTROLS();
+    void enableGapToShowControls() override;
+    void disableGapToShowControls() override;
+    void tmrGapToShowControls_Timer();
+
+    // A newly opened file or live input has reached the output.
+    void Pexor1_Started();
+    // A background music file has ended: the next one of the music folder starts.
+    void PexorMP3_Complete();
+
+private:
+    void stopMusic();
+
+    Playout &p;
+};

@@ -1,0 +1,76 @@
+#include "playout/pexor_player.h"
+
+#include "player/Pexor.h"
+#include "player/compositor.h"
+
+void PexorPlayer::OpenFile(const QString &file, double start, double end, int unused)
+{
+    // The control resolves stored paths itself; its errors are std::runtime_errors already.
+    m_control.OpenFile(file, start, end, unused);
+}
+
+int PexorPlayer::Start()
+{
+    return m_control.Start();
+}
+
+int PexorPlayer::Stop()
+{
+    return m_control.Stop();
+}
+
+void PexorPlayer::SetDestRect(int x, int y, int w, int h)
+{
+    m_control.SetDestRect(x, y, w, h);
+}
+
+void PexorPlayer::SetOverlayAlpha(int index, int alpha)
+{
+    m_control.SetOverlayAlpha(index, alpha);
+}
+
+void PexorPlayer::SetTextOverlay(int index, const QString &caption, int x, int y,
+    const QString &fontName, int fontSize, int bold, int italic, int colour, int backColour,
+    int scrollX, int scrollY)
+{
+    m_control.SetTextOverlay(index, caption, x, y, fontName, fontSize, bold, italic, colour,
+        backColour, scrollX, scrollY);
+}
+
+void PexorPlayer::SetBitmapOverlay(int index, const QImage &picture, int x, int y, int keyColour,
+    int alpha, int scrollX, int scrollY)
+{
+    m_control.compositor().SetBitmapOverlay(
+        index, picture, x, y, keyColour, alpha, scrollX, scrollY);
+}
+
+void PexorPlayer::SetImageSequenceOverlay(
+    int index, const QString &path, int x, int y, int keyColour, int alpha, int loop)
+{
+    m_control.SetImageSequenceOverlay(index, path, x, y, keyColour, alpha, loop);
+}
+
+double PexorPlayer::Position()
+{
+    return m_control.Position();
+}
+
+void PexorPlayer::setPosition(double seconds)
+{
+    m_control.setPosition(seconds);
+}
+
+double PexorPlayer::Duration()
+{
+    return m_control.Duration();
+}
+
+int PexorPlayer::GetAudioLevel(int &left, int &right)
+{
+    return m_control.GetAudioLevel(left, right);
+}
+
+int PexorPlayer::graphSerial() const
+{
+    return m_control.graphSerial();
+}
