@@ -10,6 +10,13 @@ struct SessionValues {
     // Set by the working window when a session starts or stops.
     int16_t LiveSession = 0;
     int16_t MovieDataLoaded = 0;
+    uint8_t SessionStopped = 0;
+    int16_t PlaylistRunning = 0;
+    int16_t CrawlerRunning = 0;
+    // Left edges in pixels of the output window and of the outside signage player; OutputLeft
+    // is the same edge under the name the output's neighbours read.
+    double OutputLeftPixels = 0;
+    double SignageLeftPixels = 0;
     double OutputLeft = 0;
     int16_t LiveIsOn = 0;
     int16_t ChannelStarted = 0;

@@ -9,8 +9,10 @@
 #include "playlist/playlist_grid.h"
 #include "playlist/playlist_items.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +20,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmMovieData);
@@ -43,7 +47,38 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption = QStrin
     return named(parent, name, new QLabel(caption, parent));
 }
 
+QCheckBox *checkBox(QWidget *parent, const char *name, const char *caption)
+{
+    return named(parent, name, new QCheckBox(QString::fromLatin1(caption), parent));
+}
+
+QFrame *line(QWidget *parent, const char *name)
+{
+    auto *l = named(parent, name, new QFrame(parent));
+    l->setFrameShape(QFrame::HLine);
+    return l;
+}
+
+QTimer *timer(QObject *parent, const char *name, int interval)
+{
+    auto *t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(interval);
+    return t;
+}
+
+SessionConsoleFactory &sessionConsoleFactory()
+{
+    static SessionConsoleFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void frmMovieData::setSessionConsoleFactory(SessionConsoleFactory factory)
+{
+    sessionConsoleFactory() = std::move(factory);
+}
 
 frmMovieData::frmMovieData()
     : m_grid(std::make_unique<PlaylistGrid>(*this))
@@ -55,6 +90,8 @@ frmMovieData::frmMovieData()
     setWindowTitle(QStringLiteral("Playlist and Schedule"));
     buildControls();
     resize(1100, 700);
+    if (const SessionConsoleFactory &factory = sessionConsoleFactory())
+        m_session = factory(*this);
 }
 
 frmMovieData::~frmMovieData() = default;
@@ -133,9 +170,12 @@ void frmMovieData::buildControls()
     right->addWidget(MediaBrowser1, 1);
     right->addWidget(Picture1);
     right->addWidget(PicSwf);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
+    auto *work = new QHBoxLayout;
+    work->addLayout(left, 3);
+    work->addLayout(right, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(work, 1);
+    buildConsole(layout);
 
     connect(cmdRecalculate, &QPushButton::clicked, this, &frmMovieData::cmdRecalculate_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmMovieData::cmdClear_Click);
@@ -166,6 +206,103 @@ void frmMovieData::buildControls()
         cmdins->setEnabled(false);
     });
     connect(MediaBrowser1, &MediaBrowser::fileLoaded, this, &frmMovieData::onFileLoaded);
+}
+
+void frmMovieData::buildConsole(QLayout *into)
+{
+    SSTab2 = named(this, "SSTab2", new QTabWidget(this));
+    QWidget *liveVideo = new QWidget;
+    QWidget *playList = new QWidget;
+    QWidget *onlineChanges = new QWidget;
+    QWidget *chromaKeying = new QWidget;
+    SSTab2->addTab(liveVideo, QStringLiteral("Live Video"));
+    SSTab2->addTab(playList, QStringLiteral("Play List"));
+    SSTab2->addTab(onlineChanges, QStringLiteral("Online Changes"));
+    SSTab2->addTab(chromaKeying, QStringLiteral("Chroma Keying"));
+
+    cmdStart1 = button(liveVideo, "cmdStart1", "1");
+    cmdStart2 = button(liveVideo, "cmdStart2", "2");
+    cmdStart3 = button(liveVideo, "cmdStart3", "3");
+    cmdStart4 = button(liveVideo, "cmdStart4", "4");
+    Line1 = line(liveVideo, "Line1");
+    Line2 = line(liveVideo, "Line2");
+    Line3 = line(liveVideo, "Line3");
+    Line4 = line(liveVideo, "Line4");
+    Command12 = button(liveVideo, "Command12", "");
+    Command12->setFlat(true);
+    cmdPlayVideoDuringLive = button(liveVideo, "cmdPlayVideoDuringLive", "Play");
+    cmdPlayVideoDuringLive->setEnabled(false);
+    auto *live = new QGridLayout(liveVideo);
+    const std::pair<QPushButton *, QFrame *> inputs[] = { { cmdStart1, Line1 },
+        { cmdStart2, Line2 }, { cmdStart3, Line3 }, { cmdStart4, Line4 } };
+    for (int i = 0; i < 4; ++i) {
+        live->addWidget(inputs[i].first, 0, i);
+        live->addWidget(inputs[i].second, 1, i);
+        inputs[i].second->hide();
+    }
+    live->addWidget(Command12, 2, 0);
+    live->addWidget(cmdPlayVideoDuringLive, 2, 1);
+
+    cmdPause = button(playList, "cmdPause", "Pause");
+    cmdMovieName = button(playList, "cmdMovieName", "Movie Name");
+    cmdPIP = button(playList, "cmdPIP", "Show");
+    cmdRandomFillers = button(playList, "cmdRandomFillers", "Random");
+    cmdRandomFillers->setToolTip(QStringLiteral("Randomise Filler List"));
+    cmdNextVideo = button(playList, "cmdNextVideo", "Next");
+    cmdRewind1 = button(playList, "cmdRewind1", "Rewind");
+    cmdComingUpBar = button(playList, "cmdComingUpBar", "Coming Up");
+    cmdConnectRemote = button(playList, "cmdConnectRemote", "Connect");
+    cmdForward = button(playList, "cmdForward", "Forward");
+    PictureMP3 = named(playList, "PictureMP3", new QWidget(playList));
+    auto *playback = new QHBoxLayout(playList);
+    for (QWidget *b :
+        std::initializer_list<QWidget *> { cmdPause, cmdMovieName, cmdPIP, cmdRandomFillers,
+            cmdNextVideo, cmdRewind1, cmdComingUpBar, cmdConnectRemote, cmdForward, PictureMP3 })
+        playback->addWidget(b);
+
+    chkLogo1 = checkBox(onlineChanges, "chkLogo1", "Logo 1");
+    chkLogo2 = checkBox(onlineChanges, "chkLogo2", "Logo 2");
+    chkLogo3 = checkBox(onlineChanges, "chkLogo3", "Logo 3");
+    chkLogo4 = checkBox(onlineChanges, "chkLogo4", "Logo 4");
+    auto *logos = new QHBoxLayout(onlineChanges);
+    for (QCheckBox *c : { chkLogo1, chkLogo2, chkLogo3, chkLogo4 })
+        logos->addWidget(c);
+
+    Picture10 = named(this, "Picture10", new QWidget(this));
+    cmdStream = button(Picture10, "cmdStream", "Stream");
+    cmdMonitor = button(Picture10, "cmdMonitor", "Monitor");
+    Check1 = checkBox(Picture10, "Check1", "Play in First Output");
+    cmdExit = button(Picture10, "cmdExit", "Exit");
+    cmdStartPlaylist = button(Picture10, "cmdStartPlaylist", "Start Play");
+    cmdStartPlaylist->setToolTip(QStringLiteral("Start Playing Videos"));
+    cmdStopSession = button(Picture10, "cmdStopSession", "Stop");
+    cmdStopSession->setToolTip(QStringLiteral("Stop Session"));
+    cmdStartLive = button(Picture10, "cmdStartLive", "Start Live");
+    cmdStartLive->setToolTip(QStringLiteral("Starts a Live Session"));
+    Command29 = button(Picture10, "Command29", "Align to System Time");
+    lblCurrentTime = label(Picture10, "lblCurrentTime");
+    cmdStopSession->setEnabled(false);
+    cmdMonitor->setEnabled(false);
+    auto *bar = new QHBoxLayout(Picture10);
+    for (QWidget *b : std::initializer_list<QWidget *> { cmdStream, cmdMonitor, Check1, cmdExit,
+             cmdStartPlaylist, cmdStopSession, cmdStartLive, Command29, lblCurrentTime })
+        bar->addWidget(b);
+
+    // Laid over the console while the output opens on the second display.
+    PictureCover = named(this, "PictureCover", new QWidget(this));
+    Label19 = label(PictureCover, "Label19", QStringLiteral("Please Wait... or Click here..."));
+    PictureCover->hide();
+
+    Timer1 = timer(this, "Timer1", 1000);
+    tmrTimebasedPlayout = timer(this, "tmrTimebasedPlayout", 1000);
+
+    into->addWidget(SSTab2);
+    into->addWidget(Picture10);
+
+    connect(cmdStartPlaylist, &QPushButton::clicked, this, &frmMovieData::cmdStartPlaylist_Click);
+    connect(cmdStartLive, &QPushButton::clicked, this, &frmMovieData::cmdStartLive_Click);
+    connect(cmdStopSession, &QPushButton::clicked, this, &frmMovieData::cmdStopSession_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmMovieData::Timer1_Timer);
 }
 
 bool frmMovieData::eventFilter(QObject *watched, QEvent *event)
@@ -207,20 +344,58 @@ void frmMovieData::Form_Load()
     MagicBar2Text = platform::numberText(s.MagicBar2Top);
     MediaBrowser1->SetupCategoryTabs();
     MediaBrowser1->LoadExtraCategories();
+    if (m_session)
+        m_session->Form_Load();
+    ListChanged = false;
     PutGRIDHeadings();
+    // Returns at once in time-based playout.
     SHOWPLAYLIST();
 }
 
 void frmMovieData::cmdStartPlaylist_Click()
 {
+    if (m_session) {
+        m_session->cmdStartPlaylist_Click();
+        return;
+    }
     ++startPlaylistCalls;
-    qInfo().noquote() << "frmMovieData: Start Play asked, but playlist sessions are not built yet";
+    qInfo().noquote() << "frmMovieData: Start Play asked, but this build has no session console";
 }
 
 void frmMovieData::cmdStartLive_Click()
 {
+    if (m_session) {
+        m_session->cmdStartLive_Click();
+        return;
+    }
     ++startLiveCalls;
-    qInfo().noquote() << "frmMovieData: Start Live asked, but live sessions are not built yet";
+    qInfo().noquote() << "frmMovieData: Start Live asked, but this build has no session console";
+}
+
+void frmMovieData::cmdStopSession_Click()
+{
+    if (m_session)
+        m_session->cmdStopSession_Click();
+}
+
+void frmMovieData::HideOrShowCetainButtonsForSession()
+{
+    if (m_session)
+        m_session->HideOrShowCetainButtonsForSession();
+}
+
+void frmMovieData::ShowCertainButtonsOnStopSession()
+{
+    if (m_session)
+        m_session->ShowCertainButtonsOnStopSession();
+}
+
+void frmMovieData::Timer1_Timer()
+{
+    if (m_session)
+        m_session->Timer1_Timer();
+    else
+        ProgressTimerRunning = 1;
 }
 
 void frmMovieData::PutGRIDHeadings()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/session_console_part.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,11 +13,16 @@ class PlaylistCommands;
 class PlaylistFiles;
 class PlaylistGrid;
 class PlaylistItems;
+class QCheckBox;
+class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 // The working window: the playlist grid with its media browser, and the session controls. It
 // owns the controls and the values other windows reach; each subsystem's procedures live in
@@ -98,6 +105,61 @@ public:
     QString MagicBar1Text;
     QString MagicBar2Text;
 
+    // The on-air console: the session bar, the console tabs and the live panel.
+    QWidget *Picture10;
+    QPushButton *cmdStream;
+    QPushButton *cmdMonitor;
+    QCheckBox *Check1;
+    QPushButton *cmdExit;
+    QPushButton *cmdStartPlaylist;
+    QPushButton *cmdStopSession;
+    QPushButton *cmdStartLive;
+    QPushButton *Command29;
+    QWidget *PictureCover;
+    QLabel *Label19;
+    QLabel *lblCurrentTime;
+    QTabWidget *SSTab2;
+    QPushButton *cmdStart1;
+    QPushButton *cmdStart2;
+    QPushButton *cmdStart3;
+    QPushButton *cmdStart4;
+    QFrame *Line1;
+    QFrame *Line2;
+    QFrame *Line3;
+    QFrame *Line4;
+    QPushButton *Command12;
+    QPushButton *cmdPlayVideoDuringLive;
+    QCheckBox *chkLogo1;
+    QCheckBox *chkLogo2;
+    QCheckBox *chkLogo3;
+    QCheckBox *chkLogo4;
+    QPushButton *cmdPause;
+    QPushButton *cmdMovieName;
+    QPushButton *cmdPIP;
+    QPushButton *cmdRandomFillers;
+    QPushButton *cmdNextVideo;
+    QPushButton *cmdRewind1;
+    QPushButton *cmdComingUpBar;
+    QPushButton *cmdConnectRemote;
+    QPushButton *cmdForward;
+    QWidget *PictureMP3;
+    // Playing progress, and the clock of the time-based playout.
+    QTimer *Timer1;
+    QTimer *tmrTimebasedPlayout;
+
+    // -1 once a start has copied the logo settings into the logo check boxes: only then do the
+    // check boxes act on the output.
+    int16_t LogoSwitchesArmed = 0;
+    // Programmed start minus now, when a session starts.
+    double StartLagSeconds = 0;
+    // The recalculation's shift of row 1, under the name the console uses.
+    int16_t &RecalShiftSeconds = FirstRowPlayedSeconds;
+
+    // The console comes from a module above this one; without one the session procedures are
+    // stand-ins that count the calls.
+    static void setSessionConsoleFactory(SessionConsoleFactory factory);
+    SessionConsolePart *sessionConsole() const { return m_session.get(); }
+
     PlaylistGrid &grid() { return *m_grid; }
     PlaylistFiles &files() { return *m_files; }
     PlaylistItems &items() { return *m_items; }
@@ -109,9 +171,12 @@ public:
 public slots:
     void Form_Load();
 
-    // Session stand-ins until sessions are built: they count the calls.
     void cmdStartPlaylist_Click();
     void cmdStartLive_Click();
+    void cmdStopSession_Click();
+    void HideOrShowCetainButtonsForSession();
+    void ShowCertainButtonsOnStopSession();
+    void Timer1_Timer();
 
     void PutGRIDHeadings();
     void cmdRecalculate_Click();
@@ -147,6 +212,7 @@ public slots:
     void CD82(const QString &fn);
 
 public:
+    // Calls that reached the stand-ins.
     int startPlaylistCalls = 0;
     int startLiveCalls = 0;
 
@@ -155,10 +221,12 @@ protected:
 
 private:
     void buildControls();
+    void buildConsole(QLayout *into);
     void onFileLoaded(const QString &fileName);
 
     std::unique_ptr<PlaylistGrid> m_grid;
     std::unique_ptr<PlaylistFiles> m_files;
     std::unique_ptr<PlaylistItems> m_items;
     std::unique_ptr<PlaylistCommands> m_commands;
+    std::unique_ptr<SessionConsolePart> m_session;
 };

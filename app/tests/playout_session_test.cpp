@@ -1,0 +1,172 @@
+// A playlist session on the real player, in this process: start-up on a fresh root with the
+// direct start set, the working window's Start Play, the output window's load and play loop.
+#include "core/frmMain.h"
+#include "core/playlist_record.h"
+#include "core/store.h"
+#include "platform/product.h"
+#include "platform/vb.h"
+#include "platform/windows.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
+#include "player/tests/media_fixtures.h"
+#include "playout/frmPlay.h"
+#include "playout/playout.h"
+#include "testing/message_capture.h"
+#include "testing/test_root.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int ms = 60000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return condition();
+}
+
+class PlayoutSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KELVANE_AUTO_ANSWER", "1");
+        resetStore();
+        frmMain::setGuardOptions({root.path(), root.path() + "/kelvane", 0});
+        platform::setProductName(QStringLiteral("Keldra3"));
+        // The categories live in the program folder's file, the session settings in the data
+        // folder's.
+        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+        root.writeFile("C:\\Keldra3\\keldra.ini",
+                       "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
+        QDir().mkpath(root.native("C:\\Clips"));
+    }
+
+    void TearDown() override
+    {
+        for (const char *name : {"frmPlay", "frmMovieData"})
+            platform::windows::unload(QString::fromLatin1(name));
+        m_main.reset();
+        ::setpriority(PRIO_PROCESS, 0, m_nice);
+        frmMain::setGuardOptions({});
+        platform::setProductName(m_product);
+        resetStore();
+    }
+
+    // Solid clips, so the output shows which one is on air.
+    void makeClips(const QList<std::pair<QString, int32_t>> &clips, double seconds)
+    {
+        QList<PlaylistRecord> rows;
+        for (const auto &[name, colour] : clips) {
+            media_fixtures::Clip clip;
+            clip.seconds = seconds;
+            clip.colour = colour;
+            QString error;
+            ASSERT_TRUE(media_fixtures::makeMedia(root.native("C:\\Clips\\" + name),
+                                                  media_fixtures::Media::Avi, clip, &error))
+                << error.toStdString();
+            PlaylistRecord row;
+            row.File = name;
+            row.CAT = 1;
+            row.Duration = int16_t(seconds);
+            row.Time = QStringLiteral("17/12/2026 10:00:00");
+            rows << row;
+        }
+        ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", rows));
+    }
+
+    frmPlay *startSession()
+    {
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        EXPECT_TRUE(m_main->tmrDirectStart->isActive());
+        m_main->tmrDirectStart_Timer();
+        return qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    }
+
+    int rowsLeft() const
+    {
+        QList<PlaylistRecord> rows;
+        readPlaylistFile("C:\\Keldra3\\PlayList.Ref", rows);
+        return int(rows.size());
+    }
+
+    QString playLog() const
+    {
+        return QString::fromLatin1(root.readFile(
+            "C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(QDate::currentDate()) + ".txt"));
+    }
+
+    static QRgb centre(frmPlay *output)
+    {
+        const QImage frame = output->Pexor1->compositor().lastFrame();
+        return frame.isNull() ? 0 : frame.pixel(frame.width() / 2, frame.height() / 2);
+    }
+
+    testing_support::TestRoot root;
+    testing_support::MessageCapture messages;
+
+private:
+    std::unique_ptr<frmMain> m_main;
+    const QString m_product = platform::productName();
+    const int m_nice = ::getpriority(PRIO_PROCESS, 0);
+};
+
+bool near(QRgb pixel, int r, int g, int b)
+{
+    return std::abs(qRed(pixel) - r) < 40 && std::abs(qGreen(pixel) - g) < 40
+           && std::abs(qBlue(pixel) - b) < 40;
+}
+
+} // namespace
+
+TEST_F(PlayoutSession, ThreeClipsPlayInOrderAndTheListEnds)
+{
+    makeClips({{"RED.AVI", 0xff0000}, {"GREEN.AVI", 0x00ff00}, {"BLUE.AVI", 0x0000ff}}, 2);
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    EXPECT_EQ(store().OutputWindowRunning, 1);
+    EXPECT_TRUE(playLog().contains(" \r\nSESSION PLAY LOG\r\n" + QString(58, '-')));
+
+    // During the second item the composed frame shows its clip.
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 2; })) << messages.all().join('\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, 10000))
+        << std::hex << centre(output);
+
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 0; }));
+    // The end of the list: no banner, no live input; the scroll start counts as done.
+    EXPECT_TRUE(waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }));
+    EXPECT_EQ(output->playout().state.ScrollStartDone, -1);
+    const QString log = playLog();
+    for (const char *name : {"RED.AVI", "GREEN.AVI", "BLUE.AVI"})
+        EXPECT_EQ(log.count(QStringLiteral("  -  %1 - ").arg(name)), 1) << qPrintable(log);
+    EXPECT_LT(log.indexOf("RED.AVI"), log.indexOf("GREEN.AVI"));
+    EXPECT_LT(log.indexOf("GREEN.AVI"), log.indexOf("BLUE.AVI"));
+}
+
+TEST_F(PlayoutSession, NextKeySkipsAnItemAndStopKeyEndsTheSession)
+{
+    makeClips({{"RED.AVI", 0xff0000}, {"GREEN.AVI", 0x00ff00}, {"BLUE.AVI", 0x0000ff}}, 20);
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 255, 0, 0); }, 20000));
+    output->Form_KeyDown(119, 0); // F8
+    EXPECT_EQ(rowsLeft(), 2);
+    EXPECT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, 20000));
+
+    QPointer<frmPlay> watch(output);
+    output->Form_KeyDown(88, 0); // X
+    EXPECT_TRUE(waitFor([&] { return watch.isNull(); }, 10000));
+    EXPECT_EQ(store().OutputWindowRunning, 0);
+    const QString log = playLog();
+    EXPECT_TRUE(log.contains("SESSION OVER AT ")) << qPrintable(log);
+    EXPECT_TRUE(log.endsWith("  \r\n"));
+    // The rows not yet played stay for the next session.
+    EXPECT_EQ(rowsLeft(), 2);
+}

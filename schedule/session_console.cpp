@@ -1,0 +1,457 @@
+#include "schedule/session_console.h"
+
+#include "core/dialogs.h"
+#include "core/playlist_record.h"
+#include "core/store.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+#include "platform/vb.h"
+#include "platform/windows.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/grid_cells.h"
+#include "playlist/playlist_files.h"
+#include "playlist/playlist_grid.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+const QString kOutput = QStringLiteral("frmPlay");
+
+enum ConsoleTab { LiveVideo = 0, PlayList = 1, OnlineChanges = 2, ChromaKeying = 3 };
+
+// Placed this far left, the output goes to a video card and stays off the desktop.
+constexpr double kOffDesktopTwips = -85000;
+
+[[maybe_unused]] const bool registered = [] {
+    frmMovieData::setSessionConsoleFactory(
+        [](frmMovieData &w) { return std::make_unique<SessionConsole>(w); });
+    return true;
+}();
+
+// One line of the session stop's step log, when the debug version asks for it.
+void trace(const char *code)
+{
+    const SettingsStore &s = store();
+    if (s.DebugVersion != 1)
+        return;
+    QFile file(platform::paths::toNative(s.DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(QByteArray(code) + "\r\n");
+}
+
+} // namespace
+
+SessionConsole::SessionConsole(frmMovieData &window)
+    : w(window)
+{
+}
+
+SessionConsole::~SessionConsole()
+{
+    store().MovieDataLoaded = 0;
+}
+
+QWidget *SessionConsole::outputWindow()
+{
+    return platform::windows::find(kOutput);
+}
+
+void SessionConsole::callOutput(const char *procedure, const QVariantList &args)
+{
+    const platform::windows::CallResult result
+        = platform::windows::callOn(outputWindow(), QLatin1String(procedure), args);
+    if (!result.delivered())
+        qInfo().noquote() << "frmMovieData:" << procedure << "not delivered to the output window";
+}
+
+void SessionConsole::callWorkingWindow(const char *procedure)
+{
+    if (!platform::windows::callOn(&w, QLatin1String(procedure)).delivered())
+        qInfo().noquote() << "frmMovieData:" << procedure << "is not built yet";
+}
+
+void SessionConsole::Form_Load()
+{
+    store().MovieDataLoaded = -1;
+    // Back in use only while a session runs.
+    w.SSTab2->setTabEnabled(OnlineChanges, false);
+    w.SSTab2->setTabEnabled(ChromaKeying, false);
+}
+
+void SessionConsole::Timer1_Timer()
+{
+    // Stands in for the playing progress clock: it only says that a list item runs.
+    w.ProgressTimerRunning = 1;
+    store().PlaylistRunning = 1;
+}
+
+void SessionConsole::resetLogosForSession()
+{
+    const SettingsStore &s = store();
+    if (QWidget *output = outputWindow()) {
+        for (const char *name : { "HideLogo1ForThisSession", "HideLogo2ForThisSession",
+                 "HideLogo3ForThisSession", "HideLogo4ForThisSession" })
+            output->setProperty(name, 0);
+    }
+    // Disarmed while the settings are copied, so the copy itself never acts on the output.
+    w.LogoSwitchesArmed = 0;
+    const std::pair<QCheckBox *, int16_t> logos[] = { { w.chkLogo1, s.ShowLogo1 },
+        { w.chkLogo2, s.ShowLogo2 }, { w.chkLogo3, s.ShowLogo3 }, { w.chkLogo4, s.ShowLogo4 } };
+    for (const auto &[box, shown] : logos)
+        box->setChecked(shown == 1);
+    w.LogoSwitchesArmed = -1;
+}
+
+void SessionConsole::cmdStartPlaylist_Click()
+{
+    SettingsStore &s = store();
+    w.cmdStart1->setEnabled(true);
+    w.cmdStart2->setEnabled(false);
+    w.cmdStart3->setEnabled(false);
+    w.cmdStart4->setEnabled(false);
+
+    if (s.ChannelStarted == 1) {
+        // Back from live: the live chroma, the live source and the other inputs' layers go.
+        if (QWidget *output = outputWindow()) {
+            QObject *player = output->findChild<QObject *>(QStringLiteral("Pexor1"));
+            for (int layer = 1; layer <= 10; ++layer)
+                platform::windows::callOn(player, QStringLiteral("SetOverlayAlpha"), { layer, 0 });
+        }
+        SetButtonsForPlaylist();
+        s.LiveIsOn = 0;
+        s.AdOverLivePlaying = 0;
+        if (s.TimeBasedPlayout == 1)
+            callWorkingWindow("TBPLout");
+        else
+            callOutput("PlayTopVideo");
+        return;
+    }
+
+    s.SessionStopped = 0;
+    s.LiveSession = 0;
+    s.ChannelStarted = 0;
+    s.CrawlerRunning = 0;
+    resetLogosForSession();
+    if (s.TimeBasedPlayout == 1)
+        callWorkingWindow("TBPLout");
+    else
+        StartPlaylistSession();
+    w.cmdMonitor->setEnabled(true);
+}
+
+void SessionConsole::StartPlaylistSession()
+{
+    SettingsStore &s = store();
+    // Saved first: the calibration drops records of the running playlist by the grid's
+    // durations, so the two must hold the same items.
+    if (!w.files().JustSave())
+        return;
+    w.lblCurrentTime->setText(fullDateTime(platform::now()));
+    if (w.FlexG->rowCount() > 1 && s.AlwaysCalibrate == 1) {
+        const auto now = platform::textToDate(w.lblCurrentTime->text());
+        const auto programmed = platform::textToDate(w.lblProgFrom->text());
+        // A list never recalculated has no programmed start to align to.
+        if (now && programmed) {
+            w.StartLagSeconds = double(now->secsTo(*programmed));
+            if (w.StartLagSeconds >= 0)
+                return;
+            if (!SkipElapsedItems())
+                return;
+        }
+    }
+    HideOrShowCetainButtonsForSession();
+    s.LiveSession = 0;
+    OpenOutputWindow(true);
+}
+
+bool SessionConsole::SkipElapsedItems()
+{
+    SettingsStore &s = store();
+    QTableWidget *grid = w.FlexG;
+    double elapsed = -w.StartLagSeconds;
+    int row = 0;
+    while (elapsed > 0) {
+        ++row;
+        if (row >= grid->rowCount()) {
+            // Every item has elapsed.
+            grid->setRowCount(1);
+            return true;
+        }
+        const double duration
+            = platform::leadingNumber(grid_cells::text(grid, row, PlaylistColumn::Duration));
+        if (elapsed <= duration) {
+            s.PlayPoint = platform::toI32(platform::roundHalfEven(elapsed));
+            w.SHOWPLAYLIST();
+            return true;
+        }
+        elapsed -= duration;
+        s.PlayPoint = 0;
+        if (!dropTopItem())
+            return false;
+    }
+    return true;
+}
+
+bool SessionConsole::dropTopItem()
+{
+    if (QWidget *output = outputWindow()) {
+        const platform::windows::CallResult result
+            = platform::windows::callOn(output, QStringLiteral("DeleteTopVideo"));
+        if (result.delivered())
+            return result.value.metaType().id() != QMetaType::Bool || result.value.toBool();
+    }
+    // The output window is not loaded before the session opens it, and loading it for the call
+    // would start it on the uncut list: the record goes here, as the output would drop it.
+    SettingsStore &s = store();
+    const QString running = PlaylistGrid::runningPlaylist();
+    QList<PlaylistRecord> rows;
+    int error = 0;
+    if (!readPlaylistFile(running, rows, &error)) {
+        ShowMsg(QStringLiteral("%1 could not be read (error %2); the session was not started.")
+                    .arg(running)
+                    .arg(error));
+        return false;
+    }
+    if (rows.isEmpty())
+        return true;
+    rows.removeFirst();
+    QString problem;
+    if (!writePlaylistFile(running, rows, &problem)) {
+        ShowMsg(QStringLiteral("%1 could not be rewritten (%2); the session was not started.")
+                    .arg(running, problem));
+        return false;
+    }
+    s.PlayPoint = 0;
+    // The resume point belonged to the dropped item.
+    QFile::remove(platform::paths::toNative(s.DataFolder + QStringLiteral("\\point.txt")));
+    return true;
+}
+
+void SessionConsole::chooseOutputPlacement()
+{
+    SettingsStore &s = store();
+    if (w.Check1->isChecked()) {
+        s.OutputOnSecondScreen = 0;
+        if (QWidget *output = platform::windows::load(kOutput))
+            output->move(0, output->y());
+        s.SignageLeftPixels = 0;
+        s.OutputLeftPixels = 0;
+    } else {
+        s.OutputOnSecondScreen = -1;
+        if (s.ShowCrawlers == 1) {
+            w.PictureCover->resize(platform::twipsToPixels(1024), platform::twipsToPixels(768));
+            w.PictureCover->show();
+            w.PictureCover->raise();
+        }
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        s.OutputLeftPixels = screen ? screen->geometry().width() : 0;
+        s.SignageLeftPixels = s.OutputLeftPixels;
+    }
+    s.OutputLeft = s.OutputLeftPixels;
+}
+
+void SessionConsole::placeOutput(QWidget *output)
+{
+    const SettingsStore &s = store();
+    const double twips
+        = s.OffScreenOutput != 0 ? kOffDesktopTwips : s.OutputLeftPixels * platform::kTwipsPerPixel;
+    output->move(platform::twipsToPixels(twips), output->y());
+}
+
+void SessionConsole::OpenOutputWindow(bool gridSaved)
+{
+    SettingsStore &s = store();
+    if (!gridSaved)
+        w.JustSave();
+    if (s.LiveSession == 0 && grid_cells::itemRows(w.FlexG) > 0)
+        grid_cells::setForeground(w.FlexG, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
+    w.cmdStopSession->setEnabled(true);
+    if (s.RivulenEdition == 1)
+        w.cmdStream->setEnabled(true);
+    chooseOutputPlacement();
+    // Its load starts the first item or the live source.
+    QWidget *output = platform::windows::load(kOutput);
+    if (!output) {
+        qInfo().noquote() << "frmMovieData: this build has no output window";
+        return;
+    }
+    placeOutput(output);
+    output->show();
+}
+
+void SessionConsole::OpenOutputWindowTimed()
+{
+    SettingsStore &s = store();
+    w.cmdStopSession->setEnabled(true);
+    if (s.RivulenEdition == 1)
+        w.cmdStream->setEnabled(true);
+    chooseOutputPlacement();
+    QWidget *output = platform::windows::load(kOutput);
+    if (!output)
+        return;
+    placeOutput(output);
+    s.ControlsHidden = 0;
+    output->show();
+    callOutput("EnableLogos");
+}
+
+void SessionConsole::cmdStartLive_Click()
+{
+    SettingsStore &s = store();
+    if (s.SoftwareName == QLatin1String("Quillor 3")) {
+        w.cmdStartLive->setEnabled(false);
+        w.SSTab2->setCurrentIndex(LiveVideo);
+    }
+    if (QWidget *output = outputWindow(); output && output->property("PIPIsRrunning").toInt() == 1)
+        callOutput("HidePIP");
+
+    if (s.ChannelStarted == 1) {
+        ShowCertainButtonsOnStopSession();
+        SetButtonsForLive();
+        s.PlaylistRunning = 0;
+        w.ProgressTimerRunning = 0;
+        callOutput("LiveStart");
+        s.LiveSession = 1;
+        s.AdOverLivePlaying = 0;
+        return;
+    }
+
+    s.SessionStopped = 0;
+    s.ChannelStarted = 0;
+    s.CrawlerRunning = 0;
+    resetLogosForSession();
+    HideOrShowCetainButtonsForSession();
+    s.LiveSession = 1;
+    // The grid still becomes the running playlist, for a later switch back to it.
+    OpenOutputWindow();
+    SetButtonsForLive();
+    s.LiveIsOn = 1;
+}
+
+void SessionConsole::HideOrShowCetainButtonsForSession()
+{
+    const SettingsStore &s = store();
+    w.SSTab2->setTabEnabled(OnlineChanges, true);
+    w.SSTab2->setTabEnabled(ChromaKeying, !(s.QuillorEdition == 1 || s.QuillorProEdition == 1));
+    if (s.SonvelEdition == 1) {
+        for (int tab : { LiveVideo, OnlineChanges, ChromaKeying })
+            w.SSTab2->setTabEnabled(tab, false);
+    }
+    w.Command29->setEnabled(false);
+    w.cmdStopSession->setEnabled(true);
+}
+
+void SessionConsole::ShowCertainButtonsOnStopSession()
+{
+    const SettingsStore &s = store();
+    w.Command29->setEnabled(true);
+    if (s.RivulenEdition == 1)
+        w.cmdStream->setEnabled(false);
+    if (s.TimeBasedPlayout == 0) {
+        w.cmdClear->setEnabled(true);
+        w.CommandLoad->setEnabled(true);
+    }
+}
+
+void SessionConsole::SetButtonsForPlaylist()
+{
+    w.Command12->setEnabled(true);
+    for (QPushButton *b : { w.cmdPause, w.cmdMovieName, w.cmdPIP, w.cmdRandomFillers,
+             w.cmdNextVideo, w.cmdRewind1, w.cmdComingUpBar, w.cmdConnectRemote, w.cmdForward })
+        b->setEnabled(true);
+    w.PictureMP3->setEnabled(false);
+}
+
+void SessionConsole::SetButtonsForLive()
+{
+    for (QPushButton *b : { w.cmdPause, w.cmdRandomFillers, w.cmdNextVideo, w.cmdRewind1,
+             w.cmdComingUpBar, w.cmdMovieName, w.cmdPIP, w.cmdConnectRemote, w.cmdForward })
+        b->setEnabled(false);
+    for (QWidget *c : std::initializer_list<QWidget *> {
+             w.cmdStart1, w.cmdStart2, w.Command12, w.cmdMonitor, w.PictureMP3 })
+        c->setEnabled(true);
+}
+
+void SessionConsole::cmdStopSession_Click()
+{
+    SettingsStore &s = store();
+    w.cmdExit->setEnabled(false);
+    s.SessionStopped = 1;
+    trace("CSS-1");
+    // Nothing below may load the output window: a load would start a new session.
+    callOutput("StopAllTimers");
+    trace("CSS-2");
+    s.CrawlerRunning = 0;
+    if (s.TimeBasedPlayout == 1)
+        w.tmrTimebasedPlayout->stop();
+    if (QWidget *output = outputWindow()) {
+        if (auto *refresh = output->findChild<QTimer *>(QStringLiteral("tmrRefreshScala")))
+            refresh->stop();
+    }
+    w.SSTab2->setTabEnabled(OnlineChanges, false);
+    w.SSTab2->setTabEnabled(ChromaKeying, false);
+    w.cmdMonitor->setEnabled(false);
+    trace("CSS-3");
+    ShowCertainButtonsOnStopSession();
+    trace("CSS-4");
+    SetButtonsForPlaylist();
+    trace("CSS-5");
+    for (QFrame *l : { w.Line1, w.Line2, w.Line3, w.Line4 })
+        l->hide();
+
+    if (grid_cells::itemRows(w.FlexG) > 0) {
+        // The list's start as the recalculation had it before shifting row 1.
+        if (const auto first
+            = platform::textToDate(grid_cells::text(w.FlexG, 1, PlaylistColumn::Time)))
+            w.txtStartTime->setText(
+                platform::formatHHMMSS(first->addSecs(-w.RecalShiftSeconds).time()));
+        w.RecalShiftSeconds = 0;
+        trace("CSS-6");
+        // PlayList.Ref now holds only what was not played.
+        w.SHOWPLAYLIST();
+        trace("CSS-7");
+    }
+    if (QWidget *output = outputWindow();
+        output && output->property("ScrollsRunning").toInt() == -1)
+        callOutput("EndPlayAdForm");
+    trace("CSS-8");
+    callOutput("CloseScalaPlayer");
+    if (grid_cells::itemRows(w.FlexG) > 0) {
+        QTableWidgetItem *cell = w.FlexG->item(1, PlaylistColumn::File);
+        grid_cells::setForeground(
+            w.FlexG, 1, PlaylistColumn::File, Qt::black, cell && cell->font().bold());
+    }
+    w.cmdPlayVideoDuringLive->setEnabled(false);
+    w.cmdStopSession->setEnabled(false);
+    if (s.RivulenEdition == 1)
+        w.cmdStream->setEnabled(false);
+    if (s.TimeBasedPlayout == 0)
+        w.CommandLoad->setEnabled(true);
+    w.Command12->setEnabled(false);
+    w.Timer1->stop();
+    s.PlaylistRunning = 0;
+    w.ProgressTimerRunning = 0;
+    s.LiveIsOn = 0;
+    trace("CSS-9");
+    trace("CSS-10");
+    platform::windows::unload(QStringLiteral("frmMonitor"));
+    trace("CSS-10.6");
+    platform::windows::unload(kOutput);
+    trace("CSS-11");
+    s.OutputOnSecondScreen = 0;
+    trace("CSS-12");
+    w.cmdExit->setEnabled(true);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "playlist/session_console_part.h"
+
+#include <QString>
+#include <QVariantList>
+
+class QWidget;
+
+// Starting and stopping a session from the working window: the session values, the console's
+// buttons and tabs, the running playlist and the output window frmPlay, which is reached only
+// by name.
+class SessionConsole : public SessionConsolePart {
+public:
+    explicit SessionConsole(frmMovieData &window);
+    ~SessionConsole() override;
+
+    void Form_Load() override;
+
+    void cmdStartPlaylist_Click() override;
+    void cmdStartLive_Click() override;
+    void cmdStopSession_Click() override;
+    void HideOrShowCetainButtonsForSession() override;
+    void ShowCertainButtonsOnStopSession() override;
+    void Timer1_Timer() override;
+
+    void StartPlaylistSession();
+    // False when the running playlist could not be caught up, so nothing may start.
+    bool SkipElapsedItems();
+    // gridSaved: the caller has just saved the grid as the running playlist.
+    void OpenOutputWindow(bool gridSaved = false);
+    void OpenOutputWindowTimed();
+    void SetButtonsForPlaylist();
+    void SetButtonsForLive();
+
+    // The output window when it is loaded; nothing here loads it by accident.
+    static QWidget *outputWindow();
+
+private:
+    void resetLogosForSession();
+    void chooseOutputPlacement();
+    void placeOutput(QWidget *output);
+    bool dropTopItem();
+    // Calls a procedure of the loaded output window; a missing one is noted, not an error.
+    void callOutput(const char *procedure, const QVariantList &args = {});
+    void callWorkingWindow(const char *procedure);
+
+    frmMovieData &w;
+};

@@ -1,0 +1,566 @@
+#include "core/playlist_record.h"
+#include "core/store.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/units.h"
+#include "platform/vb.h"
+#include "platform/windows.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/grid_cells.h"
+#include "schedule/session_console.h"
+#include "testing/message_capture.h"
+#include "testing/test_root.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+// Readable failures for texts and lists of texts.
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString kData = QStringLiteral("C:\\Kelvane\\Data");
+const QString kRunning = QStringLiteral("C:\\Kelvane\\Data\\PlayList.Ref");
+const QString kDebug = QStringLiteral("C:\\Kelvane\\Data\\PlayLogs\\DEBUG.txt");
+
+QStringList debugLines()
+{
+    QFile file(platform::paths::toNative(kDebug));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+QList<PlaylistRecord> runningRows()
+{
+    QList<PlaylistRecord> rows;
+    EXPECT_TRUE(readPlaylistFile(kRunning, rows));
+    return rows;
+}
+
+QStringList filesOf(const QList<PlaylistRecord> &rows)
+{
+    QStringList files;
+    for (const PlaylistRecord &row : rows)
+        files << row.File.trimmed();
+    return files;
+}
+
+// What the output window and the monitor were asked, in order; each entry carries the number of
+// debug lines written by then, so it places the call among the stop's step codes.
+QStringList journal;
+void note(const QString &what)
+{
+    journal << what + QLatin1Char('@') + QString::number(debugLines().size());
+}
+
+class RecordingPlayer : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void SetOverlayAlpha(int Index, int NewAlpha)
+    {
+        note(QStringLiteral("SetOverlayAlpha %1 %2").arg(Index).arg(NewAlpha));
+    }
+};
+
+class RecordingOutput : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(short PIPIsRrunning MEMBER PIPIsRrunning)
+    Q_PROPERTY(short ScrollsRunning MEMBER ScrollsRunning)
+
+public:
+    RecordingOutput()
+    {
+        auto *player = new RecordingPlayer;
+        player->setParent(this);
+        player->setObjectName(QStringLiteral("Pexor1"));
+        tmrRefreshScala = new QTimer(this);
+        tmrRefreshScala->setObjectName(QStringLiteral("tmrRefreshScala"));
+        tmrRefreshScala->start(60000);
+        move(123, 45);
+    }
+
+    short PIPIsRrunning = 0;
+    short ScrollsRunning = 0;
+    QTimer *tmrRefreshScala;
+
+public slots:
+    // What the load found: the session kind, the running list and whether it was shown yet.
+    void Form_Load()
+    {
+        QList<PlaylistRecord> rows;
+        readPlaylistFile(kRunning, rows);
+        note(QStringLiteral("load live=%1 rows=%2 shown=%3")
+                 .arg(store().LiveSession)
+                 .arg(rows.size())
+                 .arg(isVisible()));
+    }
+    void Form_Unload()
+    {
+        note(QStringLiteral("unload"));
+        store().ChannelStarted = 0;
+    }
+    void PlayTopVideo() { note(QStringLiteral("PlayTopVideo")); }
+    void DeleteTopVideo() { note(QStringLiteral("DeleteTopVideo")); }
+    void StopAllTimers() { note(QStringLiteral("StopAllTimers")); }
+    void LiveStart() { note(QStringLiteral("LiveStart")); }
+    void HidePIP() { note(QStringLiteral("HidePIP")); }
+    void EndPlayAdForm() { note(QStringLiteral("EndPlayAdForm")); }
+    void CloseScalaPlayer() { note(QStringLiteral("CloseScalaPlayer")); }
+};
+
+class RecordingMonitor : public QWidget {
+    Q_OBJECT
+public slots:
+    void Form_Unload() { note(QStringLiteral("frmMonitor unload")); }
+};
+
+struct Row {
+    const char *time;
+    const char *file;
+    const char *duration;
+};
+
+class SessionConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::windows::registerWindow("frmPlay", [] { return new RecordingOutput; });
+        platform::windows::registerWindow("frmMonitor", [] { return new RecordingMonitor; });
+        resetSession();
+    }
+
+    void TearDown() override
+    {
+        closeAll();
+        platform::windows::registerWindow("frmPlay", [] { return nullptr; });
+        platform::windows::registerWindow("frmMonitor", [] { return nullptr; });
+        resetStore();
+    }
+
+    static void closeAll()
+    {
+        for (const char *name : { "frmPlay", "frmMonitor", "frmMovieData" })
+            platform::windows::unload(QString::fromLatin1(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A fresh store and working window with no session, for each case of a table.
+    void resetSession()
+    {
+        closeAll();
+        resetStore();
+        SettingsStore &s = store();
+        s.DataFolder = kData;
+        s.SoftwareName = QStringLiteral("Kelvane");
+        QDir().mkpath(root.native(kData + QStringLiteral("\\PlayLogs")));
+        QFile::remove(platform::paths::toNative(kDebug));
+        QFile::remove(platform::paths::toNative(kRunning));
+        w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
+        ASSERT_NE(w, nullptr);
+        journal.clear();
+        messages.clear();
+    }
+
+    void fill(std::initializer_list<Row> rows)
+    {
+        w->FlexG->setRowCount(1);
+        for (const Row &row : rows) {
+            const int r = w->FlexG->rowCount();
+            w->FlexG->setRowCount(r + 1);
+            const PlaylistCells cells { QString::fromLatin1(row.time),
+                QString::fromLatin1(row.file), QString::fromLatin1(row.duration),
+                QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("00:00:00"), QStringLiteral("00:01:00"), QString(), QString() };
+            grid_cells::setRow(w->FlexG, r, cells);
+        }
+    }
+
+    static RecordingOutput *output()
+    {
+        return qobject_cast<RecordingOutput *>(platform::windows::find(QStringLiteral("frmPlay")));
+    }
+
+    static QColor fileColour(const frmMovieData *w)
+    {
+        return w->FlexG->item(1, PlaylistColumn::File)->foreground().color();
+    }
+
+    testing_support::TestRoot root;
+    testing_support::MessageCapture messages;
+    platform::FakeClock clock { QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)) };
+    platform::ScopedClock useClock { &clock };
+    frmMovieData *w = nullptr;
+};
+
+const std::initializer_list<Row> kTwoItems
+    = { { "14/12/2026 09:28:20", "a.mpg", "60" }, { "14/12/2026 09:29:20", "b.mpg", "90" } };
+
+TEST_F(SessionConsoleTest, LoadMarksTheWindowAndTakesTheSessionTabsOutOfUse)
+{
+    EXPECT_EQ(store().MovieDataLoaded, -1);
+    EXPECT_TRUE(w->SSTab2->isTabEnabled(0));
+    EXPECT_TRUE(w->SSTab2->isTabEnabled(1));
+    EXPECT_FALSE(w->SSTab2->isTabEnabled(2));
+    EXPECT_FALSE(w->SSTab2->isTabEnabled(3));
+    EXPECT_FALSE(w->cmdStopSession->isEnabled());
+    EXPECT_EQ(w->Timer1->interval(), 1000);
+    EXPECT_EQ(w->tmrTimebasedPlayout->interval(), 1000);
+    platform::windows::unload(QStringLiteral("frmMovieData"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(store().MovieDataLoaded, 0);
+}
+
+TEST_F(SessionConsoleTest, StartPlaySavesTheGridThenLoadsPlacesAndShowsTheOutput)
+{
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    const int offDesktop = platform::twipsToPixels(-85000);
+    struct Case {
+        bool firstOutput;
+        int offScreen;
+        int crawlers;
+        int left;
+        int secondScreen;
+        double leftPixels;
+        bool coverShown;
+    };
+    const Case cases[] = {
+        { true, 0, 1, 0, 0, 0, false },
+        { false, 0, 0, screenWidth, -1, double(screenWidth), false },
+        { false, 0, 1, screenWidth, -1, double(screenWidth), true },
+        { false, 1, 0, offDesktop, -1, double(screenWidth), false },
+        { true, 1, 0, offDesktop, 0, 0, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "first output " << c.firstOutput << " off screen "
+                                        << c.offScreen << " crawlers " << c.crawlers);
+        resetSession();
+        SettingsStore &s = store();
+        s.OffScreenOutput = int16_t(c.offScreen);
+        s.ShowCrawlers = uint8_t(c.crawlers);
+        s.ShowLogo1 = 1;
+        s.ShowLogo3 = 1;
+        s.SessionStopped = 1;
+        s.CrawlerRunning = 1;
+        s.LiveSession = 1;
+        w->Check1->setChecked(c.firstOutput);
+        fill(kTwoItems);
+
+        // The main window's direct start reaches the console by name.
+        ASSERT_TRUE(platform::windows::call(
+            QStringLiteral("frmMovieData"), QStringLiteral("cmdStartPlaylist_Click"))
+                        .delivered());
+
+        EXPECT_EQ(filesOf(runningRows()), (QStringList { "a.mpg", "b.mpg" }));
+        EXPECT_EQ(journal, QStringList { "load live=0 rows=2 shown=0@0" });
+        ASSERT_NE(output(), nullptr);
+        EXPECT_TRUE(output()->isVisible());
+        EXPECT_EQ(output()->x(), c.left);
+        EXPECT_EQ(s.OutputOnSecondScreen, c.secondScreen);
+        EXPECT_EQ(s.OutputLeftPixels, c.leftPixels);
+        EXPECT_EQ(s.SignageLeftPixels, c.leftPixels);
+        EXPECT_EQ(w->PictureCover->isVisibleTo(w), c.coverShown);
+
+        EXPECT_EQ(s.SessionStopped, 0);
+        EXPECT_EQ(s.LiveSession, 0);
+        EXPECT_EQ(s.CrawlerRunning, 0);
+        EXPECT_EQ((QList<bool> { w->chkLogo1->isChecked(), w->chkLogo2->isChecked(),
+                      w->chkLogo3->isChecked(), w->chkLogo4->isChecked() }),
+            (QList<bool> { true, false, true, false }));
+        EXPECT_EQ(w->LogoSwitchesArmed, -1);
+        EXPECT_TRUE(w->cmdStart1->isEnabled());
+        EXPECT_FALSE(w->cmdStart2->isEnabled());
+        EXPECT_FALSE(w->cmdStart4->isEnabled());
+        EXPECT_TRUE(w->cmdStopSession->isEnabled());
+        EXPECT_TRUE(w->cmdMonitor->isEnabled());
+        EXPECT_FALSE(w->Command29->isEnabled());
+        EXPECT_TRUE(w->SSTab2->isTabEnabled(2));
+        EXPECT_TRUE(w->SSTab2->isTabEnabled(3));
+        EXPECT_EQ(fileColour(w), QColor(200, 0, 200));
+        EXPECT_TRUE(w->FlexG->item(1, PlaylistColumn::File)->font().bold());
+        EXPECT_TRUE(messages.all().isEmpty()) << messages.all().join('\n').toStdString();
+    }
+}
+
+TEST_F(SessionConsoleTest, EditionsDecideTheChromaTab)
+{
+    struct Case {
+        int16_t EditionValues::*edition;
+        QList<bool> tabs;
+    };
+    const Case cases[] = {
+        { &EditionValues::LumivoEdition, { true, true, true, true } },
+        { &EditionValues::QuillorEdition, { true, true, true, false } },
+        { &EditionValues::QuillorProEdition, { true, true, true, false } },
+        { &EditionValues::SonvelEdition, { false, true, false, false } },
+    };
+    for (const Case &c : cases) {
+        resetSession();
+        store().*c.edition = 1;
+        w->HideOrShowCetainButtonsForSession();
+        QList<bool> tabs;
+        for (int t = 0; t < 4; ++t)
+            tabs << w->SSTab2->isTabEnabled(t);
+        EXPECT_EQ(tabs, c.tabs);
+    }
+}
+
+TEST_F(SessionConsoleTest, AlwaysCalibrateCatchesTheListUpWithTheClock)
+{
+    struct Case {
+        const char *label;
+        int startOffset; // programmed start minus now, seconds
+        bool opens;
+        QStringList running;
+        int gridRows;
+        int playPoint;
+    };
+    const Case cases[] = {
+        { "ahead", 600, false, { "a.mpg", "b.mpg" }, 3, 0 },
+        { "now", 0, false, { "a.mpg", "b.mpg" }, 3, 0 },
+        { "first elapsed", -100, true, { "b.mpg" }, 2, 40 },
+        { "all elapsed", -200, true, {}, 1, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        resetSession();
+        store().AlwaysCalibrate = 1;
+        store().PlayPoint = 7;
+        w->Check1->setChecked(true);
+        // An older running list: the catch-up must act on the grid's items, not on it.
+        QList<PlaylistRecord> stale(3);
+        for (PlaylistRecord &r : stale)
+            r.File = QStringLiteral("old.mpg");
+        ASSERT_TRUE(writePlaylistFile(kRunning, stale));
+        fill(kTwoItems);
+        w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(c.startOffset)));
+
+        w->cmdStartPlaylist_Click();
+
+        EXPECT_EQ(filesOf(runningRows()), c.running);
+        EXPECT_EQ(w->FlexG->rowCount(), c.gridRows);
+        EXPECT_EQ(store().PlayPoint, c.opens ? c.playPoint : 7);
+        if (c.opens) {
+            EXPECT_EQ(journal,
+                QStringList {
+                    QStringLiteral("load live=0 rows=%1 shown=0@0").arg(c.running.size()) });
+            EXPECT_TRUE(w->cmdStopSession->isEnabled());
+        } else {
+            EXPECT_TRUE(journal.isEmpty());
+            EXPECT_EQ(output(), nullptr);
+            EXPECT_FALSE(w->cmdStopSession->isEnabled());
+            EXPECT_EQ(w->LogoSwitchesArmed, -1);
+        }
+        if (c.gridRows > 1) {
+            EXPECT_EQ(grid_cells::text(w->FlexG, 1, PlaylistColumn::File), c.running.value(0));
+        }
+    }
+}
+
+TEST_F(SessionConsoleTest, CatchUpGoesThroughALoadedOutputWindow)
+{
+    store().AlwaysCalibrate = 1;
+    platform::windows::load(QStringLiteral("frmPlay"));
+    journal.clear();
+    fill(kTwoItems);
+    w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(-100)));
+
+    w->cmdStartPlaylist_Click();
+
+    // The output window drops the record itself; the console does not drop it a second time.
+    EXPECT_EQ(journal, QStringList { "DeleteTopVideo@0" });
+    EXPECT_EQ(filesOf(runningRows()), (QStringList { "a.mpg", "b.mpg" }));
+    EXPECT_EQ(store().PlayPoint, 40);
+}
+
+TEST_F(SessionConsoleTest, StartPlayOnARunningChannelSwitchesBackWithoutSaving)
+{
+    SettingsStore &s = store();
+    platform::windows::load(QStringLiteral("frmPlay"));
+    s.ChannelStarted = 1;
+    s.LiveIsOn = 1;
+    s.AdOverLivePlaying = 1;
+    w->cmdPause->setEnabled(false);
+    w->PictureMP3->setEnabled(true);
+    fill(kTwoItems);
+    journal.clear();
+
+    w->cmdStartPlaylist_Click();
+
+    QStringList expected;
+    for (int layer = 1; layer <= 10; ++layer)
+        expected << QStringLiteral("SetOverlayAlpha %1 0@0").arg(layer);
+    expected << "PlayTopVideo@0";
+    EXPECT_EQ(journal, expected);
+    EXPECT_TRUE(runningRows().isEmpty());
+    EXPECT_EQ(s.LiveIsOn, 0);
+    EXPECT_EQ(s.AdOverLivePlaying, 0);
+    EXPECT_TRUE(w->cmdPause->isEnabled());
+    EXPECT_TRUE(w->Command12->isEnabled());
+    EXPECT_FALSE(w->PictureMP3->isEnabled());
+}
+
+TEST_F(SessionConsoleTest, StopTearsDownInOrderAndTracesEachStep)
+{
+    const QStringList withItems { "CSS-1", "CSS-2", "CSS-3", "CSS-4", "CSS-5", "CSS-6", "CSS-7",
+        "CSS-8", "CSS-9", "CSS-10", "CSS-10.6", "CSS-11", "CSS-12" };
+    QStringList withoutItems = withItems;
+    withoutItems.removeAll("CSS-6");
+    withoutItems.removeAll("CSS-7");
+    struct Case {
+        int debug;
+        bool items;
+        QStringList traces;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        { 1, true, withItems,
+            { "StopAllTimers@1", "EndPlayAdForm@7", "CloseScalaPlayer@8", "frmMonitor unload@10",
+                "unload@11" } },
+        { 1, false, withoutItems,
+            { "StopAllTimers@1", "EndPlayAdForm@5", "CloseScalaPlayer@6", "frmMonitor unload@8",
+                "unload@9" } },
+        { 0, true, {},
+            { "StopAllTimers@0", "EndPlayAdForm@0", "CloseScalaPlayer@0", "frmMonitor unload@0",
+                "unload@0" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "debug " << c.debug << " items " << c.items);
+        resetSession();
+        SettingsStore &s = store();
+        w->Check1->setChecked(false);
+        if (c.items)
+            fill(kTwoItems);
+        w->cmdStartPlaylist_Click();
+        ASSERT_NE(output(), nullptr);
+        platform::windows::load(QStringLiteral("frmMonitor"));
+        QTimer *refresh = output()->tmrRefreshScala;
+        output()->ScrollsRunning = -1;
+        s.ChannelStarted = 1;
+        s.CrawlerRunning = 1;
+        s.LiveIsOn = 1;
+        w->Timer1->start();
+        w->Timer1_Timer();
+        EXPECT_EQ(s.PlaylistRunning, 1);
+        w->RecalShiftSeconds = 30;
+        w->Line2->show();
+        s.DebugVersion = int16_t(c.debug);
+        journal.clear();
+
+        // The output window's key X stops the session by name.
+        ASSERT_TRUE(platform::windows::call(
+            QStringLiteral("frmMovieData"), QStringLiteral("cmdStopSession_Click"))
+                        .delivered());
+
+        EXPECT_EQ(debugLines(), c.traces);
+        EXPECT_EQ(journal, c.calls);
+        EXPECT_FALSE(refresh->isActive());
+        EXPECT_EQ(output(), nullptr);
+        EXPECT_EQ(s.SessionStopped, 1);
+        EXPECT_EQ(s.ChannelStarted, 0);
+        EXPECT_EQ(s.CrawlerRunning, 0);
+        EXPECT_EQ(s.PlaylistRunning, 0);
+        EXPECT_EQ(s.LiveIsOn, 0);
+        EXPECT_EQ(s.OutputOnSecondScreen, 0);
+        EXPECT_EQ(w->ProgressTimerRunning, 0);
+        EXPECT_FALSE(w->Timer1->isActive());
+        EXPECT_FALSE(w->cmdStopSession->isEnabled());
+        EXPECT_FALSE(w->cmdMonitor->isEnabled());
+        EXPECT_FALSE(w->Command12->isEnabled());
+        EXPECT_TRUE(w->cmdExit->isEnabled());
+        EXPECT_TRUE(w->Command29->isEnabled());
+        EXPECT_TRUE(w->CommandLoad->isEnabled());
+        EXPECT_FALSE(w->SSTab2->isTabEnabled(2));
+        EXPECT_FALSE(w->SSTab2->isTabEnabled(3));
+        EXPECT_FALSE(w->Line2->isVisibleTo(w));
+        if (c.items) {
+            // Row 1's start less the recalculation's shift; the reload keeps it while a list ran.
+            EXPECT_EQ(w->txtStartTime->text(), "092750");
+            EXPECT_EQ(w->RecalShiftSeconds, 0);
+            EXPECT_EQ(fileColour(w), QColor(Qt::black));
+            EXPECT_TRUE(w->FlexG->item(1, PlaylistColumn::File)->font().bold());
+        }
+
+        // A second stop finds no output window and does not load one.
+        journal.clear();
+        w->cmdStopSession_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(output(), nullptr);
+        EXPECT_TRUE(journal.isEmpty());
+    }
+}
+
+TEST_F(SessionConsoleTest, StartLiveFreshOpensALiveSession)
+{
+    SettingsStore &s = store();
+    s.ShowLogo2 = 1;
+    w->Check1->setChecked(true);
+    fill(kTwoItems);
+    w->cmdPause->setEnabled(true);
+    w->PictureMP3->setEnabled(false);
+
+    w->cmdStartLive_Click();
+
+    EXPECT_EQ(journal, QStringList { "load live=1 rows=2 shown=0@0" });
+    EXPECT_TRUE(output()->isVisible());
+    EXPECT_EQ(s.LiveSession, 1);
+    EXPECT_EQ(s.LiveIsOn, 1);
+    EXPECT_EQ(s.SessionStopped, 0);
+    EXPECT_TRUE(w->chkLogo2->isChecked());
+    EXPECT_EQ(w->LogoSwitchesArmed, -1);
+    // A live session marks no row of the list.
+    EXPECT_NE(fileColour(w), QColor(200, 0, 200));
+    EXPECT_FALSE(w->cmdPause->isEnabled());
+    EXPECT_FALSE(w->cmdForward->isEnabled());
+    for (QWidget *c : std::initializer_list<QWidget *> { w->cmdStart1, w->cmdStart2, w->Command12,
+             w->cmdMonitor, w->PictureMP3, w->cmdStopSession })
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_FALSE(w->Command29->isEnabled());
+}
+
+TEST_F(SessionConsoleTest, StartLiveOnARunningChannelSwitchesToLive)
+{
+    SettingsStore &s = store();
+    s.SoftwareName = QStringLiteral("Quillor 3");
+    platform::windows::load(QStringLiteral("frmPlay"));
+    output()->PIPIsRrunning = 1;
+    s.ChannelStarted = 1;
+    s.PlaylistRunning = 1;
+    s.AdOverLivePlaying = 1;
+    w->Command29->setEnabled(false);
+    w->SSTab2->setCurrentIndex(1);
+    journal.clear();
+
+    w->cmdStartLive_Click();
+
+    EXPECT_EQ(journal, (QStringList { "HidePIP@0", "LiveStart@0" }));
+    EXPECT_EQ(s.LiveSession, 1);
+    EXPECT_EQ(s.PlaylistRunning, 0);
+    EXPECT_EQ(s.AdOverLivePlaying, 0);
+    EXPECT_FALSE(w->cmdStartLive->isEnabled());
+    EXPECT_EQ(w->SSTab2->currentIndex(), 0);
+    EXPECT_TRUE(w->Command29->isEnabled());
+    EXPECT_FALSE(w->cmdNextVideo->isEnabled());
+    EXPECT_TRUE(runningRows().isEmpty());
+}
+
+} // namespace
+
+#include "session_console_test.moc"
