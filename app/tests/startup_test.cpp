@@ -1,3 +1,7 @@
+#include "core/playlist_record.h"
+#include "platform/vb.h"
+#include "player/tests/media_fixtures.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -76,4 +80,64 @@ TEST(StartupProgram, RunsAsOneCopyAndEndsOnSignal)
     ASSERT_TRUE(first->waitForFinished(30000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
+}
+
+// The program itself plays a saved list on a fresh root when the direct start is set, and its
+// end on a signal closes the session's log.
+TEST(StartupProgram, DirectStartPlaysTheSavedListHeadless)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.filePath("root");
+    const QString program = root + "/drives/C/Kelvane";
+    const QString data = root + "/drives/C/Keldra3";
+    const QString clips = root + "/drives/C/Clips";
+    for (const QString &folder : {program, data, clips})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(program + "/keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+    write(data + "/keldra.ini",
+          "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
+    QByteArray list;
+    for (const char *name : {"ONE.AVI", "TWO.AVI", "THREE.AVI"}) {
+        media_fixtures::Clip clip;
+        clip.seconds = 1;
+        QString error;
+        ASSERT_TRUE(media_fixtures::makeMedia(clips + "/" + name, media_fixtures::Media::Avi, clip,
+                                              &error))
+            << error.toStdString();
+        PlaylistRecord row;
+        row.File = QString::fromLatin1(name);
+        row.CAT = 1;
+        row.Duration = 1;
+        list += row.encode().bytes();
+    }
+    write(data + "/PlayList.Ref", list);
+
+    QObject owner;
+    QProcess *kelvane = startProgram(&owner, root, dir.filePath("messages.log"));
+    ASSERT_TRUE(kelvane->waitForStarted());
+    const QString logs = data + "/PlayLogs";
+    // The day's log, beside the text lists that the list's save writes.
+    auto dayLog = [&] {
+        QFile f(logs + "/" + platform::formatDDMMMYYYY(QDate::currentDate()) + ".txt");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    // Three item lines, and the list is empty.
+    EXPECT_TRUE(waitFor(
+        [&] { return dayLog().count("MVL - ") == 3 && QFileInfo(data + "/PlayList.Ref").size() == 0; },
+        90000))
+        << dayLog().toStdString() << readLines(dir.filePath("messages.log")).join('\n').toStdString();
+    kelvane->terminate();
+    ASSERT_TRUE(kelvane->waitForFinished(30000));
+    EXPECT_EQ(kelvane->exitCode(), 0);
+    const QString log = dayLog();
+    EXPECT_TRUE(log.startsWith(" \r\nSESSION PLAY LOG\r\n")) << log.toStdString();
+    EXPECT_LT(log.indexOf("ONE.AVI"), log.indexOf("TWO.AVI"));
+    EXPECT_LT(log.indexOf("TWO.AVI"), log.indexOf("THREE.AVI"));
+    EXPECT_TRUE(log.contains("SESSION OVER AT ")) << log.toStdString();
 }
