@@ -583,17 +583,24 @@ QVariant PlayLoop::GetBalAdvTime()
     return sum;
 }
 
-void PlayLoop::Pexor1_Complete(int serial)
+bool PlayLoop::endIsElsewhere()
 {
-    SettingsStore &s = store();
+    const SettingsStore &s = store();
     if (s.UseIPLive == 1 && s.PyrrellEdition == 1 && !p.ports.live->spotAdOverLivePlaying()) {
         p.ports.live->reconnectStream();
-        return;
+        return true;
     }
     if (s.AdOverLivePlaying == 1) {
         p.ports.working->cmdStopVideoDuringLive_Click();
-        return;
+        return true;
     }
+    return false;
+}
+
+void PlayLoop::Pexor1_Complete(int serial)
+{
+    if (endIsElsewhere())
+        return;
     // Only the end of the graph on air ends the item; a late event of an earlier one does not,
     // and items that end by their own timers ignore the player.
     const PlayoutState &st = p.state;
@@ -636,15 +643,8 @@ void PlayLoop::nextItem()
 {
     p.comingUp.tmrBLANKorLIVE.stop();
     p.ports.working->setPicLiveStatusVisible(false);
-    SettingsStore &s = store();
-    if (s.UseIPLive == 1 && s.PyrrellEdition == 1 && !p.ports.live->spotAdOverLivePlaying()) {
-        p.ports.live->reconnectStream();
+    if (endIsElsewhere())
         return;
-    }
-    if (s.AdOverLivePlaying == 1) {
-        p.ports.working->cmdStopVideoDuringLive_Click();
-        return;
-    }
     switch (p.state.onAir) {
     case OnAirKind::Blank:
     case OnAirKind::Live:

@@ -61,6 +61,8 @@ public:
 
 private:
     enum class Outcome { Started, Waiting, Failed };
+    // The network stream's or the video over live's end: handled there; true when it was.
+    bool endIsElsewhere();
     void completeItem();
     void endOfList();
     Outcome startFiller(const PlaylistRecord &row, int count, const PlaylistRecord &next);
