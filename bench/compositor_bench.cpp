@@ -358,6 +358,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     gst_init(&argc, &argv);
 
+    // "decoding" runs the decoding case alone (for profiling it).
+    if (argc > 1 && std::strcmp(argv[1], "decoding") == 0) {
+        benchDecodingMainVideo(200);
+        return 0;
+    }
     const int frames = 300;
     benchFullFrameLayer(1920, 1080);
 
