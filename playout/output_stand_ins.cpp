@@ -117,6 +117,9 @@ void GraphicsStandIn::FlashOver()
     black.fill(Qt::black);
     p.ports.Pexor1->SetBitmapOverlay(
         layerIndex(OverlayLayerTable::LayerComingUpList), black, 0, 0, -1, 0, 0, 0);
+    // A list started meanwhile by another window is on air now and plays on.
+    if (p.state.onAir != OnAirKind::ComingUp)
+        return;
     p.ports.Pexor1->Stop();
     p.loop.PlayTopVideo();
 }

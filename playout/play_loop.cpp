@@ -135,13 +135,17 @@ void PlayLoop::PlayTopVideo()
     // A late Complete of the fillers' graph never reaches the item after them, so nothing of the
     // fillers' end may make this item start twice.
     st.IgnoreNextComplete = 0;
+    // Whatever was on air ends here, also when another window starts the list: the timers that
+    // would end it or record its position must not act on what starts now.
+    p.fillers.tmrFillerOver.stop();
+    p.comingUp.tmrBLANKorLIVE.stop();
+    p.log.tmrPlayPoints.stop();
+    st.onAir = OnAirKind::Nothing;
+    st.onAirSerial = 0;
 
     QList<PlaylistRecord> rows;
-    if (!readRows(rows, runningListPath())) {
-        st.onAir = OnAirKind::Nothing;
-        st.onAirSerial = 0;
+    if (!readRows(rows, runningListPath()))
         return;
-    }
     if (rows.isEmpty()) {
         endOfList();
         return;
@@ -187,8 +191,7 @@ PlayLoop::Outcome PlayLoop::startFiller(
     s.FillerCategory = row.CAT == 0 ? int16_t(10) : row.CAT;
     int16_t category = row.CAT;
     p.fillers.SetFillerPath(category);
-    if (end->secsTo(platform::now()) > 0)
-        st.FillerTimePassed = -1;
+    st.FillerTimePassed = end->secsTo(platform::now()) > 0 ? -1 : 0;
     st.lblNextVideoAfterFillerPlayTime = platform::formatTime(end->time());
     p.fillers.setEnd(*end);
     p.fillers.tmrFillerOver.start();
@@ -357,13 +360,25 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     }
 
     // Common part.
+    // Marks no Long can hold (a mistyped cell, a damaged file) would stop the whole loop.
+    int32_t markIn = 0;
+    int32_t start = 0;
+    int32_t end = 0;
+    try {
+        markIn = platform::toI32(row.From);
+        start = platform::toI32(row.From + s.PlayPoint);
+        end = platform::toI32(row.To);
+    } catch (const platform::VbError &) {
+        rowFailed(QStringLiteral("its mark-in or mark-out is out of range"), row);
+        return Outcome::Failed;
+    }
     const QString name = trimmed(row.File);
     const QString scheduleText = row.Time;
     const QString time = trimmed(row.Time);
     const std::optional<QDateTime> when = platform::textToDate(time);
     s.TopVideoTime = when ? platform::formatHHMMSS(when->time()) : time;
     st.CurrentItemCategory = row.CAT;
-    st.CurrentMarkIn = platform::toI32(row.From);
+    st.CurrentMarkIn = markIn;
     st.Label10 = platform::numberText(row.From);
     st.Label12 = platform::numberText(row.To);
     p.log.writeItemLine(advertisement, name, scheduleText);
@@ -371,10 +386,8 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     st.lblTimeCount = platform::numberText(
         platform::leadingNumber(st.lblTimeCount) + (s.PlayPoint - st.CurrentMarkIn));
     tmrSeconds.start();
-    int32_t start = platform::toI32(row.From + s.PlayPoint);
-    const int32_t end = platform::toI32(row.To);
     if (start >= end)
-        start = platform::toI32(row.From);
+        start = markIn;
     st.PLAYINGFILLER = 0;
     if (advertisement) {
         st.AdReportKind = QStringLiteral("ADV");
@@ -617,7 +630,9 @@ void PlayLoop::completeItem()
     p.log.tmrPlayPoints.stop();
     p.ports.working->setLBLTIME(QString());
     store().PlayPoint = 0;
-    if (st.PLAYINGFILLER != 0) {
+    // Only while the fillers are on air: after they ended the flag stays up until a movie
+    // starts, and the row waiting then must go, not another filler come.
+    if (st.PLAYINGFILLER != 0 && st.onAir == OnAirKind::Fillers) {
         p.fillers.PlayFillers();
         return;
     }
@@ -649,6 +664,7 @@ void PlayLoop::nextItem()
     case OnAirKind::Blank:
     case OnAirKind::Live:
         // The row left the list when it began: the next row starts, nothing is removed.
+        p.ports.working->setLBLTIME(QString());
         p.comingUp.endBlankOrLive();
         return;
     case OnAirKind::ComingUp:

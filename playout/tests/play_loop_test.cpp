@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 using namespace playout_testing;
@@ -423,4 +424,128 @@ TEST_F(PlayLoopTest, LoadReadsTheFoldersAndClearsTheSessionFlags)
     QDir(root.native("C:\\Data\\MP3")).removeRecursively();
     playout().resetForLoad();
     EXPECT_EQ(playout().state.lblTotalMP3, "0");
+}
+
+namespace {
+
+// A timer's tick, as the event loop would deliver it: only while the timer runs.
+template <typename Handler> void tickIfRunning(const QTimer &timer, Handler handler)
+{
+    if (timer.isActive())
+        handler();
+}
+
+} // namespace
+
+TEST_F(PlayLoopTest, AnotherStartEndsTheTimersOfTheItemOnAir)
+{
+    makeMedia("C:\\Cat10\\F0.MPG");
+    struct Case {
+        const char *kind;
+        QList<PlaylistRecord> rows;
+    };
+    const Case cases[] = {
+        { "fillers", { row("FILLER", 10, 0), row("A.AVI", 1, 60, "14/12/2026 10:30:00") } },
+        { "blank", { row("BLANK", 99, 60), row("A.AVI", 1, 60) } },
+        { "live", { row("LIVE", 99, 60), row("A.AVI", 1, 60) } },
+    };
+    for (const Case &c : cases) {
+        clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+        writeList(c.rows);
+        loop().PlayTopVideo();
+        // The working window starts another list while the item runs.
+        writeList({ row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+        loop().PlayTopVideo();
+        calls.clear();
+        clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 31, 0)));
+        Playout &po = playout();
+        tickIfRunning(po.fillers.tmrFillerOver, [&] { po.fillers.tmrFillerOver_Timer(); });
+        tickIfRunning(po.comingUp.tmrBLANKorLIVE, [&] { po.comingUp.tmrBLANKorLIVE_Timer(); });
+        EXPECT_EQ(listFiles(), (QStringList { "B.AVI", "C.AVI" })) << c.kind;
+        EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty()) << c.kind;
+    }
+}
+
+TEST_F(PlayLoopTest, ItemsAfterFillersLeaveNoResumePointForTheNextMovie)
+{
+    makeMedia("C:\\Cat10\\F0.MPG");
+    makeMedia("C:\\Data\\banner.jpg");
+    for (const char *kind : { "BLANK", "LIVE", "COMING UP LIST" }) {
+        clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+        writeList({ row("FILLER", 10, 0), row(kind, 99, 60, "14/12/2026 10:10:00"),
+            row("A.AVI", 1, 60, "14/12/2026 10:11:00", 0, 61) });
+        store().PlayPoint = 0;
+        neighbours.onFlashOver = [this] { loop().PlayTopVideo(); };
+        loop().PlayTopVideo();
+        Playout &po = playout();
+        clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 10, 0)));
+        po.fillers.tmrFillerOver_Timer();
+        ASSERT_EQ(listFiles(), QStringList { "A.AVI" }) << kind;
+        // The picture on air has run for 40 s when the item ends.
+        Pexor1.position = 40;
+        tickIfRunning(po.log.tmrPlayPoints, [&] { po.log.tmrPlayPoints_Timer(); });
+        calls.clear();
+        loop().nextItem();
+        EXPECT_EQ(callsMatching("Pexor1.OpenFile"),
+            QStringList { "Pexor1.OpenFile C:\\Cat1\\A.AVI 0 61" })
+            << kind;
+    }
+}
+
+TEST_F(PlayLoopTest, NextKeyAfterFillersMovesOnFromTheRowThatWaits)
+{
+    makeMedia("C:\\Cat10\\F0.MPG");
+    writeList({ row("FILLER", 10, 0), row("NOWHERE.AVI", 1, 60, "14/12/2026 10:10:00"),
+        row("B.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 10, 0)));
+    playout().fillers.tmrFillerOver_Timer();
+    ASSERT_TRUE(messages.texts().contains("C:\\Cat4\\NOWHERE.AVI used in the playlist not found!"));
+    EXPECT_EQ(listFiles(), (QStringList { "NOWHERE.AVI", "B.AVI" }));
+
+    calls.clear();
+    loop().nextItem();
+    EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
+    EXPECT_EQ(
+        callsMatching("Pexor1.OpenFile"), QStringList { "Pexor1.OpenFile C:\\Cat1\\B.AVI 0 0" });
+    EXPECT_EQ(playout().state.PLAYINGFILLER, 0);
+}
+
+TEST_F(PlayLoopTest, AMovieThatCannotOpenAfterABlankIsReportedAndSkipped)
+{
+    Pexor1.unplayable.insert("C:\\Cat1\\C.AVI");
+    writeList({ row("BLANK", 99, 60), row("C.AVI", 1, 60), row("B.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    playout().comingUp.tmrBLANKorLIVE_Timer();
+    EXPECT_EQ(messages.texts().filter("taken off the playlist").size(), 1);
+    EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+}
+
+TEST_F(PlayLoopTest, FillersRunToTheirOwnEndWhenStartedOverFillersAlreadyDue)
+{
+    makeMedia("C:\\Cat10\\F0.MPG");
+    // Due already: these would end at the first tick.
+    writeList({ row("FILLER", 10, 0), row("A.AVI", 1, 60, "11:00:00") });
+    loop().PlayTopVideo();
+    writeList({ row("FILLER", 10, 0), row("B.AVI", 1, 60, "14/12/2026 10:30:00") });
+    loop().PlayTopVideo();
+    clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 1)));
+    playout().fillers.tmrFillerOver_Timer();
+    EXPECT_EQ(listFiles(), (QStringList { "FILLER", "B.AVI" }));
+    EXPECT_TRUE(playout().fillers.tmrFillerOver.isActive());
+}
+
+TEST_F(PlayLoopTest, MarksNoLongCanHoldFailTheRowNotTheLoop)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<double, double> marks[] = { { 1e12, 0 }, { 0, -1e12 }, { nan, 60 } };
+    for (const auto &[from, to] : marks) {
+        messages.clear();
+        writeList({ row("A.AVI", 1, 60, "10:00:00", from, to), row("B.AVI", 1, 60) });
+        EXPECT_NO_THROW(loop().PlayTopVideo()) << from << " " << to;
+        EXPECT_EQ(messages.texts().filter("taken off the playlist").size(), 1) << from << " " << to;
+        EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
+        EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+    }
 }
