@@ -187,15 +187,7 @@ TEST_F(PlayLoopTest, AFailedRewriteKeepsTheListAndWaits)
     loop().PlayTopVideo();
     calls.clear();
     // Writes beyond one record fail, as on a full disk.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = PlaylistRecord::SlotLength;
-    setrlimit(RLIMIT_FSIZE, &small);
-    complete();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    withWritesLimitedTo(PlaylistRecord::SlotLength, [&] { complete(); });
 
     EXPECT_EQ(root.readFile("C:\\Data\\PlayList.Ref"), before);
     EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());

@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <set>
+
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace playout_testing {
 
@@ -403,6 +407,20 @@ protected:
             if (c.startsWith(prefix))
                 out << c;
         return out;
+    }
+
+    // Runs action with every file write beyond the given size failing, as on a full disk.
+    static void withWritesLimitedTo(rlim_t bytes, const std::function<void()> &action)
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+        action();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
     }
 
     testing_support::TestRoot root;

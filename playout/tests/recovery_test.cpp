@@ -75,15 +75,8 @@ TEST_F(RecoveryTest, StopsWhenTheListCannotBeRewritten)
         { row("A.AVI", 1, 60, "14/12/2026 10:00:00"), row("B.AVI", 1, 60), row("C.AVI", 1, 600) });
     at(14, 10, 5, 0);
     // Writes beyond one record fail, as on a full disk.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = PlaylistRecord::SlotLength;
-    setrlimit(RLIMIT_FSIZE, &small);
-    playout().recovery.DeletePowerOffVideos();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    withWritesLimitedTo(
+        PlaylistRecord::SlotLength, [&] { playout().recovery.DeletePowerOffVideos(); });
 
     // Reported once by the rewrite; the first row is not charged again.
     EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI", "C.AVI" }));
