@@ -6,9 +6,7 @@
 
 #include <QFile>
 
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 
 using namespace playout_testing;
 

@@ -1,7 +1,5 @@
 #include "playout_fixture.h"
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
