@@ -13,7 +13,6 @@
 #include <immintrin.h>
 #endif
 
-
 namespace pexorin::blend {
 
 namespace {
@@ -59,8 +58,8 @@ __attribute__((always_inline)) inline void store(uint32_t *p, Bytes v)
 // Each pixel's alpha in all four of its bytes.
 __attribute__((always_inline)) inline Bytes alphas(Bytes v)
 {
-    const Bytes pick = {3,  3,  3,  3,  7,  7,  7,  7,  11, 11, 11, 11, 15, 15, 15, 15,
-                        19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
+    const Bytes pick = { 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 19, 19, 19, 19, 23,
+        23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31 };
     return __builtin_shuffle(v, pick);
 }
 
@@ -126,8 +125,7 @@ KELVANE_AVX2 __m256i scale(__m256i v, __m256i a)
 KELVANE_AVX2 __m256i alphaWords(__m256i v)
 {
     const __m256i pick = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15,
-                                          -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1,
-                                          15, -1);
+        -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
     return _mm256_shuffle_epi8(v, pick);
 }
 
@@ -161,8 +159,8 @@ __attribute__((target("avx2"))) void overRow(uint32_t *dst, const uint32_t *src,
         dst[i] = pexorin::blend::over(src[i], dst[i]);
 }
 
-__attribute__((target("avx2"))) void overRowOnto(uint32_t *dst, const uint32_t *under,
-                                                 const uint32_t *src, int count)
+__attribute__((target("avx2"))) void overRowOnto(
+    uint32_t *dst, const uint32_t *under, const uint32_t *src, int count)
 {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -173,8 +171,8 @@ __attribute__((target("avx2"))) void overRowOnto(uint32_t *dst, const uint32_t *
         dst[i] = pexorin::blend::over(src[i], under[i]);
 }
 
-__attribute__((target("avx2"))) void overRowConstant(uint32_t *dst, const uint32_t *src,
-                                                     int count, uint32_t alpha)
+__attribute__((target("avx2"))) void overRowConstant(
+    uint32_t *dst, const uint32_t *src, int count, uint32_t alpha)
 {
     const __m256i a = _mm256_set1_epi16(int16_t(alpha));
     int i = 0;
@@ -203,7 +201,7 @@ __attribute__((target("avx2"))) void streamRow(uint8_t *dst, const uint8_t *src,
     i = head;
     for (; i + 32 <= bytes; i += 32) {
         _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
     }
     std::memcpy(dst + i, src + i, bytes - i);
 }
@@ -266,7 +264,7 @@ void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alp
     if (kHasAvx2)
         return avx2::overRowConstant(dst, src, count, alpha);
 #endif
-    const Bytes a = Bytes{} + uint8_t(alpha);
+    const Bytes a = Bytes {} + uint8_t(alpha);
     int i = 0;
     for (; i + kChunk <= count; i += kChunk) {
         if (!emptyChunk(src + i))
@@ -278,13 +276,33 @@ void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alp
     }
 }
 
+__attribute__((target_clones("avx2", "default"))) void lineBlendRow(
+    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
+{
+    // Byte lanes, 32 at a time: every step stays within 8 bits.
+    typedef uint8_t Lanes __attribute__((vector_size(32)));
+    int i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        Lanes a, b, c;
+        std::memcpy(&a, above + i, sizeof a);
+        std::memcpy(&b, row + i, sizeof b);
+        std::memcpy(&c, below + i, sizeof c);
+        const Lanes o = (((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1);
+        std::memcpy(out + i, &o, sizeof o);
+    }
+    for (; i < bytes; ++i) {
+        const uint8_t a = above[i], b = row[i], c = below[i];
+        out[i] = uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
+    }
+}
+
 void copyRow(uint32_t *dst, const uint32_t *src, int count)
 {
     std::memcpy(dst, src, size_t(count) * sizeof(uint32_t));
 }
 
-void blendRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h,
-               uint32_t alpha)
+void blendRect(
+    uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h, uint32_t alpha)
 {
     if (w <= 0 || h <= 0 || alpha == 0)
         return;
@@ -299,12 +317,12 @@ void blendRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, i
 }
 
 void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underStride,
-                  const uint8_t *src, int srcStride, int w, int h)
+    const uint8_t *src, int srcStride, int w, int h)
 {
     for (int y = 0; y < h; ++y) {
         overRowOnto(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
-                    reinterpret_cast<const uint32_t *>(under + ptrdiff_t(y) * underStride),
-                    reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);
+            reinterpret_cast<const uint32_t *>(under + ptrdiff_t(y) * underStride),
+            reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);
     }
 }
 
@@ -327,8 +345,8 @@ void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, 
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2) {
         for (int y = 0; y < h; ++y)
-            avx2::streamRow(dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride,
-                            size_t(w) * 4);
+            avx2::streamRow(
+                dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
         _mm_sfence();
         return;
     }

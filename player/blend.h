@@ -16,15 +16,19 @@ void overRow(uint32_t *dst, const uint32_t *src, int count);
 // The same with the source first scaled by a constant alpha (1..254).
 void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alpha);
 void copyRow(uint32_t *dst, const uint32_t *src, int count);
+// One row of the line-blend deinterlace: ((above >> 1) + (below >> 1) + (above & row & 1)) >> 1,
+// plus row >> 1, for each byte.
+void lineBlendRow(
+    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes);
 // dst = src over under, in one pass (the main video over the background).
 void overRowOnto(uint32_t *dst, const uint32_t *under, const uint32_t *src, int count);
 
 // Blends a source rectangle of w x h pixels onto the destination with a constant alpha; alpha
 // 255 uses the per-pixel kernel, 0 draws nothing.
-void blendRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h,
-               uint32_t alpha);
+void blendRect(
+    uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h, uint32_t alpha);
 void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underStride,
-                  const uint8_t *src, int srcStride, int w, int h);
+    const uint8_t *src, int srcStride, int w, int h);
 void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
 // The same for a picture another thread reads next: bypasses this core's cache where it can.
 void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);

@@ -14,7 +14,8 @@
 namespace pexorin {
 
 FrameRenderer::FrameRenderer(RendererContext &context, int serial)
-    : m_context(context), m_serial(serial)
+    : m_context(context)
+    , m_serial(serial)
 {
 }
 
@@ -34,7 +35,7 @@ void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avg
     m_fieldOrder = fieldOrder == 1 || fieldOrder == 2 ? fieldOrder : 0;
     const double rate = m_context.compositorRate.load();
     m_rateMatch = avgTimePerFrame > 0 && rate > 0.0
-                  && static_cast<double>(10000000 / avgTimePerFrame) == rate;
+        && static_cast<double>(10000000 / avgTimePerFrame) == rate;
 }
 
 QImage FrameRenderer::outputPicture() const
@@ -83,13 +84,22 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     const size_t bytes = size_t(rowBytes) * size_t(h);
     const uint8_t *p = pixels;
     int pStride = stride;
+    const int32_t low = c.mainKeyLow();
+    const bool sameSize = w == outW && h == outH && dest.width() <= 0;
+    uint8_t *out = output.bits();
+    const int outStride = int(output.bytesPerLine());
     if (m_context.deinterlaceInput.load() != 0) {
+        // Straight into the picture when nothing else changes the frame: one pass, no copy.
+        if (sameSize && m_fieldOrder == 0 && low == -1) {
+            lineBlend(pixels, stride, out, outStride, rowBytes, h);
+            handOver(output, outStride, outW, outH);
+            return;
+        }
         m_work.resize(bytes);
         lineBlend(pixels, stride, m_work.data(), rowBytes, rowBytes, h);
         p = m_work.data();
         pStride = rowBytes;
     }
-    const int32_t low = c.mainKeyLow();
     if (low != -1) {
         if (p != m_work.data()) {
             m_work.resize(bytes);
@@ -104,9 +114,7 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
         applyMask(m_work.data(), rowBytes, w, h, m_soft.data());
     }
 
-    uint8_t *out = output.bits();
-    const int outStride = int(output.bytesPerLine());
-    if (w == outW && h == outH && dest.width() <= 0) {
+    if (sameSize) {
         if (m_fieldOrder == 0) {
             blend::copyRect(out, outStride, p, pStride, w, h);
         } else {
@@ -134,6 +142,12 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
         }
     }
 
+    handOver(output, outStride, outW, outH);
+}
+
+void FrameRenderer::handOver(const QImage &output, int outStride, int outW, int outH)
+{
+    Compositor &c = m_context.compositor;
     std::lock_guard frameGuard(c.frameLock());
     if (m_serial < m_context.onAirSerial.load())
         return;
@@ -159,8 +173,8 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     }
 }
 
-void FrameRenderer::lineBlend(const uint8_t *src, int srcStride, uint8_t *dst, int dstStride,
-                              int rowBytes, int rows)
+void FrameRenderer::lineBlend(
+    const uint8_t *src, int srcStride, uint8_t *dst, int dstStride, int rowBytes, int rows)
 {
     if (rows <= 0)
         return;
@@ -172,17 +186,14 @@ void FrameRenderer::lineBlend(const uint8_t *src, int srcStride, uint8_t *dst, i
     std::memcpy(dst, src, rowBytes);
     for (int y = 1; y < rows - 1; ++y) {
         const uint8_t *a = src + size_t(y - 1) * srcStride;
-        const uint8_t *b = a + srcStride;
-        const uint8_t *cc = b + srcStride;
-        uint8_t *o = dst + size_t(y) * dstStride;
-        for (int i = 0; i < rowBytes; ++i)
-            o[i] = uint8_t((((a[i] >> 1) + (cc[i] >> 1) + (a[i] & b[i] & 1)) >> 1) + (b[i] >> 1));
+        blend::lineBlendRow(
+            a, a + srcStride, a + 2 * size_t(srcStride), dst + size_t(y) * dstStride, rowBytes);
     }
     std::memcpy(dst + size_t(rows - 1) * dstStride, src + size_t(rows - 1) * srcStride, rowBytes);
 }
 
-void FrameRenderer::keyMask(const uint8_t *pixels, int stride, int width, int height,
-                            int32_t low, int32_t high, uint8_t *mask)
+void FrameRenderer::keyMask(const uint8_t *pixels, int stride, int width, int height, int32_t low,
+    int32_t high, uint8_t *mask)
 {
     const int lb = low & 0xff, lg = (low >> 8) & 0xff, lr = (low >> 16) & 0xff;
     const int hb = high & 0xff, hg = (high >> 8) & 0xff, hr = (high >> 16) & 0xff;
@@ -191,7 +202,7 @@ void FrameRenderer::keyMask(const uint8_t *pixels, int stride, int width, int he
         uint8_t *m = mask + size_t(y) * width;
         for (int x = 0; x < width; ++x, px += 4) {
             const bool keyed = px[0] >= lb && px[0] <= hb && px[1] >= lg && px[1] <= hg
-                               && px[2] >= lr && px[2] <= hr;
+                && px[2] >= lr && px[2] <= hr;
             m[x] = keyed ? 0 : 255;
         }
     }
@@ -208,13 +219,13 @@ void FrameRenderer::softMask(const uint8_t *mask, int width, int height, uint8_t
     // mask, so it keeps its raw value.
     for (size_t i = w + 1; i < w * size_t(height - 2); ++i) {
         const int sum = mask[i - w - 1] + mask[i - w] + mask[i - w + 1] + mask[i - 1] + mask[i]
-                        + mask[i + 1] + mask[i + w - 1] + mask[i + w] + mask[i + w + 1];
+            + mask[i + 1] + mask[i + w - 1] + mask[i + w] + mask[i + w + 1];
         soft[i] = uint8_t(sum / 9);
     }
 }
 
-void FrameRenderer::applyMask(uint8_t *pixels, int stride, int width, int height,
-                              const uint8_t *soft)
+void FrameRenderer::applyMask(
+    uint8_t *pixels, int stride, int width, int height, const uint8_t *soft)
 {
     for (int y = 0; y < height; ++y) {
         uint8_t *px = pixels + size_t(y) * stride;

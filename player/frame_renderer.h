@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include <array>
 #include <QRect>
+#include <array>
 
 #include <atomic>
 #include <cstdint>
@@ -19,16 +19,19 @@ class Compositor;
 // What every playback renderer of one control shares; the control owns it and it outlives the
 // control's graphs.
 struct RendererContext {
-    explicit RendererContext(Compositor &compositor) : compositor(compositor) {}
+    explicit RendererContext(Compositor &compositor)
+        : compositor(compositor)
+    {
+    }
 
     Compositor &compositor;
     PostMessageFn post;
-    std::atomic<int> deinterlaceInput{0};
+    std::atomic<int> deinterlaceInput { 0 };
     // Rate of the output graph, 0 while there is none.
-    std::atomic<double> compositorRate{0.0};
+    std::atomic<double> compositorRate { 0.0 };
     // Serial of the newest graph whose picture reached the compositor: an older renderer still
     // streaming until its graph is deleted never takes the main video back.
-    std::atomic<int> onAirSerial{0};
+    std::atomic<int> onAirSerial { 0 };
 };
 
 // The video renderer of a playback graph: takes each decoded BGRA frame, deinterlaces it when
@@ -67,11 +70,11 @@ public:
     // Line-blend deinterlace (a vertical 1-2-1 filter): rows 0 and rows-1 are copied, each
     // byte in between is ((A >> 1) + (C >> 1) + (A & B & 1)) >> 1 plus B >> 1, with A the byte
     // above and C the byte below. Fewer than 3 rows are copied unchanged.
-    static void lineBlend(const uint8_t *src, int srcStride, uint8_t *dst, int dstStride,
-                          int rowBytes, int rows);
+    static void lineBlend(
+        const uint8_t *src, int srcStride, uint8_t *dst, int dstStride, int rowBytes, int rows);
     // Key: 0 where blue, green and red all lie within [low, high], else 255.
     static void keyMask(const uint8_t *pixels, int stride, int width, int height, int32_t low,
-                        int32_t high, uint8_t *mask);
+        int32_t high, uint8_t *mask);
     // 3 x 3 box average of the mask on the linear index, for rows 1 to height - 3; the other
     // rows keep the raw mask.
     static void softMask(const uint8_t *mask, int width, int height, uint8_t *soft);
@@ -79,6 +82,8 @@ public:
     static void applyMask(uint8_t *pixels, int stride, int width, int height, const uint8_t *soft);
 
 private:
+    // Gives the compositor the picture just made, in place of the one it shows.
+    void handOver(const QImage &output, int outStride, int outW, int outH);
     RendererContext &m_context;
     const int m_serial;
     std::mutex m_renderLock; // one frame at a time (streaming thread, or the paused frame)
@@ -87,17 +92,17 @@ private:
     int m_height = 0;
     int m_fieldOrder = 0;
     bool m_rateMatch = false;
-    std::atomic<bool> m_lineShift{false};
+    std::atomic<bool> m_lineShift { false };
     int64_t m_lastComposed = -1;
     bool m_startedPosted = false;
-    std::atomic<int64_t> m_frames{0};
+    std::atomic<int64_t> m_frames { 0 };
 
     // Two output-size pictures: the one handed to the compositor, and the one the next frame is
     // made in.
     std::array<QImage, 2> m_pictures;
     int m_shown = 0;
     bool m_handedOver = false;
-    std::vector<uint8_t> m_work;     // the frame when it has to be changed in place
+    std::vector<uint8_t> m_work; // the frame when it has to be changed in place
     std::vector<uint8_t> m_mask;
     std::vector<uint8_t> m_soft;
 };

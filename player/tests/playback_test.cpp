@@ -33,7 +33,10 @@ struct PlaybackLog {
         QObject::connect(&p, &Pexor::Started, [this](int s) { add("Started", s); });
         QObject::connect(&p, &Pexor::Complete, [this](int s) { add("Complete", s); });
     }
-    void add(const char *event, int serial) { entries << QStringLiteral("%1 %2").arg(event).arg(serial); }
+    void add(const char *event, int serial)
+    {
+        entries << QStringLiteral("%1 %2").arg(event).arg(serial);
+    }
     bool has(const QString &entry) const { return entries.contains(entry); }
     QStringList of(const char *event) const
     {
@@ -54,7 +57,7 @@ struct Rgb {
 Rgb pixelOf(const TapFrame &f, int x, int y)
 {
     const uint8_t *px = f.bytes.data() + size_t(y) * f.stride + size_t(x) * 4;
-    return {px[2], px[1], px[0]};
+    return { px[2], px[1], px[0] };
 }
 
 bool near(Rgb c, int r, int g, int b)
@@ -62,9 +65,18 @@ bool near(Rgb c, int r, int g, int b)
     return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40;
 }
 
-bool isRed(Rgb c) { return near(c, 255, 0, 0); }
-bool isBlue(Rgb c) { return near(c, 0, 0, 255); }
-bool isBlack(Rgb c) { return near(c, 0, 0, 0); }
+bool isRed(Rgb c)
+{
+    return near(c, 255, 0, 0);
+}
+bool isBlue(Rgb c)
+{
+    return near(c, 0, 0, 255);
+}
+bool isBlack(Rgb c)
+{
+    return near(c, 0, 0, 0);
+}
 
 // Output frames (centre pixel) until one satisfies want, letting the control's events run.
 bool waitForFrame(Pexor &p, const std::function<bool(Rgb)> &want, int maxFrames = 200)
@@ -97,19 +109,19 @@ protected:
             Media kind;
             Clip clip;
         } made[] = {
-            {"red.avi", Media::Avi, {160, 120, 25, 6.0, true, 0xff0000}},
-            {"blue.mp4", Media::Mp4, {160, 120, 25, 3.0, true, 0x0000ff}},
-            {"short.mp4", Media::Mp4, {160, 120, 25, 0.6, true, -1}},
-            {"bars.avi", Media::Avi, {}},
-            {"bars.wmv", Media::Wmv, {}},
-            {"bars.ts", Media::MpegTs, {}},
-            {"bars.mpg", Media::MpegPs, {}},
-            {"bars.mkv", Media::Mkv, {}},
-            {"tone.wav", Media::Wav, {}},
-            {"tone.mp3", Media::Mp3, {}},
-            {"green.png", Media::Png, {160, 120, 25, 1.0, false, 0x00ff00}},
-            {"green.jpg", Media::Jpeg, {160, 120, 25, 1.0, false, 0x00ff00}},
-            {"dv.avi", Media::AviDv, {720, 576, 25, 0.4, false, -1}},
+            { "red.avi", Media::Avi, { 160, 120, 25, 6.0, true, 0xff0000 } },
+            { "blue.mp4", Media::Mp4, { 160, 120, 25, 3.0, true, 0x0000ff } },
+            { "short.mp4", Media::Mp4, { 160, 120, 25, 0.6, true, -1 } },
+            { "bars.avi", Media::Avi, {} },
+            { "bars.wmv", Media::Wmv, {} },
+            { "bars.ts", Media::MpegTs, {} },
+            { "bars.mpg", Media::MpegPs, {} },
+            { "bars.mkv", Media::Mkv, {} },
+            { "tone.wav", Media::Wav, {} },
+            { "tone.mp3", Media::Mp3, {} },
+            { "green.png", Media::Png, { 160, 120, 25, 1.0, false, 0x00ff00 } },
+            { "green.jpg", Media::Jpeg, { 160, 120, 25, 1.0, false, 0x00ff00 } },
+            { "dv.avi", Media::AviDv, { 720, 576, 25, 0.4, false, -1 } },
         };
         for (const auto &m : made) {
             const QString path = s_dir->filePath(m.name);
@@ -168,24 +180,24 @@ TEST(PlaybackPath, ChosenByTheNameInOrder)
         const char *name;
         PlaybackPath path;
     } cases[] = {
-        {"D:\\Clips\\Movie.JPG", PlaybackPath::Still},
-        {"logo.png", PlaybackPath::Still},
-        {"poster.jpeg", PlaybackPath::Unlisted},
-        {"jpg", PlaybackPath::Unlisted}, // shorter than the ending
-        {"clip.wmv.avi", PlaybackPath::WindowsMedia},
-        {"x.asf.mpg", PlaybackPath::WindowsMedia},
-        {"song.WMA", PlaybackPath::WindowsMedia},
-        {"mms://media.example/live", PlaybackPath::WindowsMedia},
-        {"a.png.wmv", PlaybackPath::WindowsMedia},
-        {"Film.AVI", PlaybackPath::Avi},
-        {"A.TS", PlaybackPath::Listed},
-        {"a.ts1", PlaybackPath::Unlisted},
-        {"b.m2ts", PlaybackPath::Listed},
-        {"c.mpeg", PlaybackPath::Listed},
-        {"d.m3u8", PlaybackPath::Listed},
-        {"e.mkv", PlaybackPath::Listed},
-        {"tone.wav", PlaybackPath::Unlisted},
-        {"", PlaybackPath::Unlisted},
+        { "D:\\Clips\\Movie.JPG", PlaybackPath::Still },
+        { "logo.png", PlaybackPath::Still },
+        { "poster.jpeg", PlaybackPath::Unlisted },
+        { "jpg", PlaybackPath::Unlisted }, // shorter than the ending
+        { "clip.wmv.avi", PlaybackPath::WindowsMedia },
+        { "x.asf.mpg", PlaybackPath::WindowsMedia },
+        { "song.WMA", PlaybackPath::WindowsMedia },
+        { "mms://media.example/live", PlaybackPath::WindowsMedia },
+        { "a.png.wmv", PlaybackPath::WindowsMedia },
+        { "Film.AVI", PlaybackPath::Avi },
+        { "A.TS", PlaybackPath::Listed },
+        { "a.ts1", PlaybackPath::Unlisted },
+        { "b.m2ts", PlaybackPath::Listed },
+        { "c.mpeg", PlaybackPath::Listed },
+        { "d.m3u8", PlaybackPath::Listed },
+        { "e.mkv", PlaybackPath::Listed },
+        { "tone.wav", PlaybackPath::Unlisted },
+        { "", PlaybackPath::Unlisted },
     };
     for (const auto &c : cases)
         EXPECT_EQ(playbackPathFor(c.name), c.path) << c.name;
@@ -197,19 +209,19 @@ TEST_F(PlaybackTest, OpensEachKindWithItsLengthSizeAndReport)
         const char *clip;
         const char *source; // how the source appears in the report; nullptr: the file name
         int width, height;
-        double duration;    // about; 0 = none known, -1 = not checked
+        double duration; // about; 0 = none known, -1 = not checked
     } cases[] = {
-        {"bars.avi", "AVI SOURCE", 160, 120, 1.0},
-        {"bars.wmv", "ASF Reader", 160, 120, 1.0},
-        {"bars.ts", nullptr, 160, 120, 1.0},
+        { "bars.avi", "AVI SOURCE", 160, 120, 1.0 },
+        { "bars.wmv", "ASF Reader", 160, 120, 1.0 },
+        { "bars.ts", nullptr, 160, 120, 1.0 },
         // The program-stream demuxer does not always know the length of so short a file.
-        {"bars.mpg", nullptr, 160, 120, -1},
-        {"bars.mkv", nullptr, 160, 120, 1.0},
-        {"short.mp4", nullptr, 160, 120, 0.6},
-        {"tone.wav", nullptr, 0, 0, 1.0},
-        {"tone.mp3", nullptr, 0, 0, 1.0},
-        {"green.png", "Src", 160, 120, 0.0},
-        {"green.jpg", "Src", 160, 120, 0.0},
+        { "bars.mpg", nullptr, 160, 120, -1 },
+        { "bars.mkv", nullptr, 160, 120, 1.0 },
+        { "short.mp4", nullptr, 160, 120, 0.6 },
+        { "tone.wav", nullptr, 0, 0, 1.0 },
+        { "tone.mp3", nullptr, 0, 0, 1.0 },
+        { "green.png", "Src", 160, 120, 0.0 },
+        { "green.jpg", "Src", 160, 120, 0.0 },
     };
     PlaybackLog log(pexor);
     for (const auto &c : cases) {
@@ -230,7 +242,8 @@ TEST_F(PlaybackTest, OpensEachKindWithItsLengthSizeAndReport)
         const QString report = pexor.FilterString();
         EXPECT_TRUE(report.startsWith('%')) << report.toStdString();
         EXPECT_TRUE(report.endsWith('%')) << "no error text: " << report.toStdString();
-        EXPECT_TRUE(report.contains(QStringLiteral("%") + (c.source ? QString(c.source) : file) + '%'))
+        EXPECT_TRUE(
+            report.contains(QStringLiteral("%") + (c.source ? QString(c.source) : file) + '%'))
             << report.toStdString();
         EXPECT_EQ(report.contains("%Video Renderer%"), true);
         const bool listedOrUnlisted = !c.source;
@@ -254,8 +267,9 @@ TEST_F(PlaybackTest, EventsComeOnceAndInOrderWithTheGraphSerial)
     QObject::connect(&pexor, &Pexor::OpenComplete, &pexor, [this] { pexor.Start(); });
     ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }));
     QTest::qWait(300);
-    EXPECT_EQ(log.entries, (QStringList{ev("OpenComplete", serial), ev("Started", serial),
-                                        ev("Complete", serial)}));
+    EXPECT_EQ(log.entries,
+        (QStringList {
+            ev("OpenComplete", serial), ev("Started", serial), ev("Complete", serial) }));
     EXPECT_FALSE(pexor.currentGraph()->isRunning(1000));
     EXPECT_EQ(pexor.currentGraph()->serial, serial) << "an ended graph stays current";
 }
@@ -295,8 +309,7 @@ TEST_F(PlaybackTest, NewFileTakesOverWithoutBlackAndOpenDoesNotDisturbThePlaying
     EXPECT_TRUE(blue);
     ASSERT_TRUE(waitFor([&] { return pexor.previousGraph() == nullptr; }));
     ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }));
-    EXPECT_EQ(log.of("Started"),
-              (QStringList{ev("Started", first), ev("Started", second)}));
+    EXPECT_EQ(log.of("Started"), (QStringList { ev("Started", first), ev("Started", second) }));
     // The picture stays after the first graph's renderer is gone.
     EXPECT_TRUE(waitForFrame(pexor, isBlue, 3));
 }
@@ -314,16 +327,16 @@ TEST_F(PlaybackTest, FailedOpenKeepsThePlayingItemOnAir)
         std::function<bool(PlaybackGraph::Component)> installed;
         QString reportEnd; // nullptr-like empty: the report must be empty
     } cases[] = {
-        {"missing avi", root.native("D:\\Clips\\none.avi"), {}, "%"},
-        {"missing still", root.native("D:\\Clips\\none.png"), {}, "%"},
-        {"missing Windows Media", root.native("D:\\Clips\\none.wmv"), {}, ""},
-        {"network Windows Media", "mms://media.example/live", {}, ""},
-        {"not media", s_dir->filePath("notes.avi"), {}, "%"},
-        {"no audio decoder", bars,
-         [](PlaybackGraph::Component c) { return c == PlaybackGraph::Component::VideoDecoder; },
-         "%Error FFD AUDIO Codecs Not Installed"},
-        {"no decoders", bars, [](PlaybackGraph::Component) { return false; },
-         "%Error FFD AUDIO Codecs Not Installed"},
+        { "missing avi", root.native("D:\\Clips\\none.avi"), {}, "%" },
+        { "missing still", root.native("D:\\Clips\\none.png"), {}, "%" },
+        { "missing Windows Media", root.native("D:\\Clips\\none.wmv"), {}, "" },
+        { "network Windows Media", "mms://media.example/live", {}, "" },
+        { "not media", s_dir->filePath("notes.avi"), {}, "%" },
+        { "no audio decoder", bars,
+            [](PlaybackGraph::Component c) { return c == PlaybackGraph::Component::VideoDecoder; },
+            "%Error FFD AUDIO Codecs Not Installed" },
+        { "no decoders", bars, [](PlaybackGraph::Component) { return false; },
+            "%Error FFD AUDIO Codecs Not Installed" },
     };
     QFile notes(s_dir->filePath("notes.avi"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
@@ -346,7 +359,8 @@ TEST_F(PlaybackTest, FailedOpenKeepsThePlayingItemOnAir)
         if (c.reportEnd.isEmpty())
             EXPECT_EQ(pexor.FilterString(), QString());
         else
-            EXPECT_TRUE(pexor.FilterString().endsWith(c.reportEnd)) << pexor.FilterString().toStdString();
+            EXPECT_TRUE(pexor.FilterString().endsWith(c.reportEnd))
+                << pexor.FilterString().toStdString();
     }
     EXPECT_TRUE(pexor.currentGraph()->isRunning(1000));
     // Frames still come from the playing item.
@@ -372,14 +386,14 @@ TEST_F(PlaybackTest, LateEventsOfAClosedGraphNeverReachTheHost)
     pexor.OpenFile(clip("bars.ts"), 0, 0, 0);
     const int second = pexor.graphSerial();
     QTest::qWait(200);
-    EXPECT_EQ(log.entries, QStringList{ev("OpenComplete", second)});
+    EXPECT_EQ(log.entries, QStringList { ev("OpenComplete", second) });
 
     // A message of the first graph after the second took over changes nothing.
     pexor.postMessage(messages::FirstFrame, 0, first);
     pexor.postMessage(messages::Started, 0, first);
     pexor.postMessage(messages::Complete, 0, first);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(log.entries, QStringList{ev("OpenComplete", second)});
+    EXPECT_EQ(log.entries, QStringList { ev("OpenComplete", second) });
     EXPECT_NE(pexor.previousGraph(), nullptr);
 }
 
@@ -448,9 +462,7 @@ struct RendererBench {
         processValues().OutputFrameWidth = outW;
         processValues().OutputFrameHeight = outH;
         compositor.setFrameSize(outW, outH);
-        context.post = [this](int m, int64_t, int64_t l) {
-            posted.push_back({m, int(l)});
-        };
+        context.post = [this](int m, int64_t, int64_t l) { posted.push_back({ m, int(l) }); };
     }
     QImage composed()
     {
@@ -460,7 +472,7 @@ struct RendererBench {
         return frame;
     }
     Compositor compositor;
-    RendererContext context{compositor};
+    RendererContext context { compositor };
     std::vector<std::pair<int, int>> posted;
 };
 
@@ -484,23 +496,43 @@ void render(FrameRenderer &r, const QImage &img)
 TEST(FrameRenderer, LineBlendIsAVertical121Filter)
 {
     // One byte per row is enough: the rule is per byte.
-    const uint8_t src[4][4] = {{10, 0, 255, 1}, {21, 0, 255, 3}, {30, 255, 0, 1}, {41, 255, 0, 3}};
+    const uint8_t src[4][4]
+        = { { 10, 0, 255, 1 }, { 21, 0, 255, 3 }, { 30, 255, 0, 1 }, { 41, 255, 0, 3 } };
     uint8_t dst[4][4] = {};
     FrameRenderer::lineBlend(&src[0][0], 4, &dst[0][0], 4, 4, 4);
-    auto rule = [](int a, int b, int c) { return (((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1); };
+    auto rule
+        = [](int a, int b, int c) { return (((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1); };
     for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(dst[0][x], src[0][x]);
         EXPECT_EQ(dst[3][x], src[3][x]);
-        for (int y : {1, 2})
+        for (int y : { 1, 2 })
             EXPECT_EQ(dst[y][x], rule(src[y - 1][x], src[y][x], src[y + 1][x])) << y << x;
     }
     EXPECT_EQ(dst[1][0], 20); // (5 + 15 + 0) / 2 + 10
-    EXPECT_EQ(dst[1][3], 1);  // A 1, B 3, C 1: ((0 + 0 + 1) >> 1) + 1
+    EXPECT_EQ(dst[1][3], 1); // A 1, B 3, C 1: ((0 + 0 + 1) >> 1) + 1
 
     uint8_t two[2][2] = {};
-    const uint8_t twoSrc[2][2] = {{1, 2}, {3, 4}};
+    const uint8_t twoSrc[2][2] = { { 1, 2 }, { 3, 4 } };
     FrameRenderer::lineBlend(&twoSrc[0][0], 2, &two[0][0], 2, 2, 2);
     EXPECT_EQ(std::memcmp(two, twoSrc, 4), 0);
+}
+
+// Long rows go through the vector path: every pair of above and row bytes, below varied, and a
+// tail that is no whole vector.
+TEST(FrameRenderer, LineBlendLongRowsFollowTheRule)
+{
+    const int n = 65536 + 5;
+    std::vector<uint8_t> src(size_t(3) * n), dst(src.size());
+    for (int i = 0; i < n; ++i) {
+        src[size_t(i)] = uint8_t(i);
+        src[size_t(n + i)] = uint8_t(i >> 8);
+        src[size_t(2 * n + i)] = uint8_t(i * 7 + 3);
+    }
+    FrameRenderer::lineBlend(src.data(), n, dst.data(), n, n, 3);
+    for (int i = 0; i < n; ++i) {
+        const int a = src[size_t(i)], b = src[size_t(n + i)], c = src[size_t(2 * n + i)];
+        ASSERT_EQ(dst[size_t(n + i)], (((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1)) << i;
+    }
 }
 
 TEST(FrameRenderer, KeyCutsOutWithASoftEdge)
@@ -541,11 +573,11 @@ TEST(FrameRenderer, BringsTheFrameToTheOutputSize)
         QPoint probe;
         QRgb want;
     } cases[] = {
-        {"scaled up to the whole frame", {}, {1, 1}, qRgb(255, 0, 0)},
-        {"scaled up, far corner", {}, {7, 7}, qRgb(255, 255, 255)},
-        {"into the rectangle", {0, 0, 4, 4}, {3, 3}, qRgb(255, 255, 255)},
-        {"outside it transparent black", {0, 0, 4, 4}, {6, 6}, qRgba(0, 0, 0, 0)},
-        {"into a moved rectangle", {4, 4, 4, 4}, {4, 4}, qRgb(255, 0, 0)},
+        { "scaled up to the whole frame", {}, { 1, 1 }, qRgb(255, 0, 0) },
+        { "scaled up, far corner", {}, { 7, 7 }, qRgb(255, 255, 255) },
+        { "into the rectangle", { 0, 0, 4, 4 }, { 3, 3 }, qRgb(255, 255, 255) },
+        { "outside it transparent black", { 0, 0, 4, 4 }, { 6, 6 }, qRgba(0, 0, 0, 0) },
+        { "into a moved rectangle", { 4, 4, 4, 4 }, { 4, 4 }, qRgb(255, 0, 0) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -614,12 +646,12 @@ TEST(FrameRenderer, HandOverMessagesPacingAndWithdrawal)
     auto older = std::make_unique<FrameRenderer>(bench.context, 3);
     render(*older, red);
     render(*older, red);
-    EXPECT_EQ(bench.posted, (std::vector<std::pair<int, int>>{{1026, 3}, {1034, 3}}));
+    EXPECT_EQ(bench.posted, (std::vector<std::pair<int, int>> { { 1026, 3 }, { 1034, 3 } }));
 
     bench.posted.clear();
     FrameRenderer newer(bench.context, 4);
     render(newer, blue);
-    EXPECT_EQ(bench.posted, (std::vector<std::pair<int, int>>{{1026, 4}, {1034, 4}}));
+    EXPECT_EQ(bench.posted, (std::vector<std::pair<int, int>> { { 1026, 4 }, { 1034, 4 } }));
     // The older graph's late frames never take the picture back, and its end leaves it.
     bench.posted.clear();
     render(*older, red);
@@ -632,8 +664,8 @@ TEST(FrameRenderer, HandOverMessagesPacingAndWithdrawal)
         double compositorRate;
         int64_t avgTimePerFrame;
         bool match;
-    } rates[] = {{25.0, 400000, true}, {29.97, 333667, false}, {25.0, 0, false},
-                 {0.0, 400000, false}, {50.0, 400000, false}};
+    } rates[] = { { 25.0, 400000, true }, { 29.97, 333667, false }, { 25.0, 0, false },
+        { 0.0, 400000, false }, { 50.0, 400000, false } };
     for (const auto &c : rates) {
         bench.context.compositorRate = c.compositorRate;
         newer.setFormat(4, 4, 0, c.avgTimePerFrame);
