@@ -231,9 +231,7 @@ void PlayLoop::startBlank(const PlaylistRecord &row)
     p.ports.graphics->ApplyInstructionFile(inDataFolder("blankinstru.ini"));
     st.onAir = OnAirKind::Blank;
     st.onAirSerial = 0;
-    const QString banner = inDataFolder("banner.jpg");
-    if (fileExists(banner) && openOnAir(banner, 0, 0))
-        p.ports.Pexor1->Start();
+    showBanner();
     if (platform::leadingNumber(st.lblTotalMP3) > 0 && m_fileMP3->count() > 0) {
         st.PlayMP3 = 1;
         if (st.MP3Index < 0 || st.MP3Index >= m_fileMP3->count())
@@ -398,7 +396,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         if (s.ShowCrawlers == 1)
             startScrolls();
     }
-    if (!openOnAir(path, start, end))
+    if (!openOnAir(row, path, start, end))
         return Outcome::Failed;
     st.onAir = OnAirKind::Movie;
     p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
@@ -433,24 +431,31 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     return Outcome::Started;
 }
 
-bool PlayLoop::openOnAir(const QString &path, double start, double end)
+bool PlayLoop::openOnAir(const PlaylistRecord &row, const QString &path, double start, double end)
 {
     try {
         p.ports.Pexor1->OpenFile(path, start, end, 0);
     } catch (const std::exception &e) {
-        QList<PlaylistRecord> rows;
-        readPlaylistFile(runningListPath(), rows);
-        if (p.state.onAir == OnAirKind::Blank || rows.isEmpty()) {
-            // The blank item's picture: the item runs on without it.
-            SessionLog::debugTrace(
-                QStringLiteral("%1 could not be opened: %2").arg(path, e.what()));
-            return false;
-        }
-        rowFailed(QString::fromUtf8(e.what()), rows.first());
+        rowFailed(QString::fromUtf8(e.what()), row);
         return false;
     }
     p.state.onAirSerial = p.ports.Pexor1->graphSerial();
     return true;
+}
+
+void PlayLoop::showBanner()
+{
+    const QString banner = inDataFolder("banner.jpg");
+    if (!fileExists(banner))
+        return;
+    // The still picture is no item of its own: without it the output keeps what it shows.
+    try {
+        p.ports.Pexor1->OpenFile(banner, 0, 0, 0);
+        p.ports.Pexor1->Start();
+    } catch (const std::exception &e) {
+        SessionLog::debugTrace(
+            QStringLiteral("banner.jpg could not be opened: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void PlayLoop::StartOpenedItem()
@@ -526,16 +531,7 @@ void PlayLoop::endOfList()
         if (s.LiveAfterPLEnds == 1) {
             p.ports.live->StartTV();
         } else {
-            const QString banner = inDataFolder("banner.jpg");
-            if (fileExists(banner)) {
-                try {
-                    p.ports.Pexor1->OpenFile(banner, 0, 0, 0);
-                    p.ports.Pexor1->Start();
-                } catch (const std::exception &e) {
-                    SessionLog::debugTrace(QStringLiteral("banner.jpg could not be opened: ")
-                        + QString::fromUtf8(e.what()));
-                }
-            }
+            showBanner();
         }
         return;
     }

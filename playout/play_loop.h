@@ -73,7 +73,10 @@ private:
     void StartOpenedItem();
     void startScrolls();
     bool readRows(QList<PlaylistRecord> &rows, const QString &path);
-    bool openOnAir(const QString &path, double start, double end);
+    // Opens a row's file as the item on air; a failure fails the row.
+    bool openOnAir(const PlaylistRecord &row, const QString &path, double start, double end);
+    // banner.jpg of the data folder, when there is one.
+    void showBanner();
 
     Playout &p;
     FileListBox *m_fileMP3;

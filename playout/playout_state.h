@@ -43,7 +43,6 @@ struct PlayoutState {
     std::vector<int32_t> FillerOrder; // elements 0 to FillerCount
     int32_t FillerCount = 0;
     int32_t FillerPosition = 0;
-    int16_t FillerFailures = 0;
     int16_t FillerTimePassed = 0;
 
     // Coming-up list, keys and the window's close.
