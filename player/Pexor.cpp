@@ -493,8 +493,7 @@ void Pexor::postMessage(int message, int64_t wParam, int64_t lParam)
 bool Pexor::ensureOutputGraph()
 {
     ProcessValues &pv = processValues();
-    const QSize size = outputFrameSizeFor(
-        m_FrameSize, QSize(pv.OutputFrameWidth.load(), pv.OutputFrameHeight.load()));
+    const QSize size = outputFrameSizeFor(m_FrameSize, outputFrameSizeInForce());
     pv.OutputFrameWidth = size.width();
     pv.OutputFrameHeight = size.height();
     if (m_output)

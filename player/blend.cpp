@@ -30,6 +30,12 @@ inline uint32_t scaleAG(uint32_t pixel, uint32_t a)
     return (t + ((t >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
 }
 
+// x * a / 255, rounded to nearest, for each of the four bytes of a pixel.
+inline uint32_t scalePixel(uint32_t pixel, uint32_t a)
+{
+    return scaleRB(pixel, a) | scaleAG(pixel, a);
+}
+
 inline uint32_t over(uint32_t s, uint32_t d)
 {
     const uint32_t ia = 255u - (s >> 24);
@@ -182,8 +188,7 @@ __attribute__((target("avx2"))) void overRowConstant(
             storeu(dst + i, over(scale(s, a), loadu(dst + i)));
     }
     for (; i < count; ++i) {
-        const uint32_t s = scaleRB(src[i], alpha) | scaleAG(src[i], alpha);
-        dst[i] = pexorin::blend::over(s, dst[i]);
+        dst[i] = pexorin::blend::over(scalePixel(src[i], alpha), dst[i]);
     }
 }
 
@@ -216,11 +221,6 @@ constexpr bool kHasAvx2 = false;
 #endif
 
 } // namespace
-
-uint32_t scalePixel(uint32_t pixel, uint32_t a)
-{
-    return scaleRB(pixel, a) | scaleAG(pixel, a);
-}
 
 // Runs of opaque or empty pixels are common (logos, boxes, video): whole chunks take the copy or
 // the skip; mixed chunks blend.
@@ -271,8 +271,7 @@ void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alp
             store(dst + i, overBytes(scaleBytes(load(src + i), a), load(dst + i)));
     }
     for (; i < count; ++i) {
-        const uint32_t s = scaleRB(src[i], alpha) | scaleAG(src[i], alpha);
-        dst[i] = over(s, dst[i]);
+        dst[i] = over(scalePixel(src[i], alpha), dst[i]);
     }
 }
 
@@ -294,11 +293,6 @@ __attribute__((target_clones("avx2", "default"))) void lineBlendRow(
         const uint8_t a = above[i], b = row[i], c = below[i];
         out[i] = uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
     }
-}
-
-void copyRow(uint32_t *dst, const uint32_t *src, int count)
-{
-    std::memcpy(dst, src, size_t(count) * sizeof(uint32_t));
 }
 
 void blendRect(

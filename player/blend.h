@@ -8,14 +8,10 @@
 // memory), premultiplied wherever they are blended.
 namespace pexorin::blend {
 
-// x * a / 255, rounded to nearest, for each of the four bytes of a pixel.
-uint32_t scalePixel(uint32_t pixel, uint32_t a);
-
 // Premultiplied source-over: dst = src + dst * (255 - src alpha) / 255.
 void overRow(uint32_t *dst, const uint32_t *src, int count);
 // The same with the source first scaled by a constant alpha (1..254).
 void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alpha);
-void copyRow(uint32_t *dst, const uint32_t *src, int count);
 // One row of the line-blend deinterlace: ((above >> 1) + (below >> 1) + (above & row & 1)) >> 1,
 // plus row >> 1, for each byte.
 void lineBlendRow(

@@ -2,6 +2,7 @@
 
 #include "player/blend.h"
 #include "player/mirror_painter.h"
+#include "player/output_format.h"
 #include "player/process_values.h"
 #include "platform/handles.h"
 #include "platform/units.h"
@@ -24,16 +25,6 @@ struct Compositor::DrawCache {
 namespace {
 
 std::atomic<int> liveWindowCounter{0};
-
-// The output frame size in force; 720 x 576 while no open has set one.
-QSize outputSize()
-{
-    const int w = processValues().OutputFrameWidth.load();
-    const int h = processValues().OutputFrameHeight.load();
-    if (w <= 0 || h <= 0)
-        return QSize(720, 576);
-    return QSize(w, h);
-}
 
 int slotIndex(int32_t index, int count)
 {
@@ -206,7 +197,8 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
 
     if (post) {
         for (int i = 0; i < m_pendingCount; ++i) {
-            const int message = m_pending[i] >= kSlots ? kTextScrolledOut : kBitmapScrolledOut;
+            const int message = m_pending[i] >= kSlots ? messages::TextScrolledOut
+                                                        : messages::BitmapScrolledOut;
             const int slot = m_pending[i] % kSlots;
             post(message, slot, slot);
         }
@@ -364,7 +356,7 @@ void Compositor::drawOpRows(const DrawOp &op, int y0, int y1)
 void Compositor::collectBitmapSlot(int index, BitmapSlot &slot)
 {
     std::lock_guard slotGuard(slot.lock);
-    const QSize out = outputSize();
+    const QSize out = outputFrameSizeInForce();
     const QImage &picture = slot.picture;
     const int cropX = out.width() - slot.ReferenceWidth;
     const int cropY = out.height() - slot.ReferenceHeight;
@@ -404,7 +396,7 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot)
     }
     if (out1 && !slot.scrollOutPosted) {
         slot.scrollOutPosted = true;
-        queuePost(kBitmapScrolledOut, index);
+        queuePost(messages::BitmapScrolledOut, index);
     }
 }
 
@@ -414,7 +406,7 @@ void Compositor::collectTextSlot(int index, TextSlot &slot)
         m_ops.push_back({slot.sprite, 0, 0, slot.sprite.width(), slot.sprite.height(),
                          slot.X + slot.spriteOrigin.x(), slot.Y + slot.spriteOrigin.y(), 255});
     }
-    const QSize out = outputSize();
+    const QSize out = outputFrameSizeInForce();
     bool gone = false;
     // Only one direction moves per frame.
     if (slot.ScrollXStep != 0) {
@@ -426,14 +418,14 @@ void Compositor::collectTextSlot(int index, TextSlot &slot)
     }
     if (gone && !slot.scrollOutPosted) {
         slot.scrollOutPosted = true;
-        queuePost(kTextScrolledOut, index);
+        queuePost(messages::TextScrolledOut, index);
     }
 }
 
 void Compositor::queuePost(int message, int slot)
 {
     if (m_pendingCount < int(m_pending.size()))
-        m_pending[m_pendingCount++] = message == kTextScrolledOut ? slot + kSlots : slot;
+        m_pending[m_pendingCount++] = message == messages::TextScrolledOut ? slot + kSlots : slot;
 }
 
 QImage Compositor::lastFrame() const
@@ -551,7 +543,7 @@ void Compositor::SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X
     slot.ScrollYStep = ScrollY;
     if (picture.isNull())
         return;
-    const QSize out = outputSize();
+    const QSize out = outputFrameSizeInForce();
     slot.Width = slot.DrawnWidth = picture.width();
     slot.Height = slot.DrawnHeight = picture.height();
     slot.ReferenceWidth = out.width();
@@ -691,7 +683,7 @@ int32_t Compositor::SetChromaKey(int32_t Index, int32_t TransparentColor, int32_
 
 void Compositor::SetDestRect(int32_t X, int32_t Y, int32_t W, int32_t H)
 {
-    const QSize out = outputSize();
+    const QSize out = outputFrameSizeInForce();
     const int x = std::clamp(X, 0, out.width() - 1);
     const int y = std::clamp(Y, 0, out.height() - 1);
     const int w = std::clamp(W, 1, out.width() - x);

@@ -70,9 +70,6 @@ public:
     static constexpr int kWindows = 10;
     static constexpr int kBackgroundSlot = 49;
 
-    static constexpr int kBitmapScrolledOut = 1027;
-    static constexpr int kTextScrolledOut = 1029;
-
     Compositor();
     ~Compositor();
     Compositor(const Compositor &) = delete;

@@ -17,16 +17,12 @@ struct Args {
 
     int32_t l(int i) const
     {
-        const QVariant &a = v[i];
-        const int id = a.metaType().id();
-        if (id == QMetaType::Bool)
-            return a.toBool() ? -1 : 0;
-        bool ok = false;
-        const double d = (id == QMetaType::QString) ? a.toString().trimmed().toDouble(&ok)
-                                                    : a.toDouble(&ok);
-        if (!ok || !std::isfinite(d) || !a.isValid())
+        if (v[i].metaType().id() == QMetaType::Bool)
+            return v[i].toBool() ? -1 : 0;
+        const double n = d(i);
+        if (!std::isfinite(n))
             throw AutomationError(errors::TypeMismatch, QStringLiteral("Type mismatch."));
-        const double r = platform::roundHalfEven(d);
+        const double r = platform::roundHalfEven(n);
         if (r < INT32_MIN || r > INT32_MAX)
             throw AutomationError(errors::Overflow, QStringLiteral("Overflow."));
         return static_cast<int32_t>(r);

@@ -2,7 +2,6 @@
 
 #include "player/blend.h"
 #include "player/compositor.h"
-#include "player/event_pump.h"
 #include "player/process_values.h"
 
 #include <QPainter>

@@ -98,7 +98,7 @@ public:
 
     // Events end-of-stream and error are queued and announced by posting message (with 0, 0)
     // from the streaming thread; an empty function switches the announcement off.
-    void setNotify(PostMessageFn post, int message = 1025);
+    void setNotify(PostMessageFn post, int message = messages::GraphEvent);
     // Takes every queued event without waiting.
     std::vector<int> takeEvents();
     // Text of the last streaming error taken.
@@ -123,7 +123,7 @@ private:
     QString m_lastError;
     QMutex m_notifyLock;
     PostMessageFn m_notify;
-    int m_notifyMessage = 1025;
+    int m_notifyMessage = messages::GraphEvent;
 };
 
 } // namespace pexorin

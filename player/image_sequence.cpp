@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "player/output_format.h"
 #include "player/tga_reader.h"
 
 #include <QDir>
@@ -228,9 +229,8 @@ ImageSequence::Fill ImageSequence::fillNext(bool reporting)
         }
     }
 
-    const long double d = 10000000.0L / m_rate;
-    m_start = int64_t(m_time * d);
-    m_stop = int64_t((m_time + 1) * d);
+    m_start = frameTime100ns(m_time, m_rate);
+    m_stop = frameTime100ns(m_time + 1, m_rate);
     ++m_time;
     ++m_delivered;
     m_lastIndex = k;

@@ -1,22 +1,11 @@
 #include "player/image_sequence_source.h"
 
 #include "player/compositor.h"
-#include "player/event_pump.h"
-#include "player/process_values.h"
+#include "player/output_format.h"
 
 #include <cstring>
 
 namespace pexorin {
-
-namespace {
-
-// Start of sample t in 100-ns units, as the sequence stamps it.
-int64_t sampleStart(int64_t t, float rate)
-{
-    return int64_t(t * (10000000.0L / rate));
-}
-
-} // namespace
 
 ImageSequenceSource::ImageSequenceSource(Compositor &compositor, int32_t layer,
                                          const QString &pattern, int32_t frameRate,
@@ -52,21 +41,16 @@ bool ImageSequenceSource::installSlot(int32_t alpha)
     if (picture.isNull())
         return false;
     picture.fill(0);
-    int32_t outWidth = processValues().OutputFrameWidth.load();
-    int32_t outHeight = processValues().OutputFrameHeight.load();
-    if (outWidth <= 0 || outHeight <= 0) {
-        // No open has set the output size yet; the compositor draws at its default then.
-        outWidth = 720;
-        outHeight = 576;
-    }
+    // Before any open the compositor draws at the default output size.
+    const QSize out = outputFrameSizeInForce();
 
     std::lock_guard guard(m_compositor.frameLock());
     BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);
     slot.picture = picture;
     slot.Width = slot.DrawnWidth = picture.width();
     slot.Height = slot.DrawnHeight = picture.height();
-    slot.ReferenceWidth = outWidth;
-    slot.ReferenceHeight = outHeight;
+    slot.ReferenceWidth = out.width();
+    slot.ReferenceHeight = out.height();
     slot.Alpha = uint8_t(alpha & 0xff);
     slot.TransparentColor = -2;
     slot.scrollOutPosted = false;
@@ -131,7 +115,7 @@ ImageSequenceSource::State ImageSequenceSource::state() const
 ImageSequenceSource::Clock::time_point ImageSequenceSource::dueLocked() const
 {
     const float rate = m_sequence.frameRate();
-    const int64_t ticks = sampleStart(m_nextTime, rate) - sampleStart(m_anchorTime, rate);
+    const int64_t ticks = frameTime100ns(m_nextTime, rate) - frameTime100ns(m_anchorTime, rate);
     return m_anchor
         + std::chrono::duration_cast<Clock::duration>(
                std::chrono::duration<int64_t, std::ratio<1, 10000000>>(ticks));

@@ -1,5 +1,7 @@
 #include "player/output_format.h"
 
+#include "player/process_values.h"
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -20,6 +22,13 @@ QSize outputFrameSizeFor(int32_t frameSize, QSize inForce)
             return size;
     }
     return inForce.isEmpty() ? DefaultOutputFrameSize : inForce;
+}
+
+QSize outputFrameSizeInForce()
+{
+    const ProcessValues &pv = processValues();
+    const QSize size(pv.OutputFrameWidth.load(), pv.OutputFrameHeight.load());
+    return size.isEmpty() ? DefaultOutputFrameSize : size;
 }
 
 int64_t frameTime100ns(int64_t n, double rate)

@@ -17,6 +17,8 @@ constexpr QSize DefaultOutputFrameSize { 720, 576 };
 // Output frame size for a FrameSize value. A value the table does not list keeps the size in
 // force, or the default size when none is (an empty size).
 QSize outputFrameSizeFor(int32_t frameSize, QSize inForce);
+// The output frame size in force for the process; the default size while no open has set one.
+QSize outputFrameSizeInForce();
 
 // Start of output frame n in 100-ns units: n * 10,000,000 / rate in extended precision,
 // truncated toward zero. Frame n lasts until the start of frame n + 1.

@@ -2,6 +2,7 @@
 
 #include "player/audio_ring.h"
 #include "player/frame_display.h"
+#include "player/graph.h"
 #include "player/output_format.h"
 #include "player/process_values.h"
 
@@ -41,12 +42,6 @@ constexpr int SourceQueueDepth = 8;
 // Buffers held outside the pool at most, besides the tap's: the source's queue, the card's
 // queue and its own pipelining, the window's frame and the one handed to it.
 constexpr int PoolSlack = SourceQueueDepth + BranchQueueDepth + 8 + 2;
-
-void ensureGStreamer()
-{
-    if (!gst_is_initialized())
-        gst_init(nullptr, nullptr);
-}
 
 GstElement *makeElement(const char *factory, const char *name)
 {

@@ -47,6 +47,15 @@ QString capsName(GstCaps *caps)
     return QString::fromUtf8(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
 }
 
+// Time per frame in 100-ns units; 0 when the rate is unknown.
+int64_t avgTimePerFrame(const GstVideoInfo &info)
+{
+    return GST_VIDEO_INFO_FPS_N(&info) > 0
+               ? gst_util_uint64_scale_int(10000000, GST_VIDEO_INFO_FPS_D(&info),
+                                           GST_VIDEO_INFO_FPS_N(&info))
+               : 0;
+}
+
 // Links a demuxer's pad to the element's sink pad.
 bool linkPadTo(GstPad *pad, GstElement *element)
 {
@@ -318,11 +327,8 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
         GstCaps *caps = gst_pad_get_current_caps(pad);
         GstVideoInfo info;
         if (caps && gst_video_info_from_caps(&info, caps)) {
-            const int64_t avg = GST_VIDEO_INFO_FPS_N(&info) > 0
-                                    ? gst_util_uint64_scale_int(10000000, GST_VIDEO_INFO_FPS_D(&info),
-                                                                GST_VIDEO_INFO_FPS_N(&info))
-                                    : 0;
-            m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info), 0, avg);
+            m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info), 0,
+                                  avgTimePerFrame(info));
         }
         if (caps)
             gst_caps_unref(caps);
@@ -446,12 +452,8 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
             fieldOrder = GST_VIDEO_INFO_FIELD_ORDER(&info) == GST_VIDEO_FIELD_ORDER_BOTTOM_FIELD_FIRST
                              ? 2
                              : 1;
-        const int64_t avg = GST_VIDEO_INFO_FPS_N(&info) > 0
-                                ? gst_util_uint64_scale_int(10000000, GST_VIDEO_INFO_FPS_D(&info),
-                                                            GST_VIDEO_INFO_FPS_N(&info))
-                                : 0;
         m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
-                              fieldOrder, avg);
+                              fieldOrder, avgTimePerFrame(info));
     }
     GstVideoFrame frame;
     if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))

@@ -5,6 +5,23 @@
 
 namespace pexorin {
 
+// Numbered messages of the control's window.
+namespace messages {
+constexpr int Timer = 275;               // WM_TIMER; wParam = timer id
+constexpr int GraphEvent = 1025;
+constexpr int FirstFrame = 1026;         // the new playback graph shows: drop the previous one
+constexpr int BitmapScrolledOut = 1027;  // wParam = bitmap slot
+constexpr int Complete = 1028;          // lParam = graph serial, as for 1026, 1034, 1043
+constexpr int TextScrolledOut = 1029;    // wParam = text slot
+constexpr int LayerComplete = 1030;      // wParam = layer
+constexpr int FrameComplete = 1031;      // wParam = layer, lParam = frames delivered
+constexpr int Started = 1034;
+constexpr int LayerVideoComplete = 1042; // wParam = layer
+constexpr int OpenComplete = 1043;
+constexpr int MirrorFrameReady = 0x8001; // our own: paint the mirror windows
+constexpr int EndTimeTimerId = 1;
+} // namespace messages
+
 // A numbered window message posted to the control from any thread; the control handles it on
 // its own (the user-interface) thread.
 using PostMessageFn = std::function<void(int message, int64_t wParam, int64_t lParam)>;
