@@ -228,8 +228,6 @@ QString readDataDrive()
         ShowMsg(QStringLiteral("Default drive Set to C:\\... Change it in Settings if needed..."));
         return QStringLiteral("C");
     }
-    while (drive.endsWith(u' '))
-        drive.chop(1);
     return TrimNulls(drive);
 }
 

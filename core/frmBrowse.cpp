@@ -1,8 +1,10 @@
 #include "core/frmBrowse.h"
 
 #include "core/browse.h"
+#include "core/dialog_look.h"
 #include "core/dialogs.h"
 #include "core/store.h"
+#include "platform/paths.h"
 #include "platform/windows.h"
 
 #include <QApplication>
@@ -59,15 +61,11 @@ frmBrowse::frmBrowse()
     // A double click selects like a single one; only "OK" hands the file over.
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmBrowse::File1_Click);
 
-    Command2 = new QPushButton(QStringLiteral("&OK"), this);
+    Command2 = dialogButton(QStringLiteral("&OK"), this, QRect(148, 320, 73, 25));
     Command2->setToolTip(QStringLiteral("OK"));
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(148, 320, 73, 25);
     connect(Command2, &QPushButton::clicked, this, &frmBrowse::Command2_Click);
-    Command1 = new QPushButton(QStringLiteral("E&xit"), this);
+    Command1 = dialogButton(QStringLiteral("E&xit"), this, QRect(228, 320, 73, 25));
     Command1->setToolTip(QStringLiteral("Exit this screen"));
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(228, 320, 73, 25);
     connect(Command1, &QPushButton::clicked, this, &frmBrowse::Command1_Click);
 
     lblCode = new QLabel(this);
@@ -187,7 +185,7 @@ void frmBrowse::File1_Click()
     if (name.isEmpty())
         return;
     Command2->setEnabled(true);
-    Text1->setText(m_folder + (m_folder.endsWith(u'\\') ? QString() : QStringLiteral("\\")) + name);
+    Text1->setText(platform::paths::join(m_folder, name));
     Text2->setText(name);
 }
 

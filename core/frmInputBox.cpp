@@ -1,5 +1,6 @@
 #include "core/frmInputBox.h"
 
+#include "core/dialog_look.h"
 #include "core/dialog_replies.h"
 #include "platform/windows.h"
 
@@ -7,19 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+
+#include <algorithm>
 
 KELVANE_REGISTER_WINDOW(frmInputBox);
 
 frmInputBox::frmInputBox()
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowStaysOnTopHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    setFont(font);
-    setFixedSize(353, 118);
+    setUpMessageWindow(this, 353, 118);
 
     // Made first, so it leads the tab order and holds the focus when the window opens.
     Text1 = new QLineEdit(this);
@@ -33,31 +29,19 @@ frmInputBox::frmInputBox()
     lblCode = new QLabel(this);
     lblCode->hide();
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(90, 72, 80, 34);
+    Command1 = dialogButton(QStringLiteral("OK"), this, QRect(90, 72, 80, 34));
     connect(Command1, &QPushButton::clicked, this, &frmInputBox::Command1_Click);
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(183, 72, 80, 34);
+    Command2 = dialogButton(QStringLiteral("Cancel"), this, QRect(183, 72, 80, 34));
     connect(Command2, &QPushButton::clicked, this, &frmInputBox::Command2_Click);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmInputBox::Command1_Click()
 {
     const QString text = Text1->text();
     // Blank input is no answer: the window stays with its text and code.
-    bool blank = true;
-    for (const QChar c : text) {
-        if (c != QLatin1Char(' ')) {
-            blank = false;
-            break;
-        }
-    }
-    if (blank)
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; }))
         return;
     if (const auto action = inputAction(lblCode->text(), text))
         runReplyAction(*action);

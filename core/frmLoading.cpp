@@ -1,5 +1,6 @@
 #include "core/frmLoading.h"
 
+#include "core/dialog_look.h"
 #include "platform/windows.h"
 
 #include <QFrame>
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmLoading);
@@ -38,10 +38,7 @@ frmLoading::frmLoading()
     Frame1->setPalette(white);
 
     lblNotice = new QLabel(Frame1);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    lblNotice->setFont(font);
+    lblNotice->setFont(dialogFont());
     lblNotice->setPalette(white);
     lblNotice->setWordWrap(true);
     lblNotice->setAlignment(Qt::AlignCenter);
@@ -52,8 +49,7 @@ frmLoading::frmLoading()
     auto *layout = new QVBoxLayout(Frame1);
     layout->addWidget(lblNotice);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmLoading::Form_Load()

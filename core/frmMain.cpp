@@ -54,16 +54,6 @@ frmMain::QuitStep &quitStep()
     return step;
 }
 
-// Opens a window without waiting; a window of a part not built yet opens as a placeholder.
-QWidget *showWindow(const QString &name)
-{
-    PlaceholderWindow::ensureRegistered(name);
-    QWidget *window = platform::windows::load(name);
-    if (window)
-        window->show();
-    return window;
-}
-
 // The button arrays: what each element does and the caption standing in for its artwork.
 struct ButtonArray {
     const char *name;
@@ -303,8 +293,8 @@ void frmMain::Form_Load()
         &frmMain::raiseProcessPriority, &frmMain::fixDataFolder,
         &frmMain::enableKeyPreview,     &frmMain::setVersionYear,
         &frmMain::setSoftwareName,      &frmMain::keepOutputOnFirstScreen,
-        &frmMain::checkTimeFormat,      &frmMain::loadSettings,
-        &frmMain::makeDataSubFolders,   &frmMain::readLiveInputs,
+        &frmMain::checkTimeFormat,      &frmMain::Readini,
+        &frmMain::makeSubFolders,       &frmMain::readLiveInputs,
         &frmMain::guardInstancePort,    &frmMain::setLatePanelPicture,
         &frmMain::armDirectStart,       &frmMain::unloadLoadingNotice,
         &frmMain::fillFillerFolder,     &frmMain::removeCloseAndMaximize,
@@ -364,7 +354,7 @@ void frmMain::stopDirectStart()
 
 void frmMain::showFolders()
 {
-    showWindow(QStringLiteral("frmCat"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmCat"));
 }
 
 void frmMain::Command2_Click()
@@ -376,7 +366,7 @@ void frmMain::Command2_Click()
     // which file to delete.
     if (!listChecked)
         return;
-    if (QWidget *working = showWindow(QStringLiteral("frmMovieData")))
+    if (QWidget *working = PlaceholderWindow::showWindow(QStringLiteral("frmMovieData")))
         working->move(0, working->y());
 }
 
@@ -389,13 +379,13 @@ void frmMain::Command6_Click()
 void frmMain::cmdCrw_Click()
 {
     stopDirectStart();
-    showWindow(QStringLiteral("frmScriptsForEdit"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmScriptsForEdit"));
 }
 
 void frmMain::Command4_Click()
 {
     stopDirectStart();
-    showWindow(QStringLiteral("frmPref"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmPref"));
 }
 
 void frmMain::Command3_Click()
@@ -456,7 +446,7 @@ void frmMain::StyleButton5_Click(int)
 
 void frmMain::StyleButton50_Click(int)
 {
-    showWindow(QStringLiteral("frmChannelLogos"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmChannelLogos"));
 }
 
 void frmMain::StyleButtonNews_Click()
@@ -467,23 +457,23 @@ void frmMain::StyleButtonNews_Click()
         // Painted now, without running other pending events in the middle of a click.
         notice->repaint();
     }
-    showWindow(QStringLiteral("frmNewsRelevant"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmNewsRelevant"));
     platform::windows::unload(QStringLiteral("frmLoading"));
 }
 
 void frmMain::Image1_Click()
 {
-    showWindow(QStringLiteral("frmVexumo"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmVexumo"));
 }
 
 void frmMain::Label7_Click()
 {
-    showWindow(QStringLiteral("frmSupportTicket"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmSupportTicket"));
 }
 
 void frmMain::lblWarn_Click()
 {
-    showWindow(QStringLiteral("frmSupportTicket"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmSupportTicket"));
 }
 
 void frmMain::Label8_Click()
@@ -736,16 +726,6 @@ void frmMain::checkTimeFormat()
 {
     if (!CheckTimeFormat())
         endProgram();
-}
-
-void frmMain::loadSettings()
-{
-    ::Readini();
-}
-
-void frmMain::makeDataSubFolders()
-{
-    ::makeSubFolders();
 }
 
 void frmMain::readLiveInputs()

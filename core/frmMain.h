@@ -157,8 +157,6 @@ private:
     void setSoftwareName();
     void keepOutputOnFirstScreen();
     void checkTimeFormat();
-    void loadSettings();
-    void makeDataSubFolders();
     void readLiveInputs();
     void guardInstancePort();
     void setLatePanelPicture();

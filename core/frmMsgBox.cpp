@@ -1,47 +1,25 @@
 #include "core/frmMsgBox.h"
 
+#include "core/dialog_look.h"
 #include "platform/windows.h"
 
-#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmMsgBox);
 
 frmMsgBox::frmMsgBox()
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowStaysOnTopHint);
+    setUpMessageWindow(this, 330, 215);
     setWindowTitle(QStringLiteral("Message!"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    setFont(font);
-    setFixedSize(330, 215);
 
-    Frame1 = new QFrame(this);
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(8, 8, 314, 150);
-    lblMsg = new QLabel(Frame1);
-    lblMsg->setTextFormat(Qt::PlainText);
-    lblMsg->setWordWrap(true);
-    lblMsg->setAlignment(Qt::AlignCenter);
-    QPalette red = lblMsg->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    lblMsg->setPalette(red);
-    auto *frameLayout = new QVBoxLayout(Frame1);
-    frameLayout->addWidget(lblMsg);
+    Frame1 = messageFrame(this, QRect(8, 8, 314, 150));
+    lblMsg = redMessage(Frame1);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(125, 168, 80, 34);
+    Command1 = dialogButton(QStringLiteral("OK"), this, QRect(125, 168, 80, 34));
     connect(Command1, &QPushButton::clicked, this, &frmMsgBox::Command1_Click);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmMsgBox::Command1_Click()

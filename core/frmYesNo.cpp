@@ -1,14 +1,12 @@
 #include "core/frmYesNo.h"
 
+#include "core/dialog_look.h"
 #include "core/dialog_replies.h"
 #include "platform/windows.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmYesNo);
 
@@ -25,41 +23,20 @@ void answer(QWidget *dialog, const QString &code, int value)
 
 frmYesNo::frmYesNo()
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowStaysOnTopHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    setFont(font);
-    setFixedSize(306, 195);
+    setUpMessageWindow(this, 306, 195);
 
-    Frame1 = new QFrame(this);
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(8, 8, 290, 130);
-    lblInstruction = new QLabel(Frame1);
-    lblInstruction->setTextFormat(Qt::PlainText);
-    lblInstruction->setWordWrap(true);
-    lblInstruction->setAlignment(Qt::AlignCenter);
-    QPalette red = lblInstruction->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    lblInstruction->setPalette(red);
-    auto *frameLayout = new QVBoxLayout(Frame1);
-    frameLayout->addWidget(lblInstruction);
+    Frame1 = messageFrame(this, QRect(8, 8, 290, 130));
+    lblInstruction = redMessage(Frame1);
 
     lblCode = new QLabel(this);
     lblCode->hide();
 
-    Command1 = new QPushButton(QStringLiteral("Yes"), this);
-    Command1->setAutoDefault(false);
-    Command1->setGeometry(50, 148, 90, 34);
+    Command1 = dialogButton(QStringLiteral("Yes"), this, QRect(50, 148, 90, 34));
     connect(Command1, &QPushButton::clicked, this, &frmYesNo::Command1_Click);
-    Command2 = new QPushButton(QStringLiteral("No"), this);
-    Command2->setAutoDefault(false);
-    Command2->setGeometry(166, 148, 90, 34);
+    Command2 = dialogButton(QStringLiteral("No"), this, QRect(166, 148, 90, 34));
     connect(Command2, &QPushButton::clicked, this, &frmYesNo::Command2_Click);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmYesNo::Command1_Click()

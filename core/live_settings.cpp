@@ -105,9 +105,9 @@ std::vector<LiveKey> liveKeys(LiveInputValues &v)
     };
 }
 
-void readKey(const LiveKey &k, const QString &file)
+void readKey(const LiveKey &k, const platform::profile::Reader &file)
 {
-    QString raw = platform::profile::readString(file, "General", k.key, QString(), k.buffer);
+    QString raw = file.readString("General", k.key, QString(), k.buffer);
     std::visit(
         [&](auto *value) {
             using T = std::remove_pointer_t<decltype(value)>;
@@ -138,11 +138,12 @@ void ReadLiveInputs()
 {
     SettingsStore &s = store();
     const bool quillor = s.QuillorProEdition == 1 || s.QuillorEdition == 1;
+    const platform::profile::Reader file(s.IniPath);
     try {
         for (const LiveKey &k : liveKeys(s)) {
             if (k.reach == Reach::QuillorOnly && !quillor)
                 continue;
-            readKey(k, s.IniPath);
+            readKey(k, file);
         }
     } catch (const platform::VbError &e) {
         ShowMsg("Error when Loading Capture Device Details RTVC " + QString::number(e.number()));

@@ -103,9 +103,9 @@ T fromText(const QString &text)
         return toU8(leadingNumber(text));
 }
 
-void readKey(const LogoKey &k, const QString &file, LogoValues &values)
+void readKey(const LogoKey &k, const platform::profile::Reader &file, LogoValues &values)
 {
-    QString raw = platform::profile::readString(file, "General", k.key, QString(), k.buffer);
+    QString raw = file.readString("General", k.key, QString(), k.buffer);
     std::visit(
         [&](auto *value) {
             using T = std::remove_pointer_t<decltype(value)>;
@@ -127,9 +127,10 @@ void ReadLogoINI()
 {
     SettingsStore &s = store();
     s.IniPath = s.DataFolder + "\\chlogo.ini";
+    const platform::profile::Reader file(s.IniPath);
     try {
         for (const LogoKey &k : logoKeys(s))
-            readKey(k, s.IniPath, s);
+            readKey(k, file, s);
     } catch (const platform::VbError &e) {
         s.IniPath = s.DataFolder + "\\" + s.IniFileName;
         ShowMsg("Unknown error RLINI " + QString::number(e.number()));

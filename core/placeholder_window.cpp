@@ -36,3 +36,12 @@ bool PlaceholderWindow::isPlaceholder(const QWidget *window)
 {
     return qobject_cast<const PlaceholderWindow *>(window) != nullptr;
 }
+
+QWidget *PlaceholderWindow::showWindow(const QString &name)
+{
+    ensureRegistered(name);
+    QWidget *window = platform::windows::load(name);
+    if (window)
+        window->show();
+    return window;
+}

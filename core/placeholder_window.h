@@ -20,4 +20,7 @@ public:
     static bool ensureRegistered(const QString &name);
     // Whether the window loaded under name is a placeholder.
     static bool isPlaceholder(const QWidget *window);
+    // Loads the window of that name (a placeholder while it is not built) and shows it; nullptr
+    // when it cannot be loaded.
+    static QWidget *showWindow(const QString &name);
 };

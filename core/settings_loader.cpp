@@ -459,11 +459,11 @@ void applyThen(const KeyDescriptor &d, SettingsStore &s)
 
 // Reads one key: store what arrives, then the default rule looks at the value whether or not
 // anything arrived. An overflow skips only the store.
-void readKey(const KeyDescriptor &d, const QString &file, SettingsStore &s)
+void readKey(const KeyDescriptor &d, const platform::profile::Reader &file, SettingsStore &s)
 {
     int copied = 0;
-    const QString raw = platform::profile::readString(file, kGeneral, QString::fromLatin1(d.key),
-                                                      QString(), d.buffer, &copied);
+    const QString raw =
+        file.readString(kGeneral, QString::fromLatin1(d.key), QString(), d.buffer, &copied);
     if (copied != 0) {
         try {
             storeValue(d, raw);
@@ -477,9 +477,10 @@ void readKey(const KeyDescriptor &d, const QString &file, SettingsStore &s)
     applyThen(d, s);
 }
 
-void readStage(const std::vector<KeyDescriptor> &table, Stage stage, const QString &file,
+void readStage(const std::vector<KeyDescriptor> &table, Stage stage, const QString &path,
                SettingsStore &s)
 {
+    const platform::profile::Reader file(path);
     for (const KeyDescriptor &d : table) {
         if (d.stage == stage)
             readKey(d, file, s);
@@ -584,10 +585,10 @@ void readResumePoint(SettingsStore &s)
 
 void readCategoryFolders(SettingsStore &s)
 {
-    const auto readText = [&s](const QString &key, QString &target) {
+    const platform::profile::Reader file(s.IniPath);
+    const auto readText = [&file](const QString &key, QString &target) {
         int copied = 0;
-        QString raw = platform::profile::readString(s.IniPath, kGeneral, key, QString(),
-                                                    kCategoryBuffer, &copied);
+        QString raw = file.readString(kGeneral, key, QString(), kCategoryBuffer, &copied);
         if (copied != 0)
             target = TrimNulls(raw);
     };

@@ -1,6 +1,5 @@
 #include "platform/atomic_file.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -105,7 +104,7 @@ bool AtomicFile::commit()
         m_error = QStringLiteral("not open");
         return false;
     }
-    auto *temp = static_cast<QTemporaryFile *>(m_temp.get());
+    QTemporaryFile *temp = m_temp.get();
     if (!temp->flush()) {
         m_error = temp->errorString();
         discard();

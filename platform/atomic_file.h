@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QTemporaryFile;
+
 namespace platform {
 
 // Writes a file so that a crash mid-write leaves the old file whole: the bytes go to a
@@ -27,7 +29,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QFile> m_temp;
+    std::unique_ptr<QTemporaryFile> m_temp;
     QString m_error;
 };
 

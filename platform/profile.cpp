@@ -107,26 +107,41 @@ QString cut(const QString &value, int bufferSize)
 
 } // namespace
 
-QString readString(const QString &file, const QString &section, const QString &key,
-                   const QString &defaultValue, int bufferSize, int *copied)
+struct Reader::Contents {
+    Parsed parsed;
+};
+
+Reader::Reader(const QString &file)
+{
+    QFile f(paths::toNative(file));
+    m_contents.reset(new Contents{parse(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray())});
+}
+
+Reader::~Reader() = default;
+
+QString Reader::readString(const QString &section, const QString &key,
+                           const QString &defaultValue, int bufferSize, int *copied) const
 {
     QString value;
-    QFile f(paths::toNative(file));
-    if (f.open(QIODevice::ReadOnly)) {
-        const Parsed p = parse(f.readAll());
-        const Found found = find(p, section, key);
-        if (found.key >= 0) {
-            const QStringView line = lineText(p, found.key);
-            QStringView v = trimBlanks(line.sliced(line.indexOf(u'=') + 1));
-            if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-                v = v.sliced(1, v.size() - 2);
-            value = v.toString();
-        }
+    const Parsed &p = m_contents->parsed;
+    const Found found = find(p, section, key);
+    if (found.key >= 0) {
+        const QStringView line = lineText(p, found.key);
+        QStringView v = trimBlanks(line.sliced(line.indexOf(u'=') + 1));
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.sliced(1, v.size() - 2);
+        value = v.toString();
     }
     const QString result = cut(value.isEmpty() ? defaultValue : value, bufferSize);
     if (copied)
         *copied = int(result.size());
     return result;
+}
+
+QString readString(const QString &file, const QString &section, const QString &key,
+                   const QString &defaultValue, int bufferSize, int *copied)
+{
+    return Reader(file).readString(section, key, defaultValue, bufferSize, copied);
 }
 
 bool writeString(const QString &file, const QString &section, const QString &key,

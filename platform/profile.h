@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace platform {
 
 // Private-profile (INI) files with the Windows rules. Files are given as stored paths and
@@ -14,6 +16,21 @@ namespace profile {
 // (cut the same way). Returns the text; *copied gets its length.
 QString readString(const QString &file, const QString &section, const QString &key,
                    const QString &defaultValue, int bufferSize, int *copied = nullptr);
+
+// The file read once for many keys, with readString's rules; later changes to the file are not
+// seen. A missing file reads as empty.
+class Reader {
+public:
+    explicit Reader(const QString &file);
+    ~Reader();
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue,
+                       int bufferSize, int *copied = nullptr) const;
+
+private:
+    struct Contents;
+    std::unique_ptr<const Contents> m_contents;
+};
 
 // Writes section/key = value. An existing entry is replaced on its own line (the key keeps its
 // spelling in the file); a new key goes at the end of its section; a new section at the end of

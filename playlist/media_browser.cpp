@@ -213,8 +213,7 @@ void MediaBrowser::LoadExtraCategories()
 
 void MediaBrowser::RefreshMediaLists()
 {
-    for (int list = 0; list <= 10; ++list)
-        FileForTab[list]->Refresh();
+    // The set-up re-reads lists 0 to 10 from the settings' folders, so they are read once here.
     SetupCategoryTabs();
     LoadExtraCategories();
 }
@@ -348,9 +347,7 @@ void MediaBrowser::cmdMIMO_Click()
         PexorLoad->setPosition(1);
     } catch (const pexorin::AutomationError &) {
     }
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmMark"));
-    if (QWidget *mark = platform::windows::load(QStringLiteral("frmMark")))
-        mark->show();
+    PlaceholderWindow::showWindow(QStringLiteral("frmMark"));
 }
 
 QStringList MediaBrowser::AllFormatsList() const

@@ -26,15 +26,6 @@ PlaylistCommands::PlaylistCommands(frmMovieData &window)
 {
 }
 
-QWidget *PlaylistCommands::showWindow(const QString &name)
-{
-    PlaceholderWindow::ensureRegistered(name);
-    QWidget *window = platform::windows::load(name);
-    if (window)
-        window->show();
-    return window;
-}
-
 void PlaylistCommands::CmdComingUp_Click()
 {
     const bool timeBased = store().TimeBasedPlayout == 1;
@@ -71,24 +62,24 @@ void PlaylistCommands::ListCUDates_Click()
 void PlaylistCommands::cmdLive_Click()
 {
     w.BlankOrLive = QStringLiteral("LIVE");
-    showWindow(QStringLiteral("frmBlank"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmBlank"));
 }
 
 void PlaylistCommands::cmdBlank_Click()
 {
     w.BlankOrLive = QStringLiteral("BLANK");
-    showWindow(QStringLiteral("frmBlank"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmBlank"));
 }
 
 void PlaylistCommands::cmdMultiple_Click()
 {
     w.txtalbum->setText(QStringLiteral("00100204"));
-    showWindow(QStringLiteral("frmMultiFileSelector"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmMultiFileSelector"));
 }
 
 void PlaylistCommands::cmdNewPL_Click()
 {
-    QWidget *offline = showWindow(QStringLiteral("frmNewPlaylist"));
+    QWidget *offline = PlaceholderWindow::showWindow(QStringLiteral("frmNewPlaylist"));
     // Only the offline list's own Exit ends offline mode; a stand-in window never would.
     if (!offline || PlaceholderWindow::isPlaceholder(offline))
         return;
@@ -98,7 +89,7 @@ void PlaylistCommands::cmdNewPL_Click()
 
 void PlaylistCommands::CommandLoad_Click()
 {
-    showWindow(QStringLiteral("frmTBPLOpen"));
+    PlaceholderWindow::showWindow(QStringLiteral("frmTBPLOpen"));
 }
 
 void PlaylistCommands::Command37_Click()

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QWidget;
 class frmMovieData;
 
 // The buttons beside the grid that prepare special items or open the playlist dialogs, and the
@@ -29,9 +28,6 @@ public:
     void CopySelectedRows();
     void PasteAddRows();
     void PasteInsertRows();
-
-    // Loads a window by name (a placeholder while it is not built) and shows it.
-    static QWidget *showWindow(const QString &name);
 
 private:
     frmMovieData &w;

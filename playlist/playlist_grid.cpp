@@ -125,11 +125,8 @@ void PlaylistGrid::ClearThisPlayList()
     QTableWidget *grid = w.targetGrid();
     grid->clearContents();
     grid->setRowCount(1);
-    if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0) {
-        const QString path
-            = platform::paths::toNative(store().DataFolder + QLatin1String("\\Playlist.ref"));
-        QFile::remove(path);
-    }
+    if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0)
+        QFile::remove(platform::paths::toNative(runningPlaylist()));
     w.PutGRIDHeadings();
     w.ListChanged = true;
 }

@@ -1,5 +1,6 @@
 #include "playout/session_log.h"
 
+#include "core/debug_trace.h"
 #include "core/edition.h"
 #include "core/logo_settings.h"
 #include "core/store.h"
@@ -157,7 +158,7 @@ void SessionLog::deletePointFile()
 
 void SessionLog::debugTrace(const QString &line)
 {
-    appendLines(store().DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt"), { line });
+    appendDebugTrace(line);
 }
 
 void SessionLog::tmrPlayPoints_Timer()

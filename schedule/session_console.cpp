@@ -1,5 +1,6 @@
 #include "schedule/session_console.h"
 
+#include "core/debug_trace.h"
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
@@ -44,12 +45,8 @@ constexpr double kOffDesktopTwips = -85000;
 // One line of the session stop's step log, when the debug version asks for it.
 void trace(const char *code)
 {
-    const SettingsStore &s = store();
-    if (s.DebugVersion != 1)
-        return;
-    QFile file(platform::paths::toNative(s.DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(QByteArray(code) + "\r\n");
+    if (store().DebugVersion == 1)
+        appendDebugTrace(QLatin1String(code));
 }
 
 } // namespace
@@ -263,47 +260,44 @@ void SessionConsole::chooseOutputPlacement()
     s.OutputLeft = s.OutputLeftPixels;
 }
 
-void SessionConsole::placeOutput(QWidget *output)
+QWidget *SessionConsole::loadOutput()
 {
     const SettingsStore &s = store();
-    const double twips
-        = s.OffScreenOutput != 0 ? kOffDesktopTwips : s.OutputLeftPixels * platform::kTwipsPerPixel;
-    output->move(platform::twipsToPixels(twips), output->y());
-}
-
-void SessionConsole::OpenOutputWindow(bool gridSaved)
-{
-    SettingsStore &s = store();
-    if (!gridSaved)
-        w.JustSave();
-    if (s.LiveSession == 0 && grid_cells::itemRows(w.FlexG) > 0)
-        grid_cells::setForeground(w.FlexG, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
     w.cmdStopSession->setEnabled(true);
     if (s.RivulenEdition == 1)
         w.cmdStream->setEnabled(true);
     chooseOutputPlacement();
     // Its load starts the first item or the live source.
     QWidget *output = platform::windows::load(kOutput);
+    if (!output)
+        return nullptr;
+    const double twips
+        = s.OffScreenOutput != 0 ? kOffDesktopTwips : s.OutputLeftPixels * platform::kTwipsPerPixel;
+    output->move(platform::twipsToPixels(twips), output->y());
+    return output;
+}
+
+void SessionConsole::OpenOutputWindow(bool gridSaved)
+{
+    const SettingsStore &s = store();
+    if (!gridSaved)
+        w.JustSave();
+    if (s.LiveSession == 0 && grid_cells::itemRows(w.FlexG) > 0)
+        grid_cells::setForeground(w.FlexG, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
+    QWidget *output = loadOutput();
     if (!output) {
         qInfo().noquote() << "frmMovieData: this build has no output window";
         return;
     }
-    placeOutput(output);
     output->show();
 }
 
 void SessionConsole::OpenOutputWindowTimed()
 {
-    SettingsStore &s = store();
-    w.cmdStopSession->setEnabled(true);
-    if (s.RivulenEdition == 1)
-        w.cmdStream->setEnabled(true);
-    chooseOutputPlacement();
-    QWidget *output = platform::windows::load(kOutput);
+    QWidget *output = loadOutput();
     if (!output)
         return;
-    placeOutput(output);
-    s.ControlsHidden = 0;
+    store().ControlsHidden = 0;
     output->show();
     callOutput("EnableLogos");
 }

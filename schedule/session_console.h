@@ -39,7 +39,9 @@ public:
 private:
     void resetLogosForSession();
     void chooseOutputPlacement();
-    void placeOutput(QWidget *output);
+    // Enables the session's buttons, then loads the output window and places it; nothing when
+    // this build has none.
+    QWidget *loadOutput();
     bool dropTopItem();
     // Calls a procedure of the loaded output window; a missing one is noted, not an error.
     void callOutput(const char *procedure, const QVariantList &args = {});

@@ -135,6 +135,28 @@ TEST(Profile, ReadCutsToBuffer)
     }
 }
 
+// Many keys from one reading: the same answers as readString, from the file as it was read.
+TEST(Profile, ReaderAnswersFromOneReading)
+{
+    using platform::profile::Reader;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Kelvane.ini");
+    writePlain(ini, "[Other]\r\nKey=other\r\n [ general ] \r\n Key = \"one\" \r\nLong=abcdef\r\n");
+    const Reader reader(ini);
+    ASSERT_TRUE(writeString(ini, "General", "Key", "two"));
+
+    int copied = -1;
+    EXPECT_EQ(reader.readString("General", "KEY", "-", 256, &copied), "one");
+    EXPECT_EQ(copied, 3);
+    EXPECT_EQ(reader.readString("other", "key", "-", 256), "other");
+    EXPECT_EQ(reader.readString("General", "Long", "-", 4, &copied), "abc");
+    EXPECT_EQ(copied, 3);
+    EXPECT_EQ(reader.readString("General", "Absent", "-", 256, &copied), "-");
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(Reader(ini).readString("General", "Key", "-", 256), "two");
+    EXPECT_EQ(Reader(dir.filePath("none.ini")).readString("General", "Key", "-", 256), "-");
+}
+
 TEST(Profile, WriteEditsTheFileInPlace)
 {
     struct Case {

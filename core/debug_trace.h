@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Appends a line to DEBUG.txt of the play logs folder (created when missing). False when it
+// cannot be written.
+bool appendDebugTrace(const QString &line);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRect;
+class QString;
+class QWidget;
+
+// Bold 9.75-point Arial, the type of the message windows.
+QFont dialogFont();
+// A topmost dialog window of a fixed size in dialogFont().
+void setUpMessageWindow(QWidget *window, int width, int height);
+QFrame *messageFrame(QWidget *window, const QRect &geometry); // a plain box
+// Fills the frame with a centred, wrapped, red text.
+QLabel *redMessage(QFrame *frame);
+// Enter presses it only while it has the focus.
+QPushButton *dialogButton(const QString &text, QWidget *parent, const QRect &geometry);
+void centreOnScreen(QWidget *window);
