@@ -120,7 +120,7 @@ bool CheckPlaylist()
     try {
         QList<PlaylistRecord> rows;
         int error = 0;
-        if (!readPlaylistFile(platform::paths::join(s.DataFolder, QStringLiteral("PlayList.Ref")),
+        if (!readPlaylistFile(runningPlaylistPath(),
                               rows, &error))
             throw BadPlaylist{};
         QString current;

@@ -1,5 +1,8 @@
 #include "core/playlist_record.h"
 
+#include "core/store.h"
+#include "platform/paths.h"
+
 #include "platform/vb.h"
 
 namespace {
@@ -92,12 +95,21 @@ bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, in
     return true;
 }
 
-bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &rows,
-                       QString *error)
+bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &rows, QString *error)
 {
     QList<platform::RecordBuffer> buffers;
     buffers.reserve(rows.size());
     for (const PlaylistRecord &row : rows)
         buffers.append(row.encode());
     return platform::RecordFile::rewrite(storedPath, buffers, error);
+}
+
+QString runningPlaylistPath()
+{
+    return platform::paths::join(store().DataFolder, QStringLiteral("PlayList.Ref"));
+}
+
+QString backupPlaylistPath()
+{
+    return platform::paths::join(store().DataFolder, QStringLiteral("PlayList.bak"));
 }

@@ -60,6 +60,10 @@ struct PlaylistRecord {
     bool operator==(const PlaylistRecord &) const = default;
 };
 
+// The running playlist of the data folder, and the backup it loops from.
+QString runningPlaylistPath();
+QString backupPlaylistPath();
+
 // Every row of a playlist file. A missing file is created empty, as every reader of playlists
 // does. False when the file cannot be opened or read; *error gets the error number
 // (76 path not found, 52 bad file name, 6 more than 32767 rows, 57 a failed read).

@@ -378,11 +378,6 @@ QString &textOf(const ValuePointer &value)
     return *std::get<QString *>(value);
 }
 
-bool fileExists(const QString &storedPath)
-{
-    return QFileInfo(platform::paths::toNative(storedPath)).isFile();
-}
-
 void applyDefault(const KeyDescriptor &d, SettingsStore &s)
 {
     switch (d.rule) {
@@ -425,7 +420,7 @@ void applyDefault(const KeyDescriptor &d, SettingsStore &s)
         break;
     case DefaultRule::BreakingNewsSkin: {
         const QString skin = QStringLiteral("\\skins\\breakingnews.swf");
-        if (textOf(d.value).isEmpty() && fileExists(s.DataFolder + skin))
+        if (textOf(d.value).isEmpty() && platform::paths::isFile(s.DataFolder + skin))
             textOf(d.value) = s.DataFolder + skin;
         break;
     }
@@ -507,8 +502,7 @@ bool dataDriveExists(const QString &folder)
 // The running playlist's first item sets TopVideoTime.
 void readFirstItem(SettingsStore &s)
 {
-    platform::RecordFile file(s.DataFolder + QStringLiteral("\\PlayList.Ref"),
-                              PlaylistRecord::SlotLength);
+    platform::RecordFile file(runningPlaylistPath(), PlaylistRecord::SlotLength);
     if (!file.open()) {
         if (file.openError() != VbError::PathNotFound)
             throw VbError(file.openError());

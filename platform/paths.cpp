@@ -237,5 +237,10 @@ QString join(const QString &folder, const QString &name)
     return folder.left(end) + u'\\' + name.mid(start);
 }
 
+bool isFile(const QString &storedPath)
+{
+    return QFileInfo(toNative(storedPath)).isFile();
+}
+
 } // namespace paths
 } // namespace platform

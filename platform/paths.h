@@ -38,5 +38,8 @@ QString toStored(const QString &nativePath);
 // Joins a folder and a name with one backslash.
 QString join(const QString &folder, const QString &name);
 
+// Whether a stored path names an existing file (not a folder).
+bool isFile(const QString &storedPath);
+
 } // namespace paths
 } // namespace platform

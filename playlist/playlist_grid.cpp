@@ -45,12 +45,12 @@ PlaylistGrid::PlaylistGrid(frmMovieData &window)
 
 QString PlaylistGrid::runningPlaylist()
 {
-    return store().DataFolder + QLatin1String("\\PlayList.Ref");
+    return runningPlaylistPath();
 }
 
 QString PlaylistGrid::backupPlaylist()
 {
-    return store().DataFolder + QLatin1String("\\PlayList.bak");
+    return backupPlaylistPath();
 }
 
 bool PlaylistGrid::outputWindowRunning()

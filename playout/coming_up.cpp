@@ -71,7 +71,7 @@ QVariant ComingUp::GetNextMovieName()
 {
     QList<PlaylistRecord> rows;
     int error = 0;
-    if (!readPlaylistFile(runningListPath(), rows, &error)) {
+    if (!readPlaylistFile(runningPlaylistPath(), rows, &error)) {
         ShowMsg(QStringLiteral("Error when Reading Next Movie Name GNM") + QString::number(error));
         return {};
     }
@@ -111,7 +111,7 @@ QVariant ComingUp::GotoPointInRefTBAndPlay(const QString &fname, int32_t &pointx
         folder = s.VideoPath[size_t(cat)];
     }
     const QString path = folder + QLatin1Char('\\') + name;
-    if (QFileInfo(platform::paths::toNative(path)).isFile()) {
+    if (platform::paths::isFile(path)) {
         try {
             p.ports.Pexor1->OpenFile(path, pointx, 0, 0);
         } catch (const std::exception &e) {

@@ -194,7 +194,7 @@ void frmPlay::Form_Load()
     });
     runLoadStep(26, [&] { SetMoviePositionS(); });
     runLoadStep(27, [&] {
-        if (QFileInfo(platform::paths::toNative(s.BarSkin)).isFile() && !s.BarSkin.isEmpty())
+        if (platform::paths::isFile(s.BarSkin) && !s.BarSkin.isEmpty())
             return;
         if (s.RivulenEdition == 1 || s.PyrrellEdition == 1 || s.TessivoEdition == 1
             || s.NumbreloEdition == 1)

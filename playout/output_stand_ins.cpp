@@ -50,7 +50,7 @@ void GraphicsStandIn::FillComingUpFromPlaylist()
     m_times.clear();
     comingUpVariables.clear();
     QList<PlaylistRecord> rows;
-    if (!readPlaylistFile(runningListPath(), rows)) {
+    if (!readPlaylistFile(runningPlaylistPath(), rows)) {
         ShowMsg(QStringLiteral("Error when Updating Banner UPB"));
         return;
     }

@@ -24,11 +24,6 @@ QString trimmed(const QString &text)
     return platform::trimBlanks(text).toString();
 }
 
-bool fileExists(const QString &storedPath)
-{
-    return QFileInfo(platform::paths::toNative(storedPath)).isFile();
-}
-
 QString inDataFolder(const char *name)
 {
     return store().DataFolder + QLatin1Char('\\') + QLatin1String(name);
@@ -83,16 +78,6 @@ QString itemMediaPath(const PlaylistRecord &row)
     return trimmed(folder + QLatin1Char('\\') + row.File);
 }
 
-QString runningListPath()
-{
-    return inDataFolder("PlayList.Ref");
-}
-
-QString backupListPath()
-{
-    return inDataFolder("PlayList.bak");
-}
-
 PlayLoop::PlayLoop(Playout &playout)
     : p(playout)
     , m_fileMP3(new FileListBox)
@@ -144,7 +129,7 @@ void PlayLoop::PlayTopVideo()
     st.onAirSerial = 0;
 
     QList<PlaylistRecord> rows;
-    if (!readRows(rows, runningListPath()))
+    if (!readRows(rows, runningPlaylistPath()))
         return;
     if (rows.isEmpty()) {
         endOfList();
@@ -319,11 +304,11 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             rowFailed(QStringLiteral("category %1 has no folder").arg(row.CAT), row);
             return Outcome::Failed;
         }
-        if (row.CAT == 1 && !fileExists(path)) {
+        if (row.CAT == 1 && !platform::paths::isFile(path)) {
             const QString name = row.File;
-            for (int other = 2; other <= 4 && !fileExists(path); ++other)
+            for (int other = 2; other <= 4 && !platform::paths::isFile(path); ++other)
                 path = trimmed(s.VideoPath[size_t(other)] + QLatin1Char('\\') + name);
-            if (!fileExists(path)) {
+            if (!platform::paths::isFile(path)) {
                 ShowMsg(path + QStringLiteral(" used in the playlist not found!"));
                 st.onAir = OnAirKind::Nothing;
                 st.onAirSerial = 0;
@@ -353,7 +338,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             if (row.CAT == 8)
                 st.SkipScrollAdAtStart = 1;
         }
-        if (fileExists(path + QLatin1String(".ini")))
+        if (platform::paths::isFile(path + QLatin1String(".ini")))
             p.ports.graphics->ApplyInstructionFile(path + QLatin1String(".ini"));
     }
 
@@ -446,7 +431,7 @@ bool PlayLoop::openOnAir(const PlaylistRecord &row, const QString &path, double 
 void PlayLoop::showBanner()
 {
     const QString banner = inDataFolder("banner.jpg");
-    if (!fileExists(banner))
+    if (!platform::paths::isFile(banner))
         return;
     // The still picture is no item of its own: without it the output keeps what it shows.
     try {
@@ -472,7 +457,7 @@ void PlayLoop::StartOpenedItem()
     p.ports.Pexor1->Start();
     if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
         const QString logo = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
-        if (fileExists(logo))
+        if (platform::paths::isFile(logo))
             p.ports.graphics->ShowWaterMark(QImage(platform::paths::toNative(logo)));
     }
     s.ChannelStarted = 1;
@@ -497,9 +482,9 @@ void PlayLoop::endOfList()
     st.onAirSerial = 0;
     if (s.TimeBasedPlayout == 0 && s.LoopPlaylist == 1) {
         // Looping from a backup that holds no row would start over without end.
-        if (m_loopingFromBackup || !fileExists(backupListPath()))
+        if (m_loopingFromBackup || !platform::paths::isFile(backupPlaylistPath()))
             return;
-        QFile backup(platform::paths::toNative(backupListPath()));
+        QFile backup(platform::paths::toNative(backupPlaylistPath()));
         if (!backup.open(QIODevice::ReadOnly))
             return;
         const QByteArray bytes = backup.readAll();
@@ -507,7 +492,7 @@ void PlayLoop::endOfList()
             return;
         QString error;
         if (!platform::writeFileAtomically(
-                platform::paths::toNative(runningListPath()), bytes, &error)) {
+                platform::paths::toNative(runningPlaylistPath()), bytes, &error)) {
             SessionLog::debugTrace(QStringLiteral("PlayList.bak could not be copied: ") + error);
             ShowMsg(QStringLiteral("The playlist could not be started again from PlayList.bak: ")
                 + error);
@@ -543,7 +528,7 @@ bool PlayLoop::DeleteTopVideo()
 {
     SettingsStore &s = store();
     QList<PlaylistRecord> rows;
-    if (!readRows(rows, runningListPath()))
+    if (!readRows(rows, runningPlaylistPath()))
         return false;
     const int n = int(rows.size());
     if (n == 0)
@@ -551,7 +536,7 @@ bool PlayLoop::DeleteTopVideo()
     s.PlayPoint = 0;
     rows.removeFirst();
     QString error;
-    if (!writePlaylistFile(runningListPath(), rows, &error)) {
+    if (!writePlaylistFile(runningPlaylistPath(), rows, &error)) {
         // The row stays; the loop waits for the operator rather than skipping it unseen.
         SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
         ShowMsg(QStringLiteral("The running playlist PlayList.Ref could not be rewritten (") + error
@@ -580,7 +565,7 @@ bool PlayLoop::DeleteTopVideo()
 QVariant PlayLoop::GetBalAdvTime()
 {
     QList<PlaylistRecord> rows;
-    if (!readPlaylistFile(runningListPath(), rows) || rows.isEmpty()
+    if (!readPlaylistFile(runningPlaylistPath(), rows) || rows.isEmpty()
         || rows.first().CAT != PlaylistCategory::Ads)
         return {};
     int32_t sum = 0;

@@ -22,9 +22,6 @@ PlaylistItemKind itemKind(const PlaylistRecord &row);
 QString displayTitle(const QString &name);
 // The stored path of a movie or advertisement row's file; empty when its category has no folder.
 QString itemMediaPath(const PlaylistRecord &row);
-// The running playlist and its backup in the data folder.
-QString runningListPath();
-QString backupListPath();
 
 // The play loop: starts record 1 of the running playlist by its kind, removes it when the item
 // on air ends, and handles the end of the list.

@@ -28,7 +28,7 @@ struct TopRecord {
 // the list is rewritten.
 TopRecord readTop()
 {
-    platform::RecordFile file(runningListPath(), PlaylistRecord::SlotLength);
+    platform::RecordFile file(runningPlaylistPath(), PlaylistRecord::SlotLength);
     if (!file.open())
         throw platform::VbError(file.openError());
     TopRecord top;
