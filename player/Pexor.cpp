@@ -508,8 +508,8 @@ bool Pexor::ensureOutputGraph()
     Compositor *c = m_compositor.get();
     const bool ok = m_output->build(
         size.width(), size.height(), m_FramesPerSecond, m_VideoOutput,
-        [c](uint8_t *bgra, int stride, int w, int h, int64_t n) {
-            c->composeFrame(bgra, stride, w, h, n);
+        [c](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *previous) {
+            c->composeFrame(bgra, stride, w, h, n, previous);
         },
         this);
     if (!ok)

@@ -3,6 +3,8 @@
 
 #include "player/blend.h"
 
+#include "player/frame_memory.h"
+
 // The vector helpers below are always inlined, so no vector ever crosses a call.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -116,7 +118,10 @@ KELVANE_AVX2 void storeu(uint32_t *p, __m256i v)
 KELVANE_AVX2 __m256i scaleWords(__m256i w, __m256i a)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(w, a), _mm256_set1_epi16(128));
-    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+    // The compiler would turn the multiply back into shifts and adds, which run slower here.
+    __m256i k = _mm256_set1_epi16(257);
+    __asm__("" : "+x"(k));
+    return _mm256_mulhi_epu16(t, k);
 }
 
 KELVANE_AVX2 __m256i scale(__m256i v, __m256i a)
@@ -355,14 +360,24 @@ QImage overlayPicture(const QImage &bitmap, int32_t transparentColor)
     const bool ownAlpha = transparentColor == -2 && bitmap.depth() == 32;
     // Colours as the caller sees them (not premultiplied), so the key and the own-alpha rule read
     // the picture's real values.
-    QImage out = bitmap.convertToFormat(QImage::Format_ARGB32);
-    if (out.isNull())
+    QImage in = bitmap.convertToFormat(QImage::Format_ARGB32);
+    if (in.isNull())
         return {};
+    // Pictures as large as a frame live in frame memory, like the frames they are drawn on.
+    QImage out;
+    if (size_t(in.sizeInBytes()) >= kHugePageBytes)
+        out = framePicture(in.width(), in.height());
+    const QImage *source = &in;
+    if (out.isNull()) {
+        out = std::move(in); // converted in place
+        source = &out;
+    }
     const uint32_t key = uint32_t(transparentColor) & 0x00ffffffu;
     for (int y = 0; y < out.height(); ++y) {
+        const auto *from = reinterpret_cast<const uint32_t *>(source->constScanLine(y));
         auto *row = reinterpret_cast<uint32_t *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            const uint32_t p = row[x];
+            const uint32_t p = from[x];
             if (ownAlpha) {
                 const uint32_t a = p >> 24;
                 const uint32_t b = (p & 0xffu) * a / 255u;
@@ -378,7 +393,7 @@ QImage overlayPicture(const QImage &bitmap, int32_t transparentColor)
             }
         }
     }
-    // Same memory, now read as what it is: premultiplied.
+    // Now read as what it is: premultiplied.
     out.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     return out;
 }

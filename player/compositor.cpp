@@ -1,6 +1,7 @@
 #include "player/compositor.h"
 
 #include "player/blend.h"
+#include "player/frame_memory.h"
 #include "player/mirror_painter.h"
 #include "player/output_format.h"
 #include "player/process_values.h"
@@ -23,6 +24,10 @@ struct Compositor::DrawCache {
 };
 
 namespace {
+
+// A band of this many rows stays in the core's cache from the base to the copy out, so each
+// output pixel travels to memory once.
+constexpr int kBandRows = 48;
 
 std::atomic<int> liveWindowCounter{0};
 
@@ -114,14 +119,17 @@ void Compositor::setFrameSize(int width, int height)
     std::lock_guard frameGuard(m_frameLock);
     std::lock_guard mirrorGuard(m_mirrorLock);
     if (width <= 0 || height <= 0) {
-        m_frame = m_lastFrame = m_cloneFrame = QImage();
+        m_frame = m_lastFrame = m_cloneFrame = m_band = QImage();
     } else {
-        m_frame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        m_frame.fill(0);
-        m_lastFrame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        m_cloneFrame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        // Whole frames in huge-page memory; pages of one never used are never touched.
+        m_frame = framePicture(width, height);
+        m_lastFrame = framePicture(width, height);
+        m_cloneFrame = framePicture(width, height);
+        m_band = QImage(width, kBandRows, QImage::Format_ARGB32_Premultiplied);
+        if (m_frame.isNull() || m_lastFrame.isNull() || m_cloneFrame.isNull() || m_band.isNull())
+            m_frame = m_lastFrame = m_cloneFrame = m_band = QImage();
     }
-    m_lastFrameValid = m_cloneFrameValid = false;
+    m_lastFrameValid = m_cloneFrameValid = m_frameKept = false;
 }
 
 QSize Compositor::frameSize() const
@@ -143,7 +151,7 @@ void Compositor::setMirrorFrameReady(std::function<void()> ready)
 }
 
 void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
-                              int64_t frameNumber)
+                              int64_t frameNumber, const uint8_t *previous)
 {
     bool mirrorReady = false;
     PostMessageFn post;
@@ -168,7 +176,7 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
             out.stride = stride;
             out.width = bgra ? std::min(width, m_frame.width()) : 0;
             out.height = bgra ? std::min(height, m_frame.height()) : 0;
-            composeLocked(out, keepClone, keepPreview);
+            composeLocked(out, previous, keepClone, keepPreview);
             if (keepClone || keepPreview) {
                 m_cloneFrameValid = m_cloneFrameValid || keepClone;
                 m_lastFrameValid = m_lastFrameValid || keepPreview;
@@ -215,15 +223,8 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
     }
 }
 
-namespace {
-
-// A band of this many rows stays in the core's cache from the base to the copy out, so each
-// output pixel travels to memory once.
-constexpr int kBandRows = 48;
-
-} // namespace
-
-void Compositor::composeLocked(const Target &out, bool keepClone, bool keepPreview)
+void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
+                               bool keepPreview)
 {
     prepareBase();
     m_ops.clear();
@@ -238,15 +239,30 @@ void Compositor::composeLocked(const Target &out, bool keepClone, bool keepPrevi
 
     const int W = m_frame.width();
     const int H = m_frame.height();
-    const int frameStride = int(m_frame.bytesPerLine());
+    // A kept frame is made in its own rows; otherwise every band reuses the one small buffer,
+    // so no whole frame is written to memory besides the copies out. Pixels the base leaves
+    // undrawn keep what the frame before held: then the frame is kept, starting from the
+    // picture the frame before went to when it was made in bands.
+    const bool keep = m_keepFrames.load() || !out.bits || !baseCoversFrame();
+    if (keep && !m_frameKept && previous && out.bits)
+        blend::copyRect(m_frame.bits(), int(m_frame.bytesPerLine()), previous, out.stride,
+                        out.width, out.height);
+    QImage &rows = keep ? m_frame : m_band;
+    m_bandBits = rows.bits();
+    m_bandStride = int(rows.bytesPerLine());
+    m_bandTop = 0;
     // Rows of the frame copied elsewhere, bypassing the cache: the copies are read by other
-    // threads, and the frame's own rows stay cached for the next band.
+    // threads, and the band stays cached for the next one.
     auto copyOut = [&](uint8_t *to, int toStride, int y0, int rows, int w) {
-        blend::streamRect(to + ptrdiff_t(y0) * toStride, toStride,
-                          m_frame.constBits() + ptrdiff_t(y0) * frameStride, frameStride, w, rows);
+        blend::streamRect(to + ptrdiff_t(y0) * toStride, toStride, bandRow(y0), m_bandStride, w,
+                          rows);
     };
     for (int y0 = 0; y0 < H; y0 += kBandRows) {
         const int y1 = std::min(H, y0 + kBandRows);
+        if (!keep) {
+            m_bandBits = m_band.bits();
+            m_bandTop = y0;
+        }
         drawBaseRows(y0, y1);
         if (keepClone)
             copyOut(m_cloneFrame.bits(), int(m_cloneFrame.bytesPerLine()), y0, y1 - y0, W);
@@ -260,6 +276,7 @@ void Compositor::composeLocked(const Target &out, bool keepClone, bool keepPrevi
     }
     m_ops.clear();
     m_base = Base();
+    m_frameKept = keep;
 }
 
 void Compositor::prepareBase()
@@ -283,6 +300,15 @@ void Compositor::prepareBase()
     m_base.under = cache.scaled;
 }
 
+bool Compositor::baseCoversFrame() const
+{
+    if (!m_base.under.isNull())
+        return true;
+    const MainVideo &video = m_mainVideo;
+    return m_base.hasVideo && !video.lineShift && video.width >= m_frame.width()
+           && video.height >= m_frame.height();
+}
+
 void Compositor::drawBaseRows(int y0, int y1)
 {
     const int W = m_frame.width();
@@ -290,8 +316,8 @@ void Compositor::drawBaseRows(int y0, int y1)
     const MainVideo &video = m_mainVideo;
     const int s = video.lineShift ? 1 : 0;
     const int w = std::min(W, video.width);
-    const int frameStride = int(m_frame.bytesPerLine());
-    auto frameRow = [&](int r) { return m_frame.bits() + ptrdiff_t(r) * frameStride; };
+    const int frameStride = m_bandStride;
+    auto frameRow = [&](int r) { return bandRow(r); };
     // Runs fn(first, count) over the part of frame rows [top, bottom) inside the band.
     auto inBand = [y0, y1](int top, int bottom, auto &&fn) {
         const int a = std::max(top, y0), b = std::min(bottom, y1);
@@ -346,8 +372,8 @@ void Compositor::drawOpRows(const DrawOp &op, int y0, int y1)
     if (w <= 0 || bottom <= top)
         return;
     sy += top - y;
-    const int stride = int(m_frame.bytesPerLine());
-    uint8_t *d = m_frame.bits() + ptrdiff_t(top) * stride + ptrdiff_t(x) * 4;
+    const int stride = m_bandStride;
+    uint8_t *d = bandRow(top) + ptrdiff_t(x) * 4;
     const uint8_t *s =
         op.picture.constBits() + ptrdiff_t(sy) * op.picture.bytesPerLine() + ptrdiff_t(sx) * 4;
     blend::blendRect(d, stride, s, int(op.picture.bytesPerLine()), w, bottom - top, op.alpha);
@@ -431,7 +457,7 @@ void Compositor::queuePost(int message, int slot)
 QImage Compositor::lastFrame() const
 {
     std::lock_guard guard(m_frameLock);
-    return m_frame.copy();
+    return m_frameKept ? m_frame.copy() : QImage();
 }
 
 bool Compositor::handOverMainVideo(const MainVideo &video)

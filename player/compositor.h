@@ -86,11 +86,17 @@ public:
     void setMirrorFrameReady(std::function<void()> ready);
 
     // Frame source of the output graph (FrameSourceFn): composes frame n and copies the common
-    // part of the output frame into the given picture.
-    void composeFrame(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber);
+    // part of the output frame into the given picture. previous, when given, is the picture the
+    // frame before was copied into; a frame whose base leaves pixels undrawn starts from it.
+    void composeFrame(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
+                      const uint8_t *previous = nullptr);
     // Frames composed since the output graph started; the playback renderer paces on it.
     int64_t frameCounter() const { return m_frameCounter.load(); }
-    // The output frame as last composed (copy).
+    // Keeps each composed frame whole for lastFrame() (frame grabs). Otherwise a frame is made
+    // band by band in a small buffer and exists only where it is copied out; a frame composed
+    // with no picture to copy into is always kept.
+    void keepFrames(bool on) { m_keepFrames = on; }
+    // The output frame as last composed (copy), null when that frame was not kept.
     QImage lastFrame() const;
 
     // Main-video hand-over. Returns true when it replaces another renderer's picture.
@@ -178,10 +184,15 @@ private:
     };
 
     // The frame is made band by band, each band from base to copy-out while it is in cache.
-    void composeLocked(const Target &out, bool keepClone, bool keepPreview);
+    void composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
+                       bool keepPreview);
+    // Whether the base draws every pixel of the frame, so nothing of the frame before shows.
+    bool baseCoversFrame() const;
     void prepareBase();
     void drawBaseRows(int y0, int y1);
     void drawOpRows(const DrawOp &op, int y0, int y1);
+    // Row r of the frame, inside the band being made.
+    uint8_t *bandRow(int r) const { return m_bandBits + ptrdiff_t(r - m_bandTop) * m_bandStride; }
     // Record this frame's block of the slot and move it by its scroll step.
     void collectBitmapSlot(int index, BitmapSlot &slot);
     void collectTextSlot(int index, TextSlot &slot);
@@ -197,7 +208,13 @@ private:
     std::atomic<bool> m_interlace{false};
     std::atomic<bool> m_outputGraphExists{false};
 
-    QImage m_frame;                  // the output frame
+    QImage m_frame;                  // the output frame, when kept
+    QImage m_band;                   // the rows being made, when the frame is not kept
+    uint8_t *m_bandBits = nullptr;   // where row m_bandTop is made
+    int m_bandTop = 0;
+    int m_bandStride = 0;
+    std::atomic<bool> m_keepFrames{false};
+    bool m_frameKept = false;
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
     std::vector<DrawOp> m_ops;       // composing thread only
     Base m_base;

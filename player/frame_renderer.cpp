@@ -2,6 +2,7 @@
 
 #include "player/blend.h"
 #include "player/compositor.h"
+#include "player/frame_memory.h"
 #include "player/process_values.h"
 
 #include <QPainter>
@@ -75,8 +76,9 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     const QImage &shown = m_pictures[m_shown];
     QImage &output = m_pictures[1 - m_shown];
     if (output.size() != QSize(outW, outH)) {
-        output = QImage(outW, outH, QImage::Format_ARGB32_Premultiplied);
-        output.fill(Qt::transparent);
+        output = framePicture(outW, outH);
+        if (output.isNull())
+            return; // no memory for the picture: the one on air stays
     }
 
     const int rowBytes = w * 4;

@@ -2,6 +2,7 @@
 
 #include "player/audio_ring.h"
 #include "player/frame_display.h"
+#include "player/frame_memory.h"
 #include "player/graph.h"
 #include "player/output_format.h"
 #include "player/process_values.h"
@@ -40,8 +41,9 @@ void dropRef(T *&object)
 constexpr int BranchQueueDepth = 3;
 constexpr int SourceQueueDepth = 8;
 // Buffers held outside the pool at most, besides the tap's: the source's queue, the card's
-// queue and its own pipelining, the window's frame and the one handed to it.
-constexpr int PoolSlack = SourceQueueDepth + BranchQueueDepth + 8 + 2;
+// queue and its own pipelining, the window's frame and the one handed to it, and the frame
+// delivered last, which the next one reads.
+constexpr int PoolSlack = SourceQueueDepth + BranchQueueDepth + 8 + 2 + 1;
 
 GstElement *makeElement(const char *factory, const char *name)
 {
@@ -263,6 +265,7 @@ struct OutputGraph::Impl {
     std::mutex wakeLock; // guards stopping and the deadline's (re)arming
     bool stopping = false;
     std::atomic<int64_t> delivered { 0 };
+    std::atomic<int64_t> composeNs { 0 };
 
     // The sound: its ring outlives builds, its memory does not.
     int32_t audioOutput = 0;
@@ -378,6 +381,9 @@ bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
     GstStructure *config = gst_buffer_pool_get_config(pool);
     gst_buffer_pool_config_set_params(
         config, caps, guint(frameBytes), 2, guint(tapDepth + PoolSlack));
+    GstAllocator *allocator = newFrameAllocator();
+    gst_buffer_pool_config_set_allocator(config, allocator, nullptr);
+    gst_object_unref(allocator);
     gst_buffer_pool_set_config(pool, config);
     gst_caps_unref(caps);
     if (!gst_buffer_pool_set_active(pool, TRUE))
@@ -485,6 +491,17 @@ void OutputGraph::Impl::run()
 {
     const int stride = size.width() * 4;
     const gsize frameBytes = gsize(stride) * gsize(size.height());
+    // The frame delivered last stays readable for the next one: where the compositor's base
+    // leaves pixels undrawn they keep what that frame held.
+    GstBuffer *last = nullptr;
+    struct Release {
+        GstBuffer *&buffer;
+        ~Release()
+        {
+            if (buffer)
+                gst_buffer_unref(buffer);
+        }
+    } releaseLast{last};
     for (int64_t n = 0;; ++n) {
         const int64_t start = frameTime100ns(n, rate);
         const int64_t next = frameTime100ns(n + 1, rate);
@@ -509,10 +526,18 @@ void OutputGraph::Impl::run()
             return; // flushing: the output is being stopped
         GstMapInfo map;
         if (gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
-            if (compose && map.size >= frameBytes)
-                compose(map.data, stride, size.width(), size.height(), n);
-            else
+            GstMapInfo before;
+            const bool hasBefore = last && gst_buffer_map(last, &before, GST_MAP_READ);
+            if (compose && map.size >= frameBytes) {
+                const auto began = std::chrono::steady_clock::now();
+                compose(map.data, stride, size.width(), size.height(), n,
+                        hasBefore && before.size >= frameBytes ? before.data : nullptr);
+                composeNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now() - began).count();
+            } else
                 std::memset(map.data, 0, map.size);
+            if (hasBefore)
+                gst_buffer_unmap(last, &before);
             gst_buffer_unmap(buffer, &map);
         }
         GST_BUFFER_PTS(buffer) = GstClockTime(start) * 100;
@@ -521,6 +546,9 @@ void OutputGraph::Impl::run()
         GST_BUFFER_OFFSET(buffer) = guint64(n);
         GST_BUFFER_OFFSET_END(buffer) = guint64(n + 1);
         delivered.store(n + 1);
+        if (last)
+            gst_buffer_unref(last);
+        last = gst_buffer_ref(buffer);
         gst_app_src_push_buffer(source, buffer);
     }
 }
@@ -668,6 +696,7 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     d->rate = rate;
     d->compose = std::move(source);
     d->delivered = 0;
+    d->composeNs = 0;
     if (!d->assemble(videoOutput, displayParent) || !d->assembleAudio()) {
         stop();
         return false;
@@ -719,6 +748,11 @@ QSize OutputGraph::frameSize() const
 int64_t OutputGraph::frameCounter() const
 {
     return d->delivered.load();
+}
+
+double OutputGraph::composeMs() const
+{
+    return double(d->composeNs.load()) / 1e6;
 }
 
 FrameDisplay *OutputGraph::display() const

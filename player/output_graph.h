@@ -74,6 +74,8 @@ public:
     QSize frameSize() const;
     // Frames delivered since the output was last built.
     int64_t frameCounter() const;
+    // Time the frame source took for them, in ms (for the benchmark).
+    double composeMs() const;
     // The window showing the output, or null (card output, or no window asked for).
     FrameDisplay *display() const;
 

@@ -27,8 +27,9 @@ constexpr int EndTimeTimerId = 1;
 using PostMessageFn = std::function<void(int message, int64_t wParam, int64_t lParam)>;
 
 // The frame source the output graph pulls from its own thread: compose frame n into a
-// premultiplied BGRA picture with top-down rows.
+// premultiplied BGRA picture with top-down rows. previous is the frame delivered before it
+// (same size and stride), null for the first.
 using FrameSourceFn = std::function<void(uint8_t *bgra, int stride, int width, int height,
-                                         int64_t frameNumber)>;
+                                         int64_t frameNumber, const uint8_t *previous)>;
 
 } // namespace pexorin

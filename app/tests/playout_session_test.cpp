@@ -105,6 +105,7 @@ protected:
 
     static QRgb centre(frmPlay *output)
     {
+        output->Pexor1->compositor().keepFrames(true);
         const QImage frame = output->Pexor1->compositor().lastFrame();
         return frame.isNull() ? 0 : frame.pixel(frame.width() / 2, frame.height() / 2);
     }

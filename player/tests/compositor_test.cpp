@@ -203,11 +203,18 @@ TEST(BlendOverlayPicture, KeyOwnAlphaAndOpaque)
         {"24-bit with -2 keys FFFFFE", 0xfffffffe, QImage::Format_RGB888, -2, 0},
         {"24-bit with -2 else opaque", 0xff102030, QImage::Format_RGB888, -2, 0xff102030},
     };
-    for (const Case &c : cases) {
-        const QImage source = solid(3, 2, c.pixel, QImage::Format_ARGB32).convertToFormat(c.format);
-        const QImage out = blend::overlayPicture(source, c.key);
-        ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied) << c.name;
-        EXPECT_EQ(px(out, 2, 1), c.expected) << c.name;
+    // Small pictures, and one large enough to be made in frame memory.
+    for (const QSize size : {QSize(3, 2), QSize(1024, 512)}) {
+        for (const Case &c : cases) {
+            const QImage source = solid(size.width(), size.height(), c.pixel,
+                                        QImage::Format_ARGB32).convertToFormat(c.format);
+            const QImage before = source.copy();
+            const QImage out = blend::overlayPicture(source, c.key);
+            ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied) << c.name;
+            EXPECT_EQ(px(out, 0, 0), c.expected) << c.name << " " << size.width();
+            EXPECT_EQ(px(out, size.width() - 1, size.height() - 1), c.expected) << c.name;
+            EXPECT_EQ(source, before) << c.name << ": the caller's picture is left alone";
+        }
     }
 }
 
@@ -317,7 +324,7 @@ TEST_F(CompositorTest, MainVideoOfAnotherSizeCopiesTheCommonPart)
 }
 
 // The frame is made in bands of rows: layers that cross band edges, and delivery into a
-// picture at an odd address and stride, give the same picture as the frame itself.
+// picture at an odd address and stride, give the same picture as a frame kept whole.
 TEST_F(CompositorTest, DeliveredFrameMatchesTheComposedFrameAcrossBands)
 {
     QImage video(kW, kH, QImage::Format_ARGB32_Premultiplied);
@@ -329,15 +336,54 @@ TEST_F(CompositorTest, DeliveredFrameMatchesTheComposedFrameAcrossBands)
     setBitmap(2, solid(70, 5, 0xff00ff00), -3, 30);      // wider than the frame, clipped
     setBitmap(3, solid(10, 40, 0xff0000ff), 50, 20, -1, 128);
     const int stride = kW * 4 + 12;
-    std::vector<uint8_t> bytes(size_t(stride) * kH + 8, 0xee);
-    uint8_t *out = bytes.data() + 4;
-    comp.composeFrame(out, stride, kW, kH, n++);
+    std::vector<uint8_t> banded(size_t(stride) * kH + 8, 0xee);
+    std::vector<uint8_t> whole = banded;
+    comp.composeFrame(banded.data() + 4, stride, kW, kH, n++);
+    EXPECT_TRUE(comp.lastFrame().isNull()) << "a frame made in bands is not kept";
+    comp.keepFrames(true);
+    comp.composeFrame(whole.data() + 4, stride, kW, kH, n++);
     const QImage f = comp.lastFrame();
-    for (int y = 0; y < kH; ++y)
-        ASSERT_EQ(std::memcmp(out + ptrdiff_t(y) * stride, f.constScanLine(y), kW * 4), 0)
-            << "row " << y;
-    EXPECT_EQ(bytes[3], 0xee);
+    for (int y = 0; y < kH; ++y) {
+        ASSERT_EQ(std::memcmp(banded.data() + 4 + ptrdiff_t(y) * stride, f.constScanLine(y),
+                              kW * 4), 0) << "row " << y;
+    }
+    EXPECT_EQ(banded, whole);
+    EXPECT_EQ(banded[3], 0xee);
     EXPECT_EQ(px(f, 6, 14), 0xff8ca3adu); // half white over (24, 70, 90)
+}
+
+// Frames made in bands are not kept: a later frame whose base leaves pixels undrawn starts
+// from the picture the frame before was delivered into.
+TEST_F(CompositorTest, UndrawnPixelsKeepTheFrameDeliveredBefore)
+{
+    const int stride = kW * 4;
+    using Picture = std::vector<uint8_t>;
+    auto at = [](const Picture &p, int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, p.data() + ptrdiff_t(y) * kW * 4 + x * 4, 4);
+        return v;
+    };
+    const QImage red = solid(kW, kH, 0xffff0000, QImage::Format_ARGB32_Premultiplied);
+    handOver(red);
+    setBitmap(0, solid(2, 2, 0xff123456), 1, 1);
+    Picture a(size_t(stride) * kH), b = a, c = a;
+    comp.composeFrame(a.data(), stride, kW, kH, n++);
+
+    // DV without a background: one line up, the bottom line as delivered before.
+    const QImage coded = rowCoded(kW, kH);
+    handOver(coded, true);
+    setBitmap(0, QImage(), 0, 0);
+    comp.composeFrame(b.data(), stride, kW, kH, n++, a.data());
+    EXPECT_EQ(at(b, 3, 0), 0xff000002u);
+    EXPECT_EQ(at(b, 3, kH - 1), 0xffff0000u);
+
+    // No base at all: the whole frame as delivered before, the new layer over it.
+    comp.withdrawMainVideo(coded.constBits());
+    setBitmap(0, solid(2, 2, 0xff00ff00), 10, 10);
+    comp.composeFrame(c.data(), stride, kW, kH, n++, b.data());
+    EXPECT_EQ(at(c, 3, 0), 0xff000002u);
+    EXPECT_EQ(at(c, 3, kH - 1), 0xffff0000u);
+    EXPECT_EQ(at(c, 10, 10), 0xff00ff00u);
 }
 
 TEST_F(CompositorTest, HandOverReportsANewRendererAndWithdrawKeepsOthers)

@@ -23,7 +23,8 @@ namespace {
 constexpr int PullTimeoutMs = 2000;
 
 // Every pixel carries the frame number, so a frame read back names itself.
-void writeFrameNumber(uint8_t *bgra, int stride, int width, int height, int64_t n)
+void writeFrameNumber(uint8_t *bgra, int stride, int width, int height, int64_t n,
+    const uint8_t * = nullptr)
 {
     const uint32_t value = uint32_t(n);
     for (int y = 0; y < height; ++y) {
@@ -138,14 +139,19 @@ TEST_F(OutputGraphTest, FramesCarryContinuousTimeStampsAndTheirNumber)
     for (const Case &c : cases) {
         std::mutex lock;
         std::thread::id composer;
+        // Each frame is handed the picture of the one before (none for the first).
+        std::vector<int64_t> wrongPrevious;
         OutputGraph output;
         output.setTapDepth(c.frames + 8);
-        ASSERT_TRUE(
-            output.build(64, 48, c.fps, 0, [&](uint8_t *bgra, int stride, int w, int h, int64_t n) {
-                {
-                    std::lock_guard<std::mutex> guard(lock);
-                    composer = std::this_thread::get_id();
-                }
+        ASSERT_TRUE(output.build(64, 48, c.fps, 0,
+            [&](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *previous) {
+                uint32_t before = 0;
+                if (previous)
+                    std::memcpy(&before, previous + std::ptrdiff_t(h - 1) * stride, 4);
+                std::lock_guard<std::mutex> guard(lock);
+                composer = std::this_thread::get_id();
+                if (n == 0 ? previous != nullptr : !previous || before != uint32_t(n - 1))
+                    wrongPrevious.push_back(n);
                 writeFrameNumber(bgra, stride, w, h, n);
             }));
         EXPECT_EQ(output.frameRate(), c.fps);
@@ -165,6 +171,8 @@ TEST_F(OutputGraphTest, FramesCarryContinuousTimeStampsAndTheirNumber)
         EXPECT_GE(output.frameCounter(), c.frames);
         std::lock_guard<std::mutex> guard(lock);
         EXPECT_NE(composer, std::this_thread::get_id()) << "frames composed on the caller's thread";
+        EXPECT_TRUE(wrongPrevious.empty()) << "first frame with a wrong previous picture: "
+                                           << wrongPrevious.front();
     }
 }
 
@@ -272,7 +280,7 @@ TEST_F(OutputGraphTest, WindowOverTheControlShowsTheNewestFrame)
     control.show();
     OutputGraph output;
     // Opaque red in premultiplied BGRA.
-    auto red = [](uint8_t *bgra, int stride, int w, int h, int64_t) {
+    auto red = [](uint8_t *bgra, int stride, int w, int h, int64_t, const uint8_t *) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 uint8_t *p = bgra + std::ptrdiff_t(y) * stride + x * 4;

@@ -1,0 +1,164 @@
+#include "player/frame_memory.h"
+
+#include <gst/gst.h>
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace pexorin {
+
+namespace {
+
+constexpr size_t kHugePage = kHugePageBytes;
+
+size_t blockBytes(size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+} // namespace
+
+void *allocateFrameMemory(size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    const size_t size = blockBytes(bytes);
+    // Over-mapped by one huge page so the block can start on a boundary; the rest goes back.
+    void *mapped = mmap(
+        nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const size_t tail = start + kHugePage - aligned)
+        munmap(reinterpret_cast<void *>(aligned + size), tail);
+    // Advice only: where huge pages are off the block still works with small ones.
+    madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void *>(aligned);
+}
+
+void freeFrameMemory(void *block, size_t bytes)
+{
+    if (block)
+        munmap(block, blockBytes(bytes));
+}
+
+QImage framePicture(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return QImage();
+    struct Block {
+        void *data;
+        size_t bytes;
+    };
+    const size_t bytes = size_t(width) * 4 * size_t(height);
+    void *data = allocateFrameMemory(bytes);
+    if (!data)
+        return QImage();
+    auto *block = new Block { data, bytes };
+    return QImage(
+        static_cast<uchar *>(data), width, height, width * 4, QImage::Format_ARGB32_Premultiplied,
+        [](void *info) {
+            auto *b = static_cast<Block *>(info);
+            freeFrameMemory(b->data, b->bytes);
+            delete b;
+        },
+        block);
+}
+
+namespace {
+
+struct FrameMemory {
+    GstMemory mem;
+    uint8_t *data;
+};
+
+struct FrameAllocator {
+    GstAllocator parent;
+};
+
+struct FrameAllocatorClass {
+    GstAllocatorClass parent_class;
+};
+
+GType frame_allocator_get_type();
+G_DEFINE_TYPE(FrameAllocator, frame_allocator, GST_TYPE_ALLOCATOR)
+
+FrameMemory *newMemory(GstAllocator *allocator, GstMemory *parent, GstMemoryFlags flags,
+    uint8_t *data, size_t maxsize, size_t align, size_t offset, size_t size)
+{
+    auto *memory = g_new(FrameMemory, 1);
+    gst_memory_init(
+        GST_MEMORY_CAST(memory), flags, allocator, parent, maxsize, align, offset, size);
+    memory->data = data;
+    return memory;
+}
+
+GstMemory *frameAlloc(GstAllocator *allocator, gsize size, GstAllocationParams *params)
+{
+    // Any alignment up to a huge page is met by the block itself.
+    if (params->align >= kHugePage)
+        return nullptr;
+    const gsize maxsize = params->prefix + size + params->padding;
+    auto *data = static_cast<uint8_t *>(allocateFrameMemory(maxsize));
+    if (!data)
+        return nullptr;
+    return GST_MEMORY_CAST(newMemory(
+        allocator, nullptr, params->flags, data, maxsize, params->align, params->prefix, size));
+}
+
+void frameFree(GstAllocator *, GstMemory *mem)
+{
+    auto *memory = reinterpret_cast<FrameMemory *>(mem);
+    if (!mem->parent)
+        freeFrameMemory(memory->data, mem->maxsize);
+    g_free(memory);
+}
+
+gpointer frameMap(GstMemory *mem, gsize, GstMapFlags)
+{
+    return reinterpret_cast<FrameMemory *>(mem)->data;
+}
+
+void frameUnmap(GstMemory *) { }
+
+GstMemory *frameShare(GstMemory *mem, gssize offset, gssize size)
+{
+    GstMemory *parent = mem->parent ? mem->parent : mem;
+    if (size == -1)
+        size = gssize(mem->size) - offset;
+    const auto flags
+        = GstMemoryFlags(GST_MINI_OBJECT_FLAGS(parent) | GST_MINI_OBJECT_FLAG_LOCK_READONLY);
+    return GST_MEMORY_CAST(
+        newMemory(mem->allocator, parent, flags, reinterpret_cast<FrameMemory *>(mem)->data,
+            mem->maxsize, mem->align, mem->offset + offset, size));
+}
+
+void frame_allocator_class_init(FrameAllocatorClass *klass)
+{
+    auto *allocatorClass = GST_ALLOCATOR_CLASS(klass);
+    allocatorClass->alloc = frameAlloc;
+    allocatorClass->free = frameFree;
+}
+
+void frame_allocator_init(FrameAllocator *self)
+{
+    auto *allocator = GST_ALLOCATOR_CAST(self);
+    allocator->mem_type = "KelvaneFrameMemory";
+    allocator->mem_map = frameMap;
+    allocator->mem_unmap = frameUnmap;
+    allocator->mem_share = frameShare;
+}
+
+} // namespace
+
+GstAllocator *newFrameAllocator()
+{
+    return GST_ALLOCATOR_CAST(
+        gst_object_ref_sink(g_object_new(frame_allocator_get_type(), nullptr)));
+}
+
+} // namespace pexorin

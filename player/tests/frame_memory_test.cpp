@@ -1,0 +1,56 @@
+#include "player/frame_memory.h"
+
+#include <gst/gst.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+TEST(FrameMemoryTest, PicturesStartClearedOnAHugePageBoundary)
+{
+    const QImage picture = pexorin::framePicture(1920, 1080);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(picture.constBits()) % (2u << 20), 0u);
+    EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(picture.pixel(0, 0), 0u);
+    EXPECT_EQ(picture.pixel(1919, 1079), 0u);
+    QImage copy = picture; // shares, then detaches on write, leaving the block alone
+    copy.setPixel(5, 5, 0xff102030);
+    EXPECT_EQ(picture.pixel(5, 5), 0u);
+    EXPECT_TRUE(pexorin::framePicture(0, 10).isNull());
+}
+
+// Buffers of the output graph's pool: writable, and a region shared from one reads the same
+// bytes and outlives the buffer it came from.
+TEST(FrameMemoryTest, AllocatorBuffersMapShareAndFree)
+{
+    gst_init(nullptr, nullptr);
+    GstAllocator *allocator = pexorin::newFrameAllocator();
+    GstAllocationParams params;
+    gst_allocation_params_init(&params);
+    params.prefix = 64;
+    params.padding = 32;
+    GstBuffer *buffer = gst_buffer_new_allocate(allocator, 4096 * 3, &params);
+    ASSERT_NE(buffer, nullptr);
+    GstMapInfo map;
+    ASSERT_TRUE(gst_buffer_map(buffer, &map, GST_MAP_WRITE));
+    ASSERT_EQ(map.size, 4096u * 3);
+    for (gsize i = 0; i < map.size; ++i)
+        map.data[i] = uint8_t(i * 7);
+    gst_buffer_unmap(buffer, &map);
+
+    GstBuffer *part = gst_buffer_copy_region(buffer, GST_BUFFER_COPY_MEMORY, 5000, 100);
+    gst_buffer_unref(buffer);
+    ASSERT_TRUE(gst_buffer_map(part, &map, GST_MAP_READ));
+    ASSERT_EQ(map.size, 100u);
+    for (gsize i = 0; i < map.size; ++i)
+        ASSERT_EQ(map.data[i], uint8_t((5000 + i) * 7)) << i;
+    gst_buffer_unmap(part, &map);
+    gst_buffer_unref(part);
+    gst_object_unref(allocator);
+}
+
+} // namespace
