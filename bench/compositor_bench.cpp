@@ -3,7 +3,9 @@
 #include "player/Pexor.h"
 #include "player/blend.h"
 #include "player/compositor.h"
+#include "player/frame_memory.h"
 #include "player/frame_renderer.h"
+#include "player/output_graph.h"
 #include "player/playback_graph.h"
 #include "player/process_values.h"
 
@@ -16,9 +18,11 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -122,6 +126,14 @@ Scene sceneFor(int W, int H)
     return scene;
 }
 
+// A copy in the memory frames and frame-sized layers live in.
+QImage inFrameMemory(const QImage &picture)
+{
+    QImage copy = pexorin::framePicture(picture.width(), picture.height());
+    std::memcpy(copy.bits(), picture.constBits(), size_t(copy.sizeInBytes()));
+    return copy;
+}
+
 // deliver = false composes without copying the frame out (to see what the copy costs).
 double benchOurs(const Scene &scene, int frames, QImage *sprites, bool deliver = true)
 {
@@ -134,8 +146,10 @@ double benchOurs(const Scene &scene, int frames, QImage *sprites, bool deliver =
 
     pexorin::Compositor comp;
     comp.setFrameSize(scene.W, scene.H);
-    comp.handOverMainVideo({scene.video.constBits(), int(scene.video.bytesPerLine()), scene.W,
-                            scene.H, false});
+    // In the memory the frame renderer and the output graph use.
+    const QImage video = inFrameMemory(scene.video);
+    QImage out = pexorin::framePicture(scene.W, scene.H);
+    comp.handOverMainVideo({video.constBits(), int(video.bytesPerLine()), scene.W, scene.H, false});
     comp.SetBitmapOverlay(49, scene.background, 0, 0, -1, 255, 0, 0);
     for (size_t i = 0; i < scene.layers.size(); ++i) {
         const Layer &l = scene.layers[i];
@@ -148,12 +162,11 @@ double benchOurs(const Scene &scene, int frames, QImage *sprites, bool deliver =
         if (sprites)
             sprites[i] = comp.textSlot(int(20 + i)).sprite;
     }
-    std::vector<uint8_t> out(size_t(scene.W) * scene.H * 4);
     for (int i = 0; i < 20; ++i)
-        comp.composeFrame(out.data(), scene.W * 4, scene.W, scene.H, i);
+        comp.composeFrame(out.bits(), scene.W * 4, scene.W, scene.H, i);
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i)
-        comp.composeFrame(deliver ? out.data() : nullptr, scene.W * 4, scene.W, scene.H, 20 + i);
+        comp.composeFrame(deliver ? out.bits() : nullptr, scene.W * 4, scene.W, scene.H, 20 + i);
     return msSince(start, frames);
 }
 
@@ -247,43 +260,78 @@ double benchElement(const Scene &scene, const QImage *sprites, int frames, int t
     return result;
 }
 
-// One full-frame layer against a plain copy of the frame.
+// Medians of single runs of each kind, taken in turn: a slow spell of a shared machine falls on
+// all kinds alike, and the few runs another process lands in do not move a median.
+std::vector<double> medianRuns(const std::vector<std::function<void()>> &kinds, int frames)
+{
+    std::vector<std::vector<double>> runs(kinds.size());
+    for (int i = 0; i < frames; ++i) {
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const auto start = Clock::now();
+            kinds[k]();
+            runs[k].push_back(msSince(start, 1));
+        }
+    }
+    std::vector<double> medians;
+    for (auto &r : runs) {
+        std::nth_element(r.begin(), r.begin() + frames / 2, r.end());
+        medians.push_back(r[frames / 2]);
+    }
+    return medians;
+}
+
+// One full-frame layer against a plain copy of the frame: the blend kernels on whole frames in
+// memory, and what the layer adds to a composed frame, where it is drawn onto rows in cache.
 void benchFullFrameLayer(int W, int H)
 {
-    const QImage opaque = videoPicture(W, H);
-    QImage translucent = opaque.copy();
-    translucent.fill(QColor(0, 0, 0, 0));
-    {
-        QPainter p(&translucent);
-        p.fillRect(translucent.rect(), QColor(40, 80, 160, 128));
-    }
-    QImage frame = videoPicture(W, H).mirrored();
-    const int frames = 200;
-    const auto time = [&](auto &&fn) {
-        const auto start = Clock::now();
-        for (int i = 0; i < frames; ++i)
-            fn();
-        return msSince(start, frames);
+    const QImage opaque = inFrameMemory(videoPicture(W, H));
+    QImage translucent(W, H, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(QColor(40, 80, 160, 128));
+    translucent = inFrameMemory(translucent);
+    QImage frame = inFrameMemory(videoPicture(W, H).mirrored());
+    uint8_t *to = frame.bits();
+    const int stride = int(frame.bytesPerLine());
+    const auto copyFrame = [&] {
+        std::memcpy(to, opaque.constBits(), size_t(opaque.sizeInBytes()));
     };
-    const double copy = time([&] {
-        std::memcpy(frame.bits(), opaque.constBits(), size_t(opaque.sizeInBytes()));
-    });
-    const double opaqueLayer = time([&] {
-        pexorin::blend::blendRect(frame.bits(), int(frame.bytesPerLine()), opaque.constBits(),
-                                  int(opaque.bytesPerLine()), W, H, 255);
-    });
-    const double blended = time([&] {
-        pexorin::blend::blendRect(frame.bits(), int(frame.bytesPerLine()), translucent.constBits(),
-                                  int(translucent.bytesPerLine()), W, H, 255);
-    });
-    const double constant = time([&] {
-        pexorin::blend::blendRect(frame.bits(), int(frame.bytesPerLine()), opaque.constBits(),
-                                  int(opaque.bytesPerLine()), W, H, 128);
-    });
-    std::printf("%dx%d full-frame layer: copy %.3f ms, opaque layer %.3f ms (%.2fx), "
-                "per-pixel alpha layer %.3f ms (%.2fx), constant alpha layer %.3f ms (%.2fx)\n",
-                W, H, copy, opaqueLayer, opaqueLayer / copy, blended, blended / copy, constant,
-                constant / copy);
+    const std::vector<double> kernel = medianRuns(
+        {copyFrame,
+         [&] { pexorin::blend::blendRect(to, stride, opaque.constBits(), stride, W, H, 255); },
+         [&] {
+             pexorin::blend::blendRect(to, stride, translucent.constBits(), stride, W, H, 255);
+         },
+         [&] { pexorin::blend::blendRect(to, stride, opaque.constBits(), stride, W, H, 128); }},
+        200);
+    std::printf("%dx%d full-frame layer, kernels on whole frames: copy %.3f ms, opaque %.3f ms "
+                "(%.2fx), per-pixel alpha %.3f ms (%.2fx), constant alpha %.3f ms (%.2fx)\n",
+                W, H, kernel[0], kernel[1], kernel[1] / kernel[0], kernel[2],
+                kernel[2] / kernel[0], kernel[3], kernel[3] / kernel[0]);
+
+    auto &pv = pexorin::processValues();
+    pv.OutputFrameWidth = W;
+    pv.OutputFrameHeight = H;
+    // The main video alone, then with one full-frame layer of each kind over it.
+    pexorin::Compositor comps[4];
+    const QImage translucentColours = translucent.convertToFormat(QImage::Format_ARGB32);
+    for (int k = 0; k < 4; ++k) {
+        comps[k].setFrameSize(W, H);
+        comps[k].handOverMainVideo({frame.constBits(), stride, W, H, false});
+    }
+    comps[1].SetBitmapOverlay(0, opaque, 0, 0, -1, 255, 0, 0);
+    comps[2].SetBitmapOverlay(0, translucentColours, 0, 0, -2, 255, 0, 0);
+    comps[3].SetBitmapOverlay(0, opaque, 0, 0, -1, 128, 0, 0);
+    QImage out = pexorin::framePicture(W, H);
+    std::vector<std::function<void()>> kinds{copyFrame};
+    for (auto &c : comps)
+        kinds.push_back([&c, &out, W, H] { c.composeFrame(out.bits(), W * 4, W, H, 0); });
+    const std::vector<double> m = medianRuns(kinds, 200);
+    const double copy = m[0];
+    const double opaqueLayer = m[2] - m[1], blended = m[3] - m[1], constant = m[4] - m[1];
+    std::printf("%dx%d full-frame layer in a composed frame (%.3f ms without it): copy %.3f ms, "
+                "opaque layer %.3f ms (%.2fx), per-pixel alpha layer %.3f ms (%.2fx), constant "
+                "alpha layer %.3f ms (%.2fx)\n",
+                W, H, m[1], copy, opaqueLayer, opaqueLayer / copy, blended, blended / copy,
+                constant, constant / copy);
 }
 
 // The same layers over a 1080p clip that the control decodes while composing: compose time per
@@ -327,24 +375,22 @@ void benchDecodingMainVideo(int frames)
     while (graph->renderer().framesRendered() == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
-    // At the output's own pace, one frame each 40 ms, as the decoder runs in real time.
-    QImage out(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    // The control's own output graph composes each frame as it goes out, at 25 a second.
+    const pexorin::OutputGraph *output = pexor.outputGraph();
     const int64_t decodedBefore = graph->renderer().framesRendered();
+    const int64_t framesBefore = output->frameCounter();
+    const double msBefore = output->composeMs();
     const auto start = Clock::now();
-    double composing = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto t = Clock::now();
-        pexor.compositor().composeFrame(out.bits(), int(out.bytesPerLine()), 1920, 1080, i);
-        composing += std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(40 * (i + 1)));
-    }
-    const double ms = composing / frames;
+    while (Clock::now() - start < std::chrono::milliseconds(40 * frames))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const int64_t composed = output->frameCounter() - framesBefore;
+    const double ms = (output->composeMs() - msBefore) / double(std::max<int64_t>(1, composed));
     const double seconds = msSince(start, 1) / 1000.0;
     const double decodedFps = double(graph->renderer().framesRendered() - decodedBefore) / seconds;
-    std::printf("1080p with a decoding 1080p main video and ten layers: %.3f ms/frame composed, "
-                "%.1f decoded frames/s handed over (clip at 25)\n",
-                ms, decodedFps);
+    std::printf("1080p with a decoding 1080p main video and ten layers: %.3f ms/frame composed "
+                "by the output graph (%lld frames), %.1f decoded frames/s handed over "
+                "(clip at 25)\n",
+                ms, static_cast<long long>(composed), decodedFps);
     pexor.Close();
 }
 
