@@ -309,9 +309,9 @@ void frmPlay::PlayTopVideo()
 {
     m_playout->loop.PlayTopVideo();
 }
-void frmPlay::DeleteTopVideo()
+bool frmPlay::DeleteTopVideo()
 {
-    m_playout->loop.DeleteTopVideo();
+    return m_playout->loop.DeleteTopVideo();
 }
 QVariant frmPlay::GetBalAdvTime()
 {

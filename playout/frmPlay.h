@@ -60,7 +60,8 @@ public slots:
     void SetMoviePositionS();
 
     void PlayTopVideo();
-    void DeleteTopVideo();
+    // False when the running playlist could not be rewritten.
+    bool DeleteTopVideo();
     QVariant GetBalAdvTime();
     QVariant GetNextMovieName();
     void DeletePowerOffVideos();

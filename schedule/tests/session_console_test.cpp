@@ -100,6 +100,8 @@ public:
     short PIPIsRrunning = 0;
     short ScrollsRunning = 0;
     QTimer *tmrRefreshScala;
+    // What DeleteTopVideo answers: false when the running list could not be rewritten.
+    bool topVideoDeleted = true;
 
 public slots:
     // What the load found: the session kind, the running list and whether it was shown yet.
@@ -118,7 +120,11 @@ public slots:
         store().ChannelStarted = 0;
     }
     void PlayTopVideo() { note(QStringLiteral("PlayTopVideo")); }
-    void DeleteTopVideo() { note(QStringLiteral("DeleteTopVideo")); }
+    bool DeleteTopVideo()
+    {
+        note(QStringLiteral("DeleteTopVideo"));
+        return topVideoDeleted;
+    }
     void StopAllTimers() { note(QStringLiteral("StopAllTimers")); }
     void LiveStart() { note(QStringLiteral("LiveStart")); }
     void HidePIP() { note(QStringLiteral("HidePIP")); }
@@ -388,6 +394,19 @@ TEST_F(SessionConsoleTest, CatchUpGoesThroughALoadedOutputWindow)
     EXPECT_EQ(journal, QStringList { "DeleteTopVideo@0" });
     EXPECT_EQ(filesOf(runningRows()), (QStringList { "a.mpg", "b.mpg" }));
     EXPECT_EQ(store().PlayPoint, 40);
+
+    // An output window that could not drop the record stops the start.
+    resetSession();
+    store().AlwaysCalibrate = 1;
+    platform::windows::load(QStringLiteral("frmPlay"));
+    output()->topVideoDeleted = false;
+    journal.clear();
+    fill(kTwoItems);
+    w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(-100)));
+    w->cmdStartPlaylist_Click();
+    EXPECT_EQ(journal, QStringList { "DeleteTopVideo@0" });
+    EXPECT_EQ(store().PlayPoint, 0);
+    EXPECT_FALSE(w->cmdStopSession->isEnabled());
 }
 
 TEST_F(SessionConsoleTest, StartPlayOnARunningChannelSwitchesBackWithoutSaving)
