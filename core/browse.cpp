@@ -54,6 +54,40 @@ void sortNames(QStringList &names)
     });
 }
 
+// The ";"-separated patterns, compiled once for a whole folder of names.
+class PatternList {
+public:
+    explicit PatternList(const QString &pattern)
+    {
+        for (const QString &part : pattern.split(u';')) {
+            const QString p = part.trimmed();
+            if (p.isEmpty())
+                continue;
+            m_any = true;
+            // "*.*" takes names without an extension too, as the Windows lists do.
+            if (p == QLatin1String("*.*") || p == QLatin1String("*")) {
+                m_all = true;
+                return;
+            }
+            m_patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(p),
+                QRegularExpression::CaseInsensitiveOption);
+        }
+    }
+
+    bool matches(const QString &name) const
+    {
+        if (m_all || !m_any)
+            return true;
+        return std::any_of(m_patterns.begin(), m_patterns.end(),
+            [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
+    }
+
+private:
+    std::vector<QRegularExpression> m_patterns;
+    bool m_any = false;
+    bool m_all = false;
+};
+
 QString describe(const BrowseStep &s)
 {
     return s.window + u'.' + s.name;
@@ -188,21 +222,7 @@ void runBrowseSteps(const std::vector<BrowseStep> &steps)
 
 bool matchesPattern(const QString &name, const QString &pattern)
 {
-    bool any = false;
-    for (const QString &part : pattern.split(u';')) {
-        const QString p = part.trimmed();
-        if (p.isEmpty())
-            continue;
-        any = true;
-        // "*.*" takes names without an extension too, as the Windows lists do.
-        if (p == QLatin1String("*.*") || p == QLatin1String("*"))
-            return true;
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
-            QRegularExpression::CaseInsensitiveOption);
-        if (re.match(name).hasMatch())
-            return true;
-    }
-    return !any;
+    return PatternList(pattern).matches(name);
 }
 
 QString browseResolve(const QString &folder)
@@ -227,9 +247,10 @@ QStringList browseFiles(const QString &folder, const QString &pattern)
     const QString native = platform::paths::toNative(folder);
     if (native.isEmpty())
         return names;
+    const PatternList patterns(pattern);
     const QStringList entries = QDir(native).entryList(QDir::Files, QDir::Unsorted);
     for (const QString &name : entries) {
-        if (matchesPattern(name, pattern))
+        if (patterns.matches(name))
             names.append(name);
     }
     sortNames(names);

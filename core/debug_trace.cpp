@@ -13,3 +13,9 @@ bool appendDebugTrace(const QString &line)
         platform::paths::toNative(store().DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt")));
     return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
 }
+
+void traceStep(const char *code)
+{
+    if (store().DebugVersion == 1)
+        appendDebugTrace(QLatin1String(code));
+}

@@ -5,3 +5,5 @@
 // Appends a line to DEBUG.txt of the play logs folder (created when missing). False when it
 // cannot be written.
 bool appendDebugTrace(const QString &line);
+// A step code of the session stop, traced only when DebugVersion is 1.
+void traceStep(const char *code);

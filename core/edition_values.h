@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 // The edition, the output geometry and the folders fixed once at start-up.

@@ -7,12 +7,6 @@
 #include "platform/paths.h"
 #include "platform/vb.h"
 
-namespace {
-
-constexpr int kDeviceIoError = 57;
-
-} // namespace
-
 void ReadExtraCats()
 {
     readExtraCategoryFolders(
@@ -46,7 +40,7 @@ void readExtraCategoryFolders(const QString &failureText)
     platform::RecordBuffer slot(ExtraCategoryRecord::SlotLength);
     for (int k = 1; k <= count; ++k) {
         if (!file.read(k, slot)) {
-            reportFailure(kDeviceIoError);
+            reportFailure(platform::VbError::DeviceIoError);
             return;
         }
         // NUL bytes (a slot never written, or past the end of the file) read as blanks.

@@ -30,9 +30,7 @@ frmLoading::frmLoading()
     Image1->setGeometry(rect());
     Image1->setPixmap(picture);
 
-    Frame1 = new QFrame(this);
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(150, 10, 143, 367);
+    Frame1 = messageFrame(this, QRect(150, 10, 143, 367));
     QPalette white = Frame1->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     Frame1->setPalette(white);

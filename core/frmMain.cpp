@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,6 +89,10 @@ const PanelButtons kPanelButtons[] = {
     {"picTZVO", {"StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5", "StyleButton50"}},
     {"picZelt", {"StyleButton2", "StyleButton3", "StyleButton4", "StyleButton5", "StyleButton50"}},
 };
+
+// A support link, and the same link while the mouse holds it down.
+const char kLinkStyle[] = "color: rgb(0, 0, 255); text-decoration: underline;";
+const char kPressedLinkStyle[] = "color: rgb(255, 0, 0); text-decoration: underline;";
 
 const char *const kLvoCaptions[] = {"Folders", "Start", "Scrolls", "Settings", "Exit"};
 const char *const kNpCaptions[] = {"Start", "Scrolls", "Folders", "News", "Settings", "Exit"};
@@ -206,7 +209,7 @@ QLabel *frmMain::linkLabel(QWidget *parent, const char *name, const QString &tex
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;"));
+    label->setStyleSheet(QLatin1String(kLinkStyle));
     label->setCursor(Qt::PointingHandCursor);
     return label;
 }
@@ -494,9 +497,8 @@ void frmMain::GA1(int answer)
 {
     if (answer != 6)
         return;
-    const QString companionFile = platform::paths::toNative(
-        platform::paths::join(store().DataFolder, QStringLiteral("Pelmora.exe")));
-    if (QFileInfo(companionFile).isFile())
+    if (platform::paths::isFile(
+            platform::paths::join(store().DataFolder, QStringLiteral("Pelmora.exe"))))
         ClosePelmora();
     allowClose();
     quitStep()();
@@ -514,7 +516,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonPress:
         if (watched == Label7)
-            Label7->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); text-decoration: underline;"));
+            Label7->setStyleSheet(QLatin1String(kPressedLinkStyle));
         break;
     case QEvent::MouseButtonRelease: {
         auto *label = qobject_cast<QLabel *>(watched);
@@ -522,7 +524,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             break;
         const bool inside = label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
         if (label == Label7)
-            Label7->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;"));
+            Label7->setStyleSheet(QLatin1String(kLinkStyle));
         if (!inside)
             break;
         if (label == Label7)

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QTcpServer>
 
-#include <cstdint>
-
 // What start-up does after a guard: go on, or end the program (the caller ends it, so the
 // start-up window can close cleanly).
 enum class GuardOutcome {

@@ -126,15 +126,12 @@ void readKey(const LogoKey &k, const platform::profile::Reader &file, LogoValues
 void ReadLogoINI()
 {
     SettingsStore &s = store();
-    s.IniPath = s.DataFolder + "\\chlogo.ini";
-    const platform::profile::Reader file(s.IniPath);
+    const platform::profile::Reader file(s.DataFolder + "\\chlogo.ini");
+    s.IniPath = s.DataFolder + "\\" + s.IniFileName;
     try {
         for (const LogoKey &k : logoKeys(s))
             readKey(k, file, s);
     } catch (const platform::VbError &e) {
-        s.IniPath = s.DataFolder + "\\" + s.IniFileName;
         ShowMsg("Unknown error RLINI " + QString::number(e.number()));
-        return;
     }
-    s.IniPath = s.DataFolder + "\\" + s.IniFileName;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-#include <cstdint>
+#include <QStringList>
 
 // The check of the running playlist before a session: every row whose media file is gone is
 // listed in Missing.txt in the data folder, which is opened for the operator when it lists any.

@@ -19,8 +19,6 @@ constexpr int kTo = 225;
 constexpr int kInst = 233;
 constexpr int kGbars = 357;
 
-constexpr int kDeviceIoError = 57;
-
 } // namespace
 
 void PlaylistRecord::encode(platform::RecordBuffer &slot) const
@@ -86,7 +84,7 @@ bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, in
     for (int n = 1; n <= count; ++n) {
         if (!file.read(n, slot)) {
             rows.clear();
-            return fail(kDeviceIoError);
+            return fail(platform::VbError::DeviceIoError);
         }
         rows.append(PlaylistRecord::decode(slot));
     }
@@ -112,4 +110,9 @@ QString runningPlaylistPath()
 QString backupPlaylistPath()
 {
     return platform::paths::join(store().DataFolder, QStringLiteral("PlayList.bak"));
+}
+
+QString resumePointPath()
+{
+    return platform::paths::join(store().DataFolder, QStringLiteral("point.txt"));
 }

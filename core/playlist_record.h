@@ -60,9 +60,11 @@ struct PlaylistRecord {
     bool operator==(const PlaylistRecord &) const = default;
 };
 
-// The running playlist of the data folder, and the backup it loops from.
+// The running playlist of the data folder, the backup it loops from, and the resume point of
+// its first item.
 QString runningPlaylistPath();
 QString backupPlaylistPath();
+QString resumePointPath();
 
 // Every row of a playlist file. A missing file is created empty, as every reader of playlists
 // does. False when the file cannot be opened or read; *error gets the error number

@@ -303,8 +303,6 @@ using platform::VbError;
 
 const QString kGeneral = QStringLiteral("General");
 constexpr int kCategoryBuffer = 48;
-constexpr int kDeviceIoError = 57;
-constexpr int kFileAccessError = 75;
 
 // A number of the loader's text that does not fit its value.
 void reportOverflow()
@@ -472,10 +470,9 @@ void readKey(const KeyDescriptor &d, const platform::profile::Reader &file, Sett
     applyThen(d, s);
 }
 
-void readStage(const std::vector<KeyDescriptor> &table, Stage stage, const QString &path,
-               SettingsStore &s)
+void readStage(const std::vector<KeyDescriptor> &table, Stage stage,
+               const platform::profile::Reader &file, SettingsStore &s)
 {
-    const platform::profile::Reader file(path);
     for (const KeyDescriptor &d : table) {
         if (d.stage == stage)
             readKey(d, file, s);
@@ -523,7 +520,7 @@ void readFirstItem(SettingsStore &s)
     }
     platform::RecordBuffer slot(PlaylistRecord::SlotLength);
     if (!file.read(1, slot))
-        throw VbError(kDeviceIoError);
+        throw VbError(VbError::DeviceIoError);
     file.close();
     // A time field holding no time (a marker row) gives an empty text.
     const auto when = platform::textToDate(PlaylistRecord::decode(slot).Time);
@@ -557,7 +554,7 @@ void readResumePoint(SettingsStore &s)
     }
     QFile f(native);
     if (!f.open(QIODevice::ReadOnly))
-        throw VbError(kFileAccessError);
+        throw VbError(VbError::FileAccessError);
     const QByteArray bytes = f.readAll();
     f.close();
     const std::optional<QString> field = firstField(bytes);
@@ -577,9 +574,11 @@ void readResumePoint(SettingsStore &s)
     }
 }
 
+// The category folders come from the settings file of the program folder.
 void readCategoryFolders(SettingsStore &s)
 {
-    const platform::profile::Reader file(s.IniPath);
+    const platform::profile::Reader file(
+        platform::paths::join(platform::paths::appPath(), s.IniFileName));
     const auto readText = [&file](const QString &key, QString &target) {
         int copied = 0;
         QString raw = file.readString(kGeneral, key, QString(), kCategoryBuffer, &copied);
@@ -601,16 +600,18 @@ void Readini()
     const std::vector<KeyDescriptor> table = keyTable(s);
     try {
         s.IniPath = editionIniPath(s);
-        readStage(table, Stage::EditionKeys, s.IniPath, s);
+        // Every edition stage reads this file, even after a fall-back to drive C.
+        const platform::profile::Reader edition(s.IniPath);
+        readStage(table, Stage::EditionKeys, edition, s);
         if (s.TimeBasedPlayout == 0)
             readFirstItem(s);
-        readStage(table, Stage::EditionKeysAfter, s.IniPath, s);
-        readStage(table, Stage::PollCounters, s.DataFolder + QStringLiteral("\\Poll.ini"), s);
-        readStage(table, Stage::EditionKeysLast, s.IniPath, s);
+        readStage(table, Stage::EditionKeysAfter, edition, s);
+        readStage(table, Stage::PollCounters,
+                  platform::profile::Reader(s.DataFolder + QStringLiteral("\\Poll.ini")), s);
+        readStage(table, Stage::EditionKeysLast, edition, s);
         readResumePoint(s);
-        s.IniPath = platform::paths::join(platform::paths::appPath(), s.IniFileName);
         readCategoryFolders(s);
-        s.IniPath = editionIniPath(s);
+        // Leaves IniPath naming the edition file of the data folder in force.
         ReadLogoINI();
     } catch (const VbError &e) {
         // Anything the steps do not handle themselves ends the load here.

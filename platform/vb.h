@@ -12,7 +12,8 @@
 namespace platform {
 
 // A run-time error of the value rules, carrying the error number the messages show
-// (6 overflow, 13 type mismatch, 52 bad file name or number, 62 input past end, 76 path not found).
+// (6 overflow, 13 type mismatch, 52 bad file name or number, 57 device I/O error, 62 input past
+// end, 75 path/file access error, 76 path not found).
 class VbError : public std::runtime_error {
 public:
     explicit VbError(int number);
@@ -21,7 +22,9 @@ public:
     static constexpr int Overflow = 6;
     static constexpr int TypeMismatch = 13;
     static constexpr int BadFileName = 52;
+    static constexpr int DeviceIoError = 57;
     static constexpr int InputPastEnd = 62;
+    static constexpr int FileAccessError = 75;
     static constexpr int PathNotFound = 76;
 
 private:

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 namespace pexorin {
 
@@ -36,13 +36,6 @@ int slotIndex(int32_t index, int count)
     return index < 0 ? -1 : int(index % count);
 }
 
-// MulDiv: rounds half away from zero.
-int mulDiv(int value, int num, int den)
-{
-    const int64_t p = int64_t(value) * num;
-    return int(p >= 0 ? (p + den / 2) / den : (p - den / 2) / den);
-}
-
 // Scales part of a picture into a kept buffer; allocates only when the drawn size changes.
 void scaleInto(QImage &target, const QImage &picture, const QRect &source, const QSize &size)
 {
@@ -62,7 +55,8 @@ void renderText(TextSlot &slot)
     if (slot.Caption.isEmpty())
         return;
     QFont font(slot.FontName);
-    font.setPixelSize(std::max(1, std::abs(mulDiv(slot.FontSize, 96, 72))));
+    const int pixels = int(std::lround(platform::pointsToPixels(slot.FontSize)));
+    font.setPixelSize(std::max(1, std::abs(pixels)));
     font.setWeight(slot.Bold == 1 ? QFont::Bold : QFont::Normal);
     font.setItalic(slot.Italic != 0);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -228,13 +222,14 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
 {
     prepareBase();
     m_ops.clear();
+    const QSize inForce = outputFrameSizeInForce();
     for (int i = 0; i < kBackgroundSlot; ++i) {
         if (!m_bitmaps[i].picture.isNull())
-            collectBitmapSlot(i, m_bitmaps[i]);
+            collectBitmapSlot(i, m_bitmaps[i], inForce);
     }
     for (int i = 0; i < kSlots - 1; ++i) {
         if (!m_texts[i].Caption.isEmpty())
-            collectTextSlot(i, m_texts[i]);
+            collectTextSlot(i, m_texts[i], inForce);
     }
 
     const int W = m_frame.width();
@@ -247,9 +242,9 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     if (keep && !m_frameKept && previous && out.bits)
         blend::copyRect(m_frame.bits(), int(m_frame.bytesPerLine()), previous, out.stride,
                         out.width, out.height);
-    QImage &rows = keep ? m_frame : m_band;
-    m_bandBits = rows.bits();
-    m_bandStride = int(rows.bytesPerLine());
+    QImage &madeIn = keep ? m_frame : m_band;
+    m_bandBits = madeIn.bits();
+    m_bandStride = int(madeIn.bytesPerLine());
     m_bandTop = 0;
     // Rows of the frame copied elsewhere, bypassing the cache: the copies are read by other
     // threads, and the band stays cached for the next one.
@@ -259,10 +254,8 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     };
     for (int y0 = 0; y0 < H; y0 += kBandRows) {
         const int y1 = std::min(H, y0 + kBandRows);
-        if (!keep) {
-            m_bandBits = m_band.bits();
+        if (!keep)
             m_bandTop = y0;
-        }
         drawBaseRows(y0, y1);
         if (keepClone)
             copyOut(m_cloneFrame.bits(), int(m_cloneFrame.bytesPerLine()), y0, y1 - y0, W);
@@ -316,8 +309,6 @@ void Compositor::drawBaseRows(int y0, int y1)
     const MainVideo &video = m_mainVideo;
     const int s = video.lineShift ? 1 : 0;
     const int w = std::min(W, video.width);
-    const int frameStride = m_bandStride;
-    auto frameRow = [&](int r) { return bandRow(r); };
     // Runs fn(first, count) over the part of frame rows [top, bottom) inside the band.
     auto inBand = [y0, y1](int top, int bottom, auto &&fn) {
         const int a = std::max(top, y0), b = std::min(bottom, y1);
@@ -330,7 +321,7 @@ void Compositor::drawBaseRows(int y0, int y1)
         const int bgStride = int(m_base.under.bytesPerLine());
         auto bgRow = [&](int r) { return bg + ptrdiff_t(r) * bgStride; };
         auto copyBackground = [&](int r, int n) {
-            blend::copyRect(frameRow(r), frameStride, bgRow(r), bgStride, W, n);
+            blend::copyRect(bandRow(r), m_bandStride, bgRow(r), bgStride, W, n);
         };
         // The main video over it in the same pass; a DV source sits one line lower and the top
         // line shows the background.
@@ -341,10 +332,10 @@ void Compositor::drawBaseRows(int y0, int y1)
         }
         inBand(0, s, copyBackground);
         inBand(s, s + rows, [&](int r, int n) {
-            blend::overRectOnto(frameRow(r), frameStride, bgRow(r), bgStride,
+            blend::overRectOnto(bandRow(r), m_bandStride, bgRow(r), bgStride,
                                 video.pixels + ptrdiff_t(r - s) * video.stride, video.stride, w,
                                 n);
-            blend::copyRect(frameRow(r) + ptrdiff_t(w) * 4, frameStride,
+            blend::copyRect(bandRow(r) + ptrdiff_t(w) * 4, m_bandStride,
                             bgRow(r) + ptrdiff_t(w) * 4, bgStride, W - w, n);
         });
         inBand(s + rows, H, copyBackground);
@@ -352,7 +343,8 @@ void Compositor::drawBaseRows(int y0, int y1)
         // Straight copy; a DV source moves one line up and the bottom line keeps what it held.
         const int rows = std::min(H - s, video.height - s);
         inBand(0, rows, [&](int r, int n) {
-            blend::copyRect(frameRow(r), frameStride, video.pixels + ptrdiff_t(r + s) * video.stride, video.stride, w, n);
+            blend::copyRect(bandRow(r), m_bandStride,
+                            video.pixels + ptrdiff_t(r + s) * video.stride, video.stride, w, n);
         });
     }
 }
@@ -379,10 +371,9 @@ void Compositor::drawOpRows(const DrawOp &op, int y0, int y1)
     blend::blendRect(d, stride, s, int(op.picture.bytesPerLine()), w, bottom - top, op.alpha);
 }
 
-void Compositor::collectBitmapSlot(int index, BitmapSlot &slot)
+void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out)
 {
     std::lock_guard slotGuard(slot.lock);
-    const QSize out = outputFrameSizeInForce();
     const QImage &picture = slot.picture;
     const int cropX = out.width() - slot.ReferenceWidth;
     const int cropY = out.height() - slot.ReferenceHeight;
@@ -426,13 +417,12 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot)
     }
 }
 
-void Compositor::collectTextSlot(int index, TextSlot &slot)
+void Compositor::collectTextSlot(int index, TextSlot &slot, const QSize &out)
 {
     if (!slot.sprite.isNull()) {
         m_ops.push_back({slot.sprite, 0, 0, slot.sprite.width(), slot.sprite.height(),
                          slot.X + slot.spriteOrigin.x(), slot.Y + slot.spriteOrigin.y(), 255});
     }
-    const QSize out = outputFrameSizeInForce();
     bool gone = false;
     // Only one direction moves per frame.
     if (slot.ScrollXStep != 0) {

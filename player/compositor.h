@@ -193,9 +193,10 @@ private:
     void drawOpRows(const DrawOp &op, int y0, int y1);
     // Row r of the frame, inside the band being made.
     uint8_t *bandRow(int r) const { return m_bandBits + ptrdiff_t(r - m_bandTop) * m_bandStride; }
-    // Record this frame's block of the slot and move it by its scroll step.
-    void collectBitmapSlot(int index, BitmapSlot &slot);
-    void collectTextSlot(int index, TextSlot &slot);
+    // Record this frame's block of the slot and move it by its scroll step; out is the output
+    // frame size in force.
+    void collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out);
+    void collectTextSlot(int index, TextSlot &slot, const QSize &out);
     void queuePost(int message, int slot);
 
     mutable std::mutex m_frameLock;

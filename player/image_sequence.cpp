@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "player/blend.h"
 #include "player/output_format.h"
 #include "player/tga_reader.h"
 
@@ -9,7 +10,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cstring>
 
 namespace pexorin {
 
@@ -204,8 +204,8 @@ void ImageSequence::decodeInto(const QString &path)
         return;
     picture = picture.convertToFormat(m_bits == 32 ? QImage::Format_ARGB32_Premultiplied
                                                    : QImage::Format_RGB32);
-    for (int y = 0; y < m_height; ++y)
-        std::memcpy(m_frame.scanLine(y), picture.constScanLine(y), size_t(m_width) * 4);
+    blend::copyRect(m_frame.bits(), int(m_frame.bytesPerLine()), picture.constBits(),
+                    int(picture.bytesPerLine()), m_width, m_height);
 }
 
 ImageSequence::Fill ImageSequence::fillNext(bool reporting)

@@ -1,9 +1,8 @@
 #include "player/image_sequence_source.h"
 
+#include "player/blend.h"
 #include "player/compositor.h"
 #include "player/output_format.h"
-
-#include <cstring>
 
 namespace pexorin {
 
@@ -131,9 +130,8 @@ void ImageSequenceSource::writeSlot()
     if (m_pictureKey == 0 || slot.picture.cacheKey() != m_pictureKey
         || slot.picture.size() != frame.size())
         return;
-    const size_t rowBytes = size_t(frame.width()) * 4;
-    for (int y = 0; y < frame.height(); ++y)
-        std::memcpy(slot.picture.scanLine(y), frame.constScanLine(y), rowBytes);
+    blend::copyRect(slot.picture.bits(), int(slot.picture.bytesPerLine()), frame.constBits(),
+                    int(frame.bytesPerLine()), frame.width(), frame.height());
     m_pictureKey = slot.picture.cacheKey();
 }
 

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -427,9 +426,9 @@ bool frmMovieData::SavePL(const QString &fname, short IsThisTheMainone)
 {
     return m_files->SavePL(fname, IsThisTheMainone);
 }
-void frmMovieData::JustSave()
+bool frmMovieData::JustSave()
 {
-    m_files->JustSave();
+    return m_files->JustSave();
 }
 void frmMovieData::cmdSave_Click()
 {

@@ -158,12 +158,6 @@ public:
     // The console comes from a module above this one; without one the session procedures are
     // stand-ins that count the calls.
     static void setSessionConsoleFactory(SessionConsoleFactory factory);
-    SessionConsolePart *sessionConsole() const { return m_session.get(); }
-
-    PlaylistGrid &grid() { return *m_grid; }
-    PlaylistFiles &files() { return *m_files; }
-    PlaylistItems &items() { return *m_items; }
-    PlaylistCommands &commands() { return *m_commands; }
 
     // The grid the playlist operations act on: the offline list's while it is open.
     QTableWidget *targetGrid(bool mainOnly = false) const;
@@ -186,7 +180,7 @@ public slots:
     void SHOWPLAYLIST();
 
     bool SavePL(const QString &fname, short IsThisTheMainone);
-    void JustSave();
+    bool JustSave();
     void cmdSave_Click();
     void OpenREF(const QString &fname, short IsThisTheMainFile);
     void OpenToClipBoard(const QString &fname);

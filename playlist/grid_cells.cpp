@@ -80,12 +80,17 @@ int itemRows(const QTableWidget *grid)
     return std::max(0, grid->rowCount() - 1);
 }
 
+void markOnAir(QTableWidget *grid)
+{
+    setForeground(grid, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
+}
+
 std::optional<QColor> kindColour(const PlaylistRecord &r)
 {
     std::optional<QColor> colour;
     const QString name = r.File.trimmed();
     if (r.CAT == PlaylistCategory::Ads)
-        colour = QColor(187, 232, 247);
+        colour = KindColour::Ads;
     if (r.COMT == 1 && r.VDOT == 1)
         colour = QColor(0, 255, 0);
     if (r.COMT == 1 && r.VDOT == 0)
@@ -93,13 +98,13 @@ std::optional<QColor> kindColour(const PlaylistRecord &r)
     if (r.COMT == 0 && r.VDOT == 1)
         colour = QColor(255, 255, 0);
     if (name.startsWith(QLatin1String("BLAN")))
-        colour = QColor(255, 0, 0);
+        colour = KindColour::Blank;
     if (name.startsWith(QLatin1String("LIVE")))
-        colour = QColor(200, 100, 220);
+        colour = KindColour::Live;
     if (name.startsWith(QLatin1String("FILLER")))
-        colour = QColor(0, 0, 255);
+        colour = KindColour::Filler;
     if (r.File.startsWith(QLatin1String("COMING UP")))
-        colour = QColor(235, 167, 75);
+        colour = KindColour::ComingUp;
     return colour;
 }
 
@@ -108,13 +113,13 @@ std::optional<QColor> addedItemColour(const QString &caption, bool adsTab, bool 
     std::optional<QColor> colour;
     const QString name = caption.trimmed();
     if (adsTab)
-        colour = QColor(187, 232, 247);
+        colour = KindColour::Ads;
     if (name.startsWith(QLatin1String("BLAN")))
-        colour = QColor(255, 0, 0);
+        colour = KindColour::Blank;
     if (name.startsWith(QLatin1String("LIVE")))
-        colour = QColor(200, 100, 220);
+        colour = KindColour::Live;
     if ((trimForComingUp ? name : caption).startsWith(QLatin1String("COMING UP")))
-        colour = QColor(235, 167, 75);
+        colour = KindColour::ComingUp;
     return colour;
 }
 

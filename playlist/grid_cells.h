@@ -22,6 +22,17 @@ void setRow(QTableWidget *grid, int row, const PlaylistCells &cells);
 void setCurrent(QTableWidget *grid, int row, int column);
 // Rows 1 to the last (row 0 is the headings).
 int itemRows(const QTableWidget *grid);
+// Shows the first item as the one on air: its File cell purple and bold.
+void markOnAir(QTableWidget *grid);
+
+// Backgrounds of a File cell that more than one rule gives.
+namespace KindColour {
+inline const QColor Ads(187, 232, 247);
+inline const QColor Blank(255, 0, 0);
+inline const QColor Live(200, 100, 220);
+inline const QColor Filler(0, 0, 255);
+inline const QColor ComingUp(235, 167, 75);
+} // namespace KindColour
 
 // The background of a File cell by the item's kind, the later rule winning; nothing when no
 // rule applies.

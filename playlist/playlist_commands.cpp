@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/placeholder_window.h"
+#include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -11,7 +12,6 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/playlist_files.h"
-#include "playlist/playlist_grid.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -118,13 +118,13 @@ void PlaylistCommands::cmdRestore_Click()
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
-    const QString backup = PlaylistGrid::backupPlaylist();
+    const QString backup = backupPlaylistPath();
     if (!QFileInfo::exists(platform::paths::toNative(backup))) {
         platform::messages::systemBox(
             &w, QMessageBox::Warning, title, QStringLiteral("Playlist Backup not found!"));
         return;
     }
-    const QString running = PlaylistGrid::runningPlaylist();
+    const QString running = runningPlaylistPath();
     QString error;
     if (!PlaylistFiles::copyPlaylist(backup, running, &error)) {
         ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, error));

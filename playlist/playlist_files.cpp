@@ -13,7 +13,6 @@
 #include "playlist/media_browser.h"
 #include "playlist/playlist_grid.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -85,7 +84,7 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     // The output removed played rows from the running list after this grid was loaded: saving
     // the grid now would put them back on air.
     if (IsThisTheMainone == 1 && store().GridBehindRunningList && store().OutputWindowRunning == 1
-        && fname.compare(PlaylistGrid::runningPlaylist(), Qt::CaseInsensitive) == 0) {
+        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0) {
         ShowMsg(QStringLiteral("The playlist on air has moved on since this list was loaded. "
                                "Reload the list before saving it, so that played items do not "
                                "return."));
@@ -144,7 +143,7 @@ bool PlaylistFiles::JustSave()
 {
     if (store().TimeBasedPlayout == 1)
         return true;
-    return w.SavePL(PlaylistGrid::runningPlaylist(), 1);
+    return SavePL(runningPlaylistPath(), 1);
 }
 
 bool PlaylistFiles::copyPlaylist(const QString &fromStored, const QString &toStored, QString *error)
@@ -163,13 +162,13 @@ void PlaylistFiles::cmdSave_Click()
 {
     if (!JustSave())
         return;
-    const QString running = PlaylistGrid::runningPlaylist();
+    const QString running = runningPlaylistPath();
     if (!QFileInfo::exists(platform::paths::toNative(running)))
         return;
+    const QString backup = backupPlaylistPath();
     QString error;
-    if (!copyPlaylist(running, PlaylistGrid::backupPlaylist(), &error))
-        ShowMsg(QStringLiteral("%1 could not be written: %2")
-                    .arg(PlaylistGrid::backupPlaylist(), error));
+    if (!copyPlaylist(running, backup, &error))
+        ShowMsg(QStringLiteral("%1 could not be written: %2").arg(backup, error));
 }
 
 bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
@@ -211,8 +210,7 @@ bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
         for (const PlaylistCells &row : rows)
             times << row[PlaylistColumn::Time];
         const QList<QColor> days = dayColours(times);
-        const QStringList extraPaths
-            = w.MediaBrowser1 ? w.MediaBrowser1->ExtraCategoryPaths : s.ExtraCategoryPaths;
+        const QStringList &extraPaths = w.MediaBrowser1->ExtraCategoryPaths;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const int r = int(i) + 1;
             const PlaylistRecord &record = records[i];
@@ -256,7 +254,7 @@ bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
         grid->scrollToItem(grid->item(grid->rowCount() - 1, PlaylistColumn::Time),
             QAbstractItemView::PositionAtTop);
     if (count > 0 && s.OutputOnSecondScreen == -1) {
-        grid_cells::setForeground(grid, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
+        grid_cells::markOnAir(grid);
         grid_cells::setCurrent(grid, 1, PlaylistColumn::Time);
     }
     return true;

@@ -1,6 +1,7 @@
 #include "playlist/playlist_grid.h"
 
 #include "core/dialogs.h"
+#include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -41,21 +42,6 @@ const ColumnLayout kColumns[PlaylistColumn::Count] = {
 PlaylistGrid::PlaylistGrid(frmMovieData &window)
     : w(window)
 {
-}
-
-QString PlaylistGrid::runningPlaylist()
-{
-    return runningPlaylistPath();
-}
-
-QString PlaylistGrid::backupPlaylist()
-{
-    return backupPlaylistPath();
-}
-
-bool PlaylistGrid::outputWindowRunning()
-{
-    return store().OutputWindowRunning == 1;
 }
 
 void PlaylistGrid::putHeadings(QTableWidget *grid)
@@ -108,7 +94,8 @@ void PlaylistGrid::cmdRecalculate_Click()
             && grid_cells::text(grid, r, PlaylistColumn::File)
                    .trimmed()
                    .startsWith(QLatin1String("FILLER")))
-            grid_cells::setBackground(grid, r, PlaylistColumn::File, QColor(0, 0, 255));
+            grid_cells::setBackground(
+                grid, r, PlaylistColumn::File, grid_cells::KindColour::Filler);
     }
     grid_cells::setCurrent(grid, rows, PlaylistColumn::Time);
     w.lblProgFrom->setText(result.progFrom);
@@ -126,15 +113,15 @@ void PlaylistGrid::ClearThisPlayList()
     grid->clearContents();
     grid->setRowCount(1);
     if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0)
-        QFile::remove(platform::paths::toNative(runningPlaylist()));
-    w.PutGRIDHeadings();
+        QFile::remove(platform::paths::toNative(runningPlaylistPath()));
+    PutGRIDHeadings();
     w.ListChanged = true;
 }
 
 void PlaylistGrid::cmdClear_Click()
 {
     const bool timeBased = store().TimeBasedPlayout == 1;
-    if (!timeBased && outputWindowRunning() && w.OfflinePlaylistMode == 0)
+    if (!timeBased && store().OutputWindowRunning == 1 && w.OfflinePlaylistMode == 0)
         return;
     if (w.OfflinePlaylistMode != 0)
         platform::windows::call(QStringLiteral("frmNewPlaylist"), QStringLiteral("ClearPL"));
@@ -149,8 +136,7 @@ void PlaylistGrid::cmdClear_Click()
 void PlaylistGrid::FlexG_Click()
 {
     w.WheelOnScheduleGrid = 0;
-    if (w.cmdMIMO)
-        w.cmdMIMO->setEnabled(false);
+    w.cmdMIMO->setEnabled(false);
     w.HOTRECORD = short(std::max(0, w.FlexG->currentRow()));
     w.LabelFrom->setText(QString::number(w.HOTRECORD));
 }
@@ -159,6 +145,6 @@ void PlaylistGrid::SHOWPLAYLIST()
 {
     if (store().TimeBasedPlayout == 1)
         return;
-    w.OpenREF(runningPlaylist(), 1);
+    w.OpenREF(runningPlaylistPath(), 1);
     store().GridBehindRunningList = false;
 }

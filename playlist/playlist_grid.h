@@ -19,12 +19,6 @@ public:
     void FlexG_Click();
     void SHOWPLAYLIST();
 
-    // The running playlist and its backup, as stored paths.
-    static QString runningPlaylist();
-    static QString backupPlaylist();
-    // Whether the output window says it runs.
-    static bool outputWindowRunning();
-
 private:
     frmMovieData &w;
 };

@@ -105,9 +105,8 @@ void PlaylistItems::writeRow(
     const QBrush above = grid_cells::background(grid, row - 1, Time);
     if (row > 1 && above.style() != Qt::NoBrush)
         grid_cells::setBackground(grid, row, Time, above);
-    const bool adsTab = w.MediaBrowser1 && w.MediaBrowser1->adsTabShown();
-    if (const auto colour
-        = grid_cells::addedItemColour(w.lblSelectedfile_Caption, adsTab, trimForComingUp))
+    if (const auto colour = grid_cells::addedItemColour(
+            w.lblSelectedfile_Caption, w.MediaBrowser1->adsTabShown(), trimForComingUp))
         grid_cells::setBackground(grid, row, File, *colour);
 }
 

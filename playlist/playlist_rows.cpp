@@ -97,20 +97,10 @@ std::optional<PlaylistCells> recordToCells(const PlaylistRecord &r, bool trimIns
     return cells;
 }
 
-QColor firstDayColour()
-{
-    return QColor(250, 230, 150);
-}
-
-QColor laterDayColour()
-{
-    return QColor(255, 193, 251);
-}
-
 QList<QColor> dayColours(const QStringList &times)
 {
     QList<QColor> colours;
-    QColor colour = firstDayColour();
+    QColor colour(250, 230, 150);
     double previousHour = 0;
     for (const QString &time : times) {
         const QString trimmed = time.trimmed();
@@ -118,7 +108,7 @@ QList<QColor> dayColours(const QStringList &times)
             const double hour = platform::leadingNumber(QStringView(time).mid(11, 2));
             // Every drop of the hour starts a later day; the colour never turns back.
             if (hour < previousHour)
-                colour = laterDayColour();
+                colour = QColor(255, 193, 251);
             previousHour = hour;
         }
         colours.append(colour);

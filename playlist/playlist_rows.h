@@ -31,8 +31,6 @@ std::optional<PlaylistCells> recordToCells(const PlaylistRecord &record, bool tr
 // The background of each Time cell on load: the first day's rows one colour, every row from the
 // first new day on the other. Rows marked COPIED or MULTI keep the colour held.
 QList<QColor> dayColours(const QStringList &times);
-QColor firstDayColour();
-QColor laterDayColour();
 
 // "dd/MM/yyyy HH:mm:ss", the time kept at midnight too (unlike platform::dateToText).
 QString fullDateTime(const QDateTime &value);

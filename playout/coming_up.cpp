@@ -8,8 +8,6 @@
 #include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
-#include <QFileInfo>
-
 ComingUp::ComingUp(Playout &playout)
     : p(playout)
 {

@@ -6,7 +6,6 @@
 #include "platform/vb.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
-#include "playlist/file_list_box.h"
 #include "playout/operator_keys.h"
 #include "playout/output_stand_ins.h"
 #include "playout/overlay_visibility.h"
@@ -14,7 +13,6 @@
 #include "playout/playout.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 #include <stdexcept>
@@ -100,35 +98,23 @@ void frmPlay::Form_Load()
 {
     SettingsStore &s = store();
     Playout &p = *m_playout;
-    runLoadStep(1, [&] { p.fillers.fileFillers().Pattern = s.MediaFilter; });
     runLoadStep(2, [&] { s.LayerBase = 0; });
     runLoadStep(3, [&] {
         s.Emline1Show = 0;
         s.Emline2Show = 0;
         s.ScrollEngine = QStringLiteral("QUENVAR");
     });
-    runLoadStep(5, [&] {
-        s.OverlaysShown = 0;
-        p.state.PIPIsRrunning = 0;
-    });
+    runLoadStep(5, [&] { s.OverlaysShown = 0; });
     runLoadStep(6, [&] {
         s.OutWidth = platform::toI32(800 * s.ScaleX);
         s.OutHeight = platform::toI32(600 * s.ScaleY);
         resize(std::max(1, s.OutWidth), std::max(1, s.OutHeight));
     });
     runLoadStep(8, [&] { SetContainerZOrder(); });
-    runLoadStep(9, [&] {
-        p.state.lblVideo[0].clear();
-        s.ScrollState = 0;
-        p.state.ScrollStartDone = 0;
-        p.state.PLAYINGSPOTADSCURRENTLY = 0;
-        p.state.IgnoreNextComplete = 0;
-        s.SignagePlayerRunning = 0;
-    });
-    runLoadStep(10, [&] { p.fillers.LoadExtraCategoryFolders(); });
-    runLoadStep(11, [&] { p.loop.loadMusicFolder(); });
+    // The playout's flags, the filler pattern and folder, the extra category folders and the
+    // music folder.
+    runLoadStep(9, [&] { p.resetForLoad(); });
     runLoadStep(13, [&] {
-        p.state.SCROLLS_ALREADY_INITED = 0;
         PexorMP3->hide();
         Pexor1->setDeinterlaceInput(1);
         Pexor1->move(0, 0);
@@ -175,7 +161,6 @@ void frmPlay::Form_Load()
                 monitor->setVisible(true);
         }
         Pexor1->move(0, Pexor1->y());
-        p.state.PLAYINGFILLER = 0;
     });
     runLoadStep(17, [&] {
         s.JOVAKID = QStringLiteral("123");
@@ -184,14 +169,7 @@ void frmPlay::Form_Load()
     });
     runLoadStep(19, [&] { s.RtfScrollOnLayer = 1; });
     runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
-    runLoadStep(22, [&] {
-        p.fillers.fileFillers().Path = s.VideoPath[10];
-        p.fillers.fileFillers().Refresh();
-    });
-    runLoadStep(23, [&] {
-        p.ports.graphics->HideYouAreWatching();
-        p.state.PlayPointAdvanced = 0;
-    });
+    runLoadStep(23, [&] { p.ports.graphics->HideYouAreWatching(); });
     runLoadStep(26, [&] { SetMoviePositionS(); });
     runLoadStep(27, [&] {
         if (platform::paths::isFile(s.BarSkin) && !s.BarSkin.isEmpty())

@@ -44,7 +44,6 @@ public:
     void Form_KeyDown(int KeyCode, int Shift);
     // The working window's scrolls on/off button.
     void SkeySPressed();
-    void ShowMouse() { }
     // Keeps the cursor from resting on the output display right of the first display.
     void KeepCursorOffOutput();
 

@@ -12,9 +12,9 @@
 #include "playout/playout.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +31,20 @@ QString inDataFolder(const char *name)
 
 // Rows that cannot start in a row before the loop gives up.
 constexpr int kMaxFailedRows = 10;
+
+// The seconds of the advertisements from record 1 on; none when record 1 is no advertisement.
+QVariant advertisementBlockSeconds(const QList<PlaylistRecord> &rows)
+{
+    if (rows.isEmpty() || rows.first().CAT != PlaylistCategory::Ads)
+        return {};
+    int32_t sum = 0;
+    for (const PlaylistRecord &row : rows) {
+        if (row.CAT != PlaylistCategory::Ads)
+            break;
+        sum += row.Duration;
+    }
+    return sum;
+}
 
 } // namespace
 
@@ -139,12 +153,13 @@ void PlayLoop::PlayTopVideo()
     st.lblVideo[0] = row.VDOT == 1 ? displayTitle(trimmed(row.File)) : QString();
 
     Outcome outcome = Outcome::Started;
-    switch (itemKind(row)) {
+    const PlaylistItemKind kind = itemKind(row);
+    switch (kind) {
     case PlaylistItemKind::Filler:
         outcome = startFiller(row, rows.size() >= 2 ? 2 : 1, rows.size() >= 2 ? rows[1] : row);
         break;
     case PlaylistItemKind::ComingUp:
-        outcome = startComingUp(row);
+        startComingUp(row);
         break;
     case PlaylistItemKind::Blank:
         startBlank(row);
@@ -154,7 +169,7 @@ void PlayLoop::PlayTopVideo()
         break;
     case PlaylistItemKind::Advertisement:
     case PlaylistItemKind::Movie:
-        outcome = startMovieOrAdvertisement(row, itemKind(row));
+        outcome = startMovieOrAdvertisement(rows, kind);
         break;
     }
     if (outcome == Outcome::Started)
@@ -173,9 +188,8 @@ PlayLoop::Outcome PlayLoop::startFiller(
         rowFailed(QStringLiteral("the filler row has no row with a time after it"), row);
         return Outcome::Failed;
     }
+    // The filler folder is read when the order is made below.
     s.FillerCategory = row.CAT == 0 ? int16_t(10) : row.CAT;
-    int16_t category = row.CAT;
-    p.fillers.SetFillerPath(category);
     st.FillerTimePassed = end->secsTo(platform::now()) > 0 ? -1 : 0;
     st.lblNextVideoAfterFillerPlayTime = platform::formatTime(end->time());
     p.fillers.setEnd(*end);
@@ -190,7 +204,7 @@ PlayLoop::Outcome PlayLoop::startFiller(
     return Outcome::Started;
 }
 
-PlayLoop::Outcome PlayLoop::startComingUp(const PlaylistRecord &row)
+void PlayLoop::startComingUp(const PlaylistRecord &row)
 {
     PlayoutState &st = p.state;
     store().FirstItemStarted = 1;
@@ -204,7 +218,6 @@ PlayLoop::Outcome PlayLoop::startComingUp(const PlaylistRecord &row)
     st.onAir = OnAirKind::ComingUp;
     st.onAirSerial = 0;
     p.comingUp.PlayComingUp(date);
-    return Outcome::Started;
 }
 
 void PlayLoop::startBlank(const PlaylistRecord &row)
@@ -262,8 +275,9 @@ void PlayLoop::startScrolls()
 }
 
 PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
-    const PlaylistRecord &row, PlaylistItemKind kind)
+    const QList<PlaylistRecord> &rows, PlaylistItemKind kind)
 {
+    const PlaylistRecord &row = rows.first();
     PlayoutState &st = p.state;
     SettingsStore &s = store();
     const bool advertisement = kind == PlaylistItemKind::Advertisement;
@@ -280,7 +294,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         st.PLAYINGSPOTADSCURRENTLY = -1;
         path = itemMediaPath(row);
         if (s.BackInSecsMargin > 0) {
-            const double balance = GetBalAdvTime().toDouble();
+            const double balance = advertisementBlockSeconds(rows).toDouble();
             if (balance > s.BackInSecsMargin) {
                 s.BackInDelaySecs = platform::toI32(balance - s.BackInSecsMargin - 3);
                 s.BackInCountdownSecs = s.BackInSecsMargin + 1;
@@ -565,16 +579,9 @@ bool PlayLoop::DeleteTopVideo()
 QVariant PlayLoop::GetBalAdvTime()
 {
     QList<PlaylistRecord> rows;
-    if (!readPlaylistFile(runningPlaylistPath(), rows) || rows.isEmpty()
-        || rows.first().CAT != PlaylistCategory::Ads)
+    if (!readPlaylistFile(runningPlaylistPath(), rows))
         return {};
-    int32_t sum = 0;
-    for (const PlaylistRecord &row : rows) {
-        if (row.CAT != PlaylistCategory::Ads)
-            break;
-        sum += row.Duration;
-    }
-    return sum;
+    return advertisementBlockSeconds(rows);
 }
 
 bool PlayLoop::endIsElsewhere()

@@ -8,7 +8,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <optional>
 
 class FileListBox;
 class Playout;
@@ -63,10 +62,11 @@ private:
     void completeItem();
     void endOfList();
     Outcome startFiller(const PlaylistRecord &row, int count, const PlaylistRecord &next);
-    Outcome startComingUp(const PlaylistRecord &row);
+    void startComingUp(const PlaylistRecord &row);
     void startBlank(const PlaylistRecord &row);
     void startLive(const PlaylistRecord &row);
-    Outcome startMovieOrAdvertisement(const PlaylistRecord &row, PlaylistItemKind kind);
+    // rows: the running list as read for this start, record 1 first.
+    Outcome startMovieOrAdvertisement(const QList<PlaylistRecord> &rows, PlaylistItemKind kind);
     void StartOpenedItem();
     void startScrolls();
     bool readRows(QList<PlaylistRecord> &rows, const QString &path);

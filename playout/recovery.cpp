@@ -36,7 +36,7 @@ TopRecord readTop()
     if (top.count > 0) {
         platform::RecordBuffer slot(PlaylistRecord::SlotLength);
         if (!file.read(1, slot))
-            throw platform::VbError(kDeviceIoError);
+            throw platform::VbError(platform::VbError::DeviceIoError);
         top.row = PlaylistRecord::decode(slot);
     }
     file.close();

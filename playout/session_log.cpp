@@ -65,12 +65,6 @@ void guarded(const QString &step, const std::function<void()> &action)
     }
 }
 
-void trace(const char *code)
-{
-    if (store().DebugVersion == 1)
-        SessionLog::debugTrace(QLatin1String(code));
-}
-
 } // namespace
 
 SessionLog::SessionLog(Playout &playout)
@@ -129,31 +123,30 @@ QString SessionLog::numberField(int64_t value)
     return (value < 0 ? digits : u' ' + digits) + u' ';
 }
 
-bool SessionLog::writePoint(int32_t seconds)
+bool SessionLog::writeNumberFile(const char *name, int64_t value, bool &failed)
 {
     QString error;
-    const bool ok = platform::writeFileAtomically(platform::paths::toNative(dataFile("point.txt")),
-        platform::toCodePage(numberField(seconds) + QStringLiteral("\r\n")), &error);
-    if (!ok && !m_pointFailed)
-        debugTrace(QStringLiteral("point.txt not written: ") + error);
-    m_pointFailed = !ok;
+    const bool ok = platform::writeFileAtomically(platform::paths::toNative(dataFile(name)),
+        platform::toCodePage(numberField(value) + QStringLiteral("\r\n")), &error);
+    if (!ok && !failed)
+        debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
+    failed = !ok;
     return ok;
+}
+
+bool SessionLog::writePoint(int32_t seconds)
+{
+    return writeNumberFile("point.txt", seconds, m_pointFailed);
 }
 
 bool SessionLog::writeAudioLevel(int32_t value)
 {
-    QString error;
-    const bool ok = platform::writeFileAtomically(platform::paths::toNative(dataFile("au.txt")),
-        platform::toCodePage(numberField(value) + QStringLiteral("\r\n")), &error);
-    if (!ok && !m_levelFailed)
-        debugTrace(QStringLiteral("au.txt not written: ") + error);
-    m_levelFailed = !ok;
-    return ok;
+    return writeNumberFile("au.txt", value, m_levelFailed);
 }
 
 void SessionLog::deletePointFile()
 {
-    QFile::remove(platform::paths::toNative(dataFile("point.txt")));
+    QFile::remove(platform::paths::toNative(resumePointPath()));
 }
 
 void SessionLog::debugTrace(const QString &line)
@@ -241,7 +234,7 @@ void SessionLog::Form_Unload()
     disable(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
     disable(QStringLiteral("Timer4"));
     guarded(QStringLiteral("tmrBannerAds"), [&] { graphics().setBannerCycleEnabled(false); });
-    trace("CSS-10.A");
+    traceStep("CSS-10.A");
 
     using namespace OverlayLayerTable;
     for (uint8_t entry :
@@ -255,30 +248,30 @@ void SessionLog::Form_Unload()
             need(ports.Pexor1, "player")
                 .SetImageSequenceOverlay(layerIndex(LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
     });
-    trace("CSS-10.B");
+    traceStep("CSS-10.B");
 
     guarded(QStringLiteral("news bar flags"), [&] { graphics().clearNewsBarFlags(); });
     guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
         need(ports.working, "working window")
             .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
     });
-    trace("CSS-10.C");
+    traceStep("CSS-10.C");
 
     guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });
-    trace("CSS-10.D");
+    traceStep("CSS-10.D");
 
     store().ChannelStarted = 0;
-    trace("CSS-10.E");
+    traceStep("CSS-10.E");
 
     guarded(QStringLiteral("StopLive"), [&] { need(ports.live, "live inputs").StopLive(); });
-    trace("CSS-10.F");
+    traceStep("CSS-10.F");
 
     guarded(QStringLiteral("OffTheLine"), [&] {
         PhoneControl &phone = need(ports.phone, "telephone");
         if (phone.LineOpen())
             phone.OffTheLine();
     });
-    trace("CSS-10.G");
+    traceStep("CSS-10.G");
 
     store().BreakingNewsOn = 0;
 
@@ -287,9 +280,9 @@ void SessionLog::Form_Unload()
 
     store().OutputOnSecondScreen = 0;
     store().OutputWindowRunning = 0;
-    trace("CSS-10.H");
+    traceStep("CSS-10.H");
 
     guarded(QStringLiteral("StopScrollEngine"), [&] { graphics().StopScrollEngine(); });
-    trace("CSS-10.I");
-    trace("CSS-10.J");
+    traceStep("CSS-10.I");
+    traceStep("CSS-10.J");
 }

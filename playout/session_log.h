@@ -49,6 +49,10 @@ public:
     void Form_Unload();
 
 private:
+    // A file of the data folder holding one number field; failed: whether the last write failed,
+    // so a lasting failure is traced once.
+    bool writeNumberFile(const char *name, int64_t value, bool &failed);
+
     Playout &p;
     bool m_pointFailed = false;
     bool m_levelFailed = false;

@@ -11,8 +11,6 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
-#include "playlist/playlist_files.h"
-#include "playlist/playlist_grid.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -41,13 +39,6 @@ constexpr double kOffDesktopTwips = -85000;
         [](frmMovieData &w) { return std::make_unique<SessionConsole>(w); });
     return true;
 }();
-
-// One line of the session stop's step log, when the debug version asks for it.
-void trace(const char *code)
-{
-    if (store().DebugVersion == 1)
-        appendDebugTrace(QLatin1String(code));
-}
 
 } // namespace
 
@@ -154,7 +145,7 @@ void SessionConsole::StartPlaylistSession()
     SettingsStore &s = store();
     // Saved first: the calibration drops records of the running playlist by the grid's
     // durations, so the two must hold the same items.
-    if (!w.files().JustSave())
+    if (!w.JustSave())
         return;
     w.lblCurrentTime->setText(fullDateTime(platform::now()));
     if (w.FlexG->rowCount() > 1 && s.AlwaysCalibrate == 1) {
@@ -213,7 +204,7 @@ bool SessionConsole::dropTopItem()
     // The output window is not loaded before the session opens it, and loading it for the call
     // would start it on the uncut list: the record goes here, as the output would drop it.
     SettingsStore &s = store();
-    const QString running = PlaylistGrid::runningPlaylist();
+    const QString running = runningPlaylistPath();
     QList<PlaylistRecord> rows;
     int error = 0;
     if (!readPlaylistFile(running, rows, &error)) {
@@ -233,7 +224,7 @@ bool SessionConsole::dropTopItem()
     }
     s.PlayPoint = 0;
     // The resume point belonged to the dropped item.
-    QFile::remove(platform::paths::toNative(s.DataFolder + QStringLiteral("\\point.txt")));
+    QFile::remove(platform::paths::toNative(resumePointPath()));
     return true;
 }
 
@@ -283,7 +274,7 @@ void SessionConsole::OpenOutputWindow(bool gridSaved)
     if (!gridSaved)
         w.JustSave();
     if (s.LiveSession == 0 && grid_cells::itemRows(w.FlexG) > 0)
-        grid_cells::setForeground(w.FlexG, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
+        grid_cells::markOnAir(w.FlexG);
     QWidget *output = loadOutput();
     if (!output) {
         qInfo().noquote() << "frmMovieData: this build has no output window";
@@ -384,10 +375,10 @@ void SessionConsole::cmdStopSession_Click()
     SettingsStore &s = store();
     w.cmdExit->setEnabled(false);
     s.SessionStopped = 1;
-    trace("CSS-1");
+    traceStep("CSS-1");
     // Nothing below may load the output window: a load would start a new session.
     callOutput("StopAllTimers");
-    trace("CSS-2");
+    traceStep("CSS-2");
     s.CrawlerRunning = 0;
     if (s.TimeBasedPlayout == 1)
         w.tmrTimebasedPlayout->stop();
@@ -398,11 +389,11 @@ void SessionConsole::cmdStopSession_Click()
     w.SSTab2->setTabEnabled(OnlineChanges, false);
     w.SSTab2->setTabEnabled(ChromaKeying, false);
     w.cmdMonitor->setEnabled(false);
-    trace("CSS-3");
+    traceStep("CSS-3");
     ShowCertainButtonsOnStopSession();
-    trace("CSS-4");
+    traceStep("CSS-4");
     SetButtonsForPlaylist();
-    trace("CSS-5");
+    traceStep("CSS-5");
     for (QFrame *l : { w.Line1, w.Line2, w.Line3, w.Line4 })
         l->hide();
 
@@ -413,15 +404,15 @@ void SessionConsole::cmdStopSession_Click()
             w.txtStartTime->setText(
                 platform::formatHHMMSS(first->addSecs(-w.RecalShiftSeconds).time()));
         w.RecalShiftSeconds = 0;
-        trace("CSS-6");
+        traceStep("CSS-6");
         // PlayList.Ref now holds only what was not played.
         w.SHOWPLAYLIST();
-        trace("CSS-7");
+        traceStep("CSS-7");
     }
     if (QWidget *output = outputWindow();
         output && output->property("ScrollsRunning").toInt() == -1)
         callOutput("EndPlayAdForm");
-    trace("CSS-8");
+    traceStep("CSS-8");
     callOutput("CloseScalaPlayer");
     if (grid_cells::itemRows(w.FlexG) > 0) {
         QTableWidgetItem *cell = w.FlexG->item(1, PlaylistColumn::File);
@@ -439,13 +430,13 @@ void SessionConsole::cmdStopSession_Click()
     s.PlaylistRunning = 0;
     w.ProgressTimerRunning = 0;
     s.LiveIsOn = 0;
-    trace("CSS-9");
-    trace("CSS-10");
+    traceStep("CSS-9");
+    traceStep("CSS-10");
     platform::windows::unload(QStringLiteral("frmMonitor"));
-    trace("CSS-10.6");
+    traceStep("CSS-10.6");
     platform::windows::unload(kOutput);
-    trace("CSS-11");
+    traceStep("CSS-11");
     s.OutputOnSecondScreen = 0;
-    trace("CSS-12");
+    traceStep("CSS-12");
     w.cmdExit->setEnabled(true);
 }

@@ -7,6 +7,7 @@
 #include "playlist/file_list_box.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
+#include "test_clip.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
@@ -68,28 +67,6 @@ protected:
     MessageCapture messages;
     MediaBrowser browser;
 };
-
-// Makes a clip of seconds * 25 frames with GStreamer's test source, encoded by the elements of
-// encode ("jpegenc ! avimux"), or an empty path when the tools are missing.
-QString makeClip(const QString &nativePath, int seconds,
-                 const QString &encode = QStringLiteral("jpegenc ! avimux"))
-{
-    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
-    if (launcher.isEmpty())
-        return {};
-    QStringList args{QStringLiteral("-q"), QStringLiteral("videotestsrc"),
-                     QStringLiteral("num-buffers=%1").arg(seconds * 25), QStringLiteral("!"),
-                     QStringLiteral("video/x-raw,width=160,height=120,framerate=25/1"),
-                     QStringLiteral("!")};
-    args << encode.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    args << QStringLiteral("!") << QStringLiteral("filesink")
-         << QStringLiteral("location=") + nativePath;
-    QProcess gst;
-    gst.start(launcher, args);
-    if (!gst.waitForFinished(60000) || gst.exitCode() != 0)
-        return {};
-    return nativePath;
-}
 
 } // namespace
 

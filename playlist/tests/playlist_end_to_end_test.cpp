@@ -1,38 +1,16 @@
 #include "playlist_fixture.h"
+#include "test_clip.h"
 
 #include "core/playlist_record.h"
 #include "playlist/file_list_box.h"
 #include "playlist/media_browser.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
-namespace {
-
 using PlaylistAddEndToEnd = PlaylistWindowTest;
-
-// A three-second clip from GStreamer's test source; empty when the tools cannot make it.
-QString makeClip(const QString &nativePath)
-{
-    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
-    if (launcher.isEmpty())
-        return {};
-    QDir().mkpath(QFileInfo(nativePath).path());
-    QProcess gst;
-    gst.start(launcher,
-        { "-q", "videotestsrc", "num-buffers=75", "!",
-            "video/x-raw,width=160,height=120,framerate=25/1", "!", "jpegenc", "!", "avimux", "!",
-            "filesink", "location=" + nativePath });
-    if (!gst.waitForFinished(60000) || gst.exitCode() != 0)
-        return {};
-    return nativePath;
-}
-
-} // namespace
 
 TEST_F(PlaylistAddEndToEnd, AClipDoubleClickedInTheBrowserIsAddedAndSaved)
 {
@@ -40,7 +18,7 @@ TEST_F(PlaylistAddEndToEnd, AClipDoubleClickedInTheBrowserIsAddedAndSaved)
     s.VideoPath[1] = "C:\\Clips";
     s.MediaFilter = "*.AVI;*.MPG";
     s.MagicBar1Top = 10;
-    if (makeClip(root.native("C:\\Clips\\clip.avi")).isEmpty())
+    if (makeClip(root.native("C:\\Clips\\clip.avi"), 3).isEmpty())
         GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
 
     frmMovieData *w = open();
