@@ -1,5 +1,5 @@
 #include "platform/codepage.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "core/helpers.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QStringList>
 

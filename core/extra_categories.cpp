@@ -5,7 +5,7 @@
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 void ReadExtraCats()
 {
@@ -28,7 +28,7 @@ void readExtraCategoryFolders(const QString &failureText)
     int16_t count = 0;
     try {
         count = file.count();
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RuntimeError &e) {
         reportFailure(e.number());
         return;
     }
@@ -40,7 +40,7 @@ void readExtraCategoryFolders(const QString &failureText)
     platform::RecordBuffer slot(ExtraCategoryRecord::SlotLength);
     for (int k = 1; k <= count; ++k) {
         if (!file.read(k, slot)) {
-            reportFailure(platform::VbError::DeviceIoError);
+            reportFailure(platform::RuntimeError::DeviceIoError);
             return;
         }
         // NUL bytes (a slot never written, or past the end of the file) read as blanks.

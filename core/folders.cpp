@@ -3,7 +3,7 @@
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QDir>
 #include <QStringList>

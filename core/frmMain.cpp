@@ -19,7 +19,7 @@
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/units.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 
 #include <QCloseEvent>
@@ -307,7 +307,7 @@ void frmMain::Form_Load()
         // start-up goes on, so the station still comes up.
         try {
             (this->*step)();
-        } catch (const platform::VbError &e) {
+        } catch (const platform::RuntimeError &e) {
             ShowMsg(QStringLiteral("Error when starting up FL ") + QString::number(e.number()));
         } catch (const std::exception &) {
             ShowMsg(QStringLiteral("Error when starting up FL"));

@@ -4,7 +4,7 @@
 #include "platform/file_names.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -47,7 +47,7 @@ QString blankOut(QString &text, bool lineBreaks)
 {
     // The string procedures count with a 16-bit index.
     if (text.size() > 32767)
-        throw platform::VbError(platform::VbError::Overflow);
+        throw platform::RuntimeError(platform::RuntimeError::Overflow);
     for (QChar &c : text) {
         const char16_t u = c.unicode();
         if (u == 0 || (lineBreaks && (u == 10 || u == 13)))

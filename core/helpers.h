@@ -12,7 +12,7 @@ QString SecsToTime(int32_t seconds);
 // std::invalid_argument.
 double TimeToSecs(const QString &text);
 // NUL characters become blanks in the caller's variable; the result is that text trimmed of
-// blanks. More than 32767 characters throws platform::VbError(6).
+// blanks. More than 32767 characters throws platform::RuntimeError(6).
 QString TrimNulls(QString &text);
 QString TrimNullsCrLf(QString &text);
 

@@ -4,7 +4,7 @@
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/profile.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <type_traits>
 #include <variant>
@@ -145,7 +145,7 @@ void ReadLiveInputs()
                 continue;
             readKey(k, file);
         }
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RuntimeError &e) {
         ShowMsg("Error when Loading Capture Device Details RTVC " + QString::number(e.number()));
     }
 }

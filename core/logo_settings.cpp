@@ -4,7 +4,7 @@
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/profile.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <type_traits>
 #include <variant>
@@ -131,7 +131,7 @@ void ReadLogoINI()
     try {
         for (const LogoKey &k : logoKeys(s))
             readKey(k, file, s);
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RuntimeError &e) {
         ShowMsg("Unknown error RLINI " + QString::number(e.number()));
     }
 }

@@ -3,7 +3,7 @@
 #include "core/store.h"
 #include "platform/paths.h"
 
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 namespace {
 
@@ -77,14 +77,14 @@ bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, in
     int16_t count = 0;
     try {
         count = file.count();
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RuntimeError &e) {
         return fail(e.number());
     }
     platform::RecordBuffer slot(PlaylistRecord::SlotLength);
     for (int n = 1; n <= count; ++n) {
         if (!file.read(n, slot)) {
             rows.clear();
-            return fail(platform::VbError::DeviceIoError);
+            return fail(platform::RuntimeError::DeviceIoError);
         }
         rows.append(PlaylistRecord::decode(slot));
     }

@@ -8,7 +8,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/record_file.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -299,7 +299,7 @@ std::vector<KeyDescriptor> keyTable(SettingsValues &v)
 namespace {
 
 using namespace settings_loader;
-using platform::VbError;
+using platform::RuntimeError;
 
 const QString kGeneral = QStringLiteral("General");
 constexpr int kCategoryBuffer = 48;
@@ -328,7 +328,7 @@ void storeWhole(T *target, double value)
         *target = value;
 }
 
-// Step 2 of reading a key: the value's text, converted and stored. Throws VbError.
+// Step 2 of reading a key: the value's text, converted and stored. Throws RuntimeError.
 void storeValue(const KeyDescriptor &d, QString raw)
 {
     const QString value = TrimNulls(raw);
@@ -460,8 +460,8 @@ void readKey(const KeyDescriptor &d, const platform::profile::Reader &file, Sett
     if (copied != 0) {
         try {
             storeValue(d, raw);
-        } catch (const VbError &e) {
-            if (e.number() != VbError::Overflow)
+        } catch (const RuntimeError &e) {
+            if (e.number() != RuntimeError::Overflow)
                 throw;
             reportOverflow();
         }
@@ -501,16 +501,16 @@ void readFirstItem(SettingsStore &s)
 {
     platform::RecordFile file(runningPlaylistPath(), PlaylistRecord::SlotLength);
     if (!file.open()) {
-        if (file.openError() != VbError::PathNotFound)
-            throw VbError(file.openError());
+        if (file.openError() != RuntimeError::PathNotFound)
+            throw RuntimeError(file.openError());
         fallBackToDriveC(s);
         return;
     }
     int16_t count = 0;
     try {
         count = file.count();
-    } catch (const VbError &e) {
-        if (e.number() != VbError::Overflow)
+    } catch (const RuntimeError &e) {
+        if (e.number() != RuntimeError::Overflow)
             throw;
         reportOverflow();
     }
@@ -520,7 +520,7 @@ void readFirstItem(SettingsStore &s)
     }
     platform::RecordBuffer slot(PlaylistRecord::SlotLength);
     if (!file.read(1, slot))
-        throw VbError(VbError::DeviceIoError);
+        throw RuntimeError(RuntimeError::DeviceIoError);
     file.close();
     // A time field holding no time (a marker row) gives an empty text.
     const auto when = platform::textToDate(PlaylistRecord::decode(slot).Time);
@@ -554,7 +554,7 @@ void readResumePoint(SettingsStore &s)
     }
     QFile f(native);
     if (!f.open(QIODevice::ReadOnly))
-        throw VbError(VbError::FileAccessError);
+        throw RuntimeError(RuntimeError::FileAccessError);
     const QByteArray bytes = f.readAll();
     f.close();
     const std::optional<QString> field = firstField(bytes);
@@ -566,8 +566,8 @@ void readResumePoint(SettingsStore &s)
     }
     try {
         s.PlayPoint = platform::toI16(platform::leadingNumber(*field));
-    } catch (const VbError &e) {
-        if (e.number() != VbError::Overflow)
+    } catch (const RuntimeError &e) {
+        if (e.number() != RuntimeError::Overflow)
             throw;
         reportOverflow();
         s.PlayPoint = 0;
@@ -613,9 +613,9 @@ void Readini()
         readCategoryFolders(s);
         // Leaves IniPath naming the edition file of the data folder in force.
         ReadLogoINI();
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         // Anything the steps do not handle themselves ends the load here.
-        if (e.number() == VbError::Overflow)
+        if (e.number() == RuntimeError::Overflow)
             reportOverflow();
         else
             ShowMsg(QStringLiteral("Unknown error RI ") + QString::number(e.number()));

@@ -3,7 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QFile>
 #include <QFileInfo>

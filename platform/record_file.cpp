@@ -3,7 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -100,13 +100,13 @@ bool RecordFile::open()
     m_openError = 0;
     // QFile would report a missing folder like any other failure; the callers tell them apart.
     if (!QFileInfo(QFileInfo(m_nativePath).absolutePath()).isDir()) {
-        m_openError = VbError::PathNotFound;
+        m_openError = RuntimeError::PathNotFound;
         return false;
     }
     m_file.setFileName(m_nativePath);
     // Unbuffered: another open of the same file sees each record as soon as it is written.
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        m_openError = VbError::BadFileName;
+        m_openError = RuntimeError::BadFileName;
         return false;
     }
     return true;
@@ -124,7 +124,7 @@ bool RecordFile::isOpen() const
 
 QString RecordFile::errorString() const
 {
-    if (m_openError == VbError::PathNotFound)
+    if (m_openError == RuntimeError::PathNotFound)
         return QStringLiteral("Path not found: ") + QFileInfo(m_nativePath).absolutePath();
     return m_file.errorString();
 }
@@ -138,7 +138,7 @@ int16_t RecordFile::countFor(qint64 fileLength, int slotLength)
 {
     const double records = roundHalfEven(double(fileLength) / slotLength);
     if (records > std::numeric_limits<int16_t>::max())
-        throw VbError(VbError::Overflow);
+        throw RuntimeError(RuntimeError::Overflow);
     return int16_t(records);
 }
 

@@ -38,7 +38,7 @@ private:
 
 // A random-access file of fixed-length slots, records numbered from 1. Opening a missing file
 // creates it empty. The record count is length / slot length rounded half to even and must fit
-// a 16-bit signed number (VbError 6 otherwise).
+// a 16-bit signed number (RuntimeError 6 otherwise).
 class RecordFile {
 public:
     RecordFile(const QString &storedPath, int slotLength);
@@ -47,11 +47,11 @@ public:
     void close();
     bool isOpen() const;
     QString errorString() const;
-    // Why open() failed: VbError::PathNotFound when the drive or folder is missing,
-    // VbError::BadFileName otherwise.
+    // Why open() failed: RuntimeError::PathNotFound when the drive or folder is missing,
+    // RuntimeError::BadFileName otherwise.
     int openError() const { return m_openError; }
 
-    int16_t count() const;                        // throws VbError(6) past 32767
+    int16_t count() const;                        // throws RuntimeError(6) past 32767
     // Reads record n; bytes past the end of the file read as zero. False on an I/O error.
     bool read(int n, RecordBuffer &record);
     bool write(int n, const RecordBuffer &record); // updates one record in place

@@ -3,7 +3,7 @@
 #include "player/Pexor.h"
 #include "player/automation_error.h"
 
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <cmath>
 

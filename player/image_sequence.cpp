@@ -102,7 +102,7 @@ bool ImageSequence::pathLess(const QString &a, const QString &b)
     if (x != y)
         return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
                                             [](char l, char r) { return uint8_t(l) < uint8_t(r); });
-    // Names differing only in case (possible here, not on the original drives): a fixed order.
+    // Names differing only in case (possible on this file system): a fixed order.
     return a < b;
 }
 

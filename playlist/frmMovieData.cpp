@@ -1,7 +1,7 @@
 #include "playlist/frmMovieData.h"
 
 #include "core/store.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_commands.h"

@@ -7,7 +7,7 @@
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/automation_error.h"
@@ -187,7 +187,7 @@ void MediaBrowser::LoadExtraCategories()
     int16_t count = 0;
     try {
         count = file.count();
-    } catch (const platform::VbError &) {
+    } catch (const platform::RuntimeError &) {
         return;
     }
     if (count == 0)

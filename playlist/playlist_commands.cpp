@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"

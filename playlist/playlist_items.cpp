@@ -4,7 +4,7 @@
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/clock.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
@@ -45,7 +45,7 @@ void PlaylistItems::PrepareLoadedItem()
     w.cmdMIMO->setEnabled(true);
     w.cmdPlayViewLoadedFile->setEnabled(true);
     w.hotcat = item.category;
-    // A duration the player cannot give is the invalid property value of the original.
+    // A duration the player cannot give reads as an invalid property value.
     if (!std::isfinite(item.duration) || item.duration < 0 || item.duration > 2147483646.0) {
         w.lblMovDurn->setText(QStringLiteral("0"));
         ShowMsg(kZeroDuration);
@@ -79,7 +79,7 @@ std::optional<double> PlaylistItems::preparedDuration()
 {
     try {
         return platform::textToNumber(w.lblMovDurn->text());
-    } catch (const platform::VbError &) {
+    } catch (const platform::RuntimeError &) {
         ShowMsg(QStringLiteral("The item's duration \"%1\" is not a number.")
                     .arg(w.lblMovDurn->text()));
         return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "core/helpers.h"
 #include "platform/codepage.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <stdexcept>
 
@@ -67,7 +67,7 @@ std::optional<PlaylistRecord> cellsToRecord(
         r.Inst = cells[Inst].trimmed();
         r.GBARS = cells[GBARS].trimmed();
         return r;
-    } catch (const platform::VbError &) {
+    } catch (const platform::RuntimeError &) {
     } catch (const std::invalid_argument &) {
     }
     if (problem)
@@ -89,7 +89,7 @@ std::optional<PlaylistCells> recordToCells(const PlaylistRecord &r, bool trimIns
     try {
         cells[From] = SecsToTime(platform::toI32(r.From));
         cells[To] = SecsToTime(platform::toI32(r.To));
-    } catch (const platform::VbError &) {
+    } catch (const platform::RuntimeError &) {
         return std::nullopt;
     }
     cells[Inst] = trimInstAndGbars ? r.Inst.trimmed() : r.Inst;

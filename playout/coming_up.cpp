@@ -4,7 +4,7 @@
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "playout/overlay_layers.h"
 #include "playout/playout.h"
 

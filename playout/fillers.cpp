@@ -4,7 +4,7 @@
 #include "core/extra_categories.h"
 #include "core/store.h"
 #include "platform/clock.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
 #include "playout/overlay_layers.h"
 #include "playout/playout.h"

@@ -3,7 +3,7 @@
 #include "core/dialogs.h"
 #include "core/store.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playout/operator_keys.h"

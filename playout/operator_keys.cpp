@@ -1,7 +1,7 @@
 #include "playout/operator_keys.h"
 
 #include "core/store.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playout/playout.h"
 

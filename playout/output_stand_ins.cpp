@@ -3,7 +3,7 @@
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playout/overlay_layers.h"
 #include "playout/playout.h"

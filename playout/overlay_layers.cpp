@@ -1,12 +1,12 @@
 #include "playout/overlay_layers.h"
 
 #include "core/store.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 int layerIndex(uint8_t entry)
 {
     const int index = int(store().LayerBase) + int(entry);
     if (index > 255)
-        throw platform::VbError(6);
+        throw platform::RuntimeError(6);
     return index;
 }

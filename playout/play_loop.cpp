@@ -6,7 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
 #include "playout/overlay_layers.h"
 #include "playout/playout.h"
@@ -365,7 +365,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         markIn = platform::toI32(row.From);
         start = platform::toI32(row.From + s.PlayPoint);
         end = platform::toI32(row.To);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RuntimeError &) {
         rowFailed(QStringLiteral("its mark-in or mark-out is out of range"), row);
         return Outcome::Failed;
     }

@@ -5,7 +5,7 @@
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/record_file.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "playout/playout.h"
 
 #include <cstdlib>
@@ -30,13 +30,13 @@ TopRecord readTop()
 {
     platform::RecordFile file(runningPlaylistPath(), PlaylistRecord::SlotLength);
     if (!file.open())
-        throw platform::VbError(file.openError());
+        throw platform::RuntimeError(file.openError());
     TopRecord top;
     top.count = file.count();
     if (top.count > 0) {
         platform::RecordBuffer slot(PlaylistRecord::SlotLength);
         if (!file.read(1, slot))
-            throw platform::VbError(platform::VbError::DeviceIoError);
+            throw platform::RuntimeError(platform::RuntimeError::DeviceIoError);
         top.row = PlaylistRecord::decode(slot);
     }
     file.close();
@@ -49,7 +49,7 @@ int secondsOfDay(const QString &time)
 {
     const std::optional<QDateTime> value = platform::textToDate(time);
     if (!value)
-        throw platform::VbError(platform::VbError::TypeMismatch);
+        throw platform::RuntimeError(platform::RuntimeError::TypeMismatch);
     return value->time().msecsSinceStartOfDay() / 1000;
 }
 
@@ -95,7 +95,7 @@ void Recovery::DeletePowerOffVideos()
             store().PlayPoint = top.row.Duration - std::abs(e);
             return;
         }
-    } catch (const platform::VbError &error) {
+    } catch (const platform::RuntimeError &error) {
         ShowMsg(QStringLiteral("Error when Setting Times DPOV") + QString::number(error.number()));
     } catch (const std::exception &) {
         ShowMsg(QStringLiteral("Error when Setting Times DPOV") + QString::number(kOtherError));

@@ -4,7 +4,7 @@
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/product.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"

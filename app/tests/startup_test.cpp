@@ -1,5 +1,5 @@
 #include "core/playlist_record.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "player/tests/media_fixtures.h"
 
 #include <QDeadlineTimer>

@@ -4,7 +4,7 @@
 #include "core/frmLoading.h"
 #include "core/frmMsgBox.h"
 #include "core/frmYesNo.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "testing/message_capture.h"
 
@@ -58,7 +58,7 @@ private:
         calls << objectName() + '.' + procedure + '(' + arg.toString() + ')';
         if (failNext) {
             failNext = false;
-            throw platform::VbError(platform::VbError::TypeMismatch);
+            throw platform::RuntimeError(platform::RuntimeError::TypeMismatch);
         }
     }
 };

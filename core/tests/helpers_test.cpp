@@ -2,7 +2,7 @@
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/handles.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "testing/test_root.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ TEST(Helpers, TrimNulls)
         try {
             trim(tooLong);
             ADD_FAILURE() << "no overflow";
-        } catch (const platform::VbError &e) {
+        } catch (const platform::RuntimeError &e) {
             EXPECT_EQ(e.number(), 6);
             EXPECT_EQ(tooLong, QString(32768, nul)) << "left as it was";
         }

@@ -1,6 +1,6 @@
 #include "core/playlist_record.h"
 
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "testing/test_root.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ TEST(PlaylistRecordFile, ReadInAMissingFolderFailsWithPathNotFound)
     QList<PlaylistRecord> rows{sampleRow()};
     int error = 0;
     EXPECT_FALSE(readPlaylistFile("C:\\Nowhere\\PlayList.Ref", rows, &error));
-    EXPECT_EQ(error, platform::VbError::PathNotFound);
+    EXPECT_EQ(error, platform::RuntimeError::PathNotFound);
     EXPECT_TRUE(rows.isEmpty());
 }
 

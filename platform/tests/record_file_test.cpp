@@ -1,7 +1,7 @@
 #include "platform/record_file.h"
 #include "testing/files.h"
 
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "testing/test_root.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +69,8 @@ TEST(RecordFile, CountRoundsHalfToEvenAndOverflowsPast32767)
             try {
                 file.count();
                 ADD_FAILURE() << "no overflow";
-            } catch (const platform::VbError &e) {
-                EXPECT_EQ(e.number(), platform::VbError::Overflow);
+            } catch (const platform::RuntimeError &e) {
+                EXPECT_EQ(e.number(), platform::RuntimeError::Overflow);
             }
         } else {
             EXPECT_EQ(file.count(), c.expected);
@@ -106,11 +106,11 @@ TEST(RecordFile, OpenCreatesMissingFileButNeverFolders)
     };
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ref"));
     const Case failures[] = {
-        {"missing folder", dir.filePath("gone/PlayList.Ref"), platform::VbError::PathNotFound},
-        {"missing drive", R"(Q:\Data\PlayList.Ref)", platform::VbError::PathNotFound},
+        {"missing folder", dir.filePath("gone/PlayList.Ref"), platform::RuntimeError::PathNotFound},
+        {"missing drive", R"(Q:\Data\PlayList.Ref)", platform::RuntimeError::PathNotFound},
         {"missing folder on a drive", R"(C:\Nowhere\PlayList.Ref)",
-         platform::VbError::PathNotFound},
-        {"a folder in the way", dir.filePath("folder.ref"), platform::VbError::BadFileName},
+         platform::RuntimeError::PathNotFound},
+        {"a folder in the way", dir.filePath("folder.ref"), platform::RuntimeError::BadFileName},
     };
     for (const Case &c : failures) {
         SCOPED_TRACE(c.name);

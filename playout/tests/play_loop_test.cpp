@@ -1,7 +1,7 @@
 #include "playout_fixture.h"
 
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 #include "playout/playout.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"

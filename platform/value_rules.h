@@ -14,9 +14,9 @@ namespace platform {
 // A run-time error of the value rules, carrying the error number the messages show
 // (6 overflow, 13 type mismatch, 52 bad file name or number, 57 device I/O error, 62 input past
 // end, 75 path/file access error, 76 path not found).
-class VbError : public std::runtime_error {
+class RuntimeError : public std::runtime_error {
 public:
-    explicit VbError(int number);
+    explicit RuntimeError(int number);
     int number() const { return m_number; }
 
     static constexpr int Overflow = 6;
@@ -43,13 +43,13 @@ QStringView trimBlanks(QStringView text);
 // Round to the nearest whole number, a half going to the even neighbour.
 double roundHalfEven(double value);
 
-// Whole-number conversions: round half to even, then range-check (VbError 6 on overflow).
+// Whole-number conversions: round half to even, then range-check (RuntimeError 6 on overflow).
 int16_t toI16(double value);
 int32_t toI32(double value);
 uint8_t toU8(double value);
 
 // Straight conversion of a text to a number, without the leading-number rule: the whole text
-// (blanks around it allowed) must be a number, else VbError 13.
+// (blanks around it allowed) must be a number, else RuntimeError 13.
 double textToNumber(QStringView text);
 uint8_t textToU8(QStringView text);
 int16_t textToI16(QStringView text);
@@ -57,10 +57,11 @@ int16_t textToI16(QStringView text);
 // A double kept to 15 significant digits.
 double keep15(double value);
 
-// The number as text the way the language prints it: the %.15G form (15 significant digits,
+// A number as the stored files and messages write it: the %.15G form (15 significant digits,
 // no trailing zeros, E notation below 1E-4 and from 1E15 up, written "1E+15", "1E-05").
-QString numberText(double value); // CStr form: "0.5", "-3", "1E+15"
-QString strText(double value);    // Str$ form: leading blank unless negative, no zero before the point: " .5", "-3", " 12"
+QString numberText(double value); // "0.5", "-3", "1E+15"
+// The same with room for a sign: a leading blank unless negative, no zero before the point.
+QString strText(double value);    // " .5", "-3", " 12"
 
 // Time and date texts, independent of the system locale.
 QString formatHHMMSS(const QTime &time);                 // "093005"

@@ -1,4 +1,4 @@
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QVarLengthArray>
 
@@ -10,7 +10,7 @@
 
 namespace platform {
 
-VbError::VbError(int number)
+RuntimeError::RuntimeError(int number)
     : std::runtime_error("error " + std::to_string(number)), m_number(number)
 {
 }
@@ -87,7 +87,7 @@ Scan scanRadix(Cursor<SkipBlanks> &in, int base)
     }
     s.end = in.pos();
     if (v > 0xFFFFFFFFu)
-        throw VbError(VbError::Overflow);
+        throw RuntimeError(RuntimeError::Overflow);
     s.value = v <= 0xFFFFu ? double(int16_t(uint16_t(v))) : double(int32_t(uint32_t(v)));
     return s;
 }
@@ -186,7 +186,7 @@ Scan scanNumber(const QChar *begin, const QChar *end)
     const auto r = std::from_chars(buf.data(), buf.data() + buf.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
         if (magnitude + exponent > 0)
-            throw VbError(VbError::Overflow);
+            throw RuntimeError(RuntimeError::Overflow);
         value = 0;
     }
     s.value = value == 0 ? 0.0 : value; // no negative zero
@@ -286,7 +286,7 @@ T toWhole(double value)
     const double r = roundHalfEven(value);
     // Written so that NaN fails the check too.
     if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max())))
-        throw VbError(VbError::Overflow);
+        throw RuntimeError(RuntimeError::Overflow);
     return T(r);
 }
 
@@ -311,10 +311,10 @@ double textToNumber(QStringView text)
 {
     const QStringView t = trimBlanks(text);
     if (t.isEmpty())
-        throw VbError(VbError::TypeMismatch);
+        throw RuntimeError(RuntimeError::TypeMismatch);
     const Scan s = scanNumber<false>(t.begin(), t.end());
     if (!s.found || s.end != t.end())
-        throw VbError(VbError::TypeMismatch);
+        throw RuntimeError(RuntimeError::TypeMismatch);
     return s.value;
 }
 

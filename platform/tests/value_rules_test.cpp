@@ -1,4 +1,4 @@
-#include "platform/vb.h"
+#include "platform/value_rules.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ int errorOf(F f)
 {
     try {
         f();
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         return e.number();
     }
     return 0;
@@ -39,15 +39,15 @@ private:
 
 } // namespace
 
-TEST(VbError, CarriesItsNumber)
+TEST(RuntimeError, CarriesItsNumber)
 {
-    EXPECT_EQ(VbError::Overflow, 6);
-    EXPECT_EQ(VbError::TypeMismatch, 13);
-    EXPECT_EQ(VbError::BadFileName, 52);
-    EXPECT_EQ(VbError::InputPastEnd, 62);
-    EXPECT_EQ(VbError::PathNotFound, 76);
+    EXPECT_EQ(RuntimeError::Overflow, 6);
+    EXPECT_EQ(RuntimeError::TypeMismatch, 13);
+    EXPECT_EQ(RuntimeError::BadFileName, 52);
+    EXPECT_EQ(RuntimeError::InputPastEnd, 62);
+    EXPECT_EQ(RuntimeError::PathNotFound, 76);
 
-    const VbError e(VbError::TypeMismatch);
+    const RuntimeError e(RuntimeError::TypeMismatch);
     EXPECT_EQ(e.number(), 13);
     EXPECT_NE(std::string(e.what()).find("13"), std::string::npos);
     EXPECT_EQ(errorOf([] { toU8(256); }), 6);
