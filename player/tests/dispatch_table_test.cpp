@@ -4,6 +4,8 @@
 
 #include <QMetaMethod>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 using namespace pexorin;
@@ -11,68 +13,137 @@ using namespace pexorin::dispatch;
 
 namespace {
 
-struct Row {
+constexpr Kind Method = Kind::Method;
+constexpr Kind Property = Kind::Property;
+
+// The control's contract written out on its own, not read from the production table, so that the
+// table is checked against it. Arguments read "name type" in order; type is a property's type or
+// a method's result, "" for none; "" for no help string.
+struct ContractMember {
     int dispid;
     const char *name;
     Kind kind;
-    int arguments;
+    const char *type;
+    const char *arguments;
+    const char *help;
 };
 
-// The contract's members, in dispatch-id order.
-const Row contract[] = {
-    {-552, "AboutBox", Kind::Method, 0},
-    {1, "Position", Kind::Property, 0},
-    {2, "Duration", Kind::Property, 0},
-    {3, "DebugMode", Kind::Property, 0},
-    {5, "VideoOutput", Kind::Property, 0},
-    {6, "FramesPerSecond", Kind::Property, 0},
-    {7, "OpenFile", Kind::Method, 4},
-    {8, "Close", Kind::Method, 0},
-    {9, "Start", Kind::Method, 0},
-    {10, "Stop", Kind::Method, 0},
-    {11, "SetPreviewWindow", Kind::Method, 2},
-    {12, "SetTextOverlay", Kind::Method, 12},
-    {13, "SetBitmapOverlay", Kind::Method, 8},
-    {14, "MoveOverlay", Kind::Method, 7},
-    {15, "SetImgSeqOverlay", Kind::Method, 8},
-    {16, "SetOverlayAlpha", Kind::Method, 2},
-    {17, "SetDestRect", Kind::Method, 4},
-    {18, "OpenLive", Kind::Method, 6},
-    {19, "SetChromaKey", Kind::Method, 3},
-    {20, "SetLiveOverlay", Kind::Method, 13},
-    {21, "VideoWidth", Kind::Method, 0},
-    {22, "VideoHeight", Kind::Method, 0},
-    {23, "AudioOutput", Kind::Property, 0},
-    {24, "Volume", Kind::Property, 0},
-    {25, "UpdateBitmapOverlayFromWindow", Kind::Method, 2},
-    {26, "SetRTFOverlay", Kind::Method, 11},
-    {27, "Interlace", Kind::Property, 0},
-    {28, "StartCapture", Kind::Method, 3},
-    {29, "StopCapture", Kind::Method, 0},
-    {30, "StartBroadcast", Kind::Method, 2},
-    {31, "SetVideoOverlay", Kind::Method, 7},
-    {32, "SetImageSequenceOverlay", Kind::Method, 7},
-    {33, "FsCommand", Kind::Method, 3},
-    {34, "StartBroadcastPush", Kind::Method, 4},
-    {35, "FilterString", Kind::Property, 0},
-    {36, "SetPreviewWindowLIVE", Kind::Method, 2},
-    {37, "VolumeLayer", Kind::Property, 0},
-    {38, "SetCloneWindow", Kind::Method, 2},
-    {39, "SetZoder", Kind::Method, 2},
-    {40, "StartVideoLayer", Kind::Method, 2},
-    {41, "DeviceString", Kind::Property, 0},
-    {42, "TVTString", Kind::Property, 0},
-    {43, "DVMixer", Kind::Property, 0},
-    {44, "RunEffect", Kind::Method, 3},
-    {45, "DeinterlaceInput", Kind::Property, 0},
-    {46, "StartDelayTV", Kind::Method, 4},
-    {47, "GetAudioLevel", Kind::Method, 2},
-    {49, "SetLayerVolume", Kind::Method, 2},
-    {50, "SetEndPoint", Kind::Method, 11},
-    {51, "GetDevices", Kind::Method, 1},
-    {54, "ShowProperty", Kind::Method, 4},
-    {55, "FrameSize", Kind::Property, 0},
-    {56, "GetOutDevices", Kind::Method, 1},
+struct ContractEvent {
+    int dispid;
+    const char *name;
+    const char *arguments;
+    const char *help;
+};
+
+// Members in dispatch-id order; events in the type library's order.
+const ContractMember contract[] = {
+    {-552, "AboutBox", Method, "", "", ""},
+    {1, "Position", Property, "double", "", "Get/set playing position in seconds"},
+    {2, "Duration", Property, "double", "", "Returns duration of current video file in seconds"},
+    {3, "DebugMode", Property, "BOOL", "",
+     "If set to 1, Pexor will output diagnostic messages in case of an error."},
+    {5, "VideoOutput", Property, "RendererEnum", "", "Specify video output device"},
+    {6, "FramesPerSecond", Property, "float", "", "Get/Set frames-per-second value"},
+    {7, "OpenFile", Method, "long", "Filename BSTR, StartTime double, EndTime double, X long",
+     "Open video file and prepare playback in specified range. Use 0,0 to play whole file."},
+    {8, "Close", Method, "", "", "Close file/live preview"},
+    {9, "Start", Method, "long", "", "Start playback"},
+    {10, "Stop", Method, "long", "", "Stop playback"},
+    {11, "SetPreviewWindow", Method, "long", "Index long, hWnd long",
+     "Sets one of 10 preview windows where main video output is duplicated"},
+    {12, "SetTextOverlay", Method, "",
+     "Index long, Caption BSTR, X long, Y long, FontName BSTR, FontSize long, fbold long, fitalic "
+     "long, FColor long, BColor long, ScrollX long, ScrollY long",
+     "Adds text overlay with optional automatic scroll"},
+    {13, "SetBitmapOverlay", Method, "",
+     "Index long, hBmp long, X long, Y long, TransparentColor long, Alpha long, ScrollX long, "
+     "ScrollY long", "Adds bitmap overlay using Windows bitmap handle"},
+    {14, "MoveOverlay", Method, "",
+     "Index long, NewX long, NewY long, NewW long, NewH long, L long, V long",
+     "Update bitmap overlay position"},
+    {15, "SetImgSeqOverlay", Method, "long",
+     "Index long, ImagePath LPWSTR, StartFrame long, EndFrame long, X long, Y long, "
+     "TransparentColor long, Alpha long", "Create animated overlay from images in folder"},
+    {16, "SetOverlayAlpha", Method, "", "Index long, NewAlpha long",
+     "Sets alpha value of bitmap overlay. 0=Transparent, 255=fully opaque"},
+    {17, "SetDestRect", Method, "", "X long, Y long, W long, H long",
+     "Specify main video destination rectangle"},
+    {18, "OpenLive", Method, "long",
+     "VideoDeviceIndex long, VideoInputIndex long, VideoWidth long, VideoHeight long, "
+     "AudioDeviceIndex long, J long", "Show live video preview from camera in main video window"},
+    {19, "SetChromaKey", Method, "long", "Index long, TransparentColor long, Tolerance long",
+     "Enable chroma-key effect on specified bitmap overlay"},
+    {20, "SetLiveOverlay", Method, "",
+     "Index long, VideoDeviceIndex long, VideoInputIndex long, VideoWidth long, VideoHeight long, "
+     "X long, Y long, TransparentColor long, Alpha long, ScrollX long, ScrollY long, "
+     "AudioDeviceIndex long, J long", "Adds bitmap overlay from live camera source"},
+    {21, "VideoWidth", Method, "long", "", "Returns video width"},
+    {22, "VideoHeight", Method, "long", "", "Returns video height"},
+    {23, "AudioOutput", Property, "AudioRendererEnum", "", "Specify audio output device"},
+    {24, "Volume", Property, "long", "", "Get/Set audio volume. 0=silence, 100=full volume"},
+    {25, "UpdateBitmapOverlayFromWindow", Method, "long", "Index long, hWnd long", ""},
+    {26, "SetRTFOverlay", Method, "long",
+     "Index long, txtRTF BSTR, Left long, Top long, Height long, ScrollX long, ScrollY long, "
+     "BackColor long, OutlineWidth long, OutlineColor long, Alpha long",
+     "Adds bitmap ovarlay from RTF text"},
+    {27, "Interlace", Property, "BOOL", "",
+     "If set to TRUE, output video will be interlaced for smooth text scrolling on TV screen."},
+    {28, "StartCapture", Method, "long", "Filename BSTR, VideoCodec BSTR, AudioCodec BSTR",
+     "Start capture"},
+    {29, "StopCapture", Method, "long", "", "StopCapture"},
+    {30, "StartBroadcast", Method, "long", "Port long, WMProfile LPWSTR", "StartBroadcast"},
+    {31, "SetVideoOverlay", Method, "",
+     "Index long, VideoFile BSTR, X long, Y long, TransparentColor long, Alpha long, LoopIt long",
+     "Adds video overlay from video file"},
+    {32, "SetImageSequenceOverlay", Method, "",
+     "Index long, Filepath BSTR, X long, Y long, TransparentColor long, Alpha long, bLoop long",
+     "Adds PNG/TGA image sequence overlay "},
+    {33, "FsCommand", Method, "long", "Index long, Command BSTR, Args BSTR",
+     "Send FsCommand to SWF player"},
+    {34, "StartBroadcastPush", Method, "long",
+     "URL LPWSTR, Username LPWSTR, Password LPWSTR, WMProfile LPWSTR", "StartBroadcastPush"},
+    {35, "FilterString", Property, "BSTR", "", "property FilterString"},
+    {36, "SetPreviewWindowLIVE", Method, "long", "Index long, hWnd long",
+     "Sets one of 10 Live windows where Live video Input is duplicated"},
+    {37, "VolumeLayer", Property, "long", "",
+     "Get/Set audio volume of Layer. 0=silence, 100=full volume"},
+    {38, "SetCloneWindow", Method, "long", "Index long, hWnd long",
+     "Sets Preview of base Video Layer as CLEAN channel"},
+    {39, "SetZoder", Method, "long", "Index long, hWnd long", "Sets Zorder of layers"},
+    {40, "StartVideoLayer", Method, "long", "Index long, Mode long",
+     "Starts Video Layer from 0 Position"},
+    {41, "DeviceString", Property, "BSTR", "", "property DeviceString"},
+    {42, "TVTString", Property, "BSTR", "", "property TVTString"},
+    {43, "DVMixer", Property, "long", "", "Specify If its DV mixer"},
+    {44, "RunEffect", Method, "long", "Index long, Transition long, Speed long",
+     "Run Transition on Layers"},
+    {45, "DeinterlaceInput", Property, "long", "", ""},
+    {46, "StartDelayTV", Method, "long", "URL LPWSTR, Username LPWSTR, Password LPWSTR, hWnd long",
+     "StartDelayTV"},
+    {47, "GetAudioLevel", Method, "long", "Left long*, Right long*",
+     "Gets current audio ouput levels (0-100)"},
+    {49, "SetLayerVolume", Method, "", "Index long, X long", "change volume of overlay"},
+    {50, "SetEndPoint", Method, "long",
+     "Index long, txtRTF BSTR, Left long, Top long, Height long, ScrollX long, ScrollY long, "
+     "BackColor long, OutlineWidth long, OutlineColor long, Alpha long", "Sets Endpoint"},
+    {51, "GetDevices", Method, "BSTR", "VideoAudio long",
+     "Gets list of live video sources delimited by a semicolon"},
+    {54, "ShowProperty", Method, "", "URL LPWSTR, Username LPWSTR, Password LPWSTR, hWnd long",
+     "ShowProperty"},
+    {55, "FrameSize", Property, "FrameSizeEnum", "", "Specify video output size"},
+    {56, "GetOutDevices", Method, "BSTR", "VideoAudio long",
+     "Gets list of external renderers delimited by a semicolon"},
+};
+const ContractEvent contractEvents[] = {
+    {1, "Complete", "", "Notifies completion of file playback"},
+    {2, "ScrollOver", "Index long", "Notifies that bitmap overlay has scrolled-out of the screen"},
+    {3, "LayerComplete", "Index long", "Notifies that bitmap sequence overlay has completed"},
+    {4, "Started", "", ""},
+    {5, "ScrollOverLR", "Index long", "method ScrollOverLR"},
+    {52, "OpenComplete", "", "Notifies loading of file"},
+    {7, "LayerVideoComplete", "Index long", "Notifies that Video overlay has completed"},
+    {53, "FrameComplete", "Index long, fno long",
+     "Notifies that bitmap sequence overlay has completed"},
 };
 
 bool hasInvokable(const QMetaObject *mo, const char *name, int arguments, QMetaMethod::MethodType type)
@@ -85,6 +156,14 @@ bool hasInvokable(const QMetaObject *mo, const char *name, int arguments, QMetaM
     return false;
 }
 
+std::string argumentsText(const std::vector<Argument> &arguments)
+{
+    std::string text;
+    for (const Argument &a : arguments)
+        text += (text.empty() ? "" : ", ") + std::string(a.name) + ' ' + a.type;
+    return text;
+}
+
 } // namespace
 
 TEST(DispatchTable, MembersMatchTheContractAndLateBindOnTheControl)
@@ -93,47 +172,40 @@ TEST(DispatchTable, MembersMatchTheContractAndLateBindOnTheControl)
     ASSERT_EQ(table.size(), std::size(contract));
     for (size_t i = 0; i < table.size(); ++i) {
         const Member &m = table[i];
-        const Row &want = contract[i];
+        const ContractMember &want = contract[i];
         SCOPED_TRACE(want.name);
         EXPECT_EQ(m.dispid, want.dispid);
         EXPECT_STREQ(m.name, want.name);
         EXPECT_EQ(m.kind, want.kind);
-        EXPECT_EQ(int(m.arguments.size()), want.arguments);
+        EXPECT_STREQ(m.type, want.type);
+        EXPECT_EQ(argumentsText(m.arguments), want.arguments);
+        EXPECT_STREQ(m.help, want.help);
         EXPECT_EQ(memberById(want.dispid), &m);
         // The host can also bind the same member through the control's meta-object.
         const QMetaObject *mo = &Pexor::staticMetaObject;
         if (want.kind == Kind::Property)
             EXPECT_GE(mo->indexOfProperty(want.name), 0);
         else
-            EXPECT_TRUE(hasInvokable(mo, want.name, want.arguments, QMetaMethod::Method));
+            EXPECT_TRUE(
+                hasInvokable(mo, want.name, int(m.arguments.size()), QMetaMethod::Method));
     }
-    EXPECT_STREQ(memberById(12)->arguments[1].name, "Caption");
-    EXPECT_STREQ(memberById(47)->arguments[0].type, "long*");
-    EXPECT_STREQ(memberById(7)->help,
-                 "Open video file and prepare playback in specified range. Use 0,0 to play "
-                 "whole file.");
 }
 
 TEST(DispatchTable, EventsMatchTheContractAndTheControlsSignals)
 {
-    const struct {
-        int dispid;
-        const char *name;
-        int arguments;
-    } want[] = {{1, "Complete", 0},     {2, "ScrollOver", 1},   {3, "LayerComplete", 1},
-                {4, "Started", 0},      {5, "ScrollOverLR", 1}, {52, "OpenComplete", 0},
-                {7, "LayerVideoComplete", 1}, {53, "FrameComplete", 2}};
     const auto &table = events();
-    ASSERT_EQ(table.size(), std::size(want));
+    ASSERT_EQ(table.size(), std::size(contractEvents));
     for (size_t i = 0; i < table.size(); ++i) {
-        SCOPED_TRACE(want[i].name);
-        EXPECT_EQ(table[i].dispid, want[i].dispid);
-        EXPECT_STREQ(table[i].name, want[i].name);
-        EXPECT_EQ(int(table[i].arguments.size()), want[i].arguments);
-        EXPECT_TRUE(hasInvokable(&Pexor::staticMetaObject, want[i].name, want[i].arguments,
+        const Event &e = table[i];
+        const ContractEvent &want = contractEvents[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(e.dispid, want.dispid);
+        EXPECT_STREQ(e.name, want.name);
+        EXPECT_EQ(argumentsText(e.arguments), want.arguments);
+        EXPECT_STREQ(e.help, want.help);
+        EXPECT_TRUE(hasInvokable(&Pexor::staticMetaObject, want.name, int(e.arguments.size()),
                                  QMetaMethod::Signal));
     }
-    EXPECT_STREQ(table[7].arguments[1].name, "fno");
 }
 
 TEST(DispatchTable, NamesLookUpWithoutRegardToCase)
