@@ -172,7 +172,9 @@ void EventPump::graphEventPass()
     bool programmeRunning = false;
     if (CDSGraph *current = c.m_current.get()) {
         programmeRunning = current->isRunning(100);
-        if (takeEnded(*current) && programmeRunning) {
+        // A programme that does not run keeps its end for when it runs again (the graph tells
+        // again then), so an end is never lost to a pause or a state still settling.
+        if (programmeRunning && takeEnded(*current)) {
             current->stop();
             postMessage(messages::Complete, 0, current->serial);
         }

@@ -149,17 +149,30 @@ int32_t CDSGraph::setState(GstState target)
 
 int32_t CDSGraph::run()
 {
-    return setState(GST_STATE_PLAYING);
+    m_stopped = false;
+    const int32_t result = setState(GST_STATE_PLAYING);
+    // An end that came while the graph did not run is told again now that it runs.
+    announceWaitingEvents();
+    return result;
 }
 
 int32_t CDSGraph::pause()
 {
+    m_stopped = false;
     return setState(GST_STATE_PAUSED);
 }
 
 int32_t CDSGraph::stop()
 {
-    return setState(GST_STATE_READY);
+    if (!m_stopped) {
+        double at = 0.0;
+        const int32_t kept = m_status;
+        m_stoppedAt = position(&at) >= 0 ? at : 0.0;
+        m_status = kept;
+    }
+    const int32_t result = setState(GST_STATE_READY);
+    m_stopped = result >= 0;
+    return result;
 }
 
 int32_t CDSGraph::state(int waitMs, State *state)
@@ -191,6 +204,10 @@ bool CDSGraph::isRunning(int waitMs)
 int32_t CDSGraph::position(double *seconds)
 {
     *seconds = 0.0;
+    if (m_stopped) {
+        *seconds = m_stoppedAt;
+        return m_status = status::Ok;
+    }
     gint64 ns = 0;
     if (!m_pipeline || !gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns))
         return m_status = status::Fail;
@@ -268,43 +285,65 @@ void CDSGraph::removeAllFilters()
 
 void CDSGraph::setNotify(PostMessageFn post, int message)
 {
-    QMutexLocker lock(&m_notifyLock);
+    QMutexLocker lock(&m_eventLock);
     m_notify = std::move(post);
     m_notifyMessage = message;
+    if (m_notify && !m_events.empty())
+        m_notify(m_notifyMessage, 0, 0);
+}
+
+void CDSGraph::announceWaitingEvents()
+{
+    QMutexLocker lock(&m_eventLock);
+    if (m_notify && !m_events.empty())
+        m_notify(m_notifyMessage, 0, 0);
 }
 
 GstBusSyncReply CDSGraph::onBusMessage(GstBus *, GstMessage *message, gpointer self)
 {
-    // Only what the event pump tests is kept; the rest would pile up unread on the bus.
-    if (eventCode(message) == 0)
-        return GST_BUS_DROP;
-    auto *graph = static_cast<CDSGraph *>(self);
-    QMutexLocker lock(&graph->m_notifyLock);
-    if (graph->m_notify)
-        graph->m_notify(graph->m_notifyMessage, 0, 0);
-    return GST_BUS_PASS;
+    // Every message is released here: one left on the bus holds its element, and through it
+    // the whole pipeline, after the graph is gone. Only what the event pump tests is kept, in
+    // the graph itself, before anyone is told, so a reader never finds the notice without its
+    // event.
+    if (const int code = eventCode(message)) {
+        Event event {code, {}};
+        if (code == graph_events::ErrorAbort) {
+            GError *error = nullptr;
+            gst_message_parse_error(message, &error, nullptr);
+            event.error = error ? QString::fromUtf8(error->message) : QString();
+            g_clear_error(&error);
+        }
+        auto *graph = static_cast<CDSGraph *>(self);
+        QMutexLocker lock(&graph->m_eventLock);
+        graph->m_events.push_back(std::move(event));
+        if (graph->m_notify)
+            graph->m_notify(graph->m_notifyMessage, 0, 0);
+    }
+    gst_message_unref(message);
+    return GST_BUS_DROP;
 }
 
 std::vector<int> CDSGraph::takeEvents()
 {
-    std::vector<int> codes;
-    if (!m_pipeline)
-        return codes;
-    GstBus *bus = gst_element_get_bus(m_pipeline);
-    while (GstMessage *m = gst_bus_pop(bus)) {
-        const int code = eventCode(m);
-        if (code == graph_events::ErrorAbort) {
-            GError *error = nullptr;
-            gst_message_parse_error(m, &error, nullptr);
-            m_lastError = error ? QString::fromUtf8(error->message) : QString();
-            g_clear_error(&error);
-        }
-        if (code)
-            codes.push_back(code);
-        gst_message_unref(m);
+    std::vector<Event> events;
+    {
+        QMutexLocker lock(&m_eventLock);
+        events.swap(m_events);
     }
-    gst_object_unref(bus);
+    std::vector<int> codes;
+    codes.reserve(events.size());
+    for (Event &e : events) {
+        if (e.code == graph_events::ErrorAbort)
+            m_lastError = std::move(e.error);
+        codes.push_back(e.code);
+    }
     return codes;
+}
+
+bool CDSGraph::hasEvents() const
+{
+    QMutexLocker lock(&m_eventLock);
+    return !m_events.empty();
 }
 
 GstPad *CDSGraph::nthOutputPin(GstElement *element, int n)

@@ -96,11 +96,14 @@ public:
     // Removes every element, first one first, until the pipeline is empty.
     void removeAllFilters();
 
-    // Events end-of-stream and error are queued and announced by posting message (with 0, 0)
-    // from the streaming thread; an empty function switches the announcement off.
+    // Ends of stream and errors are kept in the graph, each once, and announced by posting
+    // message (with 0, 0) from the streaming thread; an empty function switches the
+    // announcement off. Events already waiting are announced as soon as a function is set.
     void setNotify(PostMessageFn post, int message = messages::GraphEvent);
     // Takes every queued event without waiting.
     std::vector<int> takeEvents();
+    // True while an event waits to be taken.
+    bool hasEvents() const;
     // Text of the last streaming error taken.
     QString lastError() const { return m_lastError; }
 
@@ -114,16 +117,27 @@ public:
     static bool isDvPin(GstPad *pad);
 
 private:
+    struct Event {
+        int code;
+        QString error;
+    };
+
     static GstBusSyncReply onBusMessage(GstBus *bus, GstMessage *message, gpointer self);
     int32_t setState(GstState target);
+    void announceWaitingEvents();
 
     GstElement *m_pipeline = nullptr;
     int32_t m_status = status::Ok;
     QString m_inputNames;
     QString m_lastError;
-    QMutex m_notifyLock;
+    // Guards the events and the announcement; the streaming threads take it.
+    mutable QMutex m_eventLock;
+    std::vector<Event> m_events;
     PostMessageFn m_notify;
     int m_notifyMessage = messages::GraphEvent;
+    // A stopped pipeline forgets where it was; the graph remembers it.
+    bool m_stopped = false;
+    double m_stoppedAt = 0.0;
 };
 
 } // namespace pexorin

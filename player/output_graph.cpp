@@ -232,6 +232,7 @@ GstBusSyncReply dropBusMessage(GstBus *, GstMessage *message, gpointer)
             error ? error->message : "error");
         g_clear_error(&error);
     }
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

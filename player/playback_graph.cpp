@@ -173,18 +173,15 @@ bool PlaybackGraph::componentInstalled(Component c) const
 
 bool PlaybackGraph::waitForPreroll(GstElement *e)
 {
-    // The bus keeps only errors and ends of stream; either ends the wait.
-    GstBus *bus = gst_element_get_bus(pipeline());
+    // An error or an end of stream ends the wait.
     GstStateChangeReturn r = GST_STATE_CHANGE_ASYNC;
     for (GstClockTime waited = 0; r == GST_STATE_CHANGE_ASYNC && waited < PrerollTimeout;
          waited += PrerollStep) {
         r = gst_element_get_state(e, nullptr, nullptr, PrerollStep);
-        if (r == GST_STATE_CHANGE_ASYNC && gst_bus_have_pending(bus))
+        if (r == GST_STATE_CHANGE_ASYNC && hasEvents())
             break;
     }
-    const bool error = gst_bus_have_pending(bus);
-    gst_object_unref(bus);
-    return !error && (r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL);
+    return !hasEvents() && (r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL);
 }
 
 int32_t PlaybackGraph::build(const QString &name, const QString &nativePath, int stillRate)
@@ -300,16 +297,14 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
         || !waitForPreroll(pipeline()))
         return status::CannotConnect;
     {
-        // The bus keeps only errors and ends of stream; either ends the wait.
-        GstBus *bus = gst_element_get_bus(pipeline());
+        // An error or an end of stream ends the wait.
         std::unique_lock lock(m_linkLock);
         for (GstClockTime waited = 0; !m_noMorePads && waited < PrerollTimeout;
              waited += PrerollStep) {
-            if (gst_bus_have_pending(bus))
+            if (hasEvents())
                 break;
             m_allPads.wait_for(lock, std::chrono::nanoseconds(PrerollStep));
         }
-        gst_object_unref(bus);
     }
     for (GstElement *sink : {m_videoSink, element(AudioRendererName)}) {
         if (sink && !gst_element_is_locked_state(sink) && !waitForPreroll(sink))

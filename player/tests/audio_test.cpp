@@ -5,6 +5,7 @@
 #include "player/graph.h"
 #include "player/output_graph.h"
 #include "player/process_values.h"
+#include "player/tests/media_fixtures.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -304,7 +305,12 @@ TEST(AudioRenderer, AttachedSinkFeedsTheRingFromAGraph)
     EXPECT_NE(watch.lock()->generation(), f.generation);
     EXPECT_EQ(f.ring->queuedBytes(), 0);
     gst_element_set_state(pipeline, GST_STATE_NULL);
+    media_fixtures::ObjectWatch pipelines;
+    pipelines.watch(pipeline);
     gst_object_unref(pipeline);
+    // A state change may still hold the pipeline a moment from GStreamer's own thread; once the
+    // pipeline is gone, nothing may keep the renderer.
+    ASSERT_TRUE(pipelines.waitUntilAliveAtMost(0));
     EXPECT_TRUE(watch.expired());
 }
 

@@ -81,10 +81,7 @@ std::unique_ptr<CDSGraph> liveGraph()
 
 bool waitForEnd(CDSGraph &g)
 {
-    GstBus *bus = gst_element_get_bus(g.pipeline());
-    const bool ended = QTest::qWaitFor([bus] { return gst_bus_have_pending(bus); }, 10000);
-    gst_object_unref(bus);
-    return ended;
+    return QTest::qWaitFor([&g] { return g.hasEvents(); }, 10000);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <gst/gst.h>
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTest>
+
 #include <cmath>
 
 namespace media_fixtures {
@@ -124,6 +128,42 @@ bool makeMedia(const QString &path, Media kind, const Clip &clip, QString *error
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
     return ok;
+}
+
+ObjectWatch::ObjectWatch() : m_alive(std::make_shared<std::atomic<int>>(0)) {}
+
+void ObjectWatch::watch(void *gobject)
+{
+    if (!gobject)
+        return;
+    ++*m_alive;
+    // The count travels with the reference, so an object outliving the watch finds it still.
+    g_object_weak_ref(
+        G_OBJECT(gobject),
+        [](gpointer data, GObject *) {
+            auto *count = static_cast<std::shared_ptr<std::atomic<int>> *>(data);
+            --**count;
+            delete count;
+        },
+        new std::shared_ptr<std::atomic<int>>(m_alive));
+}
+
+int ObjectWatch::alive() const
+{
+    return m_alive->load();
+}
+
+bool ObjectWatch::waitUntilAliveAtMost(int count, int ms) const
+{
+    QDeadlineTimer deadline(ms);
+    while (alive() > count && !deadline.hasExpired())
+        QTest::qWait(10);
+    return alive() <= count;
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
 } // namespace media_fixtures

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 // Tiny media files made at test time from GStreamer's test sources.
 namespace media_fixtures {
@@ -30,6 +32,22 @@ struct Clip {
     // 0xRRGGBB of a plain picture; -1 for colour bars.
     int32_t colour = -1;
 };
+
+// Counts GStreamer objects (pipelines, elements) still alive, by a weak reference on each.
+class ObjectWatch {
+public:
+    ObjectWatch();
+    void watch(void *gobject);
+    int alive() const;
+    // GStreamer's own worker threads may hold an object a moment after its owner lets go.
+    bool waitUntilAliveAtMost(int count, int ms = 5000) const;
+
+private:
+    std::shared_ptr<std::atomic<int>> m_alive;
+};
+
+// Open file descriptors of this process.
+int openDescriptors();
 
 // Writes the file; false (with the reason in *error) when it could not be made.
 bool makeMedia(const QString &path, Media kind, const Clip &clip = {}, QString *error = nullptr);

@@ -112,6 +112,7 @@ protected:
             { "red.avi", Media::Avi, { 160, 120, 25, 6.0, true, 0xff0000 } },
             { "blue.mp4", Media::Mp4, { 160, 120, 25, 3.0, true, 0x0000ff } },
             { "short.mp4", Media::Mp4, { 160, 120, 25, 0.6, true, -1 } },
+            { "tiny.avi", Media::Avi, { 160, 120, 25, 0.2, true, -1 } },
             { "bars.avi", Media::Avi, {} },
             { "bars.wmv", Media::Wmv, {} },
             { "bars.ts", Media::MpegTs, {} },
@@ -274,6 +275,44 @@ TEST_F(PlaybackTest, EventsComeOnceAndInOrderWithTheGraphSerial)
     EXPECT_EQ(pexor.currentGraph()->serial, serial) << "an ended graph stays current";
 }
 
+// A station plays long lists of short clips: every end must arrive exactly once, and a played
+// graph must leave nothing behind, whatever the streaming threads' timing.
+TEST_F(PlaybackTest, ShortClipsBackToBackEachEndOnceAndLeaveNothingBehind)
+{
+    const QString file = clip("tiny.avi");
+    ASSERT_FALSE(file.isEmpty());
+    constexpr int Items = 40;
+    media_fixtures::ObjectWatch pipelines;
+    std::map<int, int> completes; // serial -> count
+    int opened = 0;
+    int descriptorsAfterWarmUp = 0;
+    auto openNext = [&] {
+        pexor.OpenFile(file, 0, 0, 0);
+        pipelines.watch(pexor.currentGraph()->pipeline());
+        pexor.Start();
+        if (++opened == 5)
+            descriptorsAfterWarmUp = media_fixtures::openDescriptors();
+    };
+    // The host opens the next item from its Complete handler, as the play loop does.
+    QObject::connect(&pexor, &Pexor::Complete, &pexor, [&](int serial) {
+        ++completes[serial];
+        if (opened < Items)
+            openNext();
+    });
+    openNext();
+    ASSERT_TRUE(waitFor([&] { return int(completes.size()) == Items; }, 120000))
+        << "stopped after " << completes.size() << " items";
+    QTest::qWait(300); // a second notice would come now
+    for (const auto &[serial, count] : completes)
+        EXPECT_EQ(count, 1) << "serial " << serial;
+
+    // Only the ended current graph and at most the one before it are alive.
+    EXPECT_TRUE(pipelines.waitUntilAliveAtMost(2)) << pipelines.alive() << " pipelines alive";
+    EXPECT_LE(media_fixtures::openDescriptors(), descriptorsAfterWarmUp + 2);
+    pexor.Close();
+    EXPECT_TRUE(pipelines.waitUntilAliveAtMost(0)) << pipelines.alive() << " pipelines alive";
+}
+
 TEST_F(PlaybackTest, NewFileTakesOverWithoutBlackAndOpenDoesNotDisturbThePlayingOne)
 {
     PlaybackLog log(pexor);
@@ -415,6 +454,9 @@ TEST_F(PlaybackTest, SeekingEndTimeAndPause)
     ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }));
     EXPECT_FALSE(pexor.currentGraph()->isRunning(1000));
     EXPECT_EQ(log.of("Complete").size(), 1);
+    // The stopped graph still tells where it stopped.
+    EXPECT_GT(pexor.Position(), 0.6);
+    EXPECT_LT(pexor.Position(), 0.9);
 
     // Stop pauses and the paused graph shows its frame; Start goes on from there.
     pexor.OpenFile(clip("red.avi"), 1.0, 0, 0);
