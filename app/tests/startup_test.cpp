@@ -119,13 +119,20 @@ TEST(StartupProgram, DirectStartPlaysTheSavedListHeadless)
     write(data + "/PlayList.Ref", list);
 
     QObject owner;
+    const QDate firstDay = QDate::currentDate();
     QProcess *kelvane = startProgram(&owner, root, dir.filePath("messages.log"));
     ASSERT_TRUE(kelvane->waitForStarted());
     const QString logs = data + "/PlayLogs";
-    // The day's log, beside the text lists that the list's save writes.
+    // Each line goes to the log of the day it was written, beside the text lists that the list's
+    // save writes: a run across midnight spreads over two days' files, read in date order.
     auto dayLog = [&] {
-        QFile f(logs + "/" + platform::formatDDMMMYYYY(QDate::currentDate()) + ".txt");
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        QString text;
+        for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
+            QFile f(logs + "/" + platform::formatDDMMMYYYY(day) + ".txt");
+            if (f.open(QIODevice::ReadOnly))
+                text += QString::fromLatin1(f.readAll());
+        }
+        return text;
     };
     // Three item lines, and the list is empty.
     EXPECT_TRUE(waitFor(
