@@ -2,8 +2,31 @@
 
 #include <gtest/gtest.h>
 
-TEST(Store, IsProgramWideAndResets)
+// Every fixture starts from a reset store, so a value the reset missed would leak from one test
+// into the next. A value from each part of the store, and a reference taken before the reset.
+TEST(Store, ResetClearsEveryPartInPlace)
 {
-    EXPECT_EQ(&store(), &store());
+    SettingsStore &held = store();
+    held.VistrelEdition = 1;
+    held.FontNames = QStringList{QStringLiteral("Arial")};
+    held.JOVAKID = QStringLiteral("42");
+    held.ShowLogo1 = -1;
+    held.FriendlyName1 = QStringLiteral("Camera");
+    held.LastBrowseFolder = QStringLiteral("C:\\Clips");
+    held.ExtraCategoryPaths = QStringList{QStringLiteral("C:\\Extra")};
+    held.LiveSession = -1;
+    held.CurrentListName = QStringLiteral("Evening");
+
     resetStore();
+
+    ASSERT_EQ(&store(), &held);
+    EXPECT_EQ(held.VistrelEdition, 0);
+    EXPECT_TRUE(held.FontNames.isEmpty());
+    EXPECT_TRUE(held.JOVAKID.isEmpty());
+    EXPECT_EQ(held.ShowLogo1, 0);
+    EXPECT_TRUE(held.FriendlyName1.isEmpty());
+    EXPECT_TRUE(held.LastBrowseFolder.isEmpty());
+    EXPECT_TRUE(held.ExtraCategoryPaths.isEmpty());
+    EXPECT_EQ(held.LiveSession, 0);
+    EXPECT_TRUE(held.CurrentListName.isEmpty());
 }

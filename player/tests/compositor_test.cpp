@@ -607,11 +607,17 @@ TEST_F(OverlayTest, IndexesModuloAndNegativesDoNothing)
         comp.SetCloneWindow(i, 5);
         comp.SetZorder(i, 1);
     }
-    const auto &slot = comp.bitmapSlot(1);
-    EXPECT_EQ(QPoint(slot.X, slot.Y), QPoint(3, 4));
-    EXPECT_EQ(slot.Alpha, 255);
+    EXPECT_EQ(comp.bitmapSlot(1).Alpha, 255);
     EXPECT_EQ(comp.textSlot(2).Caption, "t");
-    EXPECT_EQ(pexorin::processValues().ScrollEndPoint[3].load(), 77);
+    // Nor did a negative index land in any other slot.
+    for (int k = 0; k < Compositor::kSlots; ++k) {
+        SCOPED_TRACE(k);
+        const auto &other = comp.bitmapSlot(k);
+        EXPECT_EQ(other.picture.isNull(), k != 1);
+        EXPECT_EQ(QPoint(other.X, other.Y), k == 1 ? QPoint(3, 4) : QPoint(0, 0));
+        EXPECT_EQ(comp.textSlot(k).Caption.isEmpty(), k != 2);
+        EXPECT_EQ(pexorin::processValues().ScrollEndPoint[k].load(), k == 3 ? 77 : 0);
+    }
     for (int k = 0; k < Compositor::kWindows; ++k)
         EXPECT_EQ(comp.previewWindow(k) + comp.liveWindow(k) + comp.cloneWindow(k), 0u);
 
