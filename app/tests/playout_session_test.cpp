@@ -97,10 +97,10 @@ protected:
         return int(rows.size());
     }
 
-    QString playLog() const
+    QString playLog(const QDate &day = QDate::currentDate()) const
     {
         return QString::fromLatin1(root.readFile(
-            "C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(QDate::currentDate()) + ".txt"));
+            "C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(day) + ".txt"));
     }
 
     static QRgb centre(frmPlay *output)
@@ -149,6 +149,53 @@ TEST_F(PlayoutSession, ThreeClipsPlayInOrderAndTheListEnds)
         EXPECT_EQ(log.count(QStringLiteral("  -  %1 - ").arg(name)), 1) << qPrintable(log);
     EXPECT_LT(log.indexOf("RED.AVI"), log.indexOf("GREEN.AVI"));
     EXPECT_LT(log.indexOf("GREEN.AVI"), log.indexOf("BLUE.AVI"));
+}
+
+// How a station runs: a long list of short items played straight through, no mark-outs, so
+// every item ends at its end of stream.
+TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsFlat)
+{
+    constexpr int Items = 40;
+    media_fixtures::Clip clip;
+    clip.seconds = 1;
+    QString error;
+    const QString first = root.native("C:\\Clips\\CLIP00.AVI");
+    ASSERT_TRUE(media_fixtures::makeMedia(first, media_fixtures::Media::Avi, clip, &error))
+        << error.toStdString();
+    QList<PlaylistRecord> rows;
+    for (int i = 0; i < Items; ++i) {
+        const QString name = QStringLiteral("CLIP%1.AVI").arg(i, 2, 10, QLatin1Char('0'));
+        if (i > 0) {
+            ASSERT_TRUE(QFile::copy(first, root.native("C:\\Clips\\" + name)));
+        }
+        PlaylistRecord row;
+        row.File = name;
+        row.CAT = 1;
+        row.Duration = 1;
+        row.Time = QStringLiteral("17/12/2026 10:00:00");
+        rows << row;
+    }
+    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", rows));
+
+    const QDate startDay = QDate::currentDate();
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() <= Items - 5; }));
+    const int descriptors = media_fixtures::openDescriptors();
+
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 0; }, 180000))
+        << rowsLeft() << " items left\n" << messages.all().join('\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }));
+    EXPECT_LE(media_fixtures::openDescriptors(), descriptors + 2);
+
+    // A run across midnight writes two day logs.
+    QString log = playLog(startDay);
+    if (startDay != QDate::currentDate())
+        log += playLog(QDate::currentDate());
+    for (int i = 0; i < Items; ++i) {
+        const QString name = QStringLiteral("CLIP%1.AVI").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(log.count(QStringLiteral("  -  %1 - ").arg(name)), 1) << qPrintable(name);
+    }
 }
 
 TEST_F(PlayoutSession, NextKeySkipsAnItemAndStopKeyEndsTheSession)
