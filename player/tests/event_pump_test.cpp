@@ -204,6 +204,30 @@ TEST(EventPump, EndOfTheProgrammeGraphRaisesComplete)
     EXPECT_FALSE(g.isRunning(1000));
 }
 
+TEST(EventPump, AnEndThatFindsTheProgrammeNotRunningWaitsUntilItRuns)
+{
+    Pexor pexor;
+    QSignalSpy complete(&pexor, &Pexor::Complete);
+    pexor.setCurrentGraph(shortGraph(5));
+    CDSGraph &g = *pexor.currentGraph();
+    g.run();
+    ASSERT_TRUE(waitForEnd(g));
+    g.pause();
+    ASSERT_FALSE(g.isRunning(1000));
+
+    // The notice of the waiting end comes as soon as someone listens; it is kept, not lost.
+    g.setNotify([&pexor](int m, int64_t w, int64_t l) { pexor.postMessage(m, w, l); });
+    QTest::qWait(200);
+    EXPECT_EQ(complete.count(), 0);
+    EXPECT_TRUE(g.hasEvents());
+
+    g.run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() > 0; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_FALSE(g.hasEvents());
+}
+
 TEST(EventPump, LayerGraphEndings)
 {
     Pexor pexor;
