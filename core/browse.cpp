@@ -1,18 +1,15 @@
 #include "core/browse.h"
 
-#include "core/frmBrowse.h"
+#include "core/file_listing.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTableWidget>
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -38,55 +35,14 @@ constexpr BrowseRow kBrowseRows[] = {
 
 const QChar kPathListSeparator(16);
 
+// The picture viewer some codes show after the call; its mode and file go into its labels.
+const char *const kShowPng = "frmShowPNG";
+
 BrowseStep step(
     BrowseStep::Kind kind, const char *window, const QString &name, const QVariantList &args = {})
 {
     return { kind, QString::fromLatin1(window), name, args };
 }
-
-// Case-blind order, with the exact spelling breaking ties so that "Skins" and "skins" keep a
-// fixed order.
-void sortNames(QStringList &names)
-{
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-}
-
-// The ";"-separated patterns, compiled once for a whole folder of names.
-class PatternList {
-public:
-    explicit PatternList(const QString &pattern)
-    {
-        for (const QString &part : pattern.split(u';')) {
-            const QString p = part.trimmed();
-            if (p.isEmpty())
-                continue;
-            m_any = true;
-            // "*.*" takes names without an extension too, as the Windows lists do.
-            if (p == QLatin1String("*.*") || p == QLatin1String("*")) {
-                m_all = true;
-                return;
-            }
-            m_patterns.emplace_back(QRegularExpression::wildcardToRegularExpression(p),
-                QRegularExpression::CaseInsensitiveOption);
-        }
-    }
-
-    bool matches(const QString &name) const
-    {
-        if (m_all || !m_any)
-            return true;
-        return std::any_of(m_patterns.begin(), m_patterns.end(),
-            [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
-    }
-
-private:
-    std::vector<QRegularExpression> m_patterns;
-    bool m_any = false;
-    bool m_all = false;
-};
 
 QString describe(const BrowseStep &s)
 {
@@ -95,16 +51,14 @@ QString describe(const BrowseStep &s)
 
 void runStep(const BrowseStep &s)
 {
-    using platform::windows::call;
-    using platform::windows::load;
     if (s.kind == BrowseStep::Kind::Call) {
-        const auto result = call(s.window, s.name, s.args);
+        const auto result = platform::windows::call(s.window, s.name, s.args);
         if (!result.delivered())
             qWarning().noquote() << "browse answer not delivered:" << describe(s) << "status"
                                  << int(result.status);
         return;
     }
-    QWidget *w = load(s.window);
+    QWidget *w = platform::windows::load(s.window);
     if (!w) {
         qWarning().noquote() << "browse answer not delivered: no window" << s.window;
         return;
@@ -137,19 +91,6 @@ void runStep(const BrowseStep &s)
 }
 
 } // namespace
-
-void BrowseFile(const QString &title, const QString &pattern, const QString &code)
-{
-    // An open browser keeps its folder: only title, pattern and code are replaced.
-    auto *w = qobject_cast<frmBrowse *>(platform::windows::load(QStringLiteral("frmBrowse")));
-    if (!w)
-        return;
-    w->setWindowTitle(title);
-    w->setFilePattern(pattern);
-    w->lblCode->setText(code);
-    w->show();
-    w->activateWindow();
-}
 
 const BrowseRow *browseRow(const QString &code)
 {
@@ -199,11 +140,11 @@ BrowseOk browseOk(const QString &code, const QString &folder, const QString &sel
     ok.steps.push_back(
         step(BrowseStep::Kind::Call, row->window, QString::fromLatin1(row->procedure), { path }));
     if (row->showPngMode) {
-        ok.steps.push_back(step(BrowseStep::Kind::SetText, "frmShowPNG", QStringLiteral("lblMode"),
+        ok.steps.push_back(step(BrowseStep::Kind::SetText, kShowPng, QStringLiteral("lblMode"),
             { QString::fromLatin1(row->showPngMode) }));
         ok.steps.push_back(
-            step(BrowseStep::Kind::SetText, "frmShowPNG", QStringLiteral("lblPNGFile"), { path }));
-        ok.steps.push_back(step(BrowseStep::Kind::Show, "frmShowPNG", QString()));
+            step(BrowseStep::Kind::SetText, kShowPng, QStringLiteral("lblPNGFile"), { path }));
+        ok.steps.push_back(step(BrowseStep::Kind::Show, kShowPng, QString()));
     }
     return ok;
 }
@@ -220,47 +161,16 @@ void runBrowseSteps(const std::vector<BrowseStep> &steps)
     }
 }
 
-bool matchesPattern(const QString &name, const QString &pattern)
-{
-    return PatternList(pattern).matches(name);
-}
-
-QString browseResolve(const QString &folder)
-{
-    if (folder.trimmed().isEmpty())
-        return QString();
-    const QString native = platform::paths::toNative(folder);
-    if (!QFileInfo(native).isDir())
-        return QString();
-    return platform::paths::toStored(QDir::cleanPath(native));
-}
-
 QString browseStartFolder(const QString &lastFolder)
 {
-    const QString resolved = browseResolve(lastFolder);
+    const QString resolved = existingFolder(lastFolder);
     return resolved.isEmpty() ? QStringLiteral("C:\\") : resolved;
-}
-
-QStringList browseFiles(const QString &folder, const QString &pattern)
-{
-    QStringList names;
-    const QString native = platform::paths::toNative(folder);
-    if (native.isEmpty())
-        return names;
-    const PatternList patterns(pattern);
-    const QStringList entries = QDir(native).entryList(QDir::Files, QDir::Unsorted);
-    for (const QString &name : entries) {
-        if (patterns.matches(name))
-            names.append(name);
-    }
-    sortNames(names);
-    return names;
 }
 
 std::vector<BrowseFolder> browseFolders(const QString &folder)
 {
     std::vector<BrowseFolder> list;
-    const QString resolved = browseResolve(folder);
+    const QString resolved = existingFolder(folder);
     if (resolved.isEmpty())
         return list;
     int depth = 0;
@@ -276,7 +186,7 @@ std::vector<BrowseFolder> browseFolders(const QString &folder)
     }
     QStringList subfolders = QDir(platform::paths::toNative(resolved))
                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    sortNames(subfolders);
+    sortFileNames(subfolders);
     for (const QString &name : std::as_const(subfolders))
         list.push_back({ name, platform::paths::join(resolved, name), depth + 1 });
     return list;

@@ -6,10 +6,6 @@
 
 #include <vector>
 
-// Shows the file browser with a title, a file pattern ("*.png;*.tga") and a reply code, and
-// returns at once; "OK" later hands the chosen path to the window the code names.
-void BrowseFile(const QString &title, const QString &pattern, const QString &code);
-
 // What sets a reply code apart from a plain "hand the selected file over".
 enum class BrowseSpecial {
     None,
@@ -63,17 +59,8 @@ BrowseOk browseOk(const QString &code, const QString &folder, const QString &sel
 // control is only reported on the debug output, and the next step runs all the same.
 void runBrowseSteps(const std::vector<BrowseStep> &steps);
 
-// Whether a file name matches one of the ";"-separated patterns, without regard to case.
-bool matchesPattern(const QString &name, const QString &pattern);
-
-// The existing folder a stored path names, spelled as on disk ("C:\", "D:\Clips"); empty when
-// it is no folder.
-QString browseResolve(const QString &folder);
 // Where the browser opens: the last folder while it exists, else "C:\".
 QString browseStartFolder(const QString &lastFolder);
-
-// The names of the files in a folder (stored path) that match the pattern, sorted.
-QStringList browseFiles(const QString &folder, const QString &pattern);
 
 // The folder list: the folder's ancestors from its drive root down to itself, then its
 // subfolders (depth one more), each with its stored path.

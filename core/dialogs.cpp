@@ -1,5 +1,6 @@
 #include "core/dialogs.h"
 
+#include "core/frmBrowse.h"
 #include "core/frmInputBox.h"
 #include "core/frmMsgBox.h"
 #include "core/frmYesNo.h"
@@ -55,6 +56,18 @@ void AskInput(const QString &title, const QString &prompt, const QString &code)
     // The text box keeps what it holds.
     w->setWindowTitle(title);
     w->lblInstruction->setText(prompt);
+    w->lblCode->setText(code);
+    present(w);
+}
+
+void BrowseFile(const QString &title, const QString &pattern, const QString &code)
+{
+    // An open browser keeps its folder: only title, pattern and code are replaced.
+    frmBrowse *w = dialog<frmBrowse>("frmBrowse");
+    if (!w)
+        return;
+    w->setWindowTitle(title);
+    w->setFilePattern(pattern);
     w->lblCode->setText(code);
     present(w);
 }

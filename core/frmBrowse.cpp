@@ -3,6 +3,7 @@
 #include "core/browse.h"
 #include "core/dialog_look.h"
 #include "core/dialogs.h"
+#include "core/file_listing.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
@@ -108,7 +109,7 @@ void frmBrowse::Form_Activate()
 
 bool frmBrowse::setDirPath(const QString &folder)
 {
-    const QString resolved = browseResolve(folder);
+    const QString resolved = existingFolder(folder);
     if (resolved.isEmpty())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -215,7 +216,7 @@ void frmBrowse::fillFiles()
 {
     File1->clear();
     if (!m_folder.isEmpty())
-        File1->addItems(browseFiles(m_folder, m_pattern));
+        File1->addItems(matchingFiles(m_folder, m_pattern));
 }
 
 void frmBrowse::showDriveOf(const QString &folder)

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "core/browse.h"
+#include "core/file_listing.h"
 #include "platform/paths.h"
 
 namespace {
@@ -32,12 +32,12 @@ FileListBox::ReadResult FileListBox::Refresh()
     if (driveMissing(Path))
         return ReadResult::DeviceUnavailable;
     // An empty folder name resolves to nothing rather than the program's own folder.
-    if (browseResolve(Path).isEmpty())
+    if (existingFolder(Path).isEmpty())
         return ReadResult::PathNotFound;
     // A pattern naming no entry matches nothing here, unlike the file browser's list.
     if (Pattern.split(';').filter(QRegularExpression(QStringLiteral("\\S"))).isEmpty())
         return ReadResult::Ok;
-    addItems(browseFiles(Path, Pattern));
+    addItems(matchingFiles(Path, Pattern));
     return ReadResult::Ok;
 }
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // A list of the files of one folder that match a pattern ("*.AVI;*.MPG"), the way a file list
-// control shows them: matched and sorted as the file browser does (core/browse.h).
+// control shows them: matched and sorted as the file browser does (core/file_listing.h).
 class FileListBox : public QListWidget {
     Q_OBJECT
 

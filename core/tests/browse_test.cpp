@@ -1,4 +1,5 @@
 #include "core/browse.h"
+#include "core/dialogs.h"
 #include "core/frmBrowse.h"
 #include "core/store.h"
 #include "platform/windows.h"
@@ -335,27 +336,6 @@ TEST_F(Browse, NamesThatDifferOnlyInCase)
     open("5");
     EXPECT_EQ(browser()->dirPath(), "C:\\Kelvane\\Data\\Skins");
     EXPECT_EQ(files(), QStringList { "bar.png" });
-}
-
-TEST(BrowsePatterns, MatchWithoutCase)
-{
-    struct Case {
-        const char *name;
-        const char *pattern;
-        bool match;
-    };
-    const Case cases[] = {
-        { "A.PNG", "*.png;*.tga", true },
-        { "logo.TgA", "*.png;*.tga", true },
-        { "logo.tga", "*.PNG; *.TGA", true },
-        { "a.png.bak", "*.png", false },
-        { "apng", "*.png", false },
-        { "README", "*.*", true },
-        { "x.ref", "", true },
-        { "x.ref", "*.swf", false },
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 TEST_F(Browse, OkWithoutAFileWaits)

@@ -1,7 +1,7 @@
 #include "playlist/media_browser.h"
 
-#include "core/browse.h"
 #include "core/extra_category_record.h"
+#include "core/file_listing.h"
 #include "core/store.h"
 #include "player/Pexor.h"
 #include "playlist/file_list_box.h"
@@ -220,10 +220,10 @@ TEST_F(MediaBrowserFixture, FileClickShowsNameAndExtension)
         EXPECT_EQ(browser.TagEditFile, "D:\\Cat2\\" + name);
     }
     EXPECT_EQ(clicked.count(), 2);
-    EXPECT_EQ(browseFiles("D:\\Cat2", "*.*"),
+    EXPECT_EQ(matchingFiles("D:\\Cat2", "*.*"),
               (QStringList{"Clip.One.mpg", "noext.dat"}));
     root.writeFile("D:\\Cat2\\README", "x");
-    EXPECT_EQ(browseFiles("D:\\Cat2", "*.*").size(), 3);
+    EXPECT_EQ(matchingFiles("D:\\Cat2", "*.*").size(), 3);
 }
 
 TEST_F(MediaBrowserFixture, SelectionMustLastAtLeastOneSecond)
