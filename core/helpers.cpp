@@ -31,8 +31,9 @@ QString twoDigits(int64_t value)
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-// Leading and trailing blanks only; tabs and other white space stay.
-QString trimBlanks(const QString &text)
+// Leading and trailing spaces only; tabs and other white space stay (platform::trimBlanks
+// takes tabs as well).
+QString trimSpaces(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -53,7 +54,7 @@ QString blankOut(QString &text, bool lineBreaks)
         if (u == 0 || (lineBreaks && (u == 10 || u == 13)))
             c = QLatin1Char(' ');
     }
-    return trimBlanks(text);
+    return trimSpaces(text);
 }
 
 struct PriorityClass {

@@ -11,8 +11,9 @@ QString SecsToTime(int32_t seconds);
 // "H...H:MM:SS" read from the right; a text shorter than 6 characters throws
 // std::invalid_argument.
 double TimeToSecs(const QString &text);
-// NUL characters become blanks in the caller's variable; the result is that text trimmed of
-// blanks. More than 32767 characters throws platform::RuntimeError(6).
+// NUL characters become blanks in the caller's variable; the result is that text without its
+// leading and trailing blanks (spaces only: tabs stay). More than 32767 characters throws
+// platform::RuntimeError(6).
 QString TrimNulls(QString &text);
 QString TrimNullsCrLf(QString &text);
 

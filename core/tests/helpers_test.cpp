@@ -64,6 +64,10 @@ TEST(Helpers, TrimNulls)
         EXPECT_EQ(c.lineBreaks ? TrimNullsCrLf(s) : TrimNulls(s), c.result);
         EXPECT_EQ(s, c.callerAfter);
     }
+    // Spaces only, where the settings files' trimBlanks takes the tabs as well.
+    QString tabbed = QString(" \tab") + nul + "\t";
+    EXPECT_EQ(TrimNulls(tabbed), "\tab \t");
+    EXPECT_EQ(platform::trimBlanks(tabbed), QStringLiteral("ab"));
 
     QString longest(32767, nul);
     EXPECT_EQ(TrimNulls(longest), "");
