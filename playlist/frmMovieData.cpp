@@ -357,7 +357,6 @@ void frmMovieData::cmdStartPlaylist_Click()
         m_session->cmdStartPlaylist_Click();
         return;
     }
-    ++startPlaylistCalls;
     qInfo().noquote() << "frmMovieData: Start Play asked, but this build has no session console";
 }
 
@@ -367,7 +366,6 @@ void frmMovieData::cmdStartLive_Click()
         m_session->cmdStartLive_Click();
         return;
     }
-    ++startLiveCalls;
     qInfo().noquote() << "frmMovieData: Start Live asked, but this build has no session console";
 }
 

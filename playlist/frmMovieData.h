@@ -155,8 +155,8 @@ public:
     // The recalculation's shift of row 1, under the name the console uses.
     int16_t &RecalShiftSeconds = FirstRowPlayedSeconds;
 
-    // The console comes from a module above this one; without one the session procedures are
-    // stand-ins that count the calls.
+    // The console comes from a module above this one; without one a session start is only
+    // noted on the debug output.
     static void setSessionConsoleFactory(SessionConsoleFactory factory);
 
     // The grid the playlist operations act on: the offline list's while it is open.
@@ -204,11 +204,6 @@ public slots:
     void CD7(const QString &fname);
     void CD8(const QString &fname);
     void CD82(const QString &fn);
-
-public:
-    // Calls that reached the stand-ins.
-    int startPlaylistCalls = 0;
-    int startLiveCalls = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
