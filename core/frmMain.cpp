@@ -345,9 +345,12 @@ void frmMain::tmrDirectStart_Timer()
     }
     DirectStartFired = 1;
     // The working window loads for the call but is not shown.
-    const QString procedure = store().PyrrellEdition == 1 ? QStringLiteral("cmdStartLive_Click")
-                                                          : QStringLiteral("cmdStartPlaylist_Click");
-    platform::windows::call(QStringLiteral("frmMovieData"), procedure);
+    if (store().PyrrellEdition == 1)
+        platform::windows::call(
+            QStringLiteral("frmMovieData"), QStringLiteral("cmdStartLive_Click"));
+    else
+        platform::windows::call(
+            QStringLiteral("frmMovieData"), QStringLiteral("cmdStartPlaylist_Click"));
 }
 
 void frmMain::stopDirectStart()

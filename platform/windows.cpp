@@ -12,6 +12,7 @@ namespace {
 
 struct Registry {
     QHash<QString, Factory> factories;
+    QHash<QString, const QMetaObject *> types;
     QHash<QString, QPointer<QWidget>> instances;
 };
 
@@ -33,14 +34,21 @@ bool hasMethod(const QObject *o, const char *signature)
 
 } // namespace
 
-void registerWindow(const QString &name, Factory factory)
+void registerWindow(const QString &name, Factory factory, const QMetaObject *type)
 {
-    registry().factories.insert(keyOf(name), std::move(factory));
+    const QString key = keyOf(name);
+    registry().factories.insert(key, std::move(factory));
+    registry().types.insert(key, type);
 }
 
 bool isRegistered(const QString &name)
 {
     return registry().factories.contains(keyOf(name));
+}
+
+const QMetaObject *typeOf(const QString &name)
+{
+    return registry().types.value(keyOf(name));
 }
 
 QWidget *find(const QString &name)

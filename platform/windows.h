@@ -17,8 +17,11 @@ namespace windows {
 
 using Factory = std::function<QWidget *()>;
 
-void registerWindow(const QString &name, Factory factory);
+// type: the class the factory builds, when known; it tells what can be called on the window
+// without building one.
+void registerWindow(const QString &name, Factory factory, const QMetaObject *type = nullptr);
 bool isRegistered(const QString &name);
+const QMetaObject *typeOf(const QString &name); // nullptr when not registered with its class
 
 QWidget *find(const QString &name);  // the loaded instance, or nullptr
 QWidget *load(const QString &name);  // loads when needed; nullptr when no such window exists
@@ -41,7 +44,10 @@ CallResult callOn(QObject *target, const QString &procedure, const QVariantList 
 // Registers a window class under its class name at program start.
 template <typename W>
 struct Registrar {
-    explicit Registrar(const QString &name) { registerWindow(name, [] { return new W; }); }
+    explicit Registrar(const QString &name)
+    {
+        registerWindow(name, [] { return new W; }, &W::staticMetaObject);
+    }
 };
 
 } // namespace windows

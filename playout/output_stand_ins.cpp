@@ -141,13 +141,13 @@ QWidget *WorkingWindowLink::window()
     return platform::windows::find(QStringLiteral("frmMovieData"));
 }
 
-void WorkingWindowLink::call(const char *procedure, const QVariantList &args)
+void WorkingWindowLink::callWorkingWindow(const char *procedure, const QVariantList &args)
 {
     if (QWidget *w = window())
         platform::windows::callOn(w, QLatin1String(procedure), args);
 }
 
-QVariant WorkingWindowLink::value(const char *name) const
+QVariant WorkingWindowLink::workingValue(const char *name) const
 {
     if (QWidget *w = window()) {
         const QVariant v = w->property(name);
@@ -159,7 +159,7 @@ QVariant WorkingWindowLink::value(const char *name) const
     return m_kept.value(QLatin1String(name));
 }
 
-void WorkingWindowLink::setValue(const char *name, const QVariant &v)
+void WorkingWindowLink::setWorkingValue(const char *name, const QVariant &v)
 {
     m_kept[QLatin1String(name)] = v;
     if (QWidget *w = window()) {
@@ -172,12 +172,12 @@ void WorkingWindowLink::setValue(const char *name, const QVariant &v)
 
 QString WorkingWindowLink::LBLTIME() const
 {
-    return value("LBLTIME").toString();
+    return workingValue("LBLTIME").toString();
 }
 
 void WorkingWindowLink::setLBLTIME(const QString &text)
 {
-    setValue("LBLTIME", text);
+    setWorkingValue("LBLTIME", text);
 }
 
 void WorkingWindowLink::showControl(const char *name, bool visible)

@@ -112,17 +112,26 @@ public:
 // here.
 class WorkingWindowLink : public WorkingWindow {
 public:
-    void SHOWPLAYLIST() override { call("SHOWPLAYLIST"); }
-    void ContinueWhatever() override { call("ContinueWhatever"); }
-    void SetAspectRatio() override { call("SetAspectRatio"); }
-    void SetChromaNow(const QString &file) override { call("SetChromaNow", { file }); }
-    QString lblBackImage() const override { return value("lblBackImage").toString(); }
-    void cmdStopVideoDuringLive_Click() override { call("cmdStopVideoDuringLive_Click"); }
-    void cmdStopSession_Click() override { call("cmdStopSession_Click"); }
-    bool MovieHaltedForAds() const override { return value("MovieHaltedForAds").toBool(); }
-    void setMovieHaltedForAds(bool halted) override { setValue("MovieHaltedForAds", halted); }
-    QString TrackLine() const override { return value("TrackLine").toString(); }
-    void setAdPlayOverContinueMovie(int v) override { setValue("AdPlayOverContinueMovie", v); }
+    void SHOWPLAYLIST() override { callWorkingWindow("SHOWPLAYLIST"); }
+    void ContinueWhatever() override { callWorkingWindow("ContinueWhatever"); }
+    void SetAspectRatio() override { callWorkingWindow("SetAspectRatio"); }
+    void SetChromaNow(const QString &file) override { callWorkingWindow("SetChromaNow", { file }); }
+    QString lblBackImage() const override { return workingValue("lblBackImage").toString(); }
+    void cmdStopVideoDuringLive_Click() override
+    {
+        callWorkingWindow("cmdStopVideoDuringLive_Click");
+    }
+    void cmdStopSession_Click() override { callWorkingWindow("cmdStopSession_Click"); }
+    bool MovieHaltedForAds() const override { return workingValue("MovieHaltedForAds").toBool(); }
+    void setMovieHaltedForAds(bool halted) override
+    {
+        setWorkingValue("MovieHaltedForAds", halted);
+    }
+    QString TrackLine() const override { return workingValue("TrackLine").toString(); }
+    void setAdPlayOverContinueMovie(int v) override
+    {
+        setWorkingValue("AdPlayOverContinueMovie", v);
+    }
     QString LBLTIME() const override;
     void setLBLTIME(const QString &text) override;
     void setPicLiveStatusVisible(bool visible) override { showControl("picLiveStatus", visible); }
@@ -135,13 +144,22 @@ public:
     {
         setCaption("cmdStartStopInfoLines", c);
     }
-    void cmdStartStopInfoLines_Click() override { call("cmdStartStopInfoLines_Click"); }
-    bool ShockPoll_Visible() const override { return value("ShockPoll_Visible").toBool(); }
-    void setShockPoll_Visible(bool v) override { setValue("ShockPoll_Visible", v); }
-    void cmdSMSPoll_Click() override { call("cmdSMSPoll_Click"); }
-    bool CricketButtonPressed() const override { return value("CricketButtonPressed").toBool(); }
-    void ShowHideCricketScores(int show) override { call("ShowHideCricketScores", { show }); }
-    void cmdRefreshLogos_Click() override { call("cmdRefreshLogos_Click"); }
+    void cmdStartStopInfoLines_Click() override
+    {
+        callWorkingWindow("cmdStartStopInfoLines_Click");
+    }
+    bool ShockPoll_Visible() const override { return workingValue("ShockPoll_Visible").toBool(); }
+    void setShockPoll_Visible(bool v) override { setWorkingValue("ShockPoll_Visible", v); }
+    void cmdSMSPoll_Click() override { callWorkingWindow("cmdSMSPoll_Click"); }
+    bool CricketButtonPressed() const override
+    {
+        return workingValue("CricketButtonPressed").toBool();
+    }
+    void ShowHideCricketScores(int show) override
+    {
+        callWorkingWindow("ShowHideCricketScores", { show });
+    }
+    void cmdRefreshLogos_Click() override { callWorkingWindow("cmdRefreshLogos_Click"); }
     void setCmdStartStopScrollsCaption(const QString &c) override
     {
         setCaption("cmdStartStopScrolls", c);
@@ -149,9 +167,9 @@ public:
 
 private:
     static QWidget *window();
-    void call(const char *procedure, const QVariantList &args = {});
-    QVariant value(const char *name) const;
-    void setValue(const char *name, const QVariant &v);
+    void callWorkingWindow(const char *procedure, const QVariantList &args = {});
+    QVariant workingValue(const char *name) const;
+    void setWorkingValue(const char *name, const QVariant &v);
     void showControl(const char *name, bool visible);
     void startTimer(const char *name);
     void setCaption(const char *name, const QString &caption);

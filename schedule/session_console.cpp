@@ -57,12 +57,35 @@ QWidget *SessionConsole::outputWindow()
     return platform::windows::find(kOutput);
 }
 
+platform::windows::CallResult SessionConsole::askOutput(
+    const char *procedure, const QVariantList &args)
+{
+    return platform::windows::callOn(outputWindow(), QLatin1String(procedure), args);
+}
+
 void SessionConsole::callOutput(const char *procedure, const QVariantList &args)
 {
-    const platform::windows::CallResult result
-        = platform::windows::callOn(outputWindow(), QLatin1String(procedure), args);
-    if (!result.delivered())
+    if (!askOutput(procedure, args).delivered())
         qInfo().noquote() << "frmMovieData:" << procedure << "not delivered to the output window";
+}
+
+QVariant SessionConsole::outputValue(const char *name)
+{
+    const QWidget *output = outputWindow();
+    return output ? output->property(name) : QVariant();
+}
+
+void SessionConsole::setOutputValue(const char *name, const QVariant &value)
+{
+    if (QWidget *output = outputWindow())
+        output->setProperty(name, value);
+}
+
+void SessionConsole::callOutputPlayer(const char *procedure, const QVariantList &args)
+{
+    if (QWidget *output = outputWindow())
+        platform::windows::callOn(
+            output->findChild<QObject *>(QStringLiteral("Pexor1")), QLatin1String(procedure), args);
 }
 
 void SessionConsole::callWorkingWindow(const char *procedure)
@@ -89,11 +112,10 @@ void SessionConsole::Timer1_Timer()
 void SessionConsole::resetLogosForSession()
 {
     const SettingsStore &s = store();
-    if (QWidget *output = outputWindow()) {
-        for (const char *name : { "HideLogo1ForThisSession", "HideLogo2ForThisSession",
-                 "HideLogo3ForThisSession", "HideLogo4ForThisSession" })
-            output->setProperty(name, 0);
-    }
+    setOutputValue("HideLogo1ForThisSession", 0);
+    setOutputValue("HideLogo2ForThisSession", 0);
+    setOutputValue("HideLogo3ForThisSession", 0);
+    setOutputValue("HideLogo4ForThisSession", 0);
     // Disarmed while the settings are copied, so the copy itself never acts on the output.
     w.LogoSwitchesArmed = 0;
     const std::pair<QCheckBox *, int16_t> logos[] = { { w.chkLogo1, s.ShowLogo1 },
@@ -113,11 +135,8 @@ void SessionConsole::cmdStartPlaylist_Click()
 
     if (s.ChannelStarted == 1) {
         // Back from live: the live chroma, the live source and the other inputs' layers go.
-        if (QWidget *output = outputWindow()) {
-            QObject *player = output->findChild<QObject *>(QStringLiteral("Pexor1"));
-            for (int layer = 1; layer <= 10; ++layer)
-                platform::windows::callOn(player, QStringLiteral("SetOverlayAlpha"), { layer, 0 });
-        }
+        for (int layer = 1; layer <= 10; ++layer)
+            callOutputPlayer("SetOverlayAlpha", { layer, 0 });
         SetButtonsForPlaylist();
         s.LiveIsOn = 0;
         s.AdOverLivePlaying = 0;
@@ -195,12 +214,9 @@ bool SessionConsole::SkipElapsedItems()
 
 bool SessionConsole::dropTopItem()
 {
-    if (QWidget *output = outputWindow()) {
-        const platform::windows::CallResult result
-            = platform::windows::callOn(output, QStringLiteral("DeleteTopVideo"));
-        if (result.delivered())
-            return result.value.metaType().id() != QMetaType::Bool || result.value.toBool();
-    }
+    if (const platform::windows::CallResult result = askOutput("DeleteTopVideo");
+        result.delivered())
+        return result.value.metaType().id() != QMetaType::Bool || result.value.toBool();
     // The output window is not loaded before the session opens it, and loading it for the call
     // would start it on the uncut list: the record goes here, as the output would drop it.
     SettingsStore &s = store();
@@ -300,7 +316,7 @@ void SessionConsole::cmdStartLive_Click()
         w.cmdStartLive->setEnabled(false);
         w.SSTab2->setCurrentIndex(LiveVideo);
     }
-    if (QWidget *output = outputWindow(); output && output->property("PIPIsRrunning").toInt() == 1)
+    if (outputValue("PIPIsRrunning").toInt() == 1)
         callOutput("HidePIP");
 
     if (s.ChannelStarted == 1) {
@@ -409,8 +425,7 @@ void SessionConsole::cmdStopSession_Click()
         w.SHOWPLAYLIST();
         traceStep("CSS-7");
     }
-    if (QWidget *output = outputWindow();
-        output && output->property("ScrollsRunning").toInt() == -1)
+    if (outputValue("ScrollsRunning").toInt() == -1)
         callOutput("EndPlayAdForm");
     traceStep("CSS-8");
     callOutput("CloseScalaPlayer");

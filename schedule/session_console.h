@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/windows.h"
 #include "playlist/session_console_part.h"
 
 #include <QString>
@@ -43,8 +44,15 @@ private:
     // this build has none.
     QWidget *loadOutput();
     bool dropTopItem();
-    // Calls a procedure of the loaded output window; a missing one is noted, not an error.
+    // The output window's procedures and values, reached by name only while it is loaded. A
+    // procedure missing is noted, not an error; askOutput leaves the answer to its caller.
     void callOutput(const char *procedure, const QVariantList &args = {});
+    static platform::windows::CallResult askOutput(
+        const char *procedure, const QVariantList &args = {});
+    static QVariant outputValue(const char *name);
+    static void setOutputValue(const char *name, const QVariant &value);
+    // A procedure of the output window's player.
+    static void callOutputPlayer(const char *procedure, const QVariantList &args);
     void callWorkingWindow(const char *procedure);
 
     frmMovieData &w;

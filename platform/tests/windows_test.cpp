@@ -57,6 +57,18 @@ TEST(Windows, LoadsOneInstanceLazilyAndRunsItsLoad)
     EXPECT_TRUE(guard.isNull());
 }
 
+TEST(Windows, ARegisteredClassIsKnownWithoutBuildingOne)
+{
+    const int before = TestWindow::created;
+    const platform::windows::Registrar<TestWindow> registrar("frmTyped");
+    EXPECT_EQ(platform::windows::typeOf("FRMTYPED"), &TestWindow::staticMetaObject);
+    EXPECT_EQ(TestWindow::created, before);
+    // Whatever stands under the name now, its class is not known.
+    platform::windows::registerWindow("frmTyped", [] { return new QWidget; });
+    EXPECT_EQ(platform::windows::typeOf("frmTyped"), nullptr);
+    EXPECT_EQ(platform::windows::typeOf("frmNeverRegistered"), nullptr);
+}
+
 TEST(Windows, ClosingAWindowUnloadsIt)
 {
     Registered r;
