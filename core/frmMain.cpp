@@ -32,8 +32,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTimer>
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
 
 KELVANE_REGISTER_WINDOW(frmMain);
@@ -51,6 +54,17 @@ frmMain::QuitStep &quitStep()
 {
     static frmMain::QuitStep step = [] { QCoreApplication::exit(0); };
     return step;
+}
+
+double programRandom()
+{
+    return QRandomGenerator::global()->generateDouble();
+}
+
+frmMain::RandomSource &randomSource()
+{
+    static frmMain::RandomSource source = programRandom;
+    return source;
 }
 
 // The button arrays: what each element does and the caption standing in for its artwork.
@@ -335,6 +349,19 @@ void frmMain::ReadLogoINI()
 void frmMain::makeSubFolders()
 {
     ::makeSubFolders();
+}
+
+void frmMain::setRandomSource(RandomSource source)
+{
+    randomSource() = source ? std::move(source) : programRandom;
+}
+
+int frmMain::Rand(int low, int high)
+{
+    const int64_t count = int64_t(high) - low + 1;
+    if (count < INT32_MIN || count > INT32_MAX)
+        throw platform::RuntimeError(platform::RuntimeError::Overflow);
+    return int(low + int64_t(std::floor(randomSource()() * double(count))));
 }
 
 void frmMain::tmrDirectStart_Timer()

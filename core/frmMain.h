@@ -47,6 +47,10 @@ public:
     using QuitStep = std::function<void()>;
     static void setQuitStep(QuitStep step);
 
+    // The uniform numbers Rand draws, 0 <= r < 1; an empty source puts back the program's own.
+    using RandomSource = std::function<double()>;
+    static void setRandomSource(RandomSource source);
+
     // The main panel and the edition panels, each a picture with its buttons.
     QLabel *Picture1;
     QLabel *picYB;
@@ -104,6 +108,9 @@ public slots:
     void ReadLogoINI();
     void makeSubFolders();
     void tmrDirectStart_Timer();
+    // A whole number from low to high, both included; when high - low + 1 does not fit 32 bits,
+    // a RuntimeError overflow for the caller.
+    int Rand(int low, int high);
 
     // Menu actions.
     void Command2_Click();
