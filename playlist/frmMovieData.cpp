@@ -1,6 +1,9 @@
 #include "playlist/frmMovieData.h"
 
 #include "core/store.h"
+#include "core/window_hooks.h"
+#include "platform/handles.h"
+#include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playlist/media_browser.h"
@@ -339,6 +342,14 @@ QTableWidget *frmMovieData::targetGrid(bool mainOnly) const
 void frmMovieData::Form_Load()
 {
     const SettingsStore &s = store();
+    SetIcon(platform::handles::windowHandle(this), QStringLiteral("AAA"), true);
+    // Tab controls take no colour of their own, so their face is painted over in the window's.
+    for (QTabWidget *tabs : { MediaBrowser1->SSTab1, SSTab2 }) {
+        const uint32_t handle = platform::handles::windowHandle(tabs);
+        SetPaintStyle(handle, 0);
+        SetSolidColor(handle, int32_t(platform::toWinColor(QColor(212, 211, 206))));
+        HookPaint(handle);
+    }
     MagicBar1Text = platform::numberText(s.MagicBar1Top);
     MagicBar2Text = platform::numberText(s.MagicBar2Top);
     MediaBrowser1->SetupCategoryTabs();
