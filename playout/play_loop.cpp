@@ -378,7 +378,6 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     st.CurrentMarkIn = markIn;
     st.Label10 = platform::numberText(row.From);
     st.Label12 = platform::numberText(row.To);
-    p.log.writeItemLine(advertisement, name, scheduleText);
     p.log.tmrPlayPoints.start();
     st.lblTimeCount = platform::numberText(
         platform::leadingNumber(st.lblTimeCount) + (s.PlayPoint - st.CurrentMarkIn));
@@ -397,6 +396,8 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     }
     if (!openOnAir(row, path, start, end))
         return Outcome::Failed;
+    // Logged once it opened: the play log names only what went on air.
+    p.log.writeItemLine(advertisement, name, scheduleText);
     st.onAir = OnAirKind::Movie;
     p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
 
@@ -549,22 +550,32 @@ bool PlayLoop::DeleteTopVideo()
         return true;
     s.PlayPoint = 0;
     rows.removeFirst();
-    QString error;
-    if (!writePlaylistFile(runningPlaylistPath(), rows, &error)) {
-        // The row stays; the loop waits for the operator rather than skipping it unseen.
-        SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
-        ShowMsg(QStringLiteral("The running playlist PlayList.Ref could not be rewritten (") + error
-            + QStringLiteral("). The item on air stays the first row; check the data folder."));
+    // A failure below keeps the row; the loop waits for the operator rather than skipping it
+    // unseen.
+    const auto keepRow = [](const QString &trace, const QString &message) {
+        SessionLog::debugTrace(trace);
+        ShowMsg(message
+            + QStringLiteral(" The item on air stays the first row; check the data folder."));
         return false;
-    }
-    if (s.TimeBasedPlayout == 1 && n == 1) {
+    };
+    const bool handOver = s.TimeBasedPlayout == 1 && n == 1;
+    // The ended item's resume point goes first: a kill before the rewrite then replays the item
+    // from its start, and none after it can start the next item at the old point.
+    QString error;
+    if (!handOver && !SessionLog::deletePointFile(&error))
+        return keepRow(QStringLiteral("point.txt could not be removed: ") + error,
+            QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
+    if (!writePlaylistFile(runningPlaylistPath(), rows, &error))
+        return keepRow(QStringLiteral("PlayList.Ref could not be rewritten: ") + error,
+            QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1).")
+                .arg(error));
+    if (handOver) {
         p.ports.working->ContinueWhatever();
         p.state.ListHandedOver = 1;
         return true;
     }
     if (n == 1)
         p.ports.working->hidePictureShield();
-    SessionLog::deletePointFile();
     if (s.TimeBasedPlayout == 0) {
         if (s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1) {
             p.ports.working->SHOWPLAYLIST();

@@ -13,6 +13,7 @@
 #include "playout/playout.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <exception>
@@ -144,9 +145,14 @@ bool SessionLog::writeAudioLevel(int32_t value)
     return writeNumberFile("au.txt", value, m_levelFailed);
 }
 
-void SessionLog::deletePointFile()
+bool SessionLog::deletePointFile(QString *error)
 {
-    QFile::remove(platform::paths::toNative(resumePointPath()));
+    QFile file(platform::paths::toNative(resumePointPath()));
+    if (file.remove() || !QFileInfo::exists(file.fileName()))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 void SessionLog::debugTrace(const QString &line)

@@ -38,7 +38,8 @@ public:
     // the debug trace until a write succeeds again.
     bool writePoint(int32_t seconds);
     bool writeAudioLevel(int32_t value);
-    static void deletePointFile();
+    // True when no point.txt is left; else error says why.
+    static bool deletePointFile(QString *error = nullptr);
     // A line appended to DEBUG.txt of the play logs folder.
     static void debugTrace(const QString &line);
 

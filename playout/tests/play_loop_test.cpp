@@ -5,6 +5,7 @@
 #include "playlist/file_list_box.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -163,6 +164,40 @@ TEST_F(PlayLoopTest, RowsThatCannotPlayAreReportedRemovedAndTheLoopGoesOn)
     EXPECT_TRUE(trace.contains("NOFOLDER.AVI")) << trace.constData();
 }
 
+TEST_F(PlayLoopTest, ThePlayLogNamesOnlyItemsThatOpened)
+{
+    // Each row that cannot start leaves its debug line and nothing in the play log.
+    const struct {
+        const char *why;
+        PlaylistRecord bad;
+        const char *unplayable;
+    } cases[] = {
+        { "a spot the player refuses", row("SPOT.AVI", 11, 30, "10:00:00"), "C:\\Ads\\SPOT.AVI" },
+        { "a movie the player refuses", row("B.AVI", 1, 60, "10:00:00"), "C:\\Cat1\\B.AVI" },
+        { "a mark-out no Long holds", row("B.AVI", 1, 60, "10:00:00", 0, 3e9), nullptr },
+        { "a category without a folder", row("B.AVI", 50, 60, "10:00:00"), nullptr },
+    };
+    makeMedia("C:\\Ads\\SPOT.AVI");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(root.native(QStringLiteral("C:\\Data\\PlayLogs\\")
+            + platform::formatDDMMMYYYY(clock.now().date()) + ".txt"));
+        QFile::remove(root.native("C:\\Data\\PlayLogs\\DEBUG.txt"));
+        Pexor1.unplayable.clear();
+        if (c.unplayable)
+            Pexor1.unplayable.insert(c.unplayable);
+        writeList({ c.bad, row("A.AVI", 1, 60, "10:05:00") });
+        calls.clear();
+        loop().PlayTopVideo();
+        EXPECT_EQ(callsMatching("Pexor1.OpenFile C:\\Cat1\\A.AVI").size(), 1);
+        EXPECT_EQ(
+            playLog(), "MVL - 14/12/2026 10:00:00  -  A.AVI - " + timeField("10:05:00") + "\r\n");
+        const QByteArray trace = root.readFile("C:\\Data\\PlayLogs\\DEBUG.txt");
+        EXPECT_EQ(trace.count("could not play"), 1) << trace.constData();
+        EXPECT_TRUE(trace.contains(c.bad.File.trimmed().toLatin1())) << trace.constData();
+    }
+}
+
 TEST_F(PlayLoopTest, TenFailuresInARowStopTheLoop)
 {
     QList<PlaylistRecord> rows;
@@ -190,6 +225,45 @@ TEST_F(PlayLoopTest, AFailedRewriteKeepsTheListAndWaits)
     EXPECT_EQ(root.readFile("C:\\Data\\PlayList.Ref"), before);
     EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
     EXPECT_EQ(messages.texts().filter("could not be rewritten").size(), 1);
+}
+
+TEST_F(PlayLoopTest, NoResumePointSurvivesBesideARewrittenList)
+{
+    // The resume point of the item that ended goes before the list loses its row, so a restart
+    // after a kill at any moment between the two never applies it to the next item.
+    const QString point = root.native("C:\\Data\\point.txt");
+    const struct {
+        const char *what;
+        bool diskFull;
+        bool pointStuck;
+        bool rewritten;
+    } cases[] = {
+        { "both succeed", false, false, true },
+        { "the rewrite fails", true, false, false },
+        { "point.txt cannot be removed", false, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        QDir(point).removeRecursively();
+        QFile::remove(point);
+        writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+        loop().PlayTopVideo();
+        if (c.pointStuck)
+            root.writeFile("C:\\Data\\point.txt\\keep", "x"); // a folder in its place
+        else
+            root.writeFile("C:\\Data\\point.txt", " 40 \r\n");
+        if (c.diskFull)
+            withWritesLimitedTo(PlaylistRecord::SlotLength, [&] { complete(); });
+        else
+            complete();
+
+        const QStringList rows = listFiles();
+        EXPECT_EQ(rows.size(), c.rewritten ? 2 : 3);
+        EXPECT_EQ(QFileInfo::exists(point), c.pointStuck);
+        EXPECT_EQ(messages.texts().filter("The item on air stays the first row").size(),
+            c.rewritten ? 0 : 1) << qPrintable(messages.texts().join('\n'));
+    }
 }
 
 TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
