@@ -219,16 +219,20 @@ QString mediaFilterFor(const EditionRow *row)
 
 QString readDataDrive()
 {
-    int copied = 0;
     QString drive = platform::profile::readString(programFile(QStringLiteral("drive.ini")),
                                                   QStringLiteral("General"),
-                                                  QStringLiteral("NetworkDrivename"), QString(), 80,
-                                                  &copied);
-    if (copied == 0) {
+                                                  QStringLiteral("NetworkDrivename"), QString(),
+                                                  80);
+    drive = TrimNulls(drive);
+    // Only a drive letter names a drive: a path or "D:" would put the data folder elsewhere.
+    const bool letter = drive.size() == 1
+                        && ((drive[0] >= u'A' && drive[0] <= u'Z')
+                            || (drive[0] >= u'a' && drive[0] <= u'z'));
+    if (!letter) {
         ShowMsg(QStringLiteral("Default drive Set to C:\\... Change it in Settings if needed..."));
         return QStringLiteral("C");
     }
-    return TrimNulls(drive);
+    return drive;
 }
 
 QString dataFolderFor(const EditionRow *row, const QString &drive)

@@ -94,7 +94,8 @@ void applyOutputGeometry(const EditionRow *row, EditionValues &values);
 
 QString mediaFilterFor(const EditionRow *row);
 
-// The data drive of drive.ini in the program folder; "C" with a message when it gives none.
+// The data drive letter of drive.ini in the program folder; "C" with a message when it gives
+// none or anything but one letter.
 QString readDataDrive();
 QString dataFolderFor(const EditionRow *row, const QString &drive);
 QString iniFileNameFor(const EditionRow *row);

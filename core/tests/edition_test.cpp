@@ -224,6 +224,17 @@ TEST(Edition, DriveFile)
         {QByteArray("[General]\r\nOtherKey=E\r\n"), "C", true},
         {QByteArray("[General]\r\nNetworkDrivename=E\r\n"), "E", false},
         {QByteArray("[GENERAL]\r\nnetworkdrivename = \"E\" \r\n"), "E", false},
+        {QByteArray("[General]\r\nNetworkDrivename=e\r\n"), "e", false},
+        {QByteArray("[General]\r\nNetworkDrivename=E\0\0\r\n", 33), "E", false},
+        // Only a drive letter is a drive: anything else would make the data folder elsewhere.
+        {QByteArray("[General]\r\nNetworkDrivename=/some/dir\r\n"), "C", true},
+        {QByteArray("[General]\r\nNetworkDrivename=E:\r\n"), "C", true},
+        {QByteArray("[General]\r\nNetworkDrivename=E:\\\r\n"), "C", true},
+        {QByteArray("[General]\r\nNetworkDrivename=EF\r\n"), "C", true},
+        {QByteArray("[General]\r\nNetworkDrivename=\\\\server\\share\r\n"), "C", true},
+        {QByteArray("[General]\r\nNetworkDrivename=1\r\n"), "C", true},
+        {QByteArray("[General]\r\nNetworkDrivename=\xc9\r\n"), "C", true},
+        {QByteArray("[General]\r\nNetworkDrivename=E F\r\n"), "C", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.value_or("(none)").constData());
