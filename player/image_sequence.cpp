@@ -45,16 +45,18 @@ QByteArray foldedBytes(const QString &text)
 
 bool matchFrom(QStringView pattern, QStringView name)
 {
-    // Greedy match with one back-tracking point: the last "*".
+    // Greedy match with one back-tracking point: the last "*". A "*" of the pattern is a
+    // wildcard before it is a character, also where the name holds a "*" itself.
     qsizetype p = 0, n = 0, star = -1, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size()
-            && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
+        if (p < pattern.size() && pattern[p] == u'*') {
             star = p++;
             resume = n;
+        } else if (p < pattern.size()
+                   && (pattern[p] == u'?'
+                       || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
         } else if (star >= 0) {
             p = star + 1;
             n = ++resume;

@@ -55,7 +55,8 @@ public:
     static QStringList listFiles(const QString &pattern, int32_t fileLimit);
     // Case-insensitive, one character at a time (so "f10" comes before "f2").
     static bool pathLess(const QString &a, const QString &b);
-    // "*" and "?" without regard to case; a trailing ".*" also matches a name without a dot.
+    // "*" and "?" are the wildcards, every other character ("[" too) stands for itself, without
+    // regard to case; a trailing ".*" also matches a name without a dot.
     static bool wildcardMatch(const QString &pattern, const QString &name);
 
 private:

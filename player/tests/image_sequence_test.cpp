@@ -371,6 +371,48 @@ TEST_F(ImageSequenceTest, ListsTheMatchingFilesOfTheFolder)
     EXPECT_EQ(ImageSequence::listFiles("p*.png", 3000), QStringList{"p1.png"});
 }
 
+TEST_F(ImageSequenceTest, NamesHoldingPatternCharactersAreMatchedLikeAnyOther)
+{
+    // Only "*" and "?" are wildcards, and a "*" is one wherever it stands, also where the name
+    // holds a "*" of its own. Every other character, "[" included, stands for itself.
+    const struct {
+        const char *pattern;
+        const char *name;
+        bool match;
+    } cases[] = {
+        {"a*", "a*b", true},
+        {"*.png", "*x.png", true},
+        {"x*y", "x*y*y", true},
+        {"A*.PNG", "a*1.png", true},
+        {"a*b.png", "a*b.png", true},
+        {"a*b.png", "axxb.png", true},
+        {"?", "*", true},
+        {"a?.png", "a?.png", true},
+        {"a?.png", "ab.png", true},
+        {"*.*", "*", true},
+        {"a[1].png", "a[1].png", true},
+        {"a[1].png", "a1.png", false},
+        {"a[12].png", "a2.png", false},
+        {"a*", "b*a", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ImageSequence::wildcardMatch(c.pattern, c.name), c.match)
+            << c.pattern << " / " << c.name;
+
+    // The folder part is a plain name whatever it holds.
+    for (const char *n : {"f*1.png", "f?2.png", "f[3].png", "f4.png", "g*.png"})
+        root.writeFile(QString("C:\\Odd[1]*?\\") + n, "x");
+    root.writeFile("C:\\Odd1xy\\f5.png", "x");
+    const QString folder = "C:\\Odd[1]*?\\";
+    EXPECT_EQ(ImageSequence::listFiles(folder + "f*.png", 3000),
+              (QStringList{folder + "f*1.png", folder + "f4.png", folder + "f?2.png",
+                           folder + "f[3].png"}));
+    EXPECT_EQ(ImageSequence::listFiles(folder + "f[3].png", 3000),
+              QStringList{folder + "f[3].png"});
+    EXPECT_EQ(ImageSequence::listFiles("C:\\Odd?xy\\f*.png", 3000), QStringList{});
+    EXPECT_EQ(ImageSequence::listFiles(folder + "g*.png", 3000), QStringList{folder + "g*.png"});
+}
+
 TEST_F(ImageSequenceTest, FrameFormatComesFromTheFirstFile)
 {
     root.writeFile("C:\\F\\rgb1.png",
