@@ -43,7 +43,9 @@ Parsed parse(const QByteArray &bytes)
         qsizetype nl = t.indexOf(u'\n', start);
         const qsizetype next = nl < 0 ? t.size() : nl + 1;
         qsizetype end = nl < 0 ? t.size() : nl;
-        if (end > start && t[end - 1] == u'\r')
+        // CRs before the LF, or at the end of the file, belong to the line break: a file passed
+        // twice through a CR LF conversion, or cut after a CR, keeps its names and values.
+        while (end > start && t[end - 1] == u'\r')
             --end;
         p.lines.append({start, end, next});
         start = next;
@@ -98,6 +100,15 @@ Found find(const Parsed &p, QStringView section, QStringView key)
             f.key = i;
     }
     return f;
+}
+
+// What ends the last line of text before new lines are added after it: nothing when it
+// ends with a LF, the LF a CR is waiting for, or CR LF.
+QByteArray lineEndFor(QByteArrayView text)
+{
+    if (text.isEmpty() || text.endsWith('\n'))
+        return {};
+    return text.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n");
 }
 
 QString cut(const QString &value, int bufferSize)
@@ -177,13 +188,10 @@ bool writeString(const QString &file, const QString &section, const QString &key
             }
         }
         const Line &l = p.lines[last];
-        QByteArray entry = toCodePage(newKey.toString() + u'=' + value) + "\r\n";
-        if (bytes.at(l.next - 1) != '\n')
-            entry.prepend("\r\n");
-        bytes.insert(l.next, entry);
+        bytes.insert(l.next, lineEndFor(bytes.first(l.next))
+                                 + toCodePage(newKey.toString() + u'=' + value) + "\r\n");
     } else {
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-            bytes.append("\r\n");
+        bytes.append(lineEndFor(bytes));
         bytes.append(toCodePage(u'[' + trimBlanks(section).toString() + u']') + "\r\n");
         bytes.append(toCodePage(newKey.toString() + u'=' + value) + "\r\n");
     }

@@ -34,7 +34,9 @@ private:
 
 // Writes section/key = value. An existing entry is replaced on its own line (the key keeps its
 // spelling in the file); a new key goes at the end of its section; a new section at the end of
-// the file. Every other line is kept byte for byte and the file is replaced atomically.
+// the file. Every other line is kept byte for byte (a last line cut after its CR gets the LF)
+// and the file is replaced atomically. Lines written end with CR LF; any CRs before a LF end a
+// line, for the reader as for the writer.
 // False when the folder is missing or the file cannot be written.
 bool writeString(const QString &file, const QString &section, const QString &key,
                  const QString &value);

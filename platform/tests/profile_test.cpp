@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <map>
+
 using platform::profile::readString;
 using platform::profile::writeString;
 
@@ -194,6 +196,59 @@ TEST(Profile, WriteEditsTheFileInPlace)
         ASSERT_TRUE(writeString(ini, c.section, c.key, "v"));
         EXPECT_EQ(readAll(ini), c.after);
         EXPECT_EQ(readString(ini, c.section, c.key, "", 256), "v");
+    }
+}
+
+TEST(Profile, WritesToDamagedFilesKeepEveryValueReadable)
+{
+    // Damaged or hand-made files: lone CRs and LFs, doubled CRs, no final line break, a header
+    // without "]", NULs. After each write the value written reads back and every other value
+    // reads as it did before.
+    const QByteArray cases[] = {
+        QByteArray("[s\r"),
+        QByteArray("[s"),
+        QByteArray("[s\r\r"),
+        QByteArray("[t]\r\nx=2\r\n[s\r"),
+        QByteArray("[s]\nk=1"),
+        QByteArray("[s]\r\nk=1\r"),
+        QByteArray("[s]\rk=1\r"),
+        QByteArray("[s\rk=1\r\n[t]\nx=2"),
+        QByteArray("[s]\r\r\nk=1\r\r\n[t\r\r\nx=2\r\r\n"),
+        QByteArray("[s]\n\rk=1\n\r"),
+        QByteArray("\r\n\r\n\n\r"),
+        QByteArray("[s]\r\nk=a\0b\r\n\0\0", 14),
+        QByteArray("\0\0\0\0", 4),
+        QByteArray("[s\0]\r\nk=1\r\n[t]\r\nx=2\0", 22),
+    };
+    const char *const sections[] = {"s", "t", "u"};
+    const char *const keys[] = {"k", "n", "x", "y"};
+    const struct {
+        const char *section, *key, *value;
+    } writes[] = {
+        {"s", "k", "4"}, {"s", "n", "5"}, {"t", "x", "6"}, {"u", "y", "7"}, {"s", "k", "8"},
+    };
+
+    for (const QByteArray &before : cases) {
+        SCOPED_TRACE(before.toPercentEncoding().constData());
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("Kelvane.ini");
+        writePlain(ini, before);
+        std::map<std::pair<QString, QString>, QString> expected;
+        for (const char *section : sections)
+            for (const char *key : keys)
+                expected[{section, key}] = readString(ini, section, key, "", 256);
+        for (const auto &w : writes) {
+            ASSERT_TRUE(writeString(ini, w.section, w.key, w.value));
+            expected[{w.section, w.key}] = w.value;
+            for (const auto &[name, value] : expected)
+                EXPECT_EQ(readString(ini, name.first, name.second, "", 256), value)
+                    << "after " << w.section << "/" << w.key << ", reading "
+                    << name.first.toStdString() << "/" << name.second.toStdString() << " of "
+                    << readAll(ini).toPercentEncoding().constData();
+        }
+        // What the writer adds ends its lines with CR LF; the damaged bytes stay as they were.
+        const QByteArray after = readAll(ini);
+        EXPECT_EQ(after.count("\r\n[u]\r\ny=7\r\n"), 1) << after.toPercentEncoding().constData();
     }
 }
 
