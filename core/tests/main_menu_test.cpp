@@ -333,6 +333,9 @@ TEST_F(MainMenu, ExitAsksAndYesClosesTheCompanionInTheDataFolder)
     ASSERT_FALSE(sleep.isEmpty());
     const QString companion = root.native("C:\\Kelvane\\Pelmora.exe");
     ASSERT_TRUE(QFile::copy(sleep, companion));
+    // A data folder of its own, apart from the program folder.
+    platform::setProductName("Keldra3");
+    ASSERT_TRUE(QDir().mkpath(root.native("C:\\Keldra3")));
 
     struct Case {
         const char *name;
