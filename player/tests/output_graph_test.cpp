@@ -210,9 +210,13 @@ TEST_F(OutputGraphTest, RateAndScrollFactorFollowTheOutputChosen)
             EXPECT_EQ(output.display(), nullptr) << "no window asked for";
         }
         output.pullTapFrame(PullTimeoutMs);
-        const auto second = output.pullTapFrame(PullTimeoutMs);
-        ASSERT_TRUE(second);
-        EXPECT_EQ(second->pts, frameStartNs(1, c.rate));
+        const auto later = output.pullTapFrame(PullTimeoutMs);
+        ASSERT_TRUE(later);
+        // A loaded machine may drop frames before the tap: the frame's own number says which
+        // one it is, and its time must follow the rate.
+        const uint32_t n = pixelAt(*later, 0, 0);
+        EXPECT_GE(n, 1u);
+        EXPECT_EQ(later->pts, frameStartNs(n, c.rate)) << "frame " << n;
     }
 }
 
