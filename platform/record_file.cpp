@@ -167,7 +167,7 @@ bool RecordFile::write(int n, const RecordBuffer &record)
 }
 
 bool RecordFile::rewrite(const QString &storedPath, const QList<RecordBuffer> &records,
-                         QString *error)
+                         QString *error, int lastLength)
 {
     QByteArray bytes;
     qsizetype total = 0;
@@ -176,6 +176,8 @@ bool RecordFile::rewrite(const QString &storedPath, const QList<RecordBuffer> &r
     bytes.reserve(total);
     for (const RecordBuffer &record : records)
         bytes.append(record.bytes());
+    if (lastLength > 0 && !records.isEmpty() && lastLength < records.last().slotLength())
+        bytes.chop(records.last().slotLength() - lastLength);
     return writeFileAtomically(paths::toNative(storedPath), bytes, error);
 }
 

@@ -56,9 +56,10 @@ public:
     bool read(int n, RecordBuffer &record);
     bool write(int n, const RecordBuffer &record); // updates one record in place
 
-    // Rewrites the file whole with records 1..n, replacing it atomically.
+    // Rewrites the file whole with records 1..n, replacing it atomically. With lastLength > 0
+    // the file ends that many bytes into the last record's slot.
     static bool rewrite(const QString &storedPath, const QList<RecordBuffer> &records,
-                        QString *error = nullptr);
+                        QString *error = nullptr, int lastLength = 0);
     static int16_t countFor(qint64 fileLength, int slotLength);
 
 private:

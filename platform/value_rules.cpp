@@ -391,6 +391,37 @@ QString formatDDMMMYYYY(const QDate &date)
     return QString::fromLatin1(buf, n);
 }
 
+QString formatDashedDate(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, "%02d-%s-%04d", date.day(), kMonths[date.month() - 1], date.year());
+    return QString::fromLatin1(buf, n);
+}
+
+std::optional<QDate> textToDashedDate(QStringView text)
+{
+    const QStringView t = trimBlanks(text);
+    qsizetype pos = 0;
+    int d, y;
+    if (!readDigits(t, pos, 1, 2, d) || !readChar(t, pos, u'-') || pos + 3 > t.size())
+        return std::nullopt;
+    const QStringView month = t.mid(pos, 3);
+    pos += 3;
+    int m = 0;
+    for (int i = 0; i < 12 && m == 0; ++i) {
+        if (month.compare(QLatin1String(kMonths[i]), Qt::CaseInsensitive) == 0)
+            m = i + 1;
+    }
+    if (m == 0 || !readChar(t, pos, u'-') || !readDigits(t, pos, 4, 4, y) || pos != t.size())
+        return std::nullopt;
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
 QString formatDate(const QDate &date)
 {
     if (!date.isValid())

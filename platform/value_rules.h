@@ -67,6 +67,10 @@ QString strText(double value);    // " .5", "-3", " 12"
 QString formatHHMMSS(const QTime &time);                 // "093005"
 QString formatHHMM(const QTime &time);                   // "0930"
 QString formatDDMMMYYYY(const QDate &date);              // "05Jan2026"
+QString formatDashedDate(const QDate &date);             // "05-Jan-2026"
+// Reads "d-Mmm-yyyy" (month name in English, any case; blanks around ignored). Nothing for any
+// other text or an impossible date.
+std::optional<QDate> textToDashedDate(QStringView text);
 QString formatDate(const QDate &date);                   // "dd/MM/yyyy"
 QString formatTime(const QTime &time);                   // "HH:mm:ss"
 // Implicit date-to-text with the short date "dd/MM/yyyy" and long time "HH:mm:ss": the time is

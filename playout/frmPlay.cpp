@@ -331,6 +331,11 @@ void frmPlay::ShowCONTROLS()
 {
     m_overlays->ShowCONTROLS();
 }
+void frmPlay::ShowScrollsOnly()
+{
+    m_graphics->ShowScrollsOnly();
+}
+
 void frmPlay::SkeySPressed()
 {
     m_keys->SkeySPressed();

@@ -73,6 +73,7 @@ public slots:
     void HideCONTROLS();
     void ShowCONTROLS();
     void SkeySPressed();
+    void ShowScrollsOnly();
     void ShowMouse() { }
     void LiveStart();
     void StartTV();

@@ -26,10 +26,12 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmBlank", "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
-    "frmMakeAds", "frmMakeScript", "frmMark", "frmMonitor", "frmMultiFileSelector",
+    "frmMakeAdLine", "frmMakeAds", "frmMark", "frmMonitor", "frmMultiFileSelector",
     "frmNewPlaylist", "frmNewsRelevant", "frmPainter", "frmPositioning2007", "frmPref",
-    "frmRandomList", "frmScriptsForEdit", "frmShowPNG", "frmSupportTicket", "frmTBPLOpen",
+    "frmRandomList", "frmShowPNG", "frmSupportTicket", "frmTBPLOpen",
     "frmTBPLSave", "frmTBPLSelect", "frmVexumo",
+    // The group builder: the ad library's replicate and delete.
+    "frmMakeScript.GA4", "frmMakeScript.GoaheadDA",
     // The working window: the day schedules and the time-based playout.
     "frmMovieData.GA6", "frmMovieData.GA7", "frmMovieData.GA10", "frmMovieData.GA11",
     "frmMovieData.GAExit8", "frmMovieData.GoaheadCD", "frmMovieData.GoaheadES",

@@ -321,6 +321,25 @@ TEST(VbDateText, FixedFormatsIgnoreTheLocale)
         EXPECT_EQ(formatDDMMMYYYY(QDate(2025, m, 28)), QString("28%1%2").arg(months[m - 1]).arg(2025));
 }
 
+TEST(VbDateText, DashedDatesUseEnglishMonthsAndReadBackWithoutRegardToCase)
+{
+    GermanLocale german;
+    EXPECT_EQ(formatDashedDate(QDate(2026, 3, 5)), "05-Mar-2026");
+    EXPECT_EQ(formatDashedDate(QDate(2021, 12, 31)), "31-Dec-2021");
+    EXPECT_EQ(formatDashedDate(QDate()), "");
+    struct Case {
+        const char *text;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"01-Jan-2021", QDate(2021, 1, 1)}, {" 5-mar-2026  ", QDate(2026, 3, 5)},
+        {"29-FEB-2024", QDate(2024, 2, 29)}, {"29-Feb-2026", QDate()}, {"01-Mrz-2026", QDate()},
+        {"01-Jan-26", QDate()}, {"01-Jan-20261", QDate()}, {"01/01/2026", QDate()}, {"", QDate()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(textToDashedDate(QString::fromLatin1(c.text)).value_or(QDate()), c.date) << c.text;
+}
+
 TEST(VbDateText, DateToTextDropsMidnightAndTheZeroDate)
 {
     EXPECT_EQ(zeroDate(), QDate(1899, 12, 30));
