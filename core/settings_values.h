@@ -196,6 +196,6 @@ struct SettingsValues {
     int16_t PollNoCount = 0;        // Polln of Poll.ini
     int32_t PlayPoint = 0;          // resume point of the item on air, seconds
     std::array<QString, 12> VideoPath; // category folders 1 to 10 (the list runs 0 to 11)
-    std::array<QString, 11> catName;   // category names 1 to 10
+    std::array<QString, 12> catName;   // category names 1 to 10; 11 is set by the fixed-time window
     QString AdPath;                 // spot-advertisement folder
 };

@@ -6,11 +6,15 @@
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
+#include "playlist/frmMark.h"
+#include "playlist/grid_editing.h"
+#include "playlist/grid_menus.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
 #include "playlist/playlist_items.h"
+#include "playlist/up_down.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -20,7 +24,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -87,6 +94,8 @@ frmMovieData::frmMovieData()
     , m_files(std::make_unique<PlaylistFiles>(*this))
     , m_items(std::make_unique<PlaylistItems>(*this))
     , m_commands(std::make_unique<PlaylistCommands>(*this))
+    , m_editing(std::make_unique<GridEditing>(*this))
+    , m_menus(std::make_unique<GridMenus>(*this))
 {
     setObjectName(QStringLiteral("frmMovieData"));
     setWindowTitle(QStringLiteral("Playlist and Schedule"));
@@ -132,7 +141,14 @@ void frmMovieData::buildControls()
     cmdRestore = button(this, "cmdRestore", "Restore");
     for (QPushButton *b : { CmdComingUp, cmdLive, cmdBlank, cmdMultiple, cmdSetTime })
         b->setFlat(true);
+    Command9 = button(this, "Command9", "Delete");
+    UpDown4 = named(this, "UpDown4", new UpDownControl(this));
     Picture1 = named(this, "Picture1", new QWidget(this));
+    Label6 = label(Picture1, "Label6");
+    Label7 = label(Picture1, "Label7");
+    auto *ready = new QHBoxLayout(Picture1);
+    ready->addWidget(Label6);
+    ready->addWidget(Label7);
     PicSwf = named(this, "PicSwf", new QWidget(this));
     ListCUDates = named(PicSwf, "ListCUDates", new QListWidget(PicSwf));
     ListCUDates->hide();
@@ -161,9 +177,10 @@ void frmMovieData::buildControls()
         times->addWidget(l);
     times->addStretch();
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : { cmdAdd, cmdins, cmdRecalculate, cmdSave, cmdClear, CmdComingUp, cmdLive,
-             cmdBlank, cmdMultiple, cmdNewPL, CommandLoad, Command37, cmdRestore })
+    for (QPushButton *b : { cmdAdd, cmdins, cmdRecalculate, cmdSave, cmdClear, Command9, CmdComingUp,
+             cmdLive, cmdBlank, cmdMultiple, cmdNewPL, CommandLoad, Command37, cmdRestore })
         buttons->addWidget(b);
+    buttons->addWidget(UpDown4);
     auto *left = new QVBoxLayout;
     left->addLayout(times);
     left->addWidget(FlexG, 1);
@@ -176,6 +193,10 @@ void frmMovieData::buildControls()
     work->addLayout(left, 3);
     work->addLayout(right, 2);
     auto *layout = new QVBoxLayout(this);
+    m_menus->build();
+    auto *menuBar = new QMenuBar(this);
+    menuBar->addMenu(mnuOnlineChanges);
+    layout->setMenuBar(menuBar);
     layout->addLayout(work, 1);
     buildConsole(layout);
 
@@ -198,6 +219,13 @@ void frmMovieData::buildControls()
     // EnterCell does what Click does.
     connect(FlexG, &QTableWidget::currentCellChanged, this, &frmMovieData::FlexG_Click);
     FlexG->viewport()->installEventFilter(this);
+    FlexG->installEventFilter(this);
+    txtStartTime->installEventFilter(this);
+    connect(Command9, &QPushButton::clicked, this, [this] { m_editing->Command9_Click(); });
+    connect(UpDown4, &UpDownControl::UpClick, this, [this] { m_editing->UpDown4_UpClick(); });
+    connect(UpDown4, &UpDownControl::DownClick, this, [this] { m_editing->UpDown4_DownClick(); });
+    connect(MediaBrowser1, &MediaBrowser::markInOutRequested, this,
+        [this] { frmMark::openForBrowser(*this); });
 
     connect(MediaBrowser1, &MediaBrowser::fileClicked, this, [this] {
         PicSwf->hide();
@@ -309,6 +337,28 @@ void frmMovieData::buildConsole(QLayout *into)
 
 bool frmMovieData::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FlexG->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (m_editing->FlexG_MouseDown(
+                press->button(), int(press->modifiers()), press->globalPosition().toPoint()))
+            return true;
+    }
+    if (watched == FlexG && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = keyTableCode(key->key());
+        if (code >= 0 && m_editing->FlexG_KeyDown(code, int(key->modifiers())))
+            return true;
+    }
+    if (watched == FlexG && event->type() == QEvent::FocusIn)
+        m_editing->FlexG_GotFocus();
+    if (watched == FlexG && event->type() == QEvent::FocusOut)
+        m_editing->FlexG_LostFocus();
+    // Leaving the box, not the window, checks the start time.
+    if (watched == txtStartTime && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_editing->txtStartTime_LostFocus();
+    }
     // The selection's far end, as a mouse release leaves it.
     if (watched == FlexG->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const QList<QTableWidgetSelectionRange> ranges = FlexG->selectedRanges();
@@ -520,4 +570,9 @@ void frmMovieData::CD8(const QString &fname)
 void frmMovieData::CD82(const QString &fn)
 {
     m_commands->CD82(fn);
+}
+
+void frmMovieData::MouseWheel(int keys, int rotation, int x, int y)
+{
+    m_editing->MouseWheel(keys, rotation, x, y);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+class GridEditing;
+class GridMenus;
 class MediaBrowser;
 class PlaylistCommands;
 class PlaylistFiles;
@@ -19,10 +21,12 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class UpDownControl;
 
 // The working window: the playlist grid with its media browser, and the session controls. It
 // owns the controls and the values other windows reach; each subsystem's procedures live in
@@ -37,6 +41,7 @@ class frmMovieData : public QWidget {
     Q_PROPERTY(short OfflinePlaylistMode MEMBER OfflinePlaylistMode)
     Q_PROPERTY(short ProgressTimerRunning MEMBER ProgressTimerRunning)
     Q_PROPERTY(QString BlankOrLive MEMBER BlankOrLive)
+    Q_PROPERTY(QString FixedRowOldTime MEMBER FixedRowOldTime)
 
 public:
     frmMovieData();
@@ -68,8 +73,19 @@ public:
     QPushButton *Command37;
     QPushButton *cmdSetTime;
     QPushButton *cmdRestore;
-    // Ready LIVE or BLANK item; the coming-up panel with its date list.
+    // Deletes the selected rows; moves the current row up or down.
+    QPushButton *Command9;
+    UpDownControl *UpDown4;
+    // The playlist grid's pop-up menu, and the day-schedule grid's inside the menu bar's
+    // "Online Changes".
+    QMenu *mnuOptions = nullptr;
+    QMenu *mnuOnlineChanges = nullptr;
+    QMenu *mnuTimeBased = nullptr;
+    // Ready LIVE or BLANK item (its kind and length in Label6 and Label7); the coming-up panel
+    // with its date list.
     QWidget *Picture1;
+    QLabel *Label6;
+    QLabel *Label7;
     QWidget *PicSwf;
     QListWidget *ListCUDates;
     // The bar-position code of the next row added, kept out of sight.
@@ -101,6 +117,8 @@ public:
     // Set by the session's progress timer while a list is on air.
     short ProgressTimerRunning = 0;
     QString BlankOrLive;
+    // The Time of the row the fixed-time window was opened for.
+    QString FixedRowOldTime;
     // The tops of the two magic bars, as the bar-position code reads them.
     QString MagicBar1Text;
     QString MagicBar2Text;
@@ -162,6 +180,11 @@ public:
     // The grid the playlist operations act on: the offline list's while it is open.
     QTableWidget *targetGrid(bool mainOnly = false) const;
 
+    // The grid's editing by mouse and keys, its menus and the buttons' commands.
+    GridEditing &editing() { return *m_editing; }
+    GridMenus &menus() { return *m_menus; }
+    PlaylistCommands &commands() { return *m_commands; }
+
 public slots:
     void Form_Load();
 
@@ -205,6 +228,9 @@ public slots:
     void CD8(const QString &fname);
     void CD82(const QString &fn);
 
+    // Wheel turns over the window while the grid has the focus.
+    void MouseWheel(int keys, int rotation, int x, int y);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -217,5 +243,7 @@ private:
     std::unique_ptr<PlaylistFiles> m_files;
     std::unique_ptr<PlaylistItems> m_items;
     std::unique_ptr<PlaylistCommands> m_commands;
+    std::unique_ptr<GridEditing> m_editing;
+    std::unique_ptr<GridMenus> m_menus;
     std::unique_ptr<SessionConsolePart> m_session;
 };

@@ -347,7 +347,7 @@ void MediaBrowser::cmdMIMO_Click()
         PexorLoad->setPosition(1);
     } catch (const pexorin::AutomationError &) {
     }
-    PlaceholderWindow::showWindow(QStringLiteral("frmMark"));
+    emit markInOutRequested();
 }
 
 QStringList MediaBrowser::AllFormatsList() const

@@ -109,6 +109,9 @@ signals:
     // The file opened and started in PexorLoad: the window runs PrepareLoadedItem and sets
     // lblSelectedfile_Caption to fileName.
     void fileLoaded(const QString &fileName);
+    // The mark button was pressed, the preview set at one second: the window opens the mark
+    // window.
+    void markInOutRequested();
 
 private:
     void PexorLoad_OpenComplete();

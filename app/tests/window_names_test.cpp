@@ -25,11 +25,11 @@ namespace {
 // clang-format off
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
-    "frmBlank", "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
-    "frmMakeAdLine", "frmMakeAds", "frmMark", "frmMonitor", "frmMultiFileSelector",
+    "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
+    "frmMakeAdLine", "frmMakeAds", "frmMonitor", "frmMultiFileSelector",
     "frmNewPlaylist", "frmNewsRelevant", "frmPainter", "frmPositioning2007", "frmPref",
     "frmRandomList", "frmShowPNG", "frmSupportTicket", "frmTBPLOpen",
-    "frmTBPLSave", "frmTBPLSelect", "frmVexumo",
+    "frmTBPLSave", "frmTBPLSelect", "frmTag_editor", "frmVexumo", "frmVideoInstructions",
     // The group builder: the ad library's replicate and delete.
     "frmMakeScript.GA4", "frmMakeScript.GoaheadDA",
     // The working window: the day schedules and the time-based playout.
