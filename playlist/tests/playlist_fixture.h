@@ -54,6 +54,7 @@ protected:
         return w;
     }
 
+public:
     // Replaces the grid's item rows; each row lists its cells from Time on, the rest empty.
     static void fill(
         frmMovieData *w, std::initializer_list<std::initializer_list<const char *>> rows)
@@ -75,6 +76,15 @@ protected:
             texts << grid_cells::text(grid, r, c);
         return texts;
     }
+
+    // A cell's background; invalid when it has none.
+    static QColor cellColour(const QTableWidget *grid, int r, int c)
+    {
+        const QBrush brush = grid_cells::background(grid, r, c);
+        return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+    }
+
+protected:
 
     testing_support::TestRoot root;
     testing_support::MessageCapture messages;
