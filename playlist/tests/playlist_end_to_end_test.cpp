@@ -3,7 +3,17 @@
 
 #include "core/playlist_record.h"
 #include "playlist/file_list_box.h"
+#include "player/Pexor.h"
+#include "playlist/frmBlank.h"
+#include "playlist/frmNewPlayTime.h"
 #include "playlist/media_browser.h"
+#include "playlist/up_down.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
 
 #include <QLabel>
 #include <QPushButton>
@@ -53,4 +63,79 @@ TEST_F(PlaylistAddEndToEnd, AClipDoubleClickedInTheBrowserIsAddedAndSaved)
     EXPECT_EQ(rows[0].To, 4.0);
     EXPECT_EQ(rows[0].GBARS.trimmed().left(4), "0010");
     EXPECT_EQ(root.readFile(kBackup), root.readFile(kRunning));
+}
+
+TEST_F(PlaylistAddEndToEnd, ClipsABlankAFixedTimeDeletionAndAMoveSavedRecordByRecord)
+{
+    SettingsStore &s = store();
+    s.VideoPath[1] = "C:\\Clips";
+    s.MediaFilter = "*.AVI";
+    s.VersionYear = "2026";
+    for (const auto &[name, seconds] : { std::pair { "a.avi", 2 }, std::pair { "b.avi", 3 },
+             std::pair { "c.avi", 4 } }) {
+        if (makeClip(root.native(QString("C:\\Clips\\") + name), seconds).isEmpty())
+            GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+    }
+    frmMovieData *w = open();
+    w->show();
+    FileListBox *list = w->MediaBrowser1->FileForTab[0];
+    ASSERT_EQ(list->count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        QSignalSpy opened(w->MediaBrowser1->PexorLoad, &Pexor::OpenComplete);
+        list->setCurrentRow(row);
+        w->MediaBrowser1->FileForTab_DblClick(0);
+        ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+        QCoreApplication::processEvents();
+        w->cmdAdd->click();
+    }
+    w->cmdBlank->click();
+    auto *blank = qobject_cast<frmBlank *>(platform::windows::find("frmBlank"));
+    ASSERT_TRUE(blank);
+    blank->txtMins->setText("1");
+    blank->cmdOK->click();
+    w->cmdAdd->click();
+    w->cmdRecalculate_Click();
+    ASSERT_EQ(column(w->FlexG, PlaylistColumn::File),
+        (QStringList { "a.avi", "b.avi", "c.avi", "BLANK" }));
+
+    // c.avi fixed at 06:10: a filler fills the gap after b.avi (06:00:02 + 3 s).
+    grid_cells::setCurrent(w->FlexG, 3, 0);
+    w->mnuOptions->findChild<QAction *>("mnuFixTime")->trigger();
+    auto *fix = qobject_cast<frmNewPlayTime *>(platform::windows::find("frmNewPlayTime"));
+    ASSERT_TRUE(fix);
+    fix->Text1->setText("06");
+    fix->Text2->setText("10");
+    fix->Command1->click();
+    ASSERT_EQ(grid_cells::text(w->FlexG, 3, PlaylistColumn::Duration), "595");
+
+    // b.avi deleted: the filler takes its time over; then the blank moves above c.avi.
+    w->LabelFrom->setText("2");
+    w->LabelTo->setText("2");
+    w->Command9->click();
+    grid_cells::setCurrent(w->FlexG, 4, 0);
+    w->UpDown4->upButton->click();
+    w->cmdRecalculate_Click();
+
+    QList<PlaylistRecord> rows;
+    ASSERT_TRUE(readPlaylistFile(kRunning, rows));
+    ASSERT_EQ(rows.size(), 4);
+    struct Expected {
+        const char *time, *file;
+        int16_t duration, cat;
+        uint8_t blnk;
+    };
+    const Expected expected[] = {
+        { "14/12/2026 06:00:00", "a.avi", 2, 1, 0 },
+        { "14/12/2026 06:00:02", "FILLER - Select", 598, 10, 0 },
+        { "14/12/2026 06:10:00", "BLANK", 60, 99, 1 },
+        { "14/12/2026 06:11:00", "c.avi", 4, 1, 0 },
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(rows[i].Time.trimmed(), expected[i].time);
+        EXPECT_EQ(rows[i].File.trimmed(), expected[i].file);
+        EXPECT_EQ(rows[i].Duration, expected[i].duration);
+        EXPECT_EQ(rows[i].CAT, expected[i].cat);
+        EXPECT_EQ(rows[i].BLNK, expected[i].blnk);
+    }
 }
