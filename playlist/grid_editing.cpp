@@ -31,11 +31,6 @@
 
 namespace {
 
-bool isFiller(const QString &file)
-{
-    return file.left(6) == QLatin1String("FILLER");
-}
-
 // Renames without replacing an existing target; errno tells why it failed.
 bool renameNoReplace(const QString &from, const QString &to)
 {
@@ -45,6 +40,11 @@ bool renameNoReplace(const QString &from, const QString &to)
 }
 
 } // namespace
+
+bool isFiller(const QString &file)
+{
+    return file.left(6) == QLatin1String("FILLER");
+}
 
 bool fitsDuration(double seconds)
 {

@@ -21,11 +21,6 @@
 
 namespace {
 
-bool isFiller(const QString &file)
-{
-    return file.left(6) == QLatin1String("FILLER");
-}
-
 QAction *entry(QMenu *menu, const char *name, const char *caption)
 {
     QAction *action = menu->addAction(QString::fromLatin1(caption));
