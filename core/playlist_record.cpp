@@ -1,5 +1,6 @@
 #include "core/playlist_record.h"
 
+#include "core/record_list.h"
 #include "core/store.h"
 #include "platform/paths.h"
 
@@ -65,32 +66,7 @@ PlaylistRecord PlaylistRecord::decode(const platform::RecordBuffer &slot)
 
 bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, int *error)
 {
-    rows.clear();
-    auto fail = [error](int number) {
-        if (error)
-            *error = number;
-        return false;
-    };
-    platform::RecordFile file(storedPath, PlaylistRecord::SlotLength);
-    if (!file.open())
-        return fail(file.openError());
-    int16_t count = 0;
-    try {
-        count = file.count();
-    } catch (const platform::RuntimeError &e) {
-        return fail(e.number());
-    }
-    platform::RecordBuffer slot(PlaylistRecord::SlotLength);
-    for (int n = 1; n <= count; ++n) {
-        if (!file.read(n, slot)) {
-            rows.clear();
-            return fail(platform::RuntimeError::DeviceIoError);
-        }
-        rows.append(PlaylistRecord::decode(slot));
-    }
-    if (error)
-        *error = 0;
-    return true;
+    return readRecordList(storedPath, rows, error, true);
 }
 
 bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &rows, QString *error)

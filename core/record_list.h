@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/paths.h"
+#include "platform/record_file.h"
+#include "platform/value_rules.h"
+
+#include <QList>
+#include <QString>
+
+// Whole-file reads and writes of a record type with SlotLength, FieldsLength, encode() and
+// decode().
+
+// Every record of the file. A missing file reads as no records and is created empty only with
+// createMissing. False when the file cannot be opened or read; *error gets the error number
+// (76 path not found, 52 bad file name, 6 more than 32767 records, 57 a failed read).
+template <typename Record>
+bool readRecordList(const QString &storedPath, QList<Record> &rows, int *error = nullptr,
+                    bool createMissing = false)
+{
+    rows.clear();
+    auto fail = [error](int number) {
+        if (error)
+            *error = number;
+        return false;
+    };
+    if (error)
+        *error = 0;
+    if (!createMissing && !platform::paths::isFile(storedPath))
+        return true;
+    platform::RecordFile file(storedPath, Record::SlotLength);
+    if (!file.open())
+        return fail(file.openError());
+    int16_t count = 0;
+    try {
+        count = file.count();
+    } catch (const platform::RuntimeError &e) {
+        return fail(e.number());
+    }
+    platform::RecordBuffer slot(Record::SlotLength);
+    for (int n = 1; n <= count; ++n) {
+        if (!file.read(n, slot)) {
+            rows.clear();
+            return fail(platform::RuntimeError::DeviceIoError);
+        }
+        rows.append(Record::decode(slot));
+    }
+    return true;
+}
+
+// Replaces the file whole with the records, atomically: a failure leaves the old file as it was.
+// The file ends right after the last record's data.
+template <typename Record>
+bool writeRecordList(const QString &storedPath, const QList<Record> &rows, QString *error = nullptr)
+{
+    QList<platform::RecordBuffer> buffers;
+    buffers.reserve(rows.size());
+    for (const Record &row : rows)
+        buffers.append(row.encode());
+    return platform::RecordFile::rewrite(storedPath, buffers, error, Record::FieldsLength);
+}
