@@ -456,6 +456,57 @@ void frmMovieData::Timer1_Timer()
         ProgressTimerRunning = 1;
 }
 
+bool frmMovieData::SaveDaySchedule()
+{
+    return m_session && m_session->SaveDaySchedule();
+}
+
+bool frmMovieData::LoadDaySchedule()
+{
+    return m_session && m_session->LoadDaySchedule();
+}
+
+bool frmMovieData::CarryOverToNextDay(short carried)
+{
+    return m_session && m_session->CarryOverToNextDay(carried);
+}
+
+bool frmMovieData::SuperImposeAdWizardList()
+{
+    return m_session && m_session->SuperImposeAdWizardList();
+}
+
+void frmMovieData::LayOutContinuations()
+{
+    if (m_session)
+        m_session->LayOutContinuations();
+}
+
+short frmMovieData::CheckIfWIZAdsAreThereForThisSlot(const QString &key)
+{
+    return m_session ? m_session->CheckIfWIZAdsAreThereForThisSlot(key) : 0;
+}
+
+double frmMovieData::getDurationOfAdFile(const QString &fname)
+{
+    return m_session ? m_session->getDurationOfAdFile(fname) : 0;
+}
+
+double frmMovieData::getDurationOfREF(const QString &fname)
+{
+    return m_session ? m_session->getDurationOfREF(fname) : 0;
+}
+
+uchar frmMovieData::getAvailabilityOfREF(const QString &fname)
+{
+    return m_session ? m_session->getAvailabilityOfREF(fname) : 1;
+}
+
+uchar frmMovieData::getAvailabilityOfREFWIZ(const QString &fname)
+{
+    return m_session ? m_session->getAvailabilityOfREFWIZ(fname) : 1;
+}
+
 void frmMovieData::PutGRIDHeadings()
 {
     m_grid->PutGRIDHeadings();

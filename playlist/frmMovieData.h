@@ -177,6 +177,9 @@ public:
     // noted on the debug output.
     static void setSessionConsoleFactory(SessionConsoleFactory factory);
 
+    // The day schedule of the time-based panel, kept by the console; none without a console.
+    DaySchedule *daySchedule() const { return m_session ? m_session->schedule() : nullptr; }
+
     // The grid the playlist operations act on: the offline list's while it is open.
     QTableWidget *targetGrid(bool mainOnly = false) const;
 
@@ -230,6 +233,18 @@ public slots:
 
     // Wheel turns over the window while the grid has the focus.
     void MouseWheel(int keys, int rotation, int x, int y);
+
+    // The day schedule, kept by the console.
+    bool SaveDaySchedule();
+    bool LoadDaySchedule();
+    bool CarryOverToNextDay(short carried);
+    bool SuperImposeAdWizardList();
+    void LayOutContinuations();
+    short CheckIfWIZAdsAreThereForThisSlot(const QString &key);
+    double getDurationOfAdFile(const QString &fname);
+    double getDurationOfREF(const QString &fname);
+    uchar getAvailabilityOfREF(const QString &fname);
+    uchar getAvailabilityOfREFWIZ(const QString &fname);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

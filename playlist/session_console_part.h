@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QString>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 
+class DaySchedule;
 class frmMovieData;
 
 // The on-air console of the working window. It belongs to a module above the playlist, so the
@@ -22,6 +26,20 @@ public:
     virtual void ShowCertainButtonsOnStopSession() = 0;
     // The one-second playing progress clock.
     virtual void Timer1_Timer() = 0;
+
+    // The day schedule of the time-based panel, when the console has one. A console without it
+    // saves and loads nothing, and counts every list and slot file as a problem.
+    virtual DaySchedule *schedule() { return nullptr; }
+    virtual bool SaveDaySchedule() { return false; }
+    virtual bool LoadDaySchedule() { return false; }
+    virtual bool CarryOverToNextDay(int16_t) { return false; }
+    virtual bool SuperImposeAdWizardList() { return false; }
+    virtual void LayOutContinuations() {}
+    virtual int16_t CheckIfWIZAdsAreThereForThisSlot(const QString &) { return 0; }
+    virtual double getDurationOfAdFile(const QString &) { return 0; }
+    virtual double getDurationOfREF(const QString &) { return 0; }
+    virtual uint8_t getAvailabilityOfREF(const QString &) { return 1; }
+    virtual uint8_t getAvailabilityOfREFWIZ(const QString &) { return 1; }
 };
 
 using SessionConsoleFactory = std::function<std::unique_ptr<SessionConsolePart>(frmMovieData &)>;

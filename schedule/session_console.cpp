@@ -11,6 +11,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
+#include "playlist/media_browser.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -45,6 +46,7 @@ constexpr double kOffDesktopTwips = -85000;
 SessionConsole::SessionConsole(frmMovieData &window)
     : w(window)
 {
+    m_schedule.extraCategoryPaths = [this] { return w.MediaBrowser1->ExtraCategoryPaths; };
 }
 
 SessionConsole::~SessionConsole()

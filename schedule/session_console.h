@@ -2,6 +2,7 @@
 
 #include "platform/windows.h"
 #include "playlist/session_console_part.h"
+#include "schedule/day_schedule.h"
 
 #include <QString>
 #include <QVariantList>
@@ -24,6 +25,36 @@ public:
     void HideOrShowCetainButtonsForSession() override;
     void ShowCertainButtonsOnStopSession() override;
     void Timer1_Timer() override;
+
+    DaySchedule *schedule() override { return &m_schedule; }
+    bool SaveDaySchedule() override { return m_schedule.SaveDaySchedule(); }
+    bool LoadDaySchedule() override { return m_schedule.LoadDaySchedule(); }
+    bool CarryOverToNextDay(int16_t carried) override
+    {
+        return m_schedule.CarryOverToNextDay(carried);
+    }
+    bool SuperImposeAdWizardList() override { return m_schedule.SuperImposeAdWizardList(); }
+    void LayOutContinuations() override { m_schedule.LayOutContinuations(); }
+    int16_t CheckIfWIZAdsAreThereForThisSlot(const QString &key) override
+    {
+        return m_schedule.CheckIfWIZAdsAreThereForThisSlot(key);
+    }
+    double getDurationOfAdFile(const QString &fname) override
+    {
+        return m_schedule.getDurationOfAdFile(fname);
+    }
+    double getDurationOfREF(const QString &fname) override
+    {
+        return m_schedule.getDurationOfREF(fname);
+    }
+    uint8_t getAvailabilityOfREF(const QString &fname) override
+    {
+        return m_schedule.getAvailabilityOfREF(fname);
+    }
+    uint8_t getAvailabilityOfREFWIZ(const QString &fname) override
+    {
+        return m_schedule.getAvailabilityOfREFWIZ(fname);
+    }
 
     void StartPlaylistSession();
     // False when the running playlist could not be caught up, so nothing may start.
@@ -56,4 +87,5 @@ private:
     void callWorkingWindow(const char *procedure);
 
     frmMovieData &w;
+    DaySchedule m_schedule;
 };

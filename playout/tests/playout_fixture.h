@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "playout/playout.h"
+#include "testing/files.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
@@ -412,15 +413,7 @@ protected:
     // Runs action with every file write beyond the given size failing, as on a full disk.
     static void withWritesLimitedTo(rlim_t bytes, const std::function<void()> &action)
     {
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-        action();
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        testing_support::withWritesLimitedTo(bytes, action);
     }
 
     testing_support::TestRoot root;
