@@ -41,8 +41,8 @@ DayScheduleRecord DayScheduleRecord::decode(const platform::RecordBuffer &slot)
 
 QString dayScheduleFilePath(const QString &date)
 {
-    return platform::paths::join(store().DataFolder,
-                                 QStringLiteral("playlists\\MV-") + date + QStringLiteral(".ref"));
+    return platform::paths::join(
+        store().DataFolder, QStringLiteral("playlists\\MV-") + date + QStringLiteral(".ref"));
 }
 
 bool readDayScheduleFile(const QString &storedPath, QList<DayScheduleRecord> &rows, int *error)

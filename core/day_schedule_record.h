@@ -54,5 +54,5 @@ QString dayScheduleFilePath(const QString &date);
 
 // Every record of a day schedule file; a missing file reads as none and is not created.
 // *error as readRecordList gives it.
-bool readDayScheduleFile(const QString &storedPath, QList<DayScheduleRecord> &rows,
-                         int *error = nullptr);
+bool readDayScheduleFile(
+    const QString &storedPath, QList<DayScheduleRecord> &rows, int *error = nullptr);

@@ -15,7 +15,7 @@
 // (76 path not found, 52 bad file name, 6 more than 32767 records, 57 a failed read).
 template <typename Record>
 bool readRecordList(const QString &storedPath, QList<Record> &rows, int *error = nullptr,
-                    bool createMissing = false)
+    bool createMissing = false)
 {
     rows.clear();
     auto fail = [error](int number) {

@@ -16,10 +16,10 @@ struct AdSlotRecord {
     static constexpr int DateLength = 100;
 
     int16_t Sno = 0;
-    QString AdFile;   // inside the spot-ad folder
+    QString AdFile; // inside the spot-ad folder
     QString FromDate; // "DD-MM-YYYY"
     QString ToDate;
-    int16_t Dur = 0;  // whole seconds
+    int16_t Dur = 0; // whole seconds
 
     platform::RecordBuffer encode() const;
     static AdSlotRecord decode(const platform::RecordBuffer &slot);
@@ -30,5 +30,5 @@ struct AdSlotRecord {
 // Every record of a slot file; a missing file reads as none and is not created.
 bool readAdSlotFile(const QString &storedPath, QList<AdSlotRecord> &rows, int *error = nullptr);
 // Replaces the slot file whole, atomically.
-bool writeAdSlotFile(const QString &storedPath, const QList<AdSlotRecord> &rows,
-                     QString *error = nullptr);
+bool writeAdSlotFile(
+    const QString &storedPath, const QList<AdSlotRecord> &rows, QString *error = nullptr);

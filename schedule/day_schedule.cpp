@@ -59,14 +59,14 @@ int16_t cellI16(const ScheduleGrid &grid, int row, int col)
     try {
         return platform::toI16(grid.number(row, col));
     } catch (const platform::RuntimeError &) {
-        throw RefusedRow{ row, grid.text(row, col) };
+        throw RefusedRow { row, grid.text(row, col) };
     }
 }
 
 QString tooLongMessage(const QString &list)
 {
     return QStringLiteral("Cannot add this playlist ") + list
-           + QStringLiteral(" as its too Long....\rShorten the playlist to 8 Hrs and try again");
+        + QStringLiteral(" as its too Long....\rShorten the playlist to 8 Hrs and try again");
 }
 
 QString inFolder(const QString &folder, const QString &name)
@@ -87,16 +87,10 @@ void DaySchedule::SetupScheduleGrid()
         movieHeading = QStringLiteral("News Track");
     else if (s.SonvelEdition == 1)
         movieHeading = QStringLiteral("Program Track");
-    const QStringList headings = { QString(),
-                                   movieHeading,
-                                   QStringLiteral("Ad Track"),
-                                   QStringLiteral("AdDurn"),
-                                   QStringLiteral("MovDur"),
-                                   QStringLiteral("*Sup2Play"),
-                                   QStringLiteral("*PartNO"),
-                                   QStringLiteral("*MOV/AD"),
-                                   QStringLiteral("Filler Track"),
-                                   QStringLiteral("FILNO") };
+    const QStringList headings
+        = { QString(), movieHeading, QStringLiteral("Ad Track"), QStringLiteral("AdDurn"),
+              QStringLiteral("MovDur"), QStringLiteral("*Sup2Play"), QStringLiteral("*PartNO"),
+              QStringLiteral("*MOV/AD"), QStringLiteral("Filler Track"), QStringLiteral("FILNO") };
     const int widths[GridColumns] = { 1200, 3000, 3000, 0, 0, 0, 0, 0, 3000, 0 };
     for (int c = 0; c < GridColumns; ++c) {
         g.setText(0, c, headings[c]);
@@ -170,7 +164,7 @@ bool DaySchedule::SaveDaySchedule()
             rec.FillerTrack = g.text(r, FillerTrack);
             rec.FILNO = cellI16(g, r, FILNO);
             lines += rec.SlotTime + QLatin1Char('\t') + rec.MovieTrack + QLatin1Char('\t')
-                     + rec.AdTrack + QStringLiteral("\r\n");
+                + rec.AdTrack + QStringLiteral("\r\n");
             records.append(rec);
         }
     } catch (const RefusedRow &refused) {
@@ -183,8 +177,8 @@ bool DaySchedule::SaveDaySchedule()
     bool saved = writeRecordList(dayPath, records, &error);
     if (!saved) {
         schedule_files::reportWriteFailure(dayPath, error);
-    } else if (!platform::writeFileAtomically(platform::paths::toNative(copyPath),
-                                              platform::toCodePage(lines), &error)) {
+    } else if (!platform::writeFileAtomically(
+                   platform::paths::toNative(copyPath), platform::toCodePage(lines), &error)) {
         // Nothing reads the copy: the day itself is saved.
         schedule_files::reportWriteFailure(copyPath, error);
     }
@@ -277,7 +271,7 @@ bool DaySchedule::CarryOverToNextDay(int16_t carried)
     namespace F = DayScheduleField;
     slot.setText(F::SlotTime, DayScheduleRecord::SlotTimeLength, u"00:00:00");
     slot.setText(F::MovieTrack, DayScheduleRecord::TrackLength,
-                 QStringLiteral("CONT:") + trimmed(g.text(LastSlotRow, Sup2Play)));
+        QStringLiteral("CONT:") + trimmed(g.text(LastSlotRow, Sup2Play)));
     slot.setText(F::AdTrack, DayScheduleRecord::TrackLength, g.text(LastSlotRow, AdTrack));
     slot.setI16(F::AdDurn, adDurn);
     slot.setI16(F::MovDur, movDur);
@@ -432,8 +426,8 @@ void DaySchedule::CheckScheduleLists()
         const QString movie = g.text(r, MovieTrack);
         ScheduleCell &cell = g.cell(r, MovieTrack);
         if (!movie.isEmpty() && movie.endsWith(QLatin1String("REF"), Qt::CaseInsensitive)) {
-            const uint8_t problem =
-                getAvailabilityOfREF(inFolder(data + QStringLiteral("\\playlists\\Movies"), movie));
+            const uint8_t problem = getAvailabilityOfREF(
+                inFolder(data + QStringLiteral("\\playlists\\Movies"), movie));
             note(problem, movie);
             cell.fore = problem == 1 ? MissingRed : QColor();
             cell.bold = problem == 1;
@@ -448,7 +442,7 @@ void DaySchedule::CheckScheduleLists()
     if (anyFailed)
         ShowMsg(QStringLiteral("Warning! At least One Playlist has Invalid Videos...\r\n"
                                "Check the Pink colored entires and correct them first...\r\n")
-                + bad);
+            + bad);
 }
 
 QString DaySchedule::categoryFolder(int16_t cat) const
@@ -487,7 +481,7 @@ double DaySchedule::getDurationOfREF(const QString &path) const
         const QString file = TrimNulls(row.File);
         if (!videoExists(file, row.CAT))
             ShowMsg(QStringLiteral("Invalid Video ") + file + QStringLiteral(" In Category ")
-                    + categoryFolder(row.CAT));
+                + categoryFolder(row.CAT));
     }
     return total;
 }

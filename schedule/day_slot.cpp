@@ -64,12 +64,12 @@ QString dayFilePath(const QString &date)
 
 QString timeListPath(const QString &date)
 {
-    return platform::paths::join(store().DataFolder, QStringLiteral("PlayLogs\\TimeList-") + date
-                                                         + QStringLiteral(".txt"));
+    return platform::paths::join(
+        store().DataFolder, QStringLiteral("PlayLogs\\TimeList-") + date + QStringLiteral(".txt"));
 }
 
 QString slotFilePath(const QString &key)
 {
-    return platform::paths::join(store().DataFolder,
-                                 QStringLiteral("AdRef\\AD-") + key + QStringLiteral(".ref"));
+    return platform::paths::join(
+        store().DataFolder, QStringLiteral("AdRef\\AD-") + key + QStringLiteral(".ref"));
 }

@@ -55,7 +55,7 @@ bool LoadVerticalSchedule(QList<VerticalScheduleRow> &rows)
     }
     for (VerticalAdRecord &r : records)
         rows.append({ TrimNulls(r.AdTime), TrimNulls(r.FlashFile), QString::number(r.Seconds),
-                      TrimNulls(r.AdType) });
+            TrimNulls(r.AdType) });
     return true;
 }
 

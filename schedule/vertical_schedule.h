@@ -16,10 +16,10 @@ struct VerticalAdRecord {
     static constexpr int FlashFileLength = 100;
     static constexpr int AdTypeLength = 20;
 
-    QString AdTime;    // "HH:MM"
+    QString AdTime; // "HH:MM"
     QString FlashFile; // inside the vertical ads folder
     int16_t Seconds = 0;
-    QString AdType;    // kept, never read
+    QString AdType; // kept, never read
 
     platform::RecordBuffer encode() const;
     static VerticalAdRecord decode(const platform::RecordBuffer &slot);

@@ -121,7 +121,8 @@ TEST(ScheduleRecordFiles, AWrittenFileEndsAfterTheLastRecordsDataAndReadsBack)
     ASSERT_TRUE(writeRecordList(day, rows));
     const QByteArray bytes = root.readFile(day);
     // Zeros between a record's data and the next slot, none after the last record's data.
-    EXPECT_EQ(bytes, sampleDay().encode().bytes() + DayScheduleRecord().encode().bytes().left(1212));
+    EXPECT_EQ(
+        bytes, sampleDay().encode().bytes() + DayScheduleRecord().encode().bytes().left(1212));
 
     QList<DayScheduleRecord> back;
     ASSERT_TRUE(readDayScheduleFile(day, back));
@@ -146,7 +147,7 @@ TEST(ScheduleRecordFiles, CountRuleCountsAShortLastRecordAndAMissingFileIsNotMad
     };
     const Case cases[] = {
         { 288 * 2384 + 1212, 2384, 289 }, // short last record
-        { 289 * 2384, 2384, 289 },        // full last record
+        { 289 * 2384, 2384, 289 }, // full last record
         { 288 * 2384 + 1191, 2384, 288 }, // less than half a slot
         { 2 * 712 + 365, 712, 3 },
         { 0, 712, 0 },

@@ -6,8 +6,9 @@ namespace {
 
 const QString kMovies = QStringLiteral("C:\\Data\\playlists\\Movies\\");
 const QString kAds = QStringLiteral("C:\\Data\\playlists\\Ads\\");
-const QString kWarning = QStringLiteral("Warning! At least One Playlist has Invalid Videos...\r\n"
-                                        "Check the Pink colored entires and correct them first...\r\n");
+const QString kWarning
+    = QStringLiteral("Warning! At least One Playlist has Invalid Videos...\r\n"
+                     "Check the Pink colored entires and correct them first...\r\n");
 
 class Continuations : public DayScheduleTest {
 protected:
@@ -33,7 +34,7 @@ TEST_F(Continuations, BandLengthRoundsHalfToEven)
         int rows;
     };
     for (const Case c : { Case { "3600", 13 }, Case { "3150", 12 }, Case { "3450", 12 },
-                          Case { "3750", 14 }, Case { "0", 0 } }) {
+             Case { "3750", 14 }, Case { "0", 0 } }) {
         set(10, 1, "Evening.REF");
         set(10, 4, c.seconds);
         day.LayOutContinuations();
@@ -135,19 +136,18 @@ TEST_F(Continuations, WarningListsEveryBadEntryEvenWhenTheLastIsGood)
     writeList(kMovies + "Good.REF", { { "good.avi", 60 } });
     writeList(kMovies + "Empty.REF", {});
     writeSlotFile("001230", { 30 }, false); // its ad is not in the ad folder
-    set(10, 1, "Gone.REF");     // no such list
+    set(10, 1, "Gone.REF"); // no such list
     set(20, 1, "Empty.REF");
-    set(30, 1, "lower.ref");    // movie lists are matched in any case
+    set(30, 1, "lower.ref"); // movie lists are matched in any case
     set(152, 2, "WIZ AD 001230");
-    set(160, 2, "Gone.ref");    // an ad list in lower case is passed over
+    set(160, 2, "Gone.ref"); // an ad list in lower case is passed over
     set(170, 1, "NS:CONT:Good.REF");
     set(180, 1, "CONT:NS:Good.REF");
     set(250, 1, "Good.REF");
     day.LayOutContinuations();
 
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_EQ(messages.texts()[0],
-              kWarning + "\r\nGone.REF\r\nEmpty.REF\r\nlower.ref\r\n001230");
+    EXPECT_EQ(messages.texts()[0], kWarning + "\r\nGone.REF\r\nEmpty.REF\r\nlower.ref\r\n001230");
     EXPECT_EQ(grid().cell(170, 1).fore, QColor());
     // A check makes no list.
     EXPECT_FALSE(exists(kMovies + "Gone.REF"));
@@ -159,8 +159,8 @@ TEST_F(Continuations, ListHelpersMeasureAndCheckWithoutMakingFiles)
 {
     writeList(kMovies + "Mixed.REF", { { "here.avi", 100 }, { "gone.avi", 50 } }, { "gone.avi" });
     EXPECT_EQ(day.getDurationOfREF(kMovies + "Mixed.REF"), 150.0);
-    EXPECT_EQ(messages.texts(),
-              QStringList { "Invalid Video gone.avi In Category C:\\Media\\Movies" });
+    EXPECT_EQ(
+        messages.texts(), QStringList { "Invalid Video gone.avi In Category C:\\Media\\Movies" });
     EXPECT_EQ(day.getAvailabilityOfREF(kMovies + "Mixed.REF"), 1);
     EXPECT_EQ(day.getAvailabilityOfREF(kMovies + "CONT:Mixed.REF"), 1);
 

@@ -51,8 +51,8 @@ protected:
     bool exists(const QString &storedPath) const { return QFile::exists(root.native(storedPath)); }
 
     // A slot file of ads with the given lengths, each ad present in the ad folder.
-    void writeSlotFile(const QString &key, std::initializer_list<int16_t> durations,
-                       bool adsPresent = true)
+    void writeSlotFile(
+        const QString &key, std::initializer_list<int16_t> durations, bool adsPresent = true)
     {
         QList<AdSlotRecord> ads;
         for (int16_t dur : durations) {
@@ -69,7 +69,7 @@ protected:
 
     // A list of videos of the movie category; missing names are listed but not made.
     void writeList(const QString &storedPath, const QList<std::pair<QString, int16_t>> &videos,
-                   const QStringList &missing = {})
+        const QStringList &missing = {})
     {
         QList<PlaylistRecord> rows;
         for (const auto &[name, seconds] : videos) {

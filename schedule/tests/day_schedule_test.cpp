@@ -67,7 +67,7 @@ TEST_F(DayScheduleTest, ANewDateIsMadeAndAnExistingOneLoaded)
     ASSERT_TRUE(day.LoadDaySchedule());
     EXPECT_EQ(day.lblStatus, "Done Loading Schedule for 05-06-2009");
     EXPECT_EQ(QString::fromLatin1(root.readFile("C:\\Data\\PlayLogs\\DEBUG.txt")),
-              "CALCLK-11.C\r\nCALCLK-11.D\r\nCALCLK-10.1\r\nCALCLK-10.2\r\n");
+        "CALCLK-11.C\r\nCALCLK-11.D\r\nCALCLK-10.1\r\nCALCLK-10.2\r\n");
 }
 
 TEST_F(DayScheduleTest, EveryColumnRoundTripsAndTheLoadLeavesTheLayoutColumnsEmpty)
@@ -118,8 +118,9 @@ TEST_F(DayScheduleTest, TextCopyHasALinePerRowIncludingTheSpareRow)
     set(2, 1, " Morning.REF");
     set(100, 2, "Ads.REF ");
     ASSERT_TRUE(day.SaveDaySchedule());
-    const QStringList lines = QString::fromLatin1(root.readFile("C:\\Data\\PlayLogs\\TimeList-05-06-2009.txt"))
-                                  .split("\r\n");
+    const QStringList lines
+        = QString::fromLatin1(root.readFile("C:\\Data\\PlayLogs\\TimeList-05-06-2009.txt"))
+              .split("\r\n");
     ASSERT_EQ(lines.size(), 290); // 289 lines, each ended
     EXPECT_EQ(lines[0], "00:00:00\tMorning.REF\t");
     EXPECT_EQ(lines[98], "08:10:00\t\tAds.REF");
@@ -136,7 +137,8 @@ TEST_F(DayScheduleTest, MovieLengthAboveTheLimitIsStoredAsTheLimitWithAMessagePe
     set(30, 1, "Huge.REF");
     set(30, 4, "99999");
     ASSERT_TRUE(day.SaveDaySchedule());
-    EXPECT_EQ(messages.texts(), (QStringList { kTooLong.arg("Long.REF"), kTooLong.arg("Huge.REF") }));
+    EXPECT_EQ(
+        messages.texts(), (QStringList { kTooLong.arg("Long.REF"), kTooLong.arg("Huge.REF") }));
     EXPECT_EQ(records()[8].MovDur, 30000);
     EXPECT_EQ(records()[18].MovDur, 30000);
     EXPECT_EQ(records()[28].MovDur, 30000);
@@ -161,9 +163,9 @@ TEST_F(DayScheduleTest, ARefusedSaveAndAnInterruptedRewriteLeaveTheOldFilesWhole
         EXPECT_FALSE(day.SaveDaySchedule()) << value;
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_EQ(messages.texts()[0],
-                  QString("C:\\Data\\playlists\\MV-05-06-2009.ref was not saved: row 120 holds %1, "
-                          "which cannot be stored.")
-                      .arg(value));
+            QString("C:\\Data\\playlists\\MV-05-06-2009.ref was not saved: row 120 holds %1, "
+                    "which cannot be stored.")
+                .arg(value));
         EXPECT_EQ(root.readFile(dayFile()), oldDay);
         EXPECT_EQ(root.readFile(timeListPath("05-06-2009")), oldCopy);
     }
@@ -175,7 +177,8 @@ TEST_F(DayScheduleTest, ARefusedSaveAndAnInterruptedRewriteLeaveTheOldFilesWhole
     EXPECT_FALSE(saved);
     EXPECT_EQ(root.readFile(dayFile()), oldDay);
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith("C:\\Data\\playlists\\MV-05-06-2009.ref could not be saved"));
+    EXPECT_TRUE(messages.texts()[0].startsWith(
+        "C:\\Data\\playlists\\MV-05-06-2009.ref could not be saved"));
 
     // Without a date shown nothing is saved or loaded.
     day.varLblDate.clear();

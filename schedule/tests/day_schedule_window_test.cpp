@@ -1,6 +1,6 @@
+#include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/media_browser.h"
-#include "platform/windows.h"
 #include "schedule/tests/day_schedule_fixture.h"
 
 #include <QCoreApplication>
@@ -33,8 +33,8 @@ TEST_F(DayScheduleWindow, OtherWindowsReachTheScheduleByName)
     writeSlotFile("001230", { 30, 45 });
 
     const auto call = [](const char *procedure, const QVariantList &args = {}) {
-        const platform::windows::CallResult r =
-            platform::windows::call("frmMovieData", QString::fromLatin1(procedure), args);
+        const platform::windows::CallResult r
+            = platform::windows::call("frmMovieData", QString::fromLatin1(procedure), args);
         EXPECT_TRUE(r.delivered()) << procedure;
         return r.value;
     };
@@ -44,7 +44,8 @@ TEST_F(DayScheduleWindow, OtherWindowsReachTheScheduleByName)
     EXPECT_EQ(records()[150].AdTrack.trimmed(), "WIZ AD 001230");
     EXPECT_EQ(call("getAvailabilityOfREFWIZ", { slotFilePath("001230") }).toInt(), 0);
     EXPECT_EQ(call("getAvailabilityOfREF", { "C:\\Data\\playlists\\Movies\\Gone.REF" }).toInt(), 1);
-    EXPECT_EQ(call("getDurationOfREF", { "C:\\Data\\playlists\\Movies\\Gone.REF" }).toDouble(), 0.0);
+    EXPECT_EQ(
+        call("getDurationOfREF", { "C:\\Data\\playlists\\Movies\\Gone.REF" }).toDouble(), 0.0);
     EXPECT_EQ(call("LoadDaySchedule").toBool(), true);
     EXPECT_EQ(schedule->lblStatus, "Done Loading Schedule for 05-06-2009");
     schedule->MSHFlexGrid1.setText(289, 5, "Late.REF");

@@ -101,7 +101,8 @@ TEST_F(ScheduleFiles, SlotFileCountsAShortLastRecordAndWritesExactBytes)
     second.Sno = 2;
     second.Dur = 45;
     ASSERT_TRUE(writeAdSlotFile(path, { sampleAd(), second }));
-    EXPECT_EQ(root.readFile(path), sampleAd().encode().bytes() + second.encode().bytes().left(1204));
+    EXPECT_EQ(
+        root.readFile(path), sampleAd().encode().bytes() + second.encode().bytes().left(1204));
 
     QList<AdSlotRecord> back;
     ASSERT_TRUE(readAdSlotFile(path, back));
@@ -157,25 +158,25 @@ TEST_F(ScheduleFiles, LiveAdListRoundTripsAndAnEmptyListRemovesTheFile)
 TEST_F(ScheduleFiles, VerticalScheduleRoundTripsRoundingSecondsAndKeepingTheType)
 {
     const QList<VerticalScheduleRow> rows = { { "07:05", "banner.swf", "30.6", "" },
-                                              { "07:05", "b.jpg", "600", "KEPT" },
-                                              { "23:59", "c.bmp", "12.5", "" } };
+        { "07:05", "b.jpg", "600", "KEPT" }, { "23:59", "c.bmp", "12.5", "" } };
     ASSERT_TRUE(SaveVerticalSchedule(rows));
     EXPECT_EQ(QFile(root.native("C:\\Data\\VerticalSchedule.ref")).size(), 2 * 342 + 172);
     QList<VerticalScheduleRow> back;
     ASSERT_TRUE(LoadVerticalSchedule(back));
-    EXPECT_EQ(back, (QList<VerticalScheduleRow> { { "07:05", "banner.swf", "31", "" },
-                                                  { "07:05", "b.jpg", "600", "KEPT" },
-                                                  { "23:59", "c.bmp", "12", "" } }));
+    EXPECT_EQ(back,
+        (QList<VerticalScheduleRow> { { "07:05", "banner.swf", "31", "" },
+            { "07:05", "b.jpg", "600", "KEPT" }, { "23:59", "c.bmp", "12", "" } }));
 }
 
 TEST_F(ScheduleFiles, VerticalSaveThatCannotStoreARowWritesNothing)
 {
     ASSERT_TRUE(SaveVerticalSchedule({ { "07:05", "a.swf", "30", "" } }));
     const QByteArray before = root.readFile("C:\\Data\\VerticalSchedule.ref");
-    EXPECT_FALSE(SaveVerticalSchedule({ { "08:00", "b.swf", "30", "" },
-                                        { "09:00", "c.swf", "40000", "" } }));
+    EXPECT_FALSE(SaveVerticalSchedule(
+        { { "08:00", "b.swf", "30", "" }, { "09:00", "c.swf", "40000", "" } }));
     EXPECT_EQ(root.readFile("C:\\Data\\VerticalSchedule.ref"), before);
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].contains("VerticalSchedule.ref")) << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains("VerticalSchedule.ref"))
+        << messages.texts()[0].toStdString();
     EXPECT_TRUE(messages.texts()[0].contains("row 2"));
 }

@@ -44,8 +44,8 @@ TEST_F(WizardOverlay, WeekdayFileBeatsTheEveryDayFileOnItsWeekdayOnly)
         const char *key;
         const char *total;
     };
-    for (const Case &c : { Case { QDate(2009, 6, 9), "031230", "60" },    // a Tuesday
-                           Case { QDate(2009, 6, 8), "001230", "30" } }) { // a Monday
+    for (const Case &c : { Case { QDate(2009, 6, 9), "031230", "60" }, // a Tuesday
+             Case { QDate(2009, 6, 8), "001230", "30" } }) { // a Monday
         day.MonthView1 = c.date;
         day.varLblDate = scheduleDateText(c.date);
         day.SuperImposeAdWizardList();
