@@ -1,5 +1,6 @@
 #include "core/window_hooks.h"
 
+#include "platform/back_color.h"
 #include "platform/handles.h"
 #include "platform/units.h"
 #include "platform/windows.h"
@@ -39,29 +40,6 @@ QIcon programIcon()
         icon.addPixmap(pixmap);
     }
     return icon;
-}
-
-// The system colours by their Windows numbers, as the current palette has them.
-QColor systemColour(int index)
-{
-    struct Entry {
-        int index;
-        QPalette::ColorRole role;
-    };
-    static constexpr Entry kEntries[] = {
-        {1, QPalette::Window},        {4, QPalette::Window},         {5, QPalette::Base},
-        {6, QPalette::WindowText},    {7, QPalette::WindowText},     {8, QPalette::Text},
-        {13, QPalette::Highlight},    {14, QPalette::HighlightedText}, {15, QPalette::Button},
-        {16, QPalette::Dark},         {17, QPalette::PlaceholderText}, {18, QPalette::ButtonText},
-        {20, QPalette::Light},        {21, QPalette::Shadow},        {22, QPalette::Midlight},
-        {23, QPalette::ToolTipText},  {24, QPalette::ToolTipBase},
-    };
-    const QPalette palette = QApplication::palette();
-    for (const Entry &e : kEntries) {
-        if (e.index == index)
-            return palette.color(e.role);
-    }
-    return palette.color(QPalette::Button);
 }
 
 // The hooked window paints its own face colours in the solid colour; what it draws in other
@@ -190,7 +168,7 @@ void SetSolidColor(uint32_t hWnd, int32_t colour)
         return;
     uint32_t value = uint32_t(colour);
     if (value & 0x80000000u)
-        value = platform::toWinColor(systemColour(int(value & 0xFFFFu)));
+        value = platform::toWinColor(platform::systemColor(int(value & 0xFFFFu)));
     widget->setProperty("MySolidColor", value);
     applySolidColour(widget);
 }
