@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/browse_values.h"
+#include "core/color_picker_values.h"
 #include "core/edition_values.h"
 #include "core/extra_categories.h"
 #include "core/helper_values.h"
@@ -12,7 +13,8 @@
 // The program-wide settings values that every window reads directly, each named like its key.
 // Every value starts as 0 or empty text.
 struct SettingsStore : EditionValues, HelperValues, SettingsValues, LogoValues, LiveInputValues,
-                       BrowseValues, ExtraCategoryValues, SessionValues {
+                       BrowseValues, ExtraCategoryValues, SessionValues,
+                       ColorPickerValues {
 };
 
 SettingsStore &store();
