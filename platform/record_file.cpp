@@ -96,6 +96,16 @@ RecordFile::RecordFile(const QString &storedPath, int slotLength)
 
 bool RecordFile::open()
 {
+    return openWith(QIODevice::ReadWrite);
+}
+
+bool RecordFile::openReadOnly()
+{
+    return openWith(QIODevice::ReadOnly);
+}
+
+bool RecordFile::openWith(QIODevice::OpenMode mode)
+{
     close();
     m_openError = 0;
     // QFile would report a missing folder like any other failure; the callers tell them apart.
@@ -105,8 +115,9 @@ bool RecordFile::open()
     }
     m_file.setFileName(m_nativePath);
     // Unbuffered: another open of the same file sees each record as soon as it is written.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        m_openError = RuntimeError::BadFileName;
+    if (!m_file.open(mode | QIODevice::Unbuffered)) {
+        m_openError = mode == QIODevice::ReadOnly && !m_file.exists() ? kFileNotFound
+                                                                      : RuntimeError::BadFileName;
         return false;
     }
     return true;

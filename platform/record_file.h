@@ -44,12 +44,14 @@ public:
     RecordFile(const QString &storedPath, int slotLength);
 
     bool open();   // read and write, creating the file when missing
+    bool openReadOnly(); // a missing file stays missing (openError() 53)
     void close();
     bool isOpen() const;
     QString errorString() const;
     // Why open() failed: RuntimeError::PathNotFound when the drive or folder is missing,
     // RuntimeError::BadFileName otherwise.
     int openError() const { return m_openError; }
+    static constexpr int kFileNotFound = 53;
 
     int16_t count() const;                        // throws RuntimeError(6) past 32767
     // Reads record n; bytes past the end of the file read as zero. False on an I/O error.
@@ -63,6 +65,8 @@ public:
     static int16_t countFor(qint64 fileLength, int slotLength);
 
 private:
+    bool openWith(QIODevice::OpenMode mode);
+
     QString m_nativePath;
     int m_slot;
     QFile m_file;
