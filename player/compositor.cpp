@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace pexorin {
 
@@ -120,6 +121,7 @@ void Compositor::setFrameSize(int width, int height)
         m_lastFrame = framePicture(width, height);
         m_cloneFrame = framePicture(width, height);
         m_band = QImage(width, kBandRows, QImage::Format_ARGB32_Premultiplied);
+        m_videoRow.assign(size_t(width) * 4, 0);
         if (m_frame.isNull() || m_lastFrame.isNull() || m_cloneFrame.isNull() || m_band.isNull())
             m_frame = m_lastFrame = m_cloneFrame = m_band = QImage();
     }
@@ -206,6 +208,11 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
         }
     }
     m_frameCounter = frameNumber + 1;
+    if (m_frameWaiters.load() > 0) {
+        // Under the wait lock, so a waiter between its test and its sleep is not missed.
+        { std::lock_guard guard(m_frameWaitLock); }
+        m_frameComposed.notify_all();
+    }
     if (mirrorReady) {
         std::function<void()> ready;
         {
@@ -215,6 +222,17 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
         if (ready)
             ready();
     }
+}
+
+int64_t Compositor::waitForFrameAfter(int64_t seen, std::chrono::milliseconds cap)
+{
+    if (m_frameCounter.load() != seen)
+        return m_frameCounter.load();
+    std::unique_lock lock(m_frameWaitLock);
+    ++m_frameWaiters;
+    m_frameComposed.wait_for(lock, cap, [&] { return m_frameCounter.load() != seen; });
+    --m_frameWaiters;
+    return m_frameCounter.load();
 }
 
 void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
@@ -302,6 +320,17 @@ bool Compositor::baseCoversFrame() const
            && video.height >= m_frame.height();
 }
 
+const uint8_t *Compositor::videoRow(int vr, int w, uint8_t *scratch) const
+{
+    const MainVideo &video = m_mainVideo;
+    const uint8_t *row = video.pixels + ptrdiff_t(vr) * video.stride;
+    // The first and the last row stay as they are.
+    if (!video.lineBlend || vr <= 0 || vr >= video.height - 1)
+        return row;
+    blend::lineBlendRow(row - video.stride, row, row + video.stride, scratch, w * 4);
+    return scratch;
+}
+
 void Compositor::drawBaseRows(int y0, int y1)
 {
     const int W = m_frame.width();
@@ -332,9 +361,15 @@ void Compositor::drawBaseRows(int y0, int y1)
         }
         inBand(0, s, copyBackground);
         inBand(s, s + rows, [&](int r, int n) {
-            blend::overRectOnto(bandRow(r), m_bandStride, bgRow(r), bgStride,
-                                video.pixels + ptrdiff_t(r - s) * video.stride, video.stride, w,
-                                n);
+            if (video.lineBlend) {
+                for (int i = r; i < r + n; ++i)
+                    blend::overRectOnto(bandRow(i), m_bandStride, bgRow(i), bgStride,
+                                        videoRow(i - s, w, m_videoRow.data()), 0, w, 1);
+            } else {
+                blend::overRectOnto(bandRow(r), m_bandStride, bgRow(r), bgStride,
+                                    video.pixels + ptrdiff_t(r - s) * video.stride, video.stride,
+                                    w, n);
+            }
             blend::copyRect(bandRow(r) + ptrdiff_t(w) * 4, m_bandStride,
                             bgRow(r) + ptrdiff_t(w) * 4, bgStride, W - w, n);
         });
@@ -343,8 +378,19 @@ void Compositor::drawBaseRows(int y0, int y1)
         // Straight copy; a DV source moves one line up and the bottom line keeps what it held.
         const int rows = std::min(H - s, video.height - s);
         inBand(0, rows, [&](int r, int n) {
-            blend::copyRect(bandRow(r), m_bandStride,
-                            video.pixels + ptrdiff_t(r + s) * video.stride, video.stride, w, n);
+            if (!video.lineBlend) {
+                blend::copyRect(bandRow(r), m_bandStride,
+                                video.pixels + ptrdiff_t(r + s) * video.stride, video.stride, w,
+                                n);
+                return;
+            }
+            // Blended straight into the band.
+            for (int i = r; i < r + n; ++i) {
+                uint8_t *to = bandRow(i);
+                if (videoRow(i + s, w, to) != to)
+                    std::memcpy(to, video.pixels + ptrdiff_t(i + s) * video.stride,
+                                size_t(w) * 4);
+            }
         });
     }
 }

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +61,9 @@ struct MainVideo {
     int width = 0;
     int height = 0;
     bool lineShift = false;          // the source is DV: its lines sit one lower
+    // The renderer left the line-blend deinterlace to the compositor: each row is blended with
+    // the rows above and below as it is drawn, so the picture is never copied to be changed.
+    bool lineBlend = false;
 };
 
 // Holds the control's layer slots and composes the output frame: base picture (background slot
@@ -92,6 +97,9 @@ public:
                       const uint8_t *previous = nullptr);
     // Frames composed since the output graph started; the playback renderer paces on it.
     int64_t frameCounter() const { return m_frameCounter.load(); }
+    // Waits until the frame counter differs from seen, at most cap; returns the counter. The
+    // composing thread wakes the waiter, so the wait costs no polling.
+    int64_t waitForFrameAfter(int64_t seen, std::chrono::milliseconds cap);
     // Keeps each composed frame whole for lastFrame() (frame grabs). Otherwise a frame is made
     // band by band in a small buffer and exists only where it is copied out; a frame composed
     // with no picture to copy into is always kept.
@@ -191,6 +199,9 @@ private:
     void prepareBase();
     void drawBaseRows(int y0, int y1);
     void drawOpRows(const DrawOp &op, int y0, int y1);
+    // Row vr of the main video as drawn (w pixels): its own row, or the blended one made in
+    // scratch.
+    const uint8_t *videoRow(int vr, int w, uint8_t *scratch) const;
     // Row r of the frame, inside the band being made.
     uint8_t *bandRow(int r) const { return m_bandBits + ptrdiff_t(r - m_bandTop) * m_bandStride; }
     // Record this frame's block of the slot and move it by its scroll step; out is the output
@@ -218,8 +229,12 @@ private:
     bool m_frameKept = false;
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
     std::vector<DrawOp> m_ops;       // composing thread only
+    std::vector<uint8_t> m_videoRow; // a blended row of the main video, composing thread only
     Base m_base;
     std::atomic<int64_t> m_frameCounter{0};
+    std::mutex m_frameWaitLock;
+    std::condition_variable m_frameComposed;
+    std::atomic<int> m_frameWaiters{0};
 
     PostMessageFn m_post;
     std::function<void()> m_mirrorReady;

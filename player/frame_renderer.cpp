@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace pexorin {
 
@@ -25,6 +24,8 @@ FrameRenderer::~FrameRenderer()
         if (!picture.isNull())
             m_context.compositor.withdrawMainVideo(picture.constBits());
     }
+    if (m_held.pixels)
+        m_context.compositor.withdrawMainVideo(m_held.pixels);
 }
 
 void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avgTimePerFrame)
@@ -41,10 +42,23 @@ void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avg
 QImage FrameRenderer::outputPicture() const
 {
     std::lock_guard guard(m_context.compositor.frameLock());
-    return m_handedOver ? m_pictures[m_shown].copy() : QImage();
+    if (!m_handedOver)
+        return QImage();
+    if (!m_heldOnAir)
+        return m_pictures[m_shown].copy();
+    // The held frame as the compositor draws it.
+    QImage picture(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+    if (m_held.lineBlend)
+        lineBlend(m_held.pixels, m_held.stride, picture.bits(), int(picture.bytesPerLine()),
+            m_width * 4, m_height);
+    else
+        blend::copyRect(picture.bits(), int(picture.bytesPerLine()), m_held.pixels,
+            m_held.stride, m_width, m_height);
+    return picture;
 }
 
-void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
+void FrameRenderer::render(
+    const uint8_t *pixels, int stride, bool pace, std::shared_ptr<const void> keep)
 {
     std::lock_guard renderGuard(m_renderLock);
     const int w = m_width;
@@ -54,11 +68,9 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     Compositor &c = m_context.compositor;
 
     // Pacing happens before the frame lock: at the compositor's own rate, one frame per
-    // composed frame.
-    if (pace && m_rateMatch) {
-        for (int i = 0; i < 100 && c.frameCounter() == m_lastComposed; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // composed frame, waiting at most 100 ms.
+    if (pace && m_rateMatch)
+        c.waitForFrameAfter(m_lastComposed, std::chrono::milliseconds(100));
     m_lastComposed = c.frameCounter();
 
     const ProcessValues &pv = processValues();
@@ -70,6 +82,15 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     const QRect dest = c.destRect();
     if (m_serial < m_context.onAirSerial.load())
         return; // a newer graph is on air; this one is about to be deleted
+
+    const int32_t low = c.mainKeyLow();
+    const bool sameSize = w == outW && h == outH && dest.width() <= 0;
+    const bool deinterlace = m_context.deinterlaceInput.load() != 0;
+    if (keep && sameSize && m_fieldOrder == 0 && low == -1) {
+        // Shown as it is; the frame held before is let go once the compositor has this one.
+        handOver(pixels, stride, w, h, Held { std::move(keep), pixels, stride, deinterlace });
+        return;
+    }
 
     // The frame is made in the picture the compositor does not hold, outside the frame lock;
     // the hand-over under the lock only swaps the two.
@@ -85,15 +106,13 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
     const size_t bytes = size_t(rowBytes) * size_t(h);
     const uint8_t *p = pixels;
     int pStride = stride;
-    const int32_t low = c.mainKeyLow();
-    const bool sameSize = w == outW && h == outH && dest.width() <= 0;
     uint8_t *out = output.bits();
     const int outStride = int(output.bytesPerLine());
-    if (m_context.deinterlaceInput.load() != 0) {
+    if (deinterlace) {
         // Straight into the picture when nothing else changes the frame: one pass, no copy.
         if (sameSize && m_fieldOrder == 0 && low == -1) {
             lineBlend(pixels, stride, out, outStride, rowBytes, h);
-            handOver(output, outStride, outW, outH);
+            handOverMade(output);
             return;
         }
         m_work.resize(bytes);
@@ -143,28 +162,38 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace)
         }
     }
 
-    handOver(output, outStride, outW, outH);
+    handOverMade(output);
 }
 
-void FrameRenderer::handOver(const QImage &output, int outStride, int outW, int outH)
+void FrameRenderer::handOverMade(const QImage &output)
+{
+    if (handOver(output.constBits(), int(output.bytesPerLine()), output.width(), output.height(),
+            Held()))
+        m_shown = 1 - m_shown;
+}
+
+bool FrameRenderer::handOver(const uint8_t *pixels, int stride, int w, int h, Held held)
 {
     Compositor &c = m_context.compositor;
     std::lock_guard frameGuard(c.frameLock());
     if (m_serial < m_context.onAirSerial.load())
-        return;
+        return false;
     if (!m_handedOver && m_context.post)
         m_context.post(messages::FirstFrame, 0, m_serial);
     ++m_frames;
 
     MainVideo video;
-    video.pixels = output.constBits();
-    video.stride = outStride;
-    video.width = outW;
-    video.height = outH;
+    video.pixels = pixels;
+    video.stride = stride;
+    video.width = w;
+    video.height = h;
     video.lineShift = m_lineShift.load();
+    video.lineBlend = held.lineBlend;
     const bool replaced = c.handOverMainVideoLocked(video);
-    m_shown = 1 - m_shown;
     m_handedOver = true;
+    // The frame held before goes with the argument, after the lock.
+    m_heldOnAir = held.pixels != nullptr;
+    std::swap(m_held, held);
     if (m_serial > m_context.onAirSerial.load())
         m_context.onAirSerial = m_serial;
     if (replaced && !m_startedPosted) {
@@ -172,6 +201,7 @@ void FrameRenderer::handOver(const QImage &output, int outStride, int outW, int 
         if (m_context.post)
             m_context.post(messages::Started, 0, m_serial);
     }
+    return true;
 }
 
 void FrameRenderer::lineBlend(

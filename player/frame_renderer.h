@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -61,7 +62,11 @@ public:
 
     // Processes one frame of the current format and hands it over; pixels are BGRA, top-down.
     // pace waits for the compositor when the rates match (not for a paused graph's frame).
-    void render(const uint8_t *pixels, int stride, bool pace = true);
+    // keep, when given, holds the pixels valid for as long as it lives: a frame that needs no
+    // change but the line-blend deinterlace is then handed over as it is, without a copy, and
+    // the compositor blends its rows as it draws them.
+    void render(const uint8_t *pixels, int stride, bool pace = true,
+        std::shared_ptr<const void> keep = {});
     // Frames rendered so far.
     int64_t framesRendered() const { return m_frames.load(); }
     // The picture handed over last (copy), for tests.
@@ -82,8 +87,18 @@ public:
     static void applyMask(uint8_t *pixels, int stride, int width, int height, const uint8_t *soft);
 
 private:
-    // Gives the compositor the picture just made, in place of the one it shows.
-    void handOver(const QImage &output, int outStride, int outW, int outH);
+    // A decoded frame handed over as it is; it stays held while the compositor may read it.
+    struct Held {
+        std::shared_ptr<const void> keep;
+        const uint8_t *pixels = nullptr;
+        int stride = 0;
+        bool lineBlend = false;
+    };
+    // Gives the compositor the picture in place of the one it shows: a held frame, or (held
+    // empty) a picture of the renderer's own. False when a newer graph is on air.
+    bool handOver(const uint8_t *pixels, int stride, int w, int h, Held held);
+    // The same for the picture just made in the one of the two not on air.
+    void handOverMade(const QImage &output);
     RendererContext &m_context;
     const int m_serial;
     std::mutex m_renderLock; // one frame at a time (streaming thread, or the paused frame)
@@ -102,6 +117,8 @@ private:
     std::array<QImage, 2> m_pictures;
     int m_shown = 0;
     bool m_handedOver = false;
+    Held m_held;
+    bool m_heldOnAir = false; // the last hand-over was m_held, not a picture
     std::vector<uint8_t> m_work; // the frame when it has to be changed in place
     std::vector<uint8_t> m_mask;
     std::vector<uint8_t> m_soft;

@@ -1,6 +1,7 @@
 #include "player/playback_graph.h"
 
 #include "player/audio_renderer.h"
+#include "player/frame_memory.h"
 #include "player/frame_renderer.h"
 
 #include <QFileInfo>
@@ -116,6 +117,19 @@ struct PlaybackGraph::Callbacks {
         }
         return TRUE;
     }
+    static GstPadProbeReturn allocationQuery(GstPad *, GstPadProbeInfo *info, gpointer)
+    {
+        // Decoded pictures in frame memory, like every whole frame the output reads: the
+        // converter's pool then hands out huge-page blocks.
+        GstQuery *query = GST_PAD_PROBE_INFO_QUERY(info);
+        if (query && GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION) {
+            static GstAllocator *const allocator = newFrameAllocator();
+            GstAllocationParams params;
+            gst_allocation_params_init(&params);
+            gst_query_add_allocation_param(query, allocator, &params);
+        }
+        return GST_PAD_PROBE_OK;
+    }
     static GstFlowReturn newPreroll(GstAppSink *sink, gpointer self)
     {
         auto *g = static_cast<PlaybackGraph *>(self);
@@ -230,6 +244,10 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
     callbacks.new_preroll = &Callbacks::newPreroll;
     callbacks.new_sample = &Callbacks::newSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(m_videoSink), &callbacks, this, nullptr);
+    GstPad *videoPad = gst_element_get_static_pad(m_videoSink, "sink");
+    gst_pad_add_probe(videoPad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &Callbacks::allocationQuery,
+                      nullptr, nullptr);
+    gst_object_unref(videoPad);
     gst_element_set_locked_state(m_videoSink, TRUE);
 
     if (m_ring) {
@@ -450,12 +468,20 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
         m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
                               fieldOrder, avgTimePerFrame(info));
     }
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+    // The mapped frame holds its buffer; the renderer may keep it on air instead of copying.
+    auto *frame = new GstVideoFrame;
+    if (!gst_video_frame_map(frame, &info, buffer, GST_MAP_READ)) {
+        delete frame;
         return;
-    m_renderer->render(static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                       GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), pace);
-    gst_video_frame_unmap(&frame);
+    }
+    const auto *pixels = static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(frame, 0));
+    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0);
+    std::shared_ptr<const void> keep(frame, [](const void *mapped) {
+        auto *f = static_cast<GstVideoFrame *>(const_cast<void *>(mapped));
+        gst_video_frame_unmap(f);
+        delete f;
+    });
+    m_renderer->render(pixels, stride, pace, std::move(keep));
 }
 
 QSize PlaybackGraph::videoSize() const

@@ -303,6 +303,49 @@ TEST_F(CompositorTest, LineShiftDownOverBackgroundUpWithout)
     EXPECT_EQ(px(f, 3, kH - 1), 0xff000000u | kH);
 }
 
+// A main video the renderer left to be line-blended is drawn exactly as the blended picture
+// would be: with and without a background, with and without the DV line shift.
+TEST_F(CompositorTest, LineBlendedMainVideoMatchesTheBlendedPicture)
+{
+    QImage video(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kH; ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(video.scanLine(y));
+        for (int x = 0; x < kW; ++x)
+            row[x] = (y % 3 == 0 ? 0xff000000u : 0x80000000u) | uint32_t((y * 37 + x * 11) % 128);
+    }
+    QImage blended(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kH; ++y) {
+        if (y == 0 || y == kH - 1) {
+            std::memcpy(blended.scanLine(y), video.constScanLine(y), size_t(kW) * 4);
+            continue;
+        }
+        blend::lineBlendRow(video.constScanLine(y - 1), video.constScanLine(y),
+                            video.constScanLine(y + 1), blended.scanLine(y), kW * 4);
+    }
+    for (const bool background : {false, true}) {
+        for (const bool lineShift : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "background " << background << ", line shift "
+                                            << lineShift);
+            if (background)
+                setBitmap(49, solid(kW, kH, 0xff30c050), 0, 0);
+            else
+                comp.SetBitmapOverlay(49, 0, 0, 0, 0, 0, 0, 0);
+            handOver(blended, lineShift);
+            const QImage want = frame();
+            MainVideo held{video.constBits(), int(video.bytesPerLine()), kW, kH, lineShift};
+            held.lineBlend = true;
+            comp.handOverMainVideo(held);
+            EXPECT_EQ(frame(), want);
+            // Where the base covers the frame it is also made band by band into the delivery.
+            if (background || !lineShift) {
+                QImage out(kW, kH, QImage::Format_ARGB32_Premultiplied);
+                comp.composeFrame(out.bits(), int(out.bytesPerLine()), kW, kH, n++);
+                EXPECT_EQ(out, want);
+            }
+        }
+    }
+}
+
 TEST_F(CompositorTest, MainVideoOfAnotherSizeCopiesTheCommonPart)
 {
     const QImage small = solid(20, 10, 0xff0000ff, QImage::Format_ARGB32_Premultiplied);

@@ -680,6 +680,55 @@ TEST(FrameRenderer, DeinterlaceFieldWeaveAndLineShift)
     }
 }
 
+// A frame that needs nothing but the line blend goes on air as it is, held until the next one
+// replaces it or the renderer goes; anything else is still made in a picture of the renderer's.
+TEST(FrameRenderer, HeldFrameShownWithoutACopy)
+{
+    const QImage rows = picture(2, 4, [](int, int y) { return qRgb(y * 60, y * 60, y * 60); });
+    RendererBench bench(2, 4);
+    bench.context.deinterlaceInput = 1;
+    auto r = std::make_unique<FrameRenderer>(bench.context, 1);
+    r->setFormat(2, 4, 0, 0);
+    QImage first = rows.copy();
+    std::weak_ptr<const void> firstHeld;
+    {
+        auto keep = std::make_shared<int>(0);
+        firstHeld = keep;
+        r->render(first.constBits(), int(first.bytesPerLine()), false, keep);
+    }
+    EXPECT_FALSE(firstHeld.expired()) << "held while on air";
+    // Blended as drawn, the same as the renderer's own line blend.
+    QImage frame = bench.composed();
+    EXPECT_EQ(qRed(frame.pixel(0, 1)), 60);
+    EXPECT_EQ(qRed(frame.pixel(0, 3)), 180);
+    EXPECT_EQ(r->outputPicture(), frame);
+    // The pixels are read where they lie: a change shows in the next frame.
+    first.setPixel(1, 0, qRgb(7, 7, 7));
+    EXPECT_EQ(bench.composed().pixel(1, 0), qRgb(7, 7, 7));
+
+    // The next frame takes its place and the first is let go; the renderer's end withdraws
+    // the one on air before letting it go.
+    auto keep = std::make_shared<int>(0);
+    std::weak_ptr<const void> secondHeld = keep;
+    r->render(rows.constBits(), int(rows.bytesPerLine()), false, std::move(keep));
+    EXPECT_TRUE(firstHeld.expired());
+    EXPECT_FALSE(secondHeld.expired());
+    r.reset();
+    EXPECT_TRUE(secondHeld.expired());
+
+    // A keyed frame is made in a picture of the renderer's: not held.
+    bench.compositor.SetChromaKey(-1, 0x00FFFFFF, 0);
+    FrameRenderer keyed(bench.context, 2);
+    keyed.setFormat(2, 4, 0, 0);
+    keep = std::make_shared<int>(0);
+    secondHeld = keep;
+    keyed.render(first.constBits(), int(first.bytesPerLine()), false, std::move(keep));
+    EXPECT_TRUE(secondHeld.expired());
+    EXPECT_EQ(bench.composed().pixel(1, 0), qRgb(7, 7, 7));
+    first.setPixel(1, 0, qRgb(9, 9, 9));
+    EXPECT_EQ(bench.composed().pixel(1, 0), qRgb(7, 7, 7)) << "the copy, not the caller's pixels";
+}
+
 TEST(FrameRenderer, HandOverMessagesPacingAndWithdrawal)
 {
     RendererBench bench(4, 4);
