@@ -141,7 +141,8 @@ bool runPipeline(const QByteArray &description, int timeoutS)
     return ok;
 }
 
-// A 1080p25 H.264 clip with AAC sound: moving colour bars at a broadcast bit rate.
+// A 1080p25 H.264 clip with AAC sound: moving colour bars at a broadcast bit rate, 8-bit 4:2:0
+// as broadcast clips are (the encoder would otherwise keep the source's 4:4:4).
 bool makeClip(const QString &path, int seconds)
 {
     const int frames = seconds * 25;
@@ -149,7 +150,7 @@ bool makeClip(const QString &path, int seconds)
     const QByteArray description = "videotestsrc num-buffers=" + QByteArray::number(frames)
         + " pattern=smpte horizontal-speed=4 ! "
           "video/x-raw,width=1920,height=1080,framerate=25/1 ! videoconvert ! "
-          "x264enc speed-preset=veryfast bitrate=8000 key-int-max=50 ! h264parse ! "
+          "video/x-raw,format=I420 ! x264enc speed-preset=veryfast bitrate=8000 key-int-max=50 ! h264parse ! "
           "mp4mux name=mux ! filesink location=\""
         + path.toUtf8() + "\" audiotestsrc num-buffers=" + QByteArray::number(blocks)
         + " samplesperbuffer=1024 ! audio/x-raw,rate=48000,channels=2 ! audioconvert ! "

@@ -24,10 +24,15 @@ QImage FrameDisplay::currentFrame() const
 void FrameDisplay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_frame.isNull())
+    if (m_frame.isNull()) {
         painter.fillRect(rect(), Qt::black);
-    else
-        painter.drawImage(rect(), m_frame);
+        return;
+    }
+    // A window shows no alpha: the premultiplied frame is the frame over black, so its bytes
+    // are drawn as they are, opaque, which is the painter's plain scaled copy.
+    const QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(),
+        m_frame.bytesPerLine(), QImage::Format_RGB32);
+    painter.drawImage(rect(), opaque);
 }
 
 } // namespace pexorin

@@ -556,10 +556,12 @@ void OutputGraph::Impl::run()
 
 void OutputGraph::Impl::runAudio()
 {
+    // The card is polled every millisecond; a sound device is woken when its next block is due.
+    std::chrono::milliseconds wait(1);
     for (;;) {
         {
             std::unique_lock<std::mutex> guard(audioWakeLock);
-            audioWake.wait_for(guard, std::chrono::milliseconds(1), [this] { return audioStopping; });
+            audioWake.wait_for(guard, wait, [this] { return audioStopping; });
             if (audioStopping)
                 return;
         }
@@ -571,8 +573,12 @@ void OutputGraph::Impl::runAudio()
             // Keep the sound delivered no more than about 40 ms behind the clock.
             const GstClockTime now = gst_clock_get_time(clock);
             const int64_t nowMs = now > baseTime ? int64_t((now - baseTime) / GST_MSECOND) : 0;
-            if (ring->streamEndTime() / 10000 >= nowMs - 40)
+            const int64_t dueMs = ring->streamEndTime() / 10000 + 40;
+            if (dueMs >= nowMs) {
+                wait = std::chrono::milliseconds(std::clamp<int64_t>(dueMs - nowMs + 1, 1, 40));
                 continue;
+            }
+            wait = std::chrono::milliseconds(1);
         }
         sendAudioBlock();
     }
