@@ -18,10 +18,13 @@
 
 #include <QPainter>
 #include <QSettings>
+#include <QTimer>
 
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 
 using namespace pexorin;
 
@@ -36,6 +39,27 @@ int32_t clampToI32(int64_t v)
 }
 
 } // namespace
+
+// How long after it is named the next item's graph begins to be built.
+constexpr int PrepareDelayMs = 1000;
+
+// The next item's graph, built on a thread of its own while the current one plays.
+struct Pexor::Preparation {
+    QString name;
+    double start = 0;
+    int stillRate = 0;
+    int generation = 0;
+    std::unique_ptr<PlaybackGraph> graph; // made when the build starts
+    int32_t result = 0;
+    int32_t seekStatus = status::Ok;
+    std::thread worker;
+
+    ~Preparation()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
 
 Pexor::Pexor(QWidget *parent)
     : QWidget(parent), m_compositor(std::make_unique<Compositor>())
@@ -57,6 +81,7 @@ Pexor::Pexor(QWidget *parent)
 
 Pexor::~Pexor()
 {
+    dropPrepared();
     // The output's thread composes from the slots: it ends before anything it reads.
     if (m_current)
         m_current->stop();
@@ -249,11 +274,26 @@ int Pexor::OpenFile(const QString &Filename, double StartTime, double EndTime, i
         m_previous.reset();
     }
     m_previous = std::move(m_current);
-    std::shared_ptr<AudioRing> ring = m_output ? m_output->audioRing() : nullptr;
-    auto graph = std::make_unique<PlaybackGraph>(*m_rendererContext, ++m_lastSerial, ring);
-    const bool remote = Filename.contains(QLatin1String("://"));
-    const int32_t result = graph->build(Filename, remote ? Filename : platform::paths::toNative(Filename),
-                                        static_cast<int>(m_FramesPerSecond));
+    std::unique_ptr<PlaybackGraph> graph;
+    int32_t result = status::Ok;
+    std::optional<int32_t> preparedSeek;
+    const int stillRate = static_cast<int>(m_FramesPerSecond);
+    if (m_prepared && m_prepared->worker.joinable() && m_prepared->name == Filename
+        && m_prepared->start == StartTime && m_prepared->stillRate == stillRate) {
+        m_prepared->worker.join();
+        graph = std::move(m_prepared->graph);
+        result = m_prepared->result;
+        preparedSeek = m_prepared->seekStatus;
+        m_prepared.reset();
+    } else {
+        // Dropped first, so the new graph's serial is the newest.
+        dropPrepared();
+        std::shared_ptr<AudioRing> ring = m_output ? m_output->audioRing() : nullptr;
+        graph = std::make_unique<PlaybackGraph>(*m_rendererContext, ++m_lastSerial, ring);
+        const bool remote = Filename.contains(QLatin1String("://"));
+        result = graph->build(
+            Filename, remote ? Filename : platform::paths::toNative(Filename), stillRate);
+    }
     if (result != PlaybackGraph::ReaderLoadFailed)
         m_FilterString += graph->filterReport();
     if (result < 0) {
@@ -276,9 +316,14 @@ int Pexor::OpenFile(const QString &Filename, double StartTime, double EndTime, i
             last = s;
     };
     m_current->setNotify(m_pump->poster(), messages::GraphEvent);
-    keep(m_status = m_current->seek(StartTime));
-    // Position and Duration answer for the new start as soon as OpenFile returns.
-    static_cast<PlaybackGraph *>(m_current.get())->settle();
+    if (preparedSeek) {
+        // The prepared graph was sought to StartTime and settled there in the background.
+        keep(m_status = *preparedSeek);
+    } else {
+        keep(m_status = m_current->seek(StartTime));
+        // Position and Duration answer for the new start as soon as OpenFile returns.
+        static_cast<PlaybackGraph *>(m_current.get())->settle();
+    }
     m_current->startTime = StartTime;
     m_current->endTime = EndTime;
     applyVolume();
@@ -286,8 +331,66 @@ int Pexor::OpenFile(const QString &Filename, double StartTime, double EndTime, i
     return last;
 }
 
+void Pexor::prepareNext(const QString &Filename, double StartTime)
+{
+    const int stillRate = static_cast<int>(m_FramesPerSecond);
+    if (m_prepared && m_prepared->name == Filename && m_prepared->start == StartTime
+        && m_prepared->stillRate == stillRate)
+        return;
+    dropPrepared();
+    // Only beside a running output, whose sound ring the graph feeds; the first open builds it.
+    if (Filename.isEmpty() || !m_output || !m_output->isRunning())
+        return;
+    auto prepared = std::make_unique<Preparation>();
+    prepared->name = Filename;
+    prepared->start = StartTime;
+    prepared->stillRate = stillRate;
+    prepared->generation = ++m_preparations;
+    m_prepared = std::move(prepared);
+    // The build waits until the item just started runs smoothly: decoding the next one's first
+    // pictures beside its first ones would hold them up.
+    QTimer::singleShot(PrepareDelayMs, this, [this, generation = m_preparations] {
+        if (m_prepared && m_prepared->generation == generation)
+            startPreparation();
+    });
+}
+
+void Pexor::startPreparation()
+{
+    Preparation *p = m_prepared.get();
+    if (!m_output || !m_output->isRunning())
+        return;
+    p->graph
+        = std::make_unique<PlaybackGraph>(*m_rendererContext, ++m_lastSerial, m_output->audioRing());
+    const bool remote = p->name.contains(QLatin1String("://"));
+    const QString native = remote ? p->name : platform::paths::toNative(p->name);
+    p->worker = std::thread([p, name = p->name, native, start = p->start, rate = p->stillRate] {
+        p->result = p->graph->build(name, native, rate);
+        if (p->result >= 0) {
+            p->seekStatus = p->graph->seek(start);
+            p->graph->settle();
+        }
+    });
+}
+
+QString Pexor::preparedName() const
+{
+    return m_prepared ? m_prepared->name : QString();
+}
+
+const CDSGraph *Pexor::preparedGraph() const
+{
+    return m_prepared ? m_prepared->graph.get() : nullptr;
+}
+
+void Pexor::dropPrepared()
+{
+    m_prepared.reset();
+}
+
 void Pexor::Close()
 {
+    dropPrepared();
     m_previous.reset();
     m_current.reset();
 }

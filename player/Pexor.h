@@ -172,6 +172,16 @@ public:
     pexorin::OutputGraph *outputGraph() const { return m_output.get(); }
     pexorin::Compositor &compositor() { return *m_compositor; }
 
+    // The host names the file it will open next and its start: a second later that graph is
+    // built and prerolled in the background, and an OpenFile of the same name and start takes
+    // it at once instead of building it (sooner, it builds its own). Another name, an OpenFile
+    // of anything else, or Close drops it.
+    void prepareNext(const QString &Filename, double StartTime);
+    // The name of the graph named to be prepared, empty when there is none; its graph once
+    // its build has begun.
+    QString preparedName() const;
+    const pexorin::CDSGraph *preparedGraph() const;
+
     // Serial of the current playback graph (0 = none): OpenFile gives each graph a new one, and
     // the playback events carry it so a late event of a closed graph can be told apart.
     int graphSerial() const;
@@ -207,7 +217,11 @@ protected:
 private:
     friend class pexorin::EventPump;
 
+    struct Preparation;
+
     void applyVolume();
+    void dropPrepared();
+    void startPreparation();
     // Stop and seeking drop the sound queued for the output.
     void dropQueuedAudio();
     void loadFrom(const std::function<QVariant(const char *)> &value);
@@ -218,6 +232,8 @@ private:
     int m_lastSerial = 0;
     std::unique_ptr<pexorin::CDSGraph> m_current;
     std::unique_ptr<pexorin::CDSGraph> m_previous;
+    std::unique_ptr<Preparation> m_prepared;
+    int m_preparations = 0;
     std::unique_ptr<pexorin::OutputGraph> m_output;
     std::array<std::unique_ptr<pexorin::CDSGraph>, 50> m_layerGraphs;
     std::unique_ptr<pexorin::EventPump> m_pump;

@@ -74,3 +74,8 @@ int PexorPlayer::graphSerial() const
 {
     return m_control.graphSerial();
 }
+
+void PexorPlayer::prepareNext(const QString &file, double start)
+{
+    m_control.prepareNext(file, start);
+}

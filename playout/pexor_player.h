@@ -29,6 +29,7 @@ public:
     double Duration() override;
     int GetAudioLevel(int &left, int &right) override;
     int graphSerial() const override;
+    void prepareNext(const QString &file, double start) override;
 
 private:
     Pexor &m_control;

@@ -313,21 +313,16 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         } catch (const std::exception &) {
         }
         st.lblTimeCount = platform::numberText(count);
-        path = itemMediaPath(row);
+        path = rowMediaPath(row, false);
         if (path.isEmpty()) {
             rowFailed(QStringLiteral("category %1 has no folder").arg(row.CAT), row);
             return Outcome::Failed;
         }
         if (row.CAT == 1 && !platform::paths::isFile(path)) {
-            const QString name = row.File;
-            for (int other = 2; other <= 4 && !platform::paths::isFile(path); ++other)
-                path = trimmed(s.VideoPath[size_t(other)] + QLatin1Char('\\') + name);
-            if (!platform::paths::isFile(path)) {
-                ShowMsg(path + QStringLiteral(" used in the playlist not found!"));
-                st.onAir = OnAirKind::Nothing;
-                st.onAirSerial = 0;
-                return Outcome::Waiting;
-            }
+            ShowMsg(path + QStringLiteral(" used in the playlist not found!"));
+            st.onAir = OnAirKind::Nothing;
+            st.onAirSerial = 0;
+            return Outcome::Waiting;
         }
         if (s.CompressInterval > 0)
             p.ports.graphics->setBannerCycleEnabled(true);
@@ -428,7 +423,36 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         st.AdReportSeconds = QString::number(end);
         p.ports.report->enableReport();
     }
+    prepareNextRow(rows);
     return Outcome::Started;
+}
+
+QString PlayLoop::rowMediaPath(const PlaylistRecord &row, bool advertisement) const
+{
+    QString path = itemMediaPath(row);
+    if (advertisement || row.CAT != 1 || path.isEmpty() || platform::paths::isFile(path))
+        return path;
+    for (int other = 2; other <= 4 && !platform::paths::isFile(path); ++other)
+        path = trimmed(store().VideoPath[size_t(other)] + QLatin1Char('\\') + row.File);
+    return path;
+}
+
+void PlayLoop::prepareNextRow(const QList<PlaylistRecord> &rows)
+{
+    // Its start is as the loop will compute it then, with no resume point.
+    if (rows.size() < 2)
+        return;
+    const PlaylistRecord &next = rows[1];
+    const PlaylistItemKind kind = itemKind(next);
+    if (kind != PlaylistItemKind::Movie && kind != PlaylistItemKind::Advertisement)
+        return;
+    const QString path = rowMediaPath(next, kind == PlaylistItemKind::Advertisement);
+    if (path.isEmpty() || !platform::paths::isFile(path))
+        return;
+    try {
+        p.ports.Pexor1->prepareNext(path, platform::toI32(next.From));
+    } catch (const platform::RuntimeError &) {
+    }
 }
 
 bool PlayLoop::openOnAir(const PlaylistRecord &row, const QString &path, double start, double end)

@@ -72,6 +72,12 @@ private:
     bool readRows(QList<PlaylistRecord> &rows, const QString &path);
     // Opens a row's file as the item on air; a failure fails the row.
     bool openOnAir(const PlaylistRecord &row, const QString &path, double start, double end);
+    // The file of a movie or advertisement row; a category 1 file missing from its folder is
+    // looked for in the folders of categories 2 to 4 (empty: no folder; the path tried last
+    // when no folder holds it).
+    QString rowMediaPath(const PlaylistRecord &row, bool advertisement) const;
+    // Names record 2 to the output player when it is a file the loop will open next.
+    void prepareNextRow(const QList<PlaylistRecord> &rows);
     // banner.jpg of the data folder, when there is one.
     void showBanner();
 

@@ -36,6 +36,12 @@ public:
     virtual int GetAudioLevel(int &left, int &right) = 0;
     // Serial of the current playback graph (0 = none); its events carry it.
     virtual int graphSerial() const = 0;
+    // The file the loop will open next and its start: a player may make it ready meanwhile.
+    virtual void prepareNext(const QString &file, double start)
+    {
+        (void)file;
+        (void)start;
+    }
 };
 
 // The on-air graphics of the output window that the playout switches.

@@ -353,6 +353,56 @@ TEST_F(PlaybackTest, NewFileTakesOverWithoutBlackAndOpenDoesNotDisturbThePlaying
     EXPECT_TRUE(waitForFrame(pexor, isBlue, 3));
 }
 
+// The next item named ahead is built beside the one on air; its open takes it as it is, and
+// behaves as any open: a new serial, the report, OpenComplete, Started on its first frame.
+TEST_F(PlaybackTest, PreparedNextItemIsTakenByItsOpenAndAnyOtherOpenDropsIt)
+{
+    PlaybackLog log(pexor);
+    playOnAir(clip("red.avi"), isRed);
+    const int first = pexor.graphSerial();
+
+    // Another name, or another start, drops the graph made ready.
+    pexor.prepareNext(clip("bars.mkv"), 0);
+    EXPECT_EQ(pexor.preparedName(), clip("bars.mkv"));
+    pexor.prepareNext(clip("blue.mp4"), 1);
+    pexor.prepareNext(clip("blue.mp4"), 1); // the same again keeps it
+    EXPECT_EQ(pexor.preparedName(), clip("blue.mp4"));
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        std::optional<TapFrame> f = pexor.outputGraph()->pullTapFrame(500);
+        ASSERT_TRUE(f.has_value());
+        EXPECT_TRUE(isRed(pixelOf(*f, 180, 144))) << "prepared, not shown";
+    }
+
+    ASSERT_TRUE(waitFor([&] { return pexor.preparedGraph() != nullptr; }));
+    const CDSGraph *prepared = pexor.preparedGraph();
+    pexor.OpenFile(clip("blue.mp4"), 1, 0, 0);
+    EXPECT_EQ(pexor.currentGraph(), prepared);
+    const int second = pexor.graphSerial();
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(pexor.preparedName().isEmpty());
+    EXPECT_TRUE(pexor.FilterString().startsWith(QLatin1String("%")));
+    EXPECT_TRUE(pexor.FilterString().endsWith(QLatin1String("%")));
+    EXPECT_EQ(pexor.status(), 0);
+    EXPECT_NEAR(pexor.Duration(), 3.0, 0.3);
+    EXPECT_EQ(pexor.VideoWidth(), 160);
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("OpenComplete", second)); }));
+    pexor.Start();
+    ASSERT_TRUE(waitForFrame(pexor, isBlue));
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }));
+    EXPECT_NEAR(pexor.Position(), 1.0, 0.9) << "from the start it was prepared at";
+
+    // An open of something else builds its own graph with a newer serial; Close drops too.
+    pexor.prepareNext(clip("red.avi"), 0);
+    ASSERT_TRUE(waitFor([&] { return pexor.preparedGraph() != nullptr; }));
+    pexor.OpenFile(clip("bars.mkv"), 0, 0, 0);
+    EXPECT_GT(pexor.graphSerial(), second + 1);
+    EXPECT_TRUE(pexor.preparedName().isEmpty());
+    pexor.prepareNext(clip("red.avi"), 0);
+    pexor.Close();
+    EXPECT_TRUE(pexor.preparedName().isEmpty());
+}
+
 TEST_F(PlaybackTest, FailedOpenKeepsThePlayingItemOnAir)
 {
     playOnAir(clip("red.avi"), isRed);

@@ -147,6 +147,32 @@ TEST_F(PlayLoopTest, CategoryOneIsLookedForInFoldersTwoToFourAndWaitsWhenMissing
     EXPECT_EQ(listFiles(), QStringList { "NOWHERE.AVI" });
 }
 
+// Once a movie or advertisement has started, record 2 is named to the player when the loop
+// will open it next: its file as the loop finds it and its mark-in; other kinds and files that
+// are not there are not named.
+TEST_F(PlayLoopTest, TheNextFileIsNamedToThePlayerOnceAnItemStarts)
+{
+    makeMedia("C:\\Cat3\\ONLY3.AVI");
+    makeMedia("C:\\Ads\\SPOT.AVI");
+    writeList({ row("A.AVI", 1, 60, "10:00:00"), row("ONLY3.AVI", 1, 60, "", 12.5, 40),
+        row("SPOT.AVI", 11, 30, "", 3, 0), row("BLANK", 0, 60), row("B.AVI", 1, 60),
+        row("MISSING.AVI", 2, 60), row("C.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    complete();
+    complete();
+    EXPECT_EQ(Pexor1.preparedNext,
+        (QStringList { "C:\\Cat3\\ONLY3.AVI 12", "C:\\Ads\\SPOT.AVI 3" }));
+    // The loop itself runs as before: the opens are those the rows ask for.
+    EXPECT_EQ(callsMatching("Pexor1.OpenFile"),
+        (QStringList { "Pexor1.OpenFile C:\\Cat1\\A.AVI 0 0",
+            "Pexor1.OpenFile C:\\Cat3\\ONLY3.AVI 12 40", "Pexor1.OpenFile C:\\Ads\\SPOT.AVI 3 0" }));
+    Pexor1.preparedNext.clear();
+    complete(); // the blank item names nothing
+    loop().nextItem(); // B.AVI: MISSING.AVI is not there
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+    EXPECT_TRUE(Pexor1.preparedNext.isEmpty()) << qPrintable(Pexor1.preparedNext.join('\n'));
+}
+
 TEST_F(PlayLoopTest, RowsThatCannotPlayAreReportedRemovedAndTheLoopGoesOn)
 {
     // A category without a folder, a file the player refuses, a filler row with nothing after.

@@ -114,8 +114,13 @@ public:
         return 0;
     }
     int graphSerial() const override { return serial; }
+    void prepareNext(const QString &file, double start) override
+    {
+        preparedNext << QStringLiteral("%1 %2").arg(file).arg(start);
+    }
 
     std::set<QString> unplayable;
+    QStringList preparedNext; // kept apart from the call log
     QString opened;
     int serial = 0;
     double position = 0;
