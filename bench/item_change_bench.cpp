@@ -284,13 +284,7 @@ bool runSize(const Options &o, int w, int h)
     PlayoutPorts ports;
     ports.Pexor1 = &player;
     ports.PexorMP3 = &music;
-    ports.graphics = &neighbours;
-    ports.overlays = &neighbours;
-    ports.working = &neighbours;
-    ports.live = &neighbours;
-    ports.report = &neighbours;
-    ports.fillerList = &neighbours;
-    ports.phone = &neighbours;
+    neighbours.plugInto(ports);
     Playout playout(ports);
     QObject::connect(pexor, &Pexor::Complete, pexor,
         [&playout](int serial) { playout.loop.Pexor1_Complete(serial); });

@@ -146,6 +146,18 @@ public:
     {
     }
 
+    // Answers every neighbour port of the playout.
+    void plugInto(PlayoutPorts &ports)
+    {
+        ports.graphics = this;
+        ports.overlays = this;
+        ports.working = this;
+        ports.live = this;
+        ports.report = this;
+        ports.fillerList = this;
+        ports.phone = this;
+    }
+
     // Graphics.
     void ApplyInstructionFile(const QString &path) override
     {
@@ -356,13 +368,7 @@ protected:
         QDir().mkpath(root.native(QStringLiteral("C:\\Data\\PlayLogs")));
         ports.Pexor1 = &Pexor1;
         ports.PexorMP3 = &PexorMP3;
-        ports.graphics = &neighbours;
-        ports.overlays = &neighbours;
-        ports.working = &neighbours;
-        ports.live = &neighbours;
-        ports.report = &neighbours;
-        ports.fillerList = &neighbours;
-        ports.phone = &neighbours;
+        neighbours.plugInto(ports);
     }
     ~PlayoutTest() override { resetStore(); }
 
