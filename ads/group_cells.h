@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/grid_cells.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QString>
@@ -12,9 +14,10 @@ namespace group_cells {
 // Light green cells with dark blue text; the heading row and the number column green.
 void setUpGrid(QTableWidget *grid);
 
-QString text(const QTableWidget *grid, int row, int column);
+// Reading a cell is the same for every grid.
+using grid_cells::background;
+using grid_cells::text;
 void setText(QTableWidget *grid, int row, int column, const QString &text);
-QBrush background(const QTableWidget *grid, int row, int column);
 void setBackground(QTableWidget *grid, int row, int column, const QBrush &brush);
 // Moves the current cell the way a procedure does: the click handler does not run.
 void setCurrent(QTableWidget *grid, int row, int column);

@@ -71,11 +71,7 @@ bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, in
 
 bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &rows, QString *error)
 {
-    QList<platform::RecordBuffer> buffers;
-    buffers.reserve(rows.size());
-    for (const PlaylistRecord &row : rows)
-        buffers.append(row.encode());
-    return platform::RecordFile::rewrite(storedPath, buffers, error);
+    return writeRecordList(storedPath, rows, error, false);
 }
 
 QString runningPlaylistPath()

@@ -48,13 +48,16 @@ bool readRecordList(const QString &storedPath, QList<Record> &rows, int *error =
 }
 
 // Replaces the file whole with the records, atomically: a failure leaves the old file as it was.
-// The file ends right after the last record's data.
+// The file ends right after the last record's data, or with endAfterData false after its whole
+// slot.
 template <typename Record>
-bool writeRecordList(const QString &storedPath, const QList<Record> &rows, QString *error = nullptr)
+bool writeRecordList(const QString &storedPath, const QList<Record> &rows, QString *error = nullptr,
+    bool endAfterData = true)
 {
     QList<platform::RecordBuffer> buffers;
     buffers.reserve(rows.size());
     for (const Record &row : rows)
         buffers.append(row.encode());
-    return platform::RecordFile::rewrite(storedPath, buffers, error, Record::FieldsLength);
+    return platform::RecordFile::rewrite(
+        storedPath, buffers, error, endAfterData ? Record::FieldsLength : 0);
 }
