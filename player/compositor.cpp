@@ -184,6 +184,9 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
         }
         if (m_pendingCount > 0)
             post = m_post;
+        // Counted under the frame lock: a picture handed over at count n is in the frame that
+        // makes the count n + 1.
+        m_frameCounter = frameNumber + 1;
     }
 
     int count = liveWindowCounter.load();
@@ -207,7 +210,6 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
             post(message, slot, slot);
         }
     }
-    m_frameCounter = frameNumber + 1;
     if (m_frameWaiters.load() > 0) {
         // Under the wait lock, so a waiter between its test and its sleep is not missed.
         { std::lock_guard guard(m_frameWaitLock); }

@@ -165,6 +165,19 @@ void FrameRenderer::render(
     handOverMade(output);
 }
 
+void FrameRenderer::waitUntilShown(std::chrono::milliseconds cap)
+{
+    Compositor &c = m_context.compositor;
+    int64_t handedOverAt = 0;
+    {
+        std::lock_guard guard(c.frameLock());
+        if (!m_handedOver)
+            return;
+        handedOverAt = m_handedOverAt;
+    }
+    c.waitForFrameAfter(handedOverAt, cap);
+}
+
 void FrameRenderer::handOverMade(const QImage &output)
 {
     if (handOver(output.constBits(), int(output.bytesPerLine()), output.width(), output.height(),
@@ -191,6 +204,7 @@ bool FrameRenderer::handOver(const uint8_t *pixels, int stride, int w, int h, He
     video.lineBlend = held.lineBlend;
     const bool replaced = c.handOverMainVideoLocked(video);
     m_handedOver = true;
+    m_handedOverAt = c.frameCounter();
     // The frame held before goes with the argument, after the lock.
     m_heldOnAir = held.pixels != nullptr;
     std::swap(m_held, held);

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <array>
+#include <chrono>
 
 #include <atomic>
 #include <cstdint>
@@ -67,6 +68,9 @@ public:
     // the compositor blends its rows as it draws them.
     void render(const uint8_t *pixels, int stride, bool pace = true,
         std::shared_ptr<const void> keep = {});
+    // Waits (at most cap) until the output has composed the picture handed over last; at
+    // once when nothing was handed over.
+    void waitUntilShown(std::chrono::milliseconds cap);
     // Frames rendered so far.
     int64_t framesRendered() const { return m_frames.load(); }
     // The picture handed over last (copy), for tests.
@@ -117,6 +121,7 @@ private:
     std::array<QImage, 2> m_pictures;
     int m_shown = 0;
     bool m_handedOver = false;
+    int64_t m_handedOverAt = 0; // the compositor's frame count at the last hand-over
     Held m_held;
     bool m_heldOnAir = false; // the last hand-over was m_held, not a picture
     std::vector<uint8_t> m_work; // the frame when it has to be changed in place

@@ -305,22 +305,28 @@ GstBusSyncReply CDSGraph::onBusMessage(GstBus *, GstMessage *message, gpointer s
     // the whole pipeline, after the graph is gone. Only what the event pump tests is kept, in
     // the graph itself, before anyone is told, so a reader never finds the notice without its
     // event.
-    if (const int code = eventCode(message)) {
-        Event event {code, {}};
+    auto *graph = static_cast<CDSGraph *>(self);
+    const int code = eventCode(message);
+    if (code && !(code == graph_events::Complete && graph->endToldAhead())) {
+        QString error;
         if (code == graph_events::ErrorAbort) {
-            GError *error = nullptr;
-            gst_message_parse_error(message, &error, nullptr);
-            event.error = error ? QString::fromUtf8(error->message) : QString();
-            g_clear_error(&error);
+            GError *e = nullptr;
+            gst_message_parse_error(message, &e, nullptr);
+            error = e ? QString::fromUtf8(e->message) : QString();
+            g_clear_error(&e);
         }
-        auto *graph = static_cast<CDSGraph *>(self);
-        QMutexLocker lock(&graph->m_eventLock);
-        graph->m_events.push_back(std::move(event));
-        if (graph->m_notify)
-            graph->m_notify(graph->m_notifyMessage, 0, 0);
+        graph->recordEvent(code, std::move(error));
     }
     gst_message_unref(message);
     return GST_BUS_DROP;
+}
+
+void CDSGraph::recordEvent(int code, QString error)
+{
+    QMutexLocker lock(&m_eventLock);
+    m_events.push_back(Event {code, std::move(error)});
+    if (m_notify)
+        m_notify(m_notifyMessage, 0, 0);
 }
 
 std::vector<int> CDSGraph::takeEvents()

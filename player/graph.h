@@ -116,6 +116,12 @@ public:
     // True when the pin offers DV.
     static bool isDvPin(GstPad *pad);
 
+protected:
+    // Keeps an event and announces it, as one from the bus.
+    void recordEvent(int code, QString error = {});
+    // True when the end the pipeline reports now was already told (and is to be dropped).
+    virtual bool endToldAhead() { return false; }
+
 private:
     struct Event {
         int code;

@@ -21,6 +21,8 @@ constexpr const char *AcmWrapperName = "ACM Wrapper";
 // Preroll of a local file; a graph still pending after this cannot be played.
 constexpr GstClockTime PrerollTimeout = 10 * GST_SECOND;
 constexpr GstClockTime PrerollStep = 20 * GST_MSECOND;
+constexpr int RendererVideo = 1;
+constexpr int RendererAudio = 2;
 
 bool endsWith(const QString &name, const char *ending)
 {
@@ -128,6 +130,18 @@ struct PlaybackGraph::Callbacks {
             gst_allocation_params_init(&params);
             gst_query_add_allocation_param(query, allocator, &params);
         }
+        return GST_PAD_PROBE_OK;
+    }
+    static GstPadProbeReturn videoEvent(GstPad *, GstPadProbeInfo *info, gpointer self)
+    {
+        static_cast<PlaybackGraph *>(self)->onRendererEvent(RendererVideo,
+                                                            GST_PAD_PROBE_INFO_EVENT(info));
+        return GST_PAD_PROBE_OK;
+    }
+    static GstPadProbeReturn audioEvent(GstPad *, GstPadProbeInfo *info, gpointer self)
+    {
+        static_cast<PlaybackGraph *>(self)->onRendererEvent(RendererAudio,
+                                                            GST_PAD_PROBE_INFO_EVENT(info));
         return GST_PAD_PROBE_OK;
     }
     static GstFlowReturn newPreroll(GstAppSink *sink, gpointer self)
@@ -248,6 +262,7 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
     gst_pad_add_probe(videoPad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &Callbacks::allocationQuery,
                       nullptr, nullptr);
     gst_object_unref(videoPad);
+    watchEnd(m_videoSink, RendererVideo);
     gst_element_set_locked_state(m_videoSink, TRUE);
 
     if (m_ring) {
@@ -256,6 +271,7 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
             audioRenderer = std::make_shared<AudioRenderer>(m_ring);
             audioRenderer->attach(audioSink);
             g_object_set(audioSink, "sync", TRUE, nullptr);
+            watchEnd(audioSink, RendererAudio);
             gst_element_set_locked_state(audioSink, TRUE);
         }
     }
@@ -482,6 +498,57 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
         delete f;
     });
     m_renderer->render(pixels, stride, pace, std::move(keep));
+}
+
+void PlaybackGraph::watchEnd(GstElement *sink, int bit)
+{
+    GstPad *pad = gst_element_get_static_pad(sink, "sink");
+    const auto types = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM
+                                                    | GST_PAD_PROBE_TYPE_EVENT_FLUSH);
+    gst_pad_add_probe(pad, types,
+                      bit == RendererVideo ? &Callbacks::videoEvent : &Callbacks::audioEvent,
+                      this, nullptr);
+    gst_object_unref(pad);
+}
+
+void PlaybackGraph::onRendererEvent(int bit, GstEvent *event)
+{
+    const int expected = (m_videoLinked.load() ? RendererVideo : 0)
+                         | (m_audioLinked.load() ? RendererAudio : 0);
+    switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_FLUSH_STOP:
+    case GST_EVENT_STREAM_START:
+        // Serialized after this renderer's own end: once every renderer is past its flush,
+        // no end of the stream before it can still arrive.
+        if ((m_rendererEnds.fetch_and(~bit) & ~bit & expected) == 0)
+            m_endTold = false;
+        return;
+    case GST_EVENT_EOS:
+        break;
+    default:
+        return;
+    }
+    // The end is told as the last picture goes on air rather than a frame later, when the
+    // renderers have waited out its duration: the host's next item then starts in the very next
+    // output frame. Only while playing: an end met in preroll or in a pause is the stream's own.
+    if (GST_STATE(pipeline()) != GST_STATE_PLAYING
+        || GST_STATE_PENDING(pipeline()) != GST_STATE_VOID_PENDING)
+        return;
+    if (bit == RendererVideo) {
+        const double rate = m_context.compositorRate.load();
+        const int frameMs = rate > 0.0 ? int(1000.0 / rate) + 1 : 40;
+        m_renderer->waitUntilShown(std::chrono::milliseconds(2 * frameMs));
+    }
+    const int before = m_rendererEnds.fetch_or(bit);
+    if ((before & expected) != expected && ((before | bit) & expected) == expected) {
+        m_endTold = true;
+        recordEvent(graph_events::Complete);
+    }
+}
+
+bool PlaybackGraph::endToldAhead()
+{
+    return m_endTold.exchange(false);
 }
 
 QSize PlaybackGraph::videoSize() const

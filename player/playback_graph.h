@@ -76,6 +76,10 @@ private:
     bool linkAudio(GstPad *pad);
     void linkToFakeSink(GstPad *pad);
     void renderSample(GstSample *sample, bool pace);
+    // An event reaching a renderer (bit: RendererVideo or RendererAudio).
+    void onRendererEvent(int bit, GstEvent *event);
+    bool endToldAhead() override;
+    void watchEnd(GstElement *sink, int bit);
 
     RendererContext &m_context;
     std::unique_ptr<FrameRenderer> m_renderer;
@@ -88,6 +92,9 @@ private:
     std::atomic<bool> m_videoLinked{false};
     std::atomic<bool> m_audioLinked{false};
     std::atomic<bool> m_armed{false};
+    // Renderers whose stream has reached its end since the last flush or stream start.
+    std::atomic<int> m_rendererEnds{0};
+    std::atomic<bool> m_endTold{false}; // told ahead; the pipeline's own end is not told again
     std::atomic<bool> m_dv{false};
     std::atomic<int> m_streamWidth{0};
     std::atomic<int> m_streamHeight{0};

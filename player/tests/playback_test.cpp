@@ -313,6 +313,35 @@ TEST_F(PlaybackTest, ShortClipsBackToBackEachEndOnceAndLeaveNothingBehind)
     EXPECT_TRUE(pipelines.waitUntilAliveAtMost(0)) << pipelines.alive() << " pipelines alive";
 }
 
+// A graph played to its end and again after a seek back, as a looping layer is, tells each end
+// once: the end told as the last picture goes on air stands for the stream's own, which comes
+// a frame later.
+TEST_F(PlaybackTest, EachReplayAfterASeekBackEndsOnce)
+{
+    Compositor compositor;
+    RendererContext context(compositor);
+    for (const char *name : {"short.mp4", "tiny.avi"}) {
+        SCOPED_TRACE(name);
+        const QString file = clip(name);
+        ASSERT_FALSE(file.isEmpty());
+        PlaybackGraph graph(context, 1, nullptr);
+        ASSERT_GE(graph.build(file, file, 25), 0);
+        graph.arm(false);
+        auto playToEnd = [&] {
+            EXPECT_GE(graph.run(), 0);
+            ASSERT_TRUE(waitFor([&] { return graph.hasEvents(); }));
+            EXPECT_EQ(graph.takeEvents(), std::vector<int> { graph_events::Complete });
+            QTest::qWait(200); // the stream's own end would be here by now
+            EXPECT_FALSE(graph.hasEvents());
+        };
+        playToEnd();
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_GE(graph.seek(0.0), 0);
+            playToEnd();
+        }
+    }
+}
+
 TEST_F(PlaybackTest, NewFileTakesOverWithoutBlackAndOpenDoesNotDisturbThePlayingOne)
 {
     PlaybackLog log(pexor);
