@@ -290,6 +290,9 @@ std::vector<KeyDescriptor> keyTable(SettingsValues &v)
         row("CLOCKLEFT", 8, &v.CLOCKLEFT, number),
         row("CLOCKTOP", 8, &v.CLOCKTOP, number),
         row("ShowTimeBox", 8, &v.ShowTimeBox, first(1)),
+        row("StationNumber", 32, &v.StationNumber, text),
+        row("ReportServiceHost", 256, &v.ReportServiceHost, text),
+        row("PhoneLine", 256, &v.PhoneLine, text),
     });
     return t;
 }

@@ -51,6 +51,10 @@ struct SettingsValues {
     uint8_t DontLoopSWF = 0;
     uint8_t TimeBasedScrolls = 0;
     uint8_t ShowTimeBox = 0;
+    // The advertisement-report service and the telephone line of the remote control.
+    QString StationNumber;
+    QString ReportServiceHost; // "host" or "host:port"; empty sends no report
+    QString PhoneLine; // empty: line0.sock in the data folder
 
     // Screen layout, bars and skins.
     double SCROLLTOP = 0;

@@ -131,7 +131,8 @@ TEST_F(ReadiniKeys, TableHoldsEveryKeyInLoadOrder)
           "TimeBasedScrolls", "MOVIETOP", "MOVIELEFT", "MOVIEWIDTH", "MOVIEHEIGHT", "WLIVETOP",
           "WLIVELEFT", "WLIVEWIDTH", "WLIVEHEIGHT", "SCORETOP", "SCORELEFT", "ComingTOP",
           "ComingLEFT", "NowBGTop", "NowBGLeft", "BackinBGTop", "BackinBGLeft", "PollBoxTop",
-          "PollBoxleft", "CLOCKLEFT", "CLOCKTOP", "ShowTimeBox"}},
+          "PollBoxleft", "CLOCKLEFT", "CLOCKTOP", "ShowTimeBox", "StationNumber",
+          "ReportServiceHost", "PhoneLine"}},
     };
     SettingsValues values;
     const std::vector<KeyDescriptor> table = keyTable(values);

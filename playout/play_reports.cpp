@@ -1,0 +1,63 @@
+#include "playout/play_reports.h"
+
+#include "core/http_get.h"
+#include "core/store.h"
+#include "platform/clock.h"
+#include "platform/value_rules.h"
+#include "playout/playout.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QUrlQuery>
+
+PlayReports::PlayReports(Playout &playout, QLineEdit *txtadlog)
+    : p(playout)
+    , m_txtadlog(txtadlog)
+{
+    tmrVexumo.setObjectName(QStringLiteral("tmrVexumo"));
+    tmrVexumo.setSingleShot(true);
+    tmrVexumo.setInterval(kDelayMilliseconds);
+    connect(&tmrVexumo, &QTimer::timeout, this, &PlayReports::tmrVexumo_Timer);
+}
+
+void PlayReports::enableReport()
+{
+    if (!tmrVexumo.isActive())
+        tmrVexumo.start();
+}
+
+void PlayReports::tmrVexumo_Timer()
+{
+    tmrVexumo.stop();
+    SettingsStore &s = store();
+    if (platform::leadingNumber(s.StationNumber) == 0)
+        s.StationNumber = QStringLiteral("9999");
+
+    QUrl url = httpServiceUrl(s.ReportServiceHost, QStringLiteral("/filladlogs.asp"));
+    if (!url.isValid())
+        return;
+    const PlayoutState &st = p.state;
+    const std::pair<const char *, QString> fields[] = {
+        { "lockno", s.StationNumber },
+        { "adfile", platform::trimBlanks(st.AdReportFile).toString() },
+        { "vdur", st.AdReportSeconds },
+        { "vtype", st.AdReportKind },
+        { "time", platform::timeOfDay().toString(QStringLiteral("HHmmss")) },
+    };
+    QString query;
+    for (const auto &[key, value] : fields) {
+        if (!query.isEmpty())
+            query += QLatin1Char('&');
+        query += QLatin1String(key) + QLatin1Char('=')
+            + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    url.setQuery(query, QUrl::StrictMode);
+
+    QPointer<QLineEdit> reply(m_txtadlog);
+    httpGet(url, timeoutMilliseconds, this, [this, reply](const HttpReply &r) {
+        if (r.ok && reply)
+            reply->setText(r.text);
+        ++finishedRequests;
+        emit requestFinished();
+    });
+}
