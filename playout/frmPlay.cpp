@@ -10,11 +10,16 @@
 #include "playout/output_stand_ins.h"
 #include "playout/overlay_visibility.h"
 #include "playout/pexor_player.h"
+#include "playout/play_reports.h"
+#include "playout/scheduled_shutdown.h"
+#include "playout/telephone_control.h"
 #include "playout/playout.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
+#include <cstdlib>
 #include <stdexcept>
 
 KELVANE_REGISTER_WINDOW(frmPlay);
@@ -22,18 +27,22 @@ KELVANE_REGISTER_WINDOW(frmPlay);
 frmPlay::frmPlay()
     : Pexor1(new Pexor(this))
     , PexorMP3(new Pexor(this))
+    , txtadlog(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Output"));
     Pexor1->setObjectName(QStringLiteral("Pexor1"));
     PexorMP3->setObjectName(QStringLiteral("PexorMP3"));
     PexorMP3->hide();
+    txtadlog->setObjectName(QStringLiteral("txtadlog"));
+    txtadlog->hide();
 
     m_output = std::make_unique<PexorPlayer>(*Pexor1);
     m_music = std::make_unique<PexorPlayer>(*PexorMP3);
     m_live = std::make_unique<LiveStandIn>();
-    m_report = std::make_unique<ReportStandIn>();
     m_fillerList = std::make_unique<FillerListStandIn>();
-    m_phone = std::make_unique<PhoneStandIn>();
+    m_telephone = std::make_unique<TelephoneControl>(
+        this, [this](int code, int shift) { Form_KeyDown(code, shift); },
+        &TelephoneControl::lineFromSettings);
     m_working = std::make_unique<WorkingWindowLink>();
 
     PlayoutPorts ports;
@@ -41,10 +50,14 @@ frmPlay::frmPlay()
     ports.PexorMP3 = m_music.get();
     ports.working = m_working.get();
     ports.live = m_live.get();
-    ports.report = m_report.get();
     ports.fillerList = m_fillerList.get();
-    ports.phone = m_phone.get();
+    ports.phone = m_telephone.get();
     m_playout = std::make_unique<Playout>(ports);
+    m_reports = std::make_unique<PlayReports>(*m_playout, txtadlog);
+    m_playout->ports.report = m_reports.get();
+    // The program end at the set time skips every unload, so the session keeps no footer.
+    m_shutdown = std::make_unique<ScheduledShutdown>(
+        platform::systemPowerControl(), [] { std::_Exit(0); });
     m_graphics = std::make_unique<GraphicsStandIn>(*m_playout);
     m_playout->ports.graphics = m_graphics.get();
     m_overlays = std::make_unique<OverlayVisibility>(*m_playout);
@@ -74,6 +87,8 @@ void frmPlay::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_reports->tmrVexumo.stop();
+    m_shutdown->stop();
     m_playout->log.Form_QueryUnload();
     m_playout->log.Form_Unload();
 }
@@ -99,6 +114,7 @@ void frmPlay::Form_Load()
     SettingsStore &s = store();
     Playout &p = *m_playout;
     runLoadStep(2, [&] { s.LayerBase = 0; });
+    runLoadStep(2, [&] { m_shutdown->Form_Load(); });
     runLoadStep(3, [&] {
         s.Emline1Show = 0;
         s.Emline2Show = 0;
@@ -355,4 +371,29 @@ void frmPlay::HidePIP()
 void frmPlay::StartPIP()
 {
     m_live->StartPIP();
+}
+
+void frmPlay::TapiStart()
+{
+    m_telephone->TapiStart();
+}
+void frmPlay::OnTheLine()
+{
+    m_telephone->OnTheLine();
+}
+void frmPlay::OffTheLine()
+{
+    m_telephone->OffTheLine();
+}
+void frmPlay::DisconnectCall()
+{
+    m_telephone->DisconnectCall();
+}
+void frmPlay::AnswerIncomingCall()
+{
+    m_telephone->AnswerIncomingCall();
+}
+void frmPlay::RUNCMD(int cmdno)
+{
+    m_telephone->RUNCMD(cmdno);
 }

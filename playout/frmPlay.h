@@ -10,12 +10,14 @@ class Playout;
 class PexorPlayer;
 class GraphicsStandIn;
 class LiveStandIn;
-class ReportStandIn;
 class FillerListStandIn;
-class PhoneStandIn;
 class WorkingWindowLink;
 class OverlayVisibility;
 class OperatorKeys;
+class PlayReports;
+class ScheduledShutdown;
+class TelephoneControl;
+class QLineEdit;
 
 // The output window: the output player with every on-air layer, and the playout that runs the
 // session. It owns its controls; the playout, the overlays' hide and show and the operator keys
@@ -41,6 +43,14 @@ public:
     OverlayVisibility &overlays() { return *m_overlays; }
     OperatorKeys &keys() { return *m_keys; }
     GraphicsStandIn &graphics() { return *m_graphics; }
+
+    // Advertisement play reports: the report timer and the hidden box of the last reply.
+    PlayReports &reports() { return *m_reports; }
+    QLineEdit *txtadlog;
+    // The minute check of the scheduled shutdown and program end.
+    ScheduledShutdown &shutdown() { return *m_shutdown; }
+    // Telephone remote control: the line, the call and its panel PICtapi.
+    TelephoneControl &telephone() { return *m_telephone; }
 
     short PLAYINGFILLER() const;
     void setPLAYINGFILLER(short value);
@@ -80,6 +90,14 @@ public slots:
     void HidePIP();
     void StartPIP();
 
+    // Telephone remote control.
+    void TapiStart();
+    void OnTheLine();
+    void OffTheLine();
+    void DisconnectCall();
+    void AnswerIncomingCall();
+    void RUNCMD(int cmdno);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -92,9 +110,10 @@ private:
     std::unique_ptr<PexorPlayer> m_music;
     std::unique_ptr<GraphicsStandIn> m_graphics;
     std::unique_ptr<LiveStandIn> m_live;
-    std::unique_ptr<ReportStandIn> m_report;
+    std::unique_ptr<PlayReports> m_reports;
+    std::unique_ptr<ScheduledShutdown> m_shutdown;
     std::unique_ptr<FillerListStandIn> m_fillerList;
-    std::unique_ptr<PhoneStandIn> m_phone;
+    std::unique_ptr<TelephoneControl> m_telephone;
     std::unique_ptr<WorkingWindowLink> m_working;
     std::unique_ptr<Playout> m_playout;
     std::unique_ptr<OverlayVisibility> m_overlays;

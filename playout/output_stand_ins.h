@@ -89,22 +89,10 @@ private:
     bool m_told = false;
 };
 
-// The play report service, the filler list window and the telephone line until they are built.
-class ReportStandIn : public PlayReport {
-public:
-    void enableReport() override { }
-};
-
+// The filler list window until it is built.
 class FillerListStandIn : public FillerListWindow {
 public:
     void showOrder(const QStringList &) override { }
-};
-
-class PhoneStandIn : public PhoneControl {
-public:
-    bool LineOpen() const override { return false; }
-    void TapiStart() override { }
-    void OffTheLine() override { }
 };
 
 // The working window, reached by name: its procedures are called when it is loaded, its values

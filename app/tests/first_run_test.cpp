@@ -179,6 +179,7 @@ TEST(FirstRun, ProgramStartsWithoutAMessage)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("KELVANE_AUTO_ANSWER", "1");
     env.insert("KELVANE_MESSAGE_LOG", dir.filePath("messages.log"));
+    env.insert("KELVANE_POWER_OFF_LOG", dir.filePath("power-off.log"));
     // The single-copy lock of this run only.
     QDir().mkpath(dir.filePath("tmp"));
     env.insert("TMPDIR", dir.filePath("tmp"));

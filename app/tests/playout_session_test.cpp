@@ -11,11 +11,13 @@
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
 #include "playout/playout.h"
+#include "playout/telephone_control.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -217,4 +219,49 @@ TEST_F(PlayoutSession, NextKeySkipsAnItemAndStopKeyEndsTheSession)
     EXPECT_TRUE(log.endsWith("  \r\n"));
     // The rows not yet played stay for the next session.
     EXPECT_EQ(rowsLeft(), 2);
+}
+
+// Telephone remote control on the socket line, the simulator calling from its own process.
+namespace {
+
+int callLine(const QString &socket, const QString &digits, const QString &holdSeconds)
+{
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedChannels);
+    sim.start(KELVANE_LINESIM, {"--hold", holdSeconds, "--gap", "100", socket, digits});
+    if (!sim.waitForStarted())
+        return -1;
+    // The program answers on this thread: keep its events running while the call lasts.
+    if (!waitFor([&] { return sim.state() == QProcess::NotRunning; }, 60000))
+        return -1;
+    return sim.exitStatus() == QProcess::NormalExit ? sim.exitCode() : -1;
+}
+
+} // namespace
+
+TEST_F(PlayoutSession, ACallerWithTheCodeSkipsToTheNextItemAndAWrongCodeIsDropped)
+{
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+                   "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+                   "ShowCrawlers=0\r\nSecretPhoneCode=0012345\r\n");
+    makeClips({{"RED.AVI", 0xff0000}, {"GREEN.AVI", 0x00ff00}}, 30);
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return playLog().contains("RED.AVI"); }));
+
+    const QString socket = root.native("C:\\Keldra3\\line0.sock");
+    EXPECT_EQ(callLine(socket, "", "0"), 2); // nobody listens before key C
+    output->Form_KeyDown(67, 0);
+    ASSERT_TRUE(output->telephone().LineOpen());
+
+    EXPECT_EQ(callLine(socket, "7654321", "5"), 3); // dropped at the seventh digit
+    EXPECT_FALSE(playLog().contains("GREEN.AVI"));
+    EXPECT_EQ(rowsLeft(), 2);
+
+    // The next call is answered; command 66 starts the next item and the call stays up.
+    EXPECT_EQ(callLine(socket, "001234566", "2"), 0);
+    EXPECT_TRUE(waitFor([&] { return playLog().contains("GREEN.AVI"); }))
+        << qPrintable(playLog());
+    EXPECT_EQ(rowsLeft(), 1);
+    EXPECT_TRUE(output->telephone().LineOpen());
 }

@@ -21,6 +21,8 @@ QProcess *startProgram(QObject *parent, const QString &root, const QString &mess
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("KELVANE_AUTO_ANSWER", "1");
     env.insert("KELVANE_MESSAGE_LOG", messageLog);
+    // A scheduled shutdown of the program under test writes here instead of powering off.
+    env.insert("KELVANE_POWER_OFF_LOG", messageLog + ".power-off");
     program->setProcessEnvironment(env);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program->start(KELVANE_BINARY, {"--root", root, "--product", "Keldra3"});
