@@ -44,7 +44,8 @@ void httpGet(const QUrl &url, int timeoutMs, QObject *context,
             return;
         HttpReply result;
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.text = QString::fromUtf8(reply->readAll());
+        if (reply->isOpen())
+            result.text = QString::fromUtf8(reply->readAll());
         if (timedOut)
             result.error = QStringLiteral("time-out");
         else if (reply->error() != QNetworkReply::NoError)

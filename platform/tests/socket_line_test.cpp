@@ -73,11 +73,10 @@ TEST_F(SocketLineTest, ACallRingsIsAnsweredKeysDigitsAndHangsUp)
     EXPECT_EQ(peer->readLine(), "answer\n");
 
     send(*peer, "connected\ndigit 5\ndigit *\ndigit #\ndigit x\ndigit 12\nnoise\n\ndigit 0\nhangup\n");
-    ASSERT_TRUE(waitFor([&] { return events.size() == 6; }));
+    ASSERT_TRUE(waitFor([&] { return events.size() >= 7; }));
     EXPECT_EQ(events,
-        (QStringList { "state 2", "state 256", "digit 5", "digit *", "digit #", "digit 0" }));
-    ASSERT_TRUE(waitFor([&] { return events.size() == 7; }));
-    EXPECT_EQ(events.last(), "state 1");
+        (QStringList { "state 2", "state 256", "digit 5", "digit *", "digit #", "digit 0",
+            "state 1" }));
     EXPECT_TRUE(hungUp(*peer));
 
     // The caller may also just go away; the line then listens for the next call.

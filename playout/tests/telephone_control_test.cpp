@@ -93,6 +93,7 @@ TEST_F(TelephoneTest, ACallIsAnsweredAndPromptsForTheCodeThenCommands)
     calls.clear();
     line->connectCall();
     EXPECT_EQ(calls, QStringList { "line.monitorDigits" });
+    calls.clear();
     EXPECT_EQ(phone->Label4->text(), "Enter ID");
     EXPECT_FALSE(phone->Label3->isVisibleTo(&window));
     EXPECT_EQ(phone->PhoneIdPending, -1);
@@ -243,9 +244,9 @@ TEST_F(TelephoneTest, ALineThatCannotOpenStaysClosedSilently)
 TEST_F(TelephoneTest, CommandsPassTheKeyGuard)
 {
     realKeys = true;
+    callInWithCode();
     store().ShowCrawlers = 1;
     playout().state.ScrollStartDone = 0;
-    callInWithCode();
     line->key("66");
     EXPECT_EQ(calls, QStringList { "key 119 0" }); // the guard held it back
 
