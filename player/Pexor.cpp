@@ -9,6 +9,7 @@
 #include "player/graph.h"
 #include "player/output_format.h"
 #include "player/output_graph.h"
+#include "player/pexor_live.h"
 #include "player/playback_graph.h"
 #include "player/process_values.h"
 
@@ -64,6 +65,7 @@ struct Pexor::Preparation {
 Pexor::Pexor(QWidget *parent)
     : QWidget(parent), m_compositor(std::make_unique<Compositor>())
 {
+    m_live = std::make_unique<Live>();
     ensureGStreamer();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pump = std::make_unique<EventPump>(*this);
@@ -81,6 +83,8 @@ Pexor::Pexor(QWidget *parent)
 
 Pexor::~Pexor()
 {
+    // A late live worker frees its graph before the renderers' context goes.
+    m_live.reset();
     dropPrepared();
     // The output's thread composes from the slots: it ends before anything it reads.
     if (m_current)
@@ -431,11 +435,6 @@ void Pexor::dropQueuedAudio()
     }
 }
 
-int Pexor::OpenLive(int, int, int, int, int, int)
-{
-    return -1;
-}
-
 // ---- compositor
 
 int Pexor::SetPreviewWindow(int Index, int hWnd)
@@ -574,16 +573,6 @@ int Pexor::GetAudioLevel(int &Left, int &Right)
         Right = static_cast<int>(ring->peakRight() * 100.0f);
     }
     return 0;
-}
-
-QString Pexor::GetDevices(int)
-{
-    return QStringLiteral("Error: 2");
-}
-
-QString Pexor::GetOutDevices(int)
-{
-    return QStringLiteral("Error: 2");
 }
 
 // ---- plumbing

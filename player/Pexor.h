@@ -14,6 +14,8 @@ class QSettings;
 
 namespace pexorin {
 class CDSGraph;
+struct Device;
+struct LiveJob;
 class Compositor;
 class EventPump;
 class OutputGraph;
@@ -200,6 +202,16 @@ public:
     // Reports a failed graph call in the debug box when DebugMode is on.
     void debugBox(int32_t code);
 
+    // ---- live inputs
+    // Fills the capture device tables on the first call that finds a video capture device and
+    // rewrites DeviceString; each live open and live layer calls it first.
+    void RefreshDeviceTables();
+    // The table entries (nullptr beyond the devices), 0 to 99.
+    std::shared_ptr<const pexorin::Device> videoDevice(int index) const;
+    std::shared_ptr<const pexorin::Device> audioDevice(int index) const;
+    // How long OpenLive waits for its worker (10 000 ms); tests shorten it.
+    void setLiveWait(int ms);
+
 signals:
     // The playback events carry the serial of the graph that raised them as a trailing argument.
     void Complete(int serial = 0);
@@ -218,8 +230,10 @@ private:
     friend class pexorin::EventPump;
 
     struct Preparation;
+    struct Live;
 
     void applyVolume();
+    void liveWorker(pexorin::LiveJob &job);
     void dropPrepared();
     void startPreparation();
     // Stop and seeking drop the sound queued for the output.
@@ -237,6 +251,7 @@ private:
     std::unique_ptr<pexorin::OutputGraph> m_output;
     std::array<std::unique_ptr<pexorin::CDSGraph>, 50> m_layerGraphs;
     std::unique_ptr<pexorin::EventPump> m_pump;
+    std::unique_ptr<Live> m_live;
     int32_t m_status = 0;
     bool m_modified = false;
     std::atomic<bool> m_mirrorPaintQueued{false};

@@ -171,7 +171,7 @@ DevicePtr fakeCaptureCard()
     return d;
 }
 
-// A DV camera: PAL DV in its interleaved form, picture and sound.
+// A DV camera: PAL DV in its interleaved form (picture only: the muxer stalls on live sound).
 DevicePtr fakeDvCamera()
 {
     auto d = std::make_shared<Device>();
@@ -183,19 +183,16 @@ DevicePtr fakeDvCamera()
                                       "framerate=25/1,pixel-aspect-ratio=16/15");
         GstElement *enc = make("avenc_dvvideo");
         GstElement *mux = make("avmux_dv");
-        GstElement *tone = make("audiotestsrc", "is-live=true");
-        GstElement *toneCaps = capsFilter(ToneCaps);
         if (!enc || !mux) {
-            for (GstElement *e : {src, size, enc, mux, tone, toneCaps}) {
+            for (GstElement *e : {src, size, enc, mux}) {
                 if (e)
                     gst_object_unref(gst_object_ref_sink(e));
             }
             gst_object_unref(gst_object_ref_sink(bin));
             return static_cast<GstElement *>(nullptr);
         }
-        gst_bin_add_many(GST_BIN(bin), src, size, enc, mux, tone, toneCaps, nullptr);
+        gst_bin_add_many(GST_BIN(bin), src, size, enc, mux, nullptr);
         gst_element_link_many(src, size, enc, mux, nullptr);
-        gst_element_link_many(tone, toneCaps, mux, nullptr);
         GstPad *out = gst_element_get_static_pad(mux, "src");
         gst_element_add_pad(bin, gst_ghost_pad_new("video", out));
         gst_object_unref(out);

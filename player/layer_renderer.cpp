@@ -1,0 +1,186 @@
+#include "player/layer_renderer.h"
+
+#include "player/blend.h"
+#include "player/compositor.h"
+#include "player/frame_renderer.h"
+#include "player/output_format.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+#include <cstring>
+
+namespace pexorin {
+
+struct LayerRenderer::Callbacks {
+    static GstFlowReturn newSample(GstAppSink *sink, gpointer self)
+    {
+        if (GstSample *sample = gst_app_sink_pull_sample(sink)) {
+            GstVideoInfo info;
+            GstVideoFrame frame;
+            GstCaps *caps = gst_sample_get_caps(sample);
+            GstBuffer *buffer = gst_sample_get_buffer(sample);
+            if (caps && buffer && gst_video_info_from_caps(&info, caps)
+                && gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
+                static_cast<LayerRenderer *>(self)->render(
+                    static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                    GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), GST_VIDEO_INFO_WIDTH(&info),
+                    GST_VIDEO_INFO_HEIGHT(&info));
+                gst_video_frame_unmap(&frame);
+            }
+            gst_sample_unref(sample);
+        }
+        return GST_FLOW_OK;
+    }
+};
+
+LayerRenderer::LayerRenderer(Compositor &compositor, int layer, const std::atomic<int> &deinterlace)
+    : m_compositor(compositor), m_layer(layer), m_slot(((layer % 50) + 50) % 50),
+      m_deinterlace(deinterlace)
+{
+}
+
+LayerRenderer::~LayerRenderer()
+{
+    if (m_sink) {
+        // The graph has stopped; no callback comes any more.
+        GstAppSinkCallbacks none{};
+        gst_app_sink_set_callbacks(GST_APP_SINK(m_sink), &none, nullptr, nullptr);
+        gst_object_unref(m_sink);
+    }
+}
+
+GstElement *LayerRenderer::makeElement()
+{
+    GstElement *bin = gst_bin_new(nullptr);
+    GstElement *convert = gst_element_factory_make("videoconvert", nullptr);
+    GstElement *sink = gst_element_factory_make("appsink", nullptr);
+    GstCaps *bgra = gst_caps_from_string("video/x-raw,format=BGRA");
+    // No pacing: a layer shows its frames as they come.
+    g_object_set(sink, "caps", bgra, "sync", FALSE, "async", FALSE, "emit-signals", FALSE,
+                 "max-buffers", 2, "drop", TRUE, nullptr);
+    gst_caps_unref(bgra);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = &Callbacks::newSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, this, nullptr);
+    gst_bin_add_many(GST_BIN(bin), convert, sink, nullptr);
+    gst_element_link(convert, sink);
+    GstPad *pad = gst_element_get_static_pad(convert, "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
+    gst_object_unref(pad);
+    m_sink = GST_ELEMENT(gst_object_ref(sink));
+    return bin;
+}
+
+QSize LayerRenderer::negotiatedSize() const
+{
+    if (!m_sink)
+        return {};
+    GstPad *pad = gst_element_get_static_pad(m_sink, "sink");
+    GstCaps *caps = gst_pad_get_current_caps(pad);
+    if (!caps) {
+        // Not streaming yet: what the source would give.
+        GstCaps *offered = gst_pad_peer_query_caps(pad, nullptr);
+        if (offered && !gst_caps_is_empty(offered) && !gst_caps_is_any(offered))
+            caps = gst_caps_fixate(offered);
+        else if (offered)
+            gst_caps_unref(offered);
+    }
+    gst_object_unref(pad);
+    QSize size;
+    if (caps) {
+        int w = 0, h = 0;
+        const GstStructure *s = gst_caps_get_structure(caps, 0);
+        if (gst_structure_get_int(s, "width", &w) && gst_structure_get_int(s, "height", &h))
+            size = QSize(w, h);
+        gst_caps_unref(caps);
+    }
+    return size;
+}
+
+void LayerRenderer::installSlot(int width, int height, int32_t alpha, int32_t transparentColor)
+{
+    std::lock_guard render(m_renderLock);
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return;
+    picture.fill(0);
+    m_back = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QSize out = outputFrameSizeInForce();
+    std::lock_guard guard(m_compositor.frameLock());
+    BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);
+    {
+        std::lock_guard slotGuard(slot.lock);
+        slot.picture = picture;
+    }
+    slot.Width = slot.DrawnWidth = width;
+    slot.Height = slot.DrawnHeight = height;
+    slot.ReferenceWidth = out.width();
+    slot.ReferenceHeight = out.height();
+    slot.Alpha = uint8_t(alpha & 0xff);
+    slot.TransparentColor = transparentColor;
+    slot.scrollOutPosted = false;
+    m_transparent = transparentColor;
+    m_frontKey = slot.picture.cacheKey();
+}
+
+bool LayerRenderer::writesSlot() const
+{
+    if (m_detached.load())
+        return false;
+    std::lock_guard guard(m_compositor.frameLock());
+    return m_frontKey != 0 && m_compositor.bitmapSlot(m_slot).picture.cacheKey() == m_frontKey;
+}
+
+void LayerRenderer::render(const uint8_t *pixels, int stride, int width, int height)
+{
+    std::lock_guard render(m_renderLock);
+    // A frame of another size keeps the picture as it is.
+    if (m_detached.load() || m_back.isNull() || width != m_back.width()
+        || height != m_back.height())
+        return;
+    const int rowBytes = width * 4;
+    if (m_deinterlace.load() != 0) {
+        m_blend.resize(size_t(rowBytes) * height);
+        FrameRenderer::lineBlend(pixels, stride, m_blend.data(), rowBytes, rowBytes, height);
+        pixels = m_blend.data();
+        stride = rowBytes;
+    }
+    const int32_t transparent = m_transparent;
+    const int32_t keyLow = m_compositor.bitmapSlot(m_slot).KeyLow.load();
+    const int32_t keyHigh = m_compositor.bitmapSlot(m_slot).KeyHigh.load();
+    uint8_t *dst = m_back.bits();
+    const int dstStride = int(m_back.bytesPerLine());
+    blend::copyRect(dst, dstStride, pixels, stride, width, height);
+    if (transparent == -2) {
+        // The frames' own alpha.
+    } else if (keyLow == -1) {
+        const uint32_t key = uint32_t(transparent) & 0xffffff;
+        for (int y = 0; y < height; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride);
+            for (int x = 0; x < width; ++x) {
+                const uint32_t rgb = row[x] & 0xffffff;
+                row[x] = transparent != -1 && rgb == key ? 0u : (rgb | 0xff000000u);
+            }
+        }
+    } else {
+        m_mask.resize(size_t(width) * height);
+        m_soft.resize(size_t(width) * height);
+        FrameRenderer::keyMask(pixels, stride, width, height, keyLow, keyHigh, m_mask.data());
+        FrameRenderer::softMask(m_mask.data(), width, height, m_soft.data());
+        FrameRenderer::applyMask(dst, dstStride, width, height, m_soft.data());
+    }
+    std::lock_guard guard(m_compositor.frameLock());
+    BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);
+    if (slot.picture.cacheKey() != m_frontKey)
+        return; // someone else's picture now
+    {
+        std::lock_guard slotGuard(slot.lock);
+        std::swap(slot.picture, m_back);
+    }
+    m_frontKey = slot.picture.cacheKey();
+    ++m_frames;
+}
+
+} // namespace pexorin
