@@ -240,6 +240,22 @@ TEST_F(LiveInputTest, DvMixerPutsTheCameraIntoSlot3OverThePlayingClip)
         EXPECT_EQ(slot.Alpha, 255);
         EXPECT_EQ(slot.TransparentColor, -1);
     }
+    // A picture put into the slot by the host stays: the camera stops writing there.
+    QImage red(16, 16, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    pexor.compositor().SetBitmapOverlay(3, red, 0, 0, -1, 255, 0, 0);
+    qint64 key = 0;
+    {
+        std::lock_guard guard(pexor.compositor().frameLock());
+        key = pexor.compositor().bitmapSlot(3).picture.cacheKey();
+    }
+    EXPECT_TRUE(waitForFrame(pexor, [](Rgb c) { return near(c, 255, 0, 0); }, 5, 5));
+    for (int i = 0; i < 5; ++i)
+        pexor.outputGraph()->pullTapFrame(200);
+    {
+        std::lock_guard guard(pexor.compositor().frameLock());
+        EXPECT_EQ(pexor.compositor().bitmapSlot(3).picture.cacheKey(), key);
+    }
     pexor.setDVMixer(0);
 }
 
