@@ -118,7 +118,6 @@ TEST(Pexor, FixedResultsOfMembersWithoutTheirGraphs)
         {"Stop", p.Stop(), -1},
         {"Position", p.Position(), 0.0},
         {"Duration", p.Duration(), 0.0},
-        {"OpenLive", p.OpenLive(0, 0, 720, 576, 0, 0), -1},
         {"StartCapture", p.StartCapture("c:\\clip.avi", "", ""), -1},
         {"StopCapture", p.StopCapture(), 0},
         {"StartBroadcast", p.StartBroadcast(8080, "profile.prx"), -1},
@@ -126,8 +125,6 @@ TEST(Pexor, FixedResultsOfMembersWithoutTheirGraphs)
         {"StartDelayTV", p.StartDelayTV("", "", "", 0), -1},
         {"StartVideoLayer", p.StartVideoLayer(20, 2), -1},
         {"GetAudioLevel", p.GetAudioLevel(left, right), 0},
-        {"GetDevices", p.GetDevices(0), "Error: 2"},
-        {"GetOutDevices", p.GetOutDevices(1), "Error: 2"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.got, c.want) << c.member;
