@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/swf_header.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+// Stands in for the Flash player control, which does not exist here: it reads the movie's
+// header and counts its frames at the declared rate, keeps the variables the program sets and
+// paints them as plain lines over its background (none in WMode "transparent"). Frames count
+// from 1 to TotalFrames. An unreadable movie is 0 by 0 with one frame.
+class ShockwaveFlash : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Movie READ Movie WRITE setMovie)
+    Q_PROPERTY(bool Playing READ Playing WRITE setPlaying)
+    Q_PROPERTY(bool Loop READ Loop WRITE setLoop)
+    Q_PROPERTY(int TotalFrames READ TotalFrames)
+    Q_PROPERTY(int CurrentFrame READ CurrentFrame)
+    Q_PROPERTY(QString WMode READ WMode WRITE setWMode)
+
+public:
+    explicit ShockwaveFlash(QWidget *parent = nullptr);
+
+    // A stored path (see platform::paths). Loading reads the header, goes to frame 1 and stops.
+    QString Movie() const { return m_movie; }
+    void setMovie(const QString &storedPath);
+    const SwfHeader &header() const { return m_header; }
+
+    bool Playing() const { return m_timer.isActive(); }
+    void setPlaying(bool on);
+    bool Loop() const { return m_loop; }
+    void setLoop(bool on) { m_loop = on; }
+    int TotalFrames() const;
+    int CurrentFrame() const { return m_frame; }
+    QString WMode() const { return m_wmode; }
+    void setWMode(const QString &mode);
+
+    // The frame timer's interval in milliseconds, from the declared rate.
+    int frameInterval() const { return m_timer.interval(); }
+    // The variables in the order they were first set.
+    const QList<QPair<QString, QString>> &variables() const { return m_variables; }
+
+public slots:
+    void Play();
+    void Stop();
+    void GotoFrame(int frame); // held to 1 .. TotalFrames
+    // 8: the stage width, 9: its height, in pixels, as text; other properties are empty.
+    QString TGetProperty(const QString &target, int property) const;
+    void SetVariable(const QString &name, const QString &value);
+    QString GetVariable(const QString &name) const;
+    // One frame of the timer: on to the next frame (from the last back to 1 when looping); an
+    // arrival at the last frame raises lastFrameReached and, without Loop, stops.
+    void tick();
+
+signals:
+    void lastFrameReached();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_movie;
+    SwfHeader m_header;
+    QTimer m_timer;
+    bool m_loop = true;
+    int m_frame = 1;
+    QString m_wmode = QStringLiteral("Window");
+    QList<QPair<QString, QString>> m_variables;
+};
+
+} // namespace platform
