@@ -18,6 +18,14 @@ public:
     // rows in record order (each ticks its placement box A when A is 0, 1 or 2).
     virtual void applyDefinition(const AdFileRecord &header, const QList<AdFileRecord> &graphics)
         = 0;
+
+    // Opening an ad from the library, after its definition: its text files under the base name
+    // (as "Use UTF" says), its name and caption, shown, its font size applied.
+    virtual void openAdText(const QString &) {}
+    // A new ad before its default layout: its name and caption, the text container, the font.
+    virtual void beginNewAd(const QString &) {}
+    // A new ad after its default layout: the ad box and the designer shown.
+    virtual void showNewAd() {}
 };
 
 // The designer to hand values to: the loaded designer window when it is one, else none.

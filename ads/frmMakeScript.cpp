@@ -49,6 +49,12 @@ const ColumnLayout kColumns[GroupColumn::Count] = {
 
 const QString kDisabledDate = QStringLiteral("31-Dec-2000");
 
+void showInvalidName()
+{
+    ShowMsg(QStringLiteral("Invalid file name... please type a name without \\ or / that is "
+                           "not only dots"));
+}
+
 template <typename T>
 T *named(QWidget *, const char *name, T *widget)
 {
@@ -115,11 +121,10 @@ void frmMakeScript::buildControls()
     Command9
         = button(this, "Command9", QStringLiteral("Replicate Ad File"), QRect(8, 492, 200, 26));
     Command3 = button(this, "Command3", QStringLiteral("Delete Ad File"), QRect(8, 520, 200, 26));
-    // Replicating and deleting library files come with the ad designer.
-    Command9->setEnabled(false);
-    Command3->setEnabled(false);
     connect(Command1, &QPushButton::clicked, this, &frmMakeScript::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmMakeScript::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmMakeScript::Command3_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmMakeScript::Command9_Click);
 
     // The row buttons.
     cmdAdd = button(this, "cmdAdd", QStringLiteral("A&dd >"), QRect(216, 60, 80, 26));
@@ -390,12 +395,16 @@ void frmMakeScript::File1_DblClick()
 
 void frmMakeScript::Command1_Click()
 {
-    if (Label15->text().isEmpty()) {
+    const QString name = Label15->text();
+    if (name.isEmpty()) {
         ShowMsg(QStringLiteral("Please select an Ad file ..."));
         return;
     }
     GetVarsFromTad();
-    PlaceholderWindow::showWindow(QStringLiteral("frmMakeAds"));
+    const QString base = name.left(name.size() - 3);
+    store().AdTextFileName = base + QStringLiteral(".mt");
+    if (AdDesigner *designer = adDesigner())
+        designer->openAdText(base);
 }
 
 void frmMakeScript::Command2_Click()
@@ -403,14 +412,141 @@ void frmMakeScript::Command2_Click()
     PlaceholderWindow::showWindow(QStringLiteral("frmMakeAdLine"));
 }
 
+void frmMakeScript::Command9_Click()
+{
+    if (Label15->text().isEmpty()) {
+        ShowMsg(QStringLiteral("Please select an Ad file to Replicate..."));
+        return;
+    }
+    AskInput(QStringLiteral("Replicate Ad"), QStringLiteral("Enter Duplicate Ad name :"),
+        QStringLiteral("DA"));
+}
+
+namespace {
+
+// Copies a library file over any file of the target name, atomically.
+bool copyLibraryFile(const QString &from, const QString &to)
+{
+    QFile source(platform::paths::toNative(from));
+    if (!source.open(QIODevice::ReadOnly)) {
+        ShowMsg(QStringLiteral("Ad file could not be copied: ") + from + QStringLiteral("\r\n")
+                + source.errorString());
+        return false;
+    }
+    QString error;
+    if (!platform::writeFileAtomically(platform::paths::toNative(to), source.readAll(), &error)) {
+        ShowMsg(QStringLiteral("Ad file could not be copied to: ") + to + QStringLiteral("\r\n")
+                + error);
+        return false;
+    }
+    return true;
+}
+
+bool removeLibraryFile(const QString &path)
+{
+    QFile file(platform::paths::toNative(path));
+    if (!file.exists() || file.remove())
+        return true;
+    ShowMsg(QStringLiteral("Ad file could not be deleted: ") + path + QStringLiteral("\r\n")
+            + file.errorString());
+    return false;
+}
+
+bool endsWithNoCase(const QString &text, const char *end)
+{
+    return text.endsWith(QLatin1String(end), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void frmMakeScript::GoaheadDA(const QString &newName)
+{
+    const QString selected = Label15->text();
+    if (newName.isEmpty() || selected.isEmpty()
+        || newName.compare(selected, Qt::CaseInsensitive) == 0
+        || (newName + QStringLiteral(".ad")).compare(selected, Qt::CaseInsensitive) == 0)
+        return;
+    // A Flash movie or an animation keeps its own extension.
+    const bool movie = endsWithNoCase(selected, ".swf") || endsWithNoCase(selected, ".flc");
+    const QString target = newName + (movie ? selected.right(4) : QStringLiteral(".ad"));
+    if (!platform::isSafeFileName(target)) {
+        showInvalidName();
+        return;
+    }
+    const QString folder = File1->Path + u'\\';
+    if (copyLibraryFile(folder + selected, folder + target) && !movie
+        && endsWithNoCase(selected, "ad")) {
+        const QString fromText = folder + selected.left(selected.size() - 3) + QStringLiteral(".mt");
+        const QString toText = folder + newName + QStringLiteral(".mt");
+        if (copyLibraryFile(fromText, toText)
+            && platform::paths::isFile(fromText + QStringLiteral(".UTF")))
+            copyLibraryFile(fromText + QStringLiteral(".UTF"), toText + QStringLiteral(".UTF"));
+    }
+    File1->Refresh();
+}
+
+void frmMakeScript::Command3_Click()
+{
+    if (Label15->text().isEmpty()) {
+        ShowMsg(QStringLiteral("Please select an Ad file..."));
+        return;
+    }
+    AskYesNo(QStringLiteral("Delete!"),
+        QStringLiteral("Delete Ad File ") + Label15->text() + QStringLiteral(" ?"),
+        QStringLiteral("4"));
+}
+
+void frmMakeScript::GA4()
+{
+    const QString selected = Label15->text();
+    if (selected.isEmpty())
+        return;
+    const QString folder = File1->Path + u'\\';
+    if (removeLibraryFile(folder + selected) && endsWithNoCase(selected, ".ad")) {
+        const QString text = folder + selected.left(selected.size() - 3) + QStringLiteral(".mt");
+        if (removeLibraryFile(text))
+            removeLibraryFile(text + QStringLiteral(".UTF"));
+    }
+    File1->Refresh();
+}
+
+void frmMakeScript::GoaheadNF(const QString &, const QString &adName)
+{
+    if (adName.isEmpty())
+        return;
+    SettingsStore &s = store();
+    const QString folder = s.DataFolder + QStringLiteral("\\ads\\");
+    const QString definition = adName + QStringLiteral(".ad");
+    if (!platform::isSafeFileName(definition) || !platform::isSafeFileName(s.AdTextFileName)) {
+        showInvalidName();
+        return;
+    }
+    // A new ad overwrites neither a text file nor a definition.
+    if (platform::paths::isFile(folder + s.AdTextFileName)
+        || platform::paths::isFile(folder + definition)) {
+        ShowMsg(QStringLiteral("Ad file by that name already exists... please try again with a "
+                               "different Ad filename"));
+        return;
+    }
+    AdDesigner *designer = adDesigner();
+    if (designer)
+        designer->beginNewAd(adName);
+    // Read whole: the layout string is 120 characters.
+    GetVarsFromScrollPos(platform::profile::readString(s.DataFolder + u'\\' + s.IniFileName, QStringLiteral("General"),
+        QStringLiteral("ScrollPos"), QString(), 1024));
+    if (designer)
+        designer->showNewAd();
+}
+
 void frmMakeScript::GetVarsFromTad()
 {
     const QList<AdFileRecord> records
         = readAdFile(store().DataFolder + QStringLiteral("\\ads\\") + Label15->text());
+    AdDesigner *designer = adDesigner();
     if (records.isEmpty())
         return;
     GetVarsFromScrollPos(records.first().B);
-    if (AdDesigner *designer = adDesigner())
+    if (designer)
         designer->applyDefinition(records.first(), records.mid(1));
 }
 
@@ -746,8 +882,7 @@ void frmMakeScript::GA5(int answer)
     const QString extension = answer == 6 ? QStringLiteral("xls") : QStringLiteral("txt");
     const QString fileName = m_exportName + u'.' + extension;
     if (!platform::isSafeFileName(fileName)) {
-        ShowMsg(QStringLiteral("Invalid file name... please type a name without \\ or / that is "
-                               "not only dots"));
+        showInvalidName();
         return;
     }
     const QString folder = store().DataFolder + QStringLiteral("\\data\\");

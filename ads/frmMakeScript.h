@@ -103,6 +103,11 @@ public slots:
     void File1_DblClick();
     void Command1_Click();
     void Command2_Click();
+    void Command3_Click();
+    void Command9_Click();
+    void GoaheadDA(const QString &newName);
+    void GA4();
+    void GoaheadNF(const QString &textFile, const QString &adName);
 
     void FlexGrid1_Click();
     void FlexGrid1_KeyDown(int KeyCode);

@@ -163,7 +163,7 @@ int32_t SetProcessPriority(int32_t processId, uint32_t hWnd, int32_t priorityCla
     return classOfNice(nice);
 }
 
-void ManualShotClick(QWidget *window, const QString &pageWord)
+void ManualShotClick(QWidget *window, const QString &pageWord, const QString &prefix)
 {
     HelperValues &v = store();
     // Stops at the top rather than overflowing inside a click handler.
@@ -176,7 +176,7 @@ void ManualShotClick(QWidget *window, const QString &pageWord)
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setPixmap(picture);
 
-    const QString fileName = QStringLiteral("LV-") + pageWord + QStringLiteral(".bmp");
+    const QString fileName = prefix + pageWord + QStringLiteral(".bmp");
     if (!platform::isSafeFileName(pageWord) || !platform::isSafeFileName(fileName)) {
         qWarning().noquote() << "screenshot not saved, bad page name:" << pageWord;
         return;

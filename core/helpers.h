@@ -24,6 +24,7 @@ void GetSystemFonts();
 int32_t SetProcessPriority(int32_t processId, uint32_t hWnd, int32_t priorityClass);
 
 // The documentation screenshot aid, called from a window's background double-click: counts in
-// ShotClicks and from the sixth click saves the window's picture as "LV-" + pageWord + ".bmp" in
+// ShotClicks and from the sixth click saves the window's picture as prefix + pageWord + ".bmp" in
 // the folder named SoftwareName inside the manuals folder.
-void ManualShotClick(QWidget *window, const QString &pageWord);
+void ManualShotClick(QWidget *window, const QString &pageWord,
+                     const QString &prefix = QStringLiteral("LV-"));

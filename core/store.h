@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ad_making_values.h"
 #include "core/browse_values.h"
 #include "core/color_picker_values.h"
 #include "core/edition_values.h"
@@ -14,7 +15,7 @@
 // Every value starts as 0 or empty text.
 struct SettingsStore : EditionValues, HelperValues, SettingsValues, LogoValues, LiveInputValues,
                        BrowseValues, ExtraCategoryValues, SessionValues,
-                       ColorPickerValues {
+                       ColorPickerValues, AdMakingValues {
 };
 
 SettingsStore &store();

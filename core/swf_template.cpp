@@ -23,7 +23,9 @@ void LoadSWFTemplate(const QString &swfName, TemplateVariableSink &flash)
         + swfName.left(swfName.size() - 4) + QStringLiteral(".tpl");
     platform::RecordFile file(path, kSlot);
     if (!file.openReadOnly()) {
-        if (file.openError() == platform::RecordFile::kFileNotFound)
+        // A missing templates folder is a missing template too.
+        if (file.openError() == platform::RecordFile::kFileNotFound
+            || file.openError() == platform::RuntimeError::PathNotFound)
             return;
         throw platform::RuntimeError(file.openError());
     }

@@ -80,6 +80,10 @@ TEST(LoadSWFTemplate, ShortHalfAndMissingTemplates)
     LoadSWFTemplate("none.swf", missing);
     EXPECT_TRUE(missing.calls.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(root.native(folder + "none.tpl")));
+    // So does one whose templates folder is missing.
+    store().DataFolder = "C:\\Other";
+    LoadSWFTemplate("none.swf", missing);
+    EXPECT_TRUE(missing.calls.isEmpty());
 
     EXPECT_THROW(LoadSWFTemplate("x", missing), platform::RuntimeError);
 }

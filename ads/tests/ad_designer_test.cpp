@@ -1,0 +1,613 @@
+#include "ads/ad_file_record.h"
+#include "ads/frmMakeAds.h"
+#include "ads_fixture.h"
+#include "core/placeholder_window.h"
+#include "platform/back_color.h"
+#include "platform/change_label.h"
+#include "platform/flash_player.h"
+#include "platform/profile.h"
+#include "platform/rich_text_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+// A 1 x 1 red GIF.
+const QByteArray kGif = QByteArray::fromHex(
+    "47494638396101000100800000ff000000000021f90400000000002c00000000010001000002024401003b");
+
+// A plain SWF header: 720 x 90 stage, 25 frames a second, `frames` frames.
+QByteArray swfMovie(int frames)
+{
+    // RECT of 15-bit fields: 0, 14400, 0, 1800 twips.
+    QByteArray body(9, '\0');
+    int bit = 0;
+    const auto put = [&](uint32_t v, int n) {
+        for (int i = n - 1; i >= 0; --i, ++bit)
+            if ((v >> i) & 1u)
+                body[bit / 8] = char(body[bit / 8] | (0x80 >> (bit % 8)));
+    };
+    put(15, 5);
+    for (uint32_t v : { 0u, 14400u, 0u, 1800u })
+        put(v, 15);
+    body.append(char(0)).append(char(25)).append(char(frames & 0xff)).append(char(frames >> 8));
+    QByteArray out("FWS\x09", 4);
+    out.append(QByteArray(4, '\0'));
+    return out + body + QByteArray(16, '\0');
+}
+
+QByteArray picture(const char *format, QColor colour, QSize size = QSize(40, 30))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class AdDesignerTest : public AdsWindowTest {
+protected:
+    void SetUp() override
+    {
+        AdsWindowTest::SetUp();
+        SettingsStore &s = store();
+        s.Resolution = 720;
+        s.ScaleX = 0.9;
+        s.ScaleY = 0.96;
+        s.FrameWidth = 720;
+        s.FrameHeight = 576;
+        s.IniPath = s.DataFolder + QStringLiteral("\\keldra.ini");
+        s.FontNames = { "Arial", "Liberation Serif", "" };
+        s.FontCount = 2;
+        PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectAdPath"));
+        PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectJPGSCROLL"));
+        PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectLogo"));
+        PlaceholderWindow::ensureRegistered(QStringLiteral("frmPainter"));
+    }
+
+    void TearDown() override
+    {
+        for (const char *w : { "frmMakeAds", "frmSelectAdPath", "frmSelectJPGSCROLL",
+                               "frmSelectLogo", "frmPainter" })
+            platform::windows::unload(QLatin1String(w));
+        AdsWindowTest::TearDown();
+    }
+
+    frmMakeAds *designer()
+    {
+        return qobject_cast<frmMakeAds *>(platform::windows::load(QStringLiteral("frmMakeAds")));
+    }
+
+    // A new ad through the library, as the new-ad window hands it over.
+    frmMakeAds *newAd(const QString &name)
+    {
+        store().AdTextFileName = name + QStringLiteral(".mt");
+        builder()->GoaheadNF(name + QStringLiteral(".MT"), name);
+        return designer();
+    }
+
+    static void addRow(frmMakeAds *d, const QString &box, const QString &file,
+        const QString &duration = QStringLiteral("5"))
+    {
+        const int r = d->MSFlexGrid1->rowCount();
+        d->MSFlexGrid1->setRowCount(r + 1);
+        const QStringList cells { QString::number(r), box, file, QStringLiteral("1"), duration };
+        for (int c = 0; c < 5; ++c)
+            group_cells::setText(d->MSFlexGrid1, r, c, cells[c]);
+    }
+
+    QByteArray adsFile(const QString &name) { return root.readFile("C:\\Data\\ads\\" + name); }
+    bool adsFileExists(const QString &name)
+    {
+        return QFile::exists(root.native("C:\\Data\\ads\\" + name));
+    }
+};
+
+TEST_F(AdDesignerTest, LoadSizesTheWindowByResolution)
+{
+    struct Case {
+        int resolution;
+        int line4Pixels;
+        int slider8Max;
+        QStringList hidden;
+    };
+    const Case cases[] = {
+        { 720, 720, 250, { "Line7", "Line10", "Line11", "Label9" } },
+        { 1024, 720, 250, { "Line7", "Line10", "Line11", "Label9" } },
+        { 1280, 1280, 400, { "Line5", "Line7", "Line8", "Line10", "Label9" } },
+        { 1920, 1920, 745, { "Line5", "Line7", "Line8", "Line11", "Label9" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.resolution);
+        store().Resolution = int16_t(c.resolution);
+        frmMakeAds *d = designer();
+        EXPECT_EQ(d->Line4->width(), c.line4Pixels);
+        EXPECT_EQ(d->Slider8->maximum(), c.slider8Max);
+        for (const char *name : { "Line5", "Line7", "Line8", "Line10", "Line11", "Label9" }) {
+            auto *w = d->findChild<QWidget *>(name);
+            EXPECT_EQ(w->isHidden(), c.hidden.contains(name)) << name;
+        }
+        if (c.resolution < 1280) {
+            EXPECT_EQ(d->size(), QSize(760, 640));
+        }
+        EXPECT_EQ(d->Slider5->maximum(), 576);
+        EXPECT_EQ(d->Slider7->maximum(), 720);
+        EXPECT_EQ(d->windowTitle(), "Keldra 3 - Ad Builder");
+        EXPECT_EQ(d->cmbFont->count(), 2);
+        EXPECT_EQ(group_cells::text(d->MSFlexGrid1, 0, 2), "File");
+        EXPECT_TRUE(d->MSFlexGrid1->isColumnHidden(3));
+        EXPECT_TRUE(d->Timer2->isActive());
+        platform::windows::unload("frmMakeAds");
+    }
+}
+
+TEST_F(AdDesignerTest, SlidersLandInTheirFieldsOfTheLayoutString)
+{
+    frmMakeAds *d = designer();
+    struct Case {
+        QSlider *slider;
+        int value;
+        int from; // position in the string, from 1
+        const char *field;
+    };
+    const Case cases[] = {
+        { d->Slider4, 90, 1, "090" },
+        { d->Slider5, 400, 5, "0400" },
+        { d->Slider6, 12, 13, "00012" },
+        { d->Slider7, 640, 19, "00640" },
+        { d->Slider8, 120, 25, "00120" },
+        { d->Slider9, 44, 55, "0044" },
+        { d->Slider3, 7, 59, "0007" },
+        { d->Slider2, 31, 63, "0031" },
+        { d->sldAlphaG, 128, 67, "128" },
+        { d->sldAlphaT, 64, 70, "064" },
+    };
+    for (const Case &c : cases)
+        c.slider->setValue(c.value);
+    EXPECT_EQ(d->lblScWidth->text(), "640");
+    EXPECT_EQ(d->CrwBox2003->width(), 640);
+    EXPECT_EQ(d->CrwBox2003->y(), 400);
+    EXPECT_EQ(d->RTXContainer->y(), 31);
+    EXPECT_EQ(d->xpic4[1]->y(), 7);
+    const QString s = d->MakeAStringOfScrollPositionVars();
+    ASSERT_EQ(s.size(), 120);
+    for (const Case &c : cases)
+        EXPECT_EQ(s.mid(c.from - 1, int(strlen(c.field))), c.field) << c.field;
+}
+
+TEST_F(AdDesignerTest, SpeedBoxRules)
+{
+    frmMakeAds *d = designer();
+    struct Case {
+        const char *typed;
+        const char *shown; // after leaving the box
+        int speed;
+        const char *saved;
+    };
+    const Case cases[] = {
+        { "15", "2", 2, "02" }, { "0", "2", 2, "02" }, { "", "2", 2, "02" },
+        { "ab", "2", 2, "02" }, { "-3", "-3", -3, "-3" }, { "5", "5", 5, "05" },
+        { "10", "10", 10, "10" },
+    };
+    for (const Case &c : cases) {
+        d->txtScrollSpeed->setText(c.typed);
+        d->txtScrollSpeed_LostFocus();
+        EXPECT_EQ(d->txtScrollSpeed->text(), c.shown) << c.typed;
+        EXPECT_EQ(store().CaptionScrollSpeed, c.speed) << c.typed;
+        EXPECT_EQ(d->MakeAStringOfScrollPositionVars().mid(9, 2), c.saved) << c.typed;
+        EXPECT_EQ(d->txtScrollSpeed->text(), c.saved) << c.typed;
+    }
+}
+
+TEST_F(AdDesignerTest, UpDownReordersGraphicRowsKeepingTheirSequence)
+{
+    frmMakeAds *d = designer();
+    addRow(d, "0", "a.jpg");
+    addRow(d, "1", "b.jpg");
+    addRow(d, "2", "c.jpg");
+    const auto files = [&] { return column(d->MSFlexGrid1, 2); };
+    group_cells::setCurrent(d->MSFlexGrid1, 3, 1);
+    d->UpDown1_DownClick();
+    EXPECT_EQ(files(), QStringList({ "a.jpg", "b.jpg", "c.jpg" }));
+    group_cells::setCurrent(d->MSFlexGrid1, 1, 1);
+    d->UpDown1_UpClick();
+    EXPECT_EQ(files(), QStringList({ "a.jpg", "b.jpg", "c.jpg" }));
+    group_cells::setCurrent(d->MSFlexGrid1, 2, 1);
+    d->UpDown1_UpClick();
+    EXPECT_EQ(files(), QStringList({ "b.jpg", "a.jpg", "c.jpg" }));
+    EXPECT_EQ(column(d->MSFlexGrid1, 0), QStringList({ "1", "2", "3" }));
+    EXPECT_EQ(column(d->MSFlexGrid1, 1), QStringList({ "1", "0", "2" }));
+    EXPECT_EQ(d->MSFlexGrid1->currentRow(), 1);
+}
+
+TEST_F(AdDesignerTest, GraphicsAreAddedEditedAndRemoved)
+{
+    frmMakeAds *d = designer();
+    d->P1_Click(2);
+    EXPECT_EQ(messages.texts().last(), "Please select for the Second/Middle box first");
+    d->P1_Click(1);
+    EXPECT_EQ(messages.texts().last(), "Please select for the First/Leftmost box first");
+    d->cmdAddJPG_Click();
+    EXPECT_TRUE(d->Check1[0]->isChecked());
+    EXPECT_EQ(store().GraphicPickerBox, 0);
+    EXPECT_TRUE(platform::windows::isLoaded("frmSelectAdPath"));
+
+    addRow(d, "0", "a.jpg");
+    addRow(d, "1", "b.jpg", "7");
+    d->Check1[1]->setChecked(true);
+    const int shown = messages.texts().size();
+    d->Command11_Click();
+    d->cmdAddJPG_Click();
+    ASSERT_EQ(messages.texts().size(), shown + 2);
+    EXPECT_TRUE(messages.texts().last().startsWith("Graphic has already been added.... "));
+
+    group_cells::setCurrent(d->MSFlexGrid1, 2, 1);
+    d->CmdEdit_Click();
+    EXPECT_EQ(store().GraphicPickerFile, "b.jpg");
+    EXPECT_EQ(store().GraphicPickerDuration, 7);
+    EXPECT_EQ(store().GraphicPickerBox, 1);
+    EXPECT_EQ(store().GraphicPickerEdit, -1);
+
+    d->cmdDel_Click();
+    EXPECT_EQ(d->MSFlexGrid1->rowCount(), 2);
+    EXPECT_FALSE(d->Check1[1]->isChecked());
+    EXPECT_TRUE(d->Check1[0]->isChecked());
+    group_cells::setCurrent(d->MSFlexGrid1, 1, 1);
+    d->MSFlexGrid1_KeyDown(46);
+    EXPECT_EQ(d->MSFlexGrid1->rowCount(), 1);
+    EXPECT_FALSE(d->Check1[0]->isChecked());
+}
+
+TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
+{
+    file("a.jpg", picture("JPG", Qt::red), "images");
+    file("b.bmp", picture("BMP", Qt::green), "images");
+    file("anim.gif", kGif, "images");
+    file("bar.png", picture("PNG", Qt::blue, QSize(300, 60)), "images");
+    file("movie.swf", swfMovie(100), "images");
+    frmMakeAds *d = designer();
+    d->Slider3->setValue(20);
+    d->Slider4->setValue(60);
+    d->RichTextBox1->setText("Hello");
+
+    // Header only: straight to the text.
+    d->cmdPreview_Click();
+    EXPECT_TRUE(d->RTXContainer->isVisibleTo(d));
+    EXPECT_EQ(d->RichTextBox2->Text(), "Hello");
+
+    // JPG and BMP rows appear together at the graphics top; a missing one keeps the box.
+    addRow(d, "0", "a.jpg");
+    addRow(d, "1", "b.bmp");
+    addRow(d, "2", "missing.jpg");
+    d->cmdPreview_Click();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(d->xpic4[i]->isVisibleTo(d)) << i;
+        EXPECT_EQ(d->xpic4[i]->y(), 20);
+        EXPECT_EQ(d->xpic4[i]->height(), 60);
+    }
+    EXPECT_FALSE(d->xpic4[0]->pixmap().isNull());
+    EXPECT_TRUE(d->xpic4[2]->pixmap().isNull());
+    EXPECT_TRUE(d->RTXContainer->isVisibleTo(d));
+
+    // GIF, PNG, TGA and any other kind.
+    d->MSFlexGrid1->setRowCount(1);
+    addRow(d, "1", "anim.gif");
+    d->cmdPreview_Click();
+    EXPECT_TRUE(d->AniGIF1[1]->isVisibleTo(d));
+    EXPECT_TRUE(d->AniGIF1[1]->movie()->isValid());
+    EXPECT_FALSE(d->xpic4[1]->isVisibleTo(d));
+
+    const QString png = "C:\\Data\\images\\bar.png";
+    for (const char *banner : { "C:\\Data\\images\\bar.png", "C:\\Data\\images\\x.tga" }) {
+        d->MSFlexGrid1->setRowCount(1);
+        addRow(d, "0", banner);
+        d->cmdPreview_Click();
+        EXPECT_TRUE(d->picPng->isVisibleTo(d)) << banner;
+        EXPECT_EQ(d->picPng->pixmap().size(), QSize(300, 60)) << banner;
+    }
+    d->MSFlexGrid1->setRowCount(1);
+    addRow(d, "0", "a.jpeg");
+    addRow(d, "1", "b.bmp");
+    d->cmdPreview_Click();
+    EXPECT_FALSE(d->xpic4[0]->isVisibleTo(d));
+    EXPECT_TRUE(d->xpic4[1]->isVisibleTo(d));
+
+    // A row that fails (a GIF that does not decode) still leads to the text, row 1 included.
+    file("bad.gif", "not a picture", "images");
+    d->MSFlexGrid1->setRowCount(1);
+    addRow(d, "0", "bad.gif");
+    d->RTXContainer->hide();
+    d->cmdPreview_Click();
+    EXPECT_FALSE(d->AniGIF1[0]->isVisibleTo(d));
+    EXPECT_TRUE(d->RTXContainer->isVisibleTo(d));
+
+    // SWF: the text waits for the movie's last frames, or runs at once over it.
+    d->MSFlexGrid1->setRowCount(1);
+    addRow(d, "0", "movie.swf");
+    addRow(d, "1", "b.bmp");
+    d->RichTextBox2->clear();
+    d->cmdPreview_Click();
+    EXPECT_TRUE(d->ShockwaveFlash1->isVisibleTo(d));
+    EXPECT_TRUE(d->ShockwaveFlash1->Playing());
+    EXPECT_EQ(d->SwfTotalFrames, 100);
+    EXPECT_EQ(d->ShockwaveFlash1->width(), d->CrwBox2003->width());
+    EXPECT_FALSE(d->xpic4[1]->isVisibleTo(d)); // rows after the movie do not play
+    EXPECT_TRUE(d->tmrForSWFBanners->isActive());
+    EXPECT_EQ(d->RichTextBox2->Text(), "");
+    for (int i = 1; i < 97; ++i)
+        d->ShockwaveFlash1->tick();
+    d->tmrForSWFBanners_Timer();
+    EXPECT_TRUE(d->tmrForSWFBanners->isActive());
+    d->ShockwaveFlash1->tick();
+    d->tmrForSWFBanners_Timer();
+    EXPECT_FALSE(d->tmrForSWFBanners->isActive());
+    EXPECT_EQ(d->RichTextBox2->Text(), "Hello");
+
+    d->chkOverlap->setChecked(true);
+    d->RichTextBox2->clear();
+    d->cmdPreview_Click();
+    EXPECT_FALSE(d->tmrForSWFBanners->isActive());
+    EXPECT_EQ(d->RichTextBox2->Text(), "Hello");
+    EXPECT_EQ(d->ShockwaveFlash1->size(), QSize(720, 90));
+}
+
+TEST_F(AdDesignerTest, MovesSetAndClearTheEndPoint)
+{
+    frmMakeAds *d = designer();
+    d->RichTextBox1->setText("Hello");
+    d->cmdPlayScroll_Click();
+    d->tmrCheckEndPoint_Timer();
+    EXPECT_EQ(platform::backColor(d->cmdSetEndPoint), 65280);
+    EXPECT_EQ(platform::backColor(d->cmdClearEndPoint), 255);
+    for (int i = 0; i < 30; ++i)
+        d->UpDown2_LeftClick();
+    d->UpDown3_RightClick();
+    d->UpDown3_LeftClick();
+    d->UpDown3_LeftClick();
+    EXPECT_EQ(d->RichTextBox2->x(), -3010);
+    d->cmdSetEndPoint_Click();
+    EXPECT_EQ(d->lblEndPoint->text(), "-3010");
+    EXPECT_EQ(d->RichTextBox2->x(), 0);
+    d->tmrCheckEndPoint_Timer();
+    EXPECT_EQ(platform::backColor(d->cmdSetEndPoint), int32_t(0x8000000F));
+    EXPECT_EQ(platform::backColor(d->cmdClearEndPoint), int32_t(0x8000000F));
+
+    // With the output on the second display the text stays where it was.
+    store().OutputOnSecondScreen = -1;
+    d->UpDown2_LeftClick();
+    d->cmdSetEndPoint_Click();
+    EXPECT_EQ(d->lblEndPoint->text(), "-100");
+    EXPECT_EQ(d->RichTextBox2->x(), -100);
+
+    d->cmdClearEndPoint_Click();
+    EXPECT_EQ(d->lblEndPoint->text(), "0");
+    EXPECT_EQ(d->RichTextBox2->x(), 0);
+}
+
+TEST_F(AdDesignerTest, SaveRefusesAndWritesItsFilesInOrder)
+{
+    frmMakeAds *d = newAd("promo");
+    // Nothing to save.
+    d->Command4_Click();
+    EXPECT_EQ(messages.texts().last(),
+        "Ad is not Saved.... Please include at least one Graphic file or some text");
+    // Text without an end point: refused, the end point cleared.
+    d->RichTextBox1->setText("Fresh bread");
+    d->Command4_Click();
+    EXPECT_TRUE(messages.texts().last().startsWith("Ad is not Saved....\r\n Please set the Endpoint"));
+    EXPECT_EQ(d->lblEndPoint->text(), "0");
+    // JPG scroll without a picture.
+    d->chkUseJPGSCROLL->setChecked(true);
+    d->chkUseJPGSCROLL_Click();
+    d->Command4_Click();
+    EXPECT_EQ(messages.texts().last(), "JPG Scroll file not selected!");
+    EXPECT_FALSE(adsFileExists("promo.ad"));
+    d->chkUseJPGSCROLL->setChecked(false);
+    d->chkUseJPGSCROLL_Click();
+
+    // A graphic and no text: "None", end point 1, saved without asking.
+    d->RichTextBox1->setText("");
+    addRow(d, "1", "logo.jpg");
+    d->Command4_Click();
+    EXPECT_EQ(d->RichTextBox1->Text(), "None");
+    EXPECT_EQ(d->lblEndPoint->text(), "1");
+    ASSERT_TRUE(adsFileExists("promo.ad"));
+    EXPECT_TRUE(adsFileExists("promo.mt"));
+    EXPECT_FALSE(adsFileExists("promo.mt.UTF"));
+    const QList<AdFileRecord> records = readAdFile("C:\\Data\\ads\\promo.ad");
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(1).A, 1);
+    EXPECT_EQ(records.at(1).B.trimmed(), "logo.jpg");
+    EXPECT_EQ(records.at(1).D, 5);
+    EXPECT_EQ(records.at(0).C, 1.0);
+
+    // With "Use UTF": a non-Latin line through the UTF file, written before the rich text.
+    d->chkUnicode->setChecked(true);
+    d->txtUNICODE->setText(QStringLiteral("ताज़ा ब्रेड – Свежий хлеб"));
+    d->lblEndPoint->setText("-500");
+    d->Command4_Click();
+    const QByteArray utf = adsFile("promo.mt.UTF");
+    EXPECT_EQ(utf, "\xEF\xBB\xBF" + QStringLiteral("ताज़ा ब्रेड – Свежий хлеб").toUtf8() + "\r\n");
+    const auto modified = [&](const char *name) {
+        return QFileInfo(root.native(QStringLiteral("C:\\Data\\ads\\") + name)).lastModified();
+    };
+    EXPECT_LE(modified("promo.ad"), modified("promo.mt.UTF"));
+    EXPECT_LE(modified("promo.mt.UTF"), modified("promo.mt"));
+
+    // A file that cannot be written stops the save, naming it; the earlier files stay.
+    const QByteArray before = adsFile("promo.mt");
+    QDir().mkpath(root.native("C:\\Data\\ads\\promo.mt.UTF.dir"));
+    QFile::remove(root.native("C:\\Data\\ads\\promo.mt.UTF"));
+    QDir().rename(root.native("C:\\Data\\ads\\promo.mt.UTF.dir"), root.native("C:\\Data\\ads\\promo.mt.UTF"));
+    d->txtUNICODE->setText("changed");
+    d->Command4_Click();
+    EXPECT_TRUE(messages.texts().last().contains("promo.mt.UTF"));
+    EXPECT_EQ(adsFile("promo.mt"), before);
+}
+
+TEST_F(AdDesignerTest, SaveReopenSaveGivesTheSameFiles)
+{
+    file("a.jpg", picture("JPG", Qt::red), "images");
+    frmMakeAds *d = newAd("promo");
+    // The stored effect is not shown after reopening (it reads "0"), so these rows have none.
+    addRow(d, "0", "a.jpg", "4");
+    addRow(d, "1", "a.jpg", "6");
+    for (int r = 1; r <= 2; ++r)
+        group_cells::setText(d->MSFlexGrid1, r, 3, "0");
+    d->Slider7->setValue(640);
+    d->Slider2->setValue(12);
+    d->txtScrollSpeed->setText("5");
+    d->chkUnicode->setChecked(true);
+    d->txtUNICODE->setText(QStringLiteral("Grüße – 你好"));
+    d->lblutfcolor->setText("255");
+    d->Slider1->setValue(12); // the one-line font goes to the rich text
+    d->lblBackColor->setText("1048592");
+    d->lblEndPoint->setText("-1200");
+    d->Command4_Click();
+    const QByteArray ad = adsFile("promo.ad");
+    const QByteArray mt = adsFile("promo.mt");
+    const QByteArray utf = adsFile("promo.mt.UTF");
+    ASSERT_FALSE(ad.isEmpty());
+    platform::windows::unload("frmMakeAds");
+
+    frmMakeScript *w = builder();
+    pick(w, "promo.ad");
+    w->Command1_Click();
+    EXPECT_EQ(store().AdTextFileName, "promo.mt");
+    d = designer();
+    EXPECT_EQ(d->windowTitle(), "Keldra 3 - Ad Builder - promo.ad");
+    EXPECT_EQ(d->lblAdname->text(), "promo");
+    EXPECT_EQ(d->txtUNICODE->text(), QStringLiteral("Grüße – 你好"));
+    EXPECT_EQ(d->lblEndPoint->text(), "-1200");
+    EXPECT_EQ(d->lblScWidth->text(), "640");
+    EXPECT_EQ(d->txtScrollSpeed->text(), "5");
+    EXPECT_TRUE(d->Check2->isChecked());
+    EXPECT_EQ(column(d->MSFlexGrid1, 4), QStringList({ "4", "6" }));
+    EXPECT_TRUE(d->Check1[0]->isChecked() && d->Check1[1]->isChecked());
+    d->Command4_Click();
+    EXPECT_EQ(adsFile("promo.ad"), ad);
+    EXPECT_EQ(adsFile("promo.mt").toStdString(), mt.toStdString());
+    EXPECT_EQ(adsFile("promo.mt.UTF"), utf);
+}
+
+TEST_F(AdDesignerTest, LibraryReplicatesDeletesAndRefusesNewNames)
+{
+    file("promo.ad", "definition");
+    file("promo.mt", "{\\rtf1 text}");
+    file("promo.mt.UTF", "\xEF\xBB\xBFline\r\n");
+    file("intro.swf", "FWS");
+    frmMakeScript *w = builder();
+    EXPECT_TRUE(w->Command9->isEnabled());
+    EXPECT_TRUE(w->Command3->isEnabled());
+
+    w->Label15->clear();
+    w->Command9_Click();
+    EXPECT_EQ(messages.texts().last(), "Please select an Ad file to Replicate...");
+    w->Command3_Click();
+    EXPECT_EQ(messages.texts().last(), "Please select an Ad file...");
+
+    pick(w, "promo.ad");
+    w->GoaheadDA("promo");
+    w->GoaheadDA("");
+    w->GoaheadDA("promo2");
+    EXPECT_EQ(adsFile("promo2.ad"), "definition");
+    EXPECT_EQ(adsFile("promo2.mt"), "{\\rtf1 text}");
+    EXPECT_EQ(adsFile("promo2.mt.UTF"), "\xEF\xBB\xBFline\r\n");
+    EXPECT_TRUE(w->File1->findItems("promo2.ad", Qt::MatchExactly).size() == 1);
+    w->GoaheadDA("../out");
+    EXPECT_TRUE(messages.texts().last().startsWith("Invalid file name"));
+    pick(w, "intro.swf");
+    w->GoaheadDA("intro2");
+    EXPECT_EQ(adsFile("intro2.swf"), "FWS");
+
+    pick(w, "promo2.ad");
+    w->GA4();
+    for (const char *gone : { "promo2.ad", "promo2.mt", "promo2.mt.UTF" })
+        EXPECT_FALSE(adsFileExists(gone)) << gone;
+    EXPECT_EQ(w->Label15->text(), "promo2.ad");
+    EXPECT_TRUE(adsFileExists("promo.mt"));
+
+    // A new ad overwrites neither a text file nor a definition.
+    struct Case {
+        const char *textFile;
+        const char *name;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "promo.mt", "fresh", true }, // the text file exists
+        { "other.mt", "promo", true }, // the definition exists
+        { "x.mt", "", false },         // nothing happens
+        { "fresh.mt", "fresh", false },
+    };
+    for (const Case &c : cases) {
+        messages.clear();
+        store().AdTextFileName = c.textFile;
+        w->GoaheadNF("", c.name);
+        EXPECT_EQ(!messages.texts().isEmpty()
+                && messages.texts().last().startsWith("Ad file by that name already exists"),
+            c.refused) << c.name;
+    }
+    EXPECT_TRUE(designer()->isVisible());
+    EXPECT_EQ(designer()->lblAdname->text(), "fresh");
+    // The default layout (none here) sets the font box after the new ad's "Arial Unicode MS".
+    EXPECT_EQ(designer()->cmbFont->currentText(), "");
+    EXPECT_EQ(designer()->txtUNICODE->font().family(), "Arial");
+    EXPECT_FALSE(adsFileExists("fresh.ad"));
+}
+
+TEST_F(AdDesignerTest, NewAdEndToEndFromTheLibrary)
+{
+    platform::profile::writeString(store().IniPath, "General", "ScrollPos", QString());
+    file("logo.jpg", picture("JPG", QColor(255, 0, 0), QSize(140, 75)), "images");
+    frmMakeScript *w = builder();
+    frmMakeAds *d = newAd("sale");
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(d->lblScrollLevel->text(), "320");
+    EXPECT_EQ(d->lblScWidth->text(), "720");
+    d->Slider3->setValue(10);
+    d->Slider2->setValue(100);
+    addRow(d, "0", "logo.jpg");
+    d->Check1[0]->setChecked(true);
+    d->lblBackColor->setText("0");
+    d->RichTextBox1->setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}\\cf1\\fs40 WWWWWWWW\\par}");
+    d->cmdPlayScroll_Click();
+    for (int i = 0; i < 5; ++i)
+        d->UpDown2_LeftClick();
+    d->cmdSetEndPoint_Click();
+    d->Command4_Click();
+    ASSERT_TRUE(adsFileExists("sale.ad"));
+    platform::windows::unload("frmMakeAds");
+
+    w->Form_Activate();
+    pick(w, "sale.ad");
+    w->File1_DblClick();
+    d = designer();
+    EXPECT_EQ(d->lblEndPoint->text(), "-500");
+    d->canvas->resize(720, 576);
+    d->cmdPreview_Click();
+    const QImage grab = d->canvas->grab().toImage();
+    const QPoint box = d->CrwBox2003->pos();
+    // The picture at the graphics top, the text at its start.
+    const QColor atTop(grab.pixel(box + QPoint(20, 10 + 20)));
+    EXPECT_GT(atTop.red(), 230);
+    EXPECT_LT(atTop.green(), 30);
+    const QColor aboveTop(grab.pixel(box + QPoint(20, 5)));
+    EXPECT_LT(aboveTop.red(), 100);
+    int light = 0;
+    for (int x = 0; x < 120; ++x)
+        for (int y = 100; y < 150; ++y)
+            light += qGray(grab.pixel(box + QPoint(x, y))) > 200;
+    EXPECT_GT(light, 20);
+}
