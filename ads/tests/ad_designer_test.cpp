@@ -16,6 +16,8 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -610,4 +612,56 @@ TEST_F(AdDesignerTest, NewAdEndToEndFromTheLibrary)
         for (int y = 100; y < 150; ++y)
             light += qGray(grab.pixel(box + QPoint(x, y))) > 200;
     EXPECT_GT(light, 20);
+}
+
+TEST_F(AdDesignerTest, MatterFormattingAndPictures)
+{
+    file("logo.png", picture("PNG", Qt::blue, QSize(8, 8)), "images");
+    frmMakeAds *d = designer();
+    d->RichTextBox1->setText("Fresh bread");
+
+    // Bold with "Use UTF": all of both texts, whatever was selected.
+    d->chkUnicode->setChecked(true);
+    d->RichTextBox1->setSelStart(0);
+    d->RichTextBox1->setSelLength(3);
+    d->RichTextBox2->setText("Fresh bread");
+    d->Command1_Click();
+    EXPECT_TRUE(d->txtUNICODE->font().bold());
+    for (platform::RichTextBox *box : { d->RichTextBox1, d->RichTextBox2 }) {
+        box->selectAll();
+        EXPECT_TRUE(box->SelBold());
+    }
+    // Italic without "Use UTF" still toggles the one-line text's italic.
+    d->chkUnicode->setChecked(false);
+    d->Command2_Click();
+    EXPECT_TRUE(d->txtUNICODE->font().italic());
+
+    // A colour number written by the picker, or by loading an ad, colours the boxes.
+    d->lblBackColor->setText("255");
+    EXPECT_EQ(d->RichTextBox2->BackColor(), 255);
+    EXPECT_EQ(platform::backColor(d->CrwBox2003), 255);
+    d->chkUnicode->setChecked(true);
+    d->lblutfcolor->setText("65280");
+    d->RichTextBox1->selectAll();
+    EXPECT_EQ(d->RichTextBox1->SelColor(), 65280);
+
+    // Enter warns and still reaches the text.
+    QTest::keyClick(d->RichTextBox1, Qt::Key_Return);
+    EXPECT_EQ(messages.texts().last(), "Warning : Do not use the Enter Key while typing in this box...");
+    EXPECT_TRUE(d->RichTextBox1->Text().contains("\r\n"));
+
+    // Insert Pic: the picker names the file, the picture lands at the caret as embedded data.
+    d->Command8_Click();
+    EXPECT_EQ(store().LogoPickerMode, "GRTF");
+    EXPECT_EQ(store().LogoPickerTarget, d->Label17);
+    d->Label17->setText("C:\\Data\\images\\logo.png");
+    d->RichTextBox1->moveCursor(QTextCursor::End);
+    EXPECT_TRUE(d->CopyIMG2RTF());
+    EXPECT_TRUE(d->RichTextBox1->TextRTF().contains("\\pict"));
+    EXPECT_TRUE(d->RichTextBox1->TextRTF().contains("\\pngblip"));
+    d->Label17->setText("C:\\Data\\images\\missing.png");
+    EXPECT_FALSE(d->CopyIMG2RTF());
+
+    d->Label14_DblClick();
+    EXPECT_TRUE(d->RichTextBox1->Text().startsWith("Grand Opening Sale!"));
 }

@@ -26,12 +26,12 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
-    "frmMakeAdLine", "frmMakeAds", "frmMonitor", "frmMultiFileSelector",
+    "frmMakeAdLine", "frmMonitor", "frmMultiFileSelector",
     "frmNewPlaylist", "frmNewsRelevant", "frmPainter", "frmPositioning2007", "frmPref",
     "frmRandomList", "frmShowPNG", "frmSupportTicket", "frmTBPLOpen",
     "frmTBPLSave", "frmTBPLSelect", "frmTag_editor", "frmVexumo", "frmVideoInstructions",
-    // The group builder: the ad library's replicate and delete.
-    "frmMakeScript.GA4", "frmMakeScript.GoaheadDA",
+    // The ad designer's pickers.
+    "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",
     // The working window: the day schedules and the time-based playout.
     "frmMovieData.GA6", "frmMovieData.GA7", "frmMovieData.GA10", "frmMovieData.GA11",
     "frmMovieData.GAExit8", "frmMovieData.GoaheadCD", "frmMovieData.GoaheadES",
