@@ -16,6 +16,7 @@
 #include "playlist/playlist_items.h"
 #include "playlist/up_down.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDebug>
 #include <QEvent>
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -190,7 +192,10 @@ void frmMovieData::buildControls()
     right->addWidget(Picture1);
     right->addWidget(PicSwf);
     auto *work = new QHBoxLayout;
-    work->addLayout(left, 3);
+    Picture7 = named(this, "Picture7", new QWidget(this));
+    Picture7->setLayout(left);
+    work->addWidget(Picture7, 3);
+    work->addWidget(buildSchedulePanel(), 3);
     work->addLayout(right, 2);
     auto *layout = new QVBoxLayout(this);
     m_menus->build();
@@ -335,6 +340,63 @@ void frmMovieData::buildConsole(QLayout *into)
     connect(Timer1, &QTimer::timeout, this, &frmMovieData::Timer1_Timer);
 }
 
+QWidget *frmMovieData::buildSchedulePanel()
+{
+    // Shown in place of the playlist panel in time-based playout; the day schedule fills it.
+    Picture16 = named(this, "Picture16", new QWidget(this));
+    MonthView1 = named(Picture16, "MonthView1", new QCalendarWidget(Picture16));
+    MonthView1->setGridVisible(true);
+    varLblDate = label(Picture16, "varLblDate");
+    lblStatus = label(Picture16, "lblStatus");
+    Label26 = label(Picture16, "Label26");
+    MSHFlexGrid1 = named(Picture16, "MSHFlexGrid1", new QTableView(Picture16));
+    MSHFlexGrid1->horizontalHeader()->hide();
+    MSHFlexGrid1->verticalHeader()->hide();
+    MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Command41 = button(Picture16, "Command41", "Save");
+    Command41->setToolTip(QStringLiteral("Save Time based playlist"));
+    Command45 = button(Picture16, "Command45", "Go to Top");
+    Command45->setToolTip(QStringLiteral("Go to the top of the days playlist"));
+    Command18 = button(Picture16, "Command18", "Go to Current Hour");
+    Command18->setToolTip(QStringLiteral("Go to the current hour slot"));
+    Command47 = button(Picture16, "Command47", "Remove");
+    Command47->setToolTip(QStringLiteral("Remove entry"));
+    cmdFineTune = button(Picture16, "cmdFineTune", "Fine Tune");
+    cmdFineTune->setToolTip(QStringLiteral("Dont let ad come between important song / dialogue"));
+    Command11 = button(Picture16, "Command11", "Manage Schedules");
+    Command49 = button(Picture16, "Command49", "Copy Track");
+    Command49->setToolTip(QStringLiteral(
+        "Copy the full Movie, Ad or Filler track to be pasted for some other day"));
+    Command50 = button(Picture16, "Command50", "Paste Track");
+    Command50->setToolTip(QStringLiteral("Paste Copied track to this day"));
+    Command31 = button(Picture16, "Command31", "Copy Day Schedule");
+    cmdExportSchedule = button(Picture16, "cmdExportSchedule", "Export Schedule");
+    Command46 = button(Picture16, "Command46", "Clear");
+    Command46->setToolTip(QStringLiteral("Clear full playlist"));
+    Command20 = button(Picture16, "Command20", "Ad Wizard");
+
+    auto *labels = new QVBoxLayout;
+    for (QLabel *l : { varLblDate, Label26, lblStatus })
+        labels->addWidget(l);
+    labels->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addWidget(MonthView1);
+    top->addLayout(labels, 1);
+    auto *buttons = new QGridLayout;
+    const QPushButton *order[] = { Command41, Command45, Command18, Command47, cmdFineTune,
+        Command11, Command49, Command50, Command31, cmdExportSchedule, Command46, Command20 };
+    for (int i = 0; i < int(std::size(order)); ++i)
+        buttons->addWidget(const_cast<QPushButton *>(order[i]), i / 6, i % 6);
+    auto *panel = new QVBoxLayout(Picture16);
+    panel->addLayout(top);
+    panel->addWidget(MSHFlexGrid1, 1);
+    panel->addLayout(buttons);
+    Picture16->hide();
+    return Picture16;
+}
+
 bool frmMovieData::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FlexG->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -406,6 +468,8 @@ void frmMovieData::Form_Load()
     MediaBrowser1->LoadExtraCategories();
     if (m_session)
         m_session->Form_Load();
+    if (m_session)
+        m_session->LoadSchedulePanel();
     ListChanged = false;
     PutGRIDHeadings();
     // Returns at once in time-based playout.
@@ -626,4 +690,51 @@ void frmMovieData::CD82(const QString &fn)
 void frmMovieData::MouseWheel(int keys, int rotation, int x, int y)
 {
     m_editing->MouseWheel(keys, rotation, x, y);
+}
+
+void frmMovieData::REFSelected(
+    const QString &fname, const QString &filetitle, const QString &filetype, int tim)
+{
+    if (m_session)
+        m_session->REFSelected(fname, filetitle, filetype, tim);
+}
+void frmMovieData::GotoPointInRef(const QString &fname, int pointx)
+{
+    if (m_session)
+        m_session->GotoPointInRef(fname, pointx);
+}
+void frmMovieData::GA6(int fmt)
+{
+    if (m_session)
+        m_session->GA6(fmt);
+}
+void frmMovieData::GA7()
+{
+    if (m_session)
+        m_session->GA7();
+}
+void frmMovieData::GA10()
+{
+    if (m_session)
+        m_session->GA10();
+}
+void frmMovieData::GoaheadES(const QString &name)
+{
+    if (m_session)
+        m_session->GoaheadES(name);
+}
+void frmMovieData::GoaheadCD(const QString &text)
+{
+    if (m_session)
+        m_session->GoaheadCD(text);
+}
+void frmMovieData::mnuPlayNS()
+{
+    if (m_session)
+        m_session->mnuPlayNS();
+}
+void frmMovieData::mnuRemovePlayNS()
+{
+    if (m_session)
+        m_session->mnuRemovePlayNS();
 }

@@ -15,6 +15,7 @@ class PlaylistCommands;
 class PlaylistFiles;
 class PlaylistGrid;
 class PlaylistItems;
+class QCalendarWidget;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -24,6 +25,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 class QTimer;
 class UpDownControl;
@@ -165,6 +167,28 @@ public:
     QTimer *Timer1;
     QTimer *tmrTimebasedPlayout;
 
+    // The day-schedule panel of the time-based playout: the calendar, the shown date, the
+    // schedule grid (its cells come from the day schedule), the status labels and the buttons.
+    QWidget *Picture7;
+    QWidget *Picture16;
+    QCalendarWidget *MonthView1;
+    QLabel *varLblDate;
+    QLabel *lblStatus;
+    QLabel *Label26;
+    QTableView *MSHFlexGrid1;
+    QPushButton *Command41;
+    QPushButton *Command45;
+    QPushButton *Command18;
+    QPushButton *Command47;
+    QPushButton *cmdFineTune;
+    QPushButton *Command11;
+    QPushButton *Command49;
+    QPushButton *Command50;
+    QPushButton *Command31;
+    QPushButton *cmdExportSchedule;
+    QPushButton *Command46;
+    QPushButton *Command20;
+
     // -1 once a start has copied the logo settings into the logo check boxes: only then do the
     // check boxes act on the output.
     int16_t LogoSwitchesArmed = 0;
@@ -246,12 +270,24 @@ public slots:
     uchar getAvailabilityOfREF(const QString &fname);
     uchar getAvailabilityOfREFWIZ(const QString &fname);
 
+    // The day-schedule panel's procedures that other windows call.
+    void REFSelected(const QString &fname, const QString &filetitle, const QString &filetype, int tim);
+    void GotoPointInRef(const QString &fname, int pointx);
+    void GA6(int fmt);
+    void GA7();
+    void GA10();
+    void GoaheadES(const QString &name);
+    void GoaheadCD(const QString &text);
+    void mnuPlayNS();
+    void mnuRemovePlayNS();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void buildConsole(QLayout *into);
+    QWidget *buildSchedulePanel();
     void onFileLoaded(const QString &fileName);
 
     std::unique_ptr<PlaylistGrid> m_grid;

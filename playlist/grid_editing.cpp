@@ -146,10 +146,6 @@ std::optional<int16_t> rowCategory(const QTableWidget *grid, int row)
     }
 }
 
-QTableWidget *scheduleGrid(const frmMovieData &window)
-{
-    return window.findChild<QTableWidget *>(QStringLiteral("MSHFlexGrid1"));
-}
 
 GridEditing::GridEditing(frmMovieData &window)
     : w(window)
@@ -322,13 +318,13 @@ void GridEditing::MouseWheel(int, int rotation, int, int)
 {
     if (w.SSTab2->currentIndex() == 2)
         return;
-    QTableWidget *grid = w.WheelOnScheduleGrid == 0 ? w.FlexG : scheduleGrid(w);
-    if (!grid || grid->rowCount() < 2)
+    QTableView *grid = w.WheelOnScheduleGrid == 0 ? w.FlexG : w.MSHFlexGrid1;
+    if (!grid->model() || grid->model()->rowCount() < 2)
         return;
     const int rowHeight = grid->rowHeight(1);
     const int n = std::max(3, rowHeight > 0 ? grid->height() / rowHeight : 3);
     const int top = std::max(0, grid->rowAt(0));
-    const int last = grid->rowCount() - 1;
+    const int last = grid->model()->rowCount() - 1;
     const int target = rotation < 1 ? std::min(last, top + n) : std::max(1, top - n);
     grid->scrollTo(grid->model()->index(target, 0), QAbstractItemView::PositionAtTop);
 }

@@ -92,5 +92,3 @@ int keyTableCode(int qtKey);
 // The category of a grid row as a 16-bit integer; nothing when its text does not fit.
 std::optional<int16_t> rowCategory(const QTableWidget *grid, int row);
 
-// The day-schedule grid of the working window, once it has one.
-QTableWidget *scheduleGrid(const frmMovieData &window);

@@ -208,26 +208,13 @@ void GridMenus::OpenRowInstructions()
     instructions->show();
 }
 
+// The day schedule keeps its own cells; the prefix is its business.
 void GridMenus::mnuPlayNS_Click()
 {
-    QTableWidget *grid = scheduleGrid(w);
-    if (!grid || grid->currentRow() < 0 || grid->currentColumn() < 0)
-        return;
-    const QString text = grid_cells::text(grid, grid->currentRow(), grid->currentColumn());
-    if (platform::trimBlanks(text).isEmpty() || text.left(3) == QLatin1String("WIZ"))
-        return;
-    grid_cells::setText(grid, grid->currentRow(), grid->currentColumn(),
-        QLatin1String("NS:") + text);
+    w.mnuPlayNS();
 }
 
 void GridMenus::mnuRemovePlayNS_Click()
 {
-    QTableWidget *grid = scheduleGrid(w);
-    if (!grid || grid->currentRow() < 0 || grid->currentColumn() < 0)
-        return;
-    QString text = grid_cells::text(grid, grid->currentRow(), grid->currentColumn());
-    if (platform::trimBlanks(text).isEmpty())
-        return;
-    text.remove(QLatin1String("NS:"));
-    grid_cells::setText(grid, grid->currentRow(), grid->currentColumn(), text);
+    w.mnuRemovePlayNS();
 }

@@ -40,6 +40,19 @@ public:
     virtual double getDurationOfREF(const QString &) { return 0; }
     virtual uint8_t getAvailabilityOfREF(const QString &) { return 1; }
     virtual uint8_t getAvailabilityOfREFWIZ(const QString &) { return 1; }
+
+    // The day-schedule panel: its steps of the window's load, and the procedures that other
+    // windows call. A console without the panel does nothing here.
+    virtual void LoadSchedulePanel() {}
+    virtual void REFSelected(const QString &, const QString &, const QString &, int32_t) {}
+    virtual void GotoPointInRef(const QString &, int32_t) {}
+    virtual void GA6(int32_t) {}
+    virtual void GA7() {}
+    virtual void GA10() {}
+    virtual void GoaheadES(const QString &) {}
+    virtual void GoaheadCD(const QString &) {}
+    virtual void mnuPlayNS() {}
+    virtual void mnuRemovePlayNS() {}
 };
 
 using SessionConsoleFactory = std::function<std::unique_ptr<SessionConsolePart>(frmMovieData &)>;

@@ -47,6 +47,7 @@ SessionConsole::SessionConsole(frmMovieData &window)
     : w(window)
 {
     m_schedule.extraCategoryPaths = [this] { return w.MediaBrowser1->ExtraCategoryPaths; };
+    m_editor = std::make_unique<ScheduleEditor>(w, m_schedule);
 }
 
 SessionConsole::~SessionConsole()

@@ -3,9 +3,12 @@
 #include "platform/windows.h"
 #include "playlist/session_console_part.h"
 #include "schedule/day_schedule.h"
+#include "schedule/schedule_editor.h"
 
 #include <QString>
 #include <QVariantList>
+
+#include <memory>
 
 class QWidget;
 
@@ -33,7 +36,12 @@ public:
     {
         return m_schedule.CarryOverToNextDay(carried);
     }
-    bool SuperImposeAdWizardList() override { return m_schedule.SuperImposeAdWizardList(); }
+    bool SuperImposeAdWizardList() override
+    {
+        const bool saved = m_schedule.SuperImposeAdWizardList();
+        m_editor->refresh();
+        return saved;
+    }
     void LayOutContinuations() override { m_schedule.LayOutContinuations(); }
     int16_t CheckIfWIZAdsAreThereForThisSlot(const QString &key) override
     {
@@ -55,6 +63,26 @@ public:
     {
         return m_schedule.getAvailabilityOfREFWIZ(fname);
     }
+
+    // The day-schedule panel.
+    void LoadSchedulePanel() override { m_editor->LoadSchedulePanel(); }
+    void REFSelected(const QString &fname, const QString &filetitle, const QString &filetype,
+        int32_t tim) override
+    {
+        m_editor->REFSelected(fname, filetitle, filetype, tim);
+    }
+    void GotoPointInRef(const QString &fname, int32_t pointx) override
+    {
+        m_editor->GotoPointInRef(fname, pointx);
+    }
+    void GA6(int32_t fmt) override { m_editor->GA6(fmt); }
+    void GA7() override { m_editor->GA7(); }
+    void GA10() override { m_editor->GA10(); }
+    void GoaheadES(const QString &name) override { m_editor->GoaheadES(name); }
+    void GoaheadCD(const QString &text) override { m_editor->GoaheadCD(text); }
+    void mnuPlayNS() override { m_editor->mnuPlayNS(); }
+    void mnuRemovePlayNS() override { m_editor->mnuRemovePlayNS(); }
+    ScheduleEditor &editor() { return *m_editor; }
 
     void StartPlaylistSession();
     // False when the running playlist could not be caught up, so nothing may start.
@@ -88,4 +116,6 @@ private:
 
     frmMovieData &w;
     DaySchedule m_schedule;
+    // After the schedule, so it goes first.
+    std::unique_ptr<ScheduleEditor> m_editor;
 };

@@ -29,13 +29,12 @@ const char *const kBuiltLater[] = {
     "frmMakeAdLine", "frmMonitor", "frmMultiFileSelector",
     "frmNewPlaylist", "frmNewsRelevant", "frmPainter", "frmPositioning2007", "frmPref",
     "frmRandomList", "frmShowPNG", "frmSupportTicket", "frmTBPLOpen",
-    "frmTBPLSave", "frmTBPLSelect", "frmTag_editor", "frmVexumo", "frmVideoInstructions",
+    "frmTBPLSave", "frmTag_editor", "frmVexumo", "frmVideoInstructions",
     // The ad designer's pickers.
     "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",
     // The working window: the day schedules and the time-based playout.
-    "frmMovieData.GA6", "frmMovieData.GA7", "frmMovieData.GA10", "frmMovieData.GA11",
-    "frmMovieData.GAExit8", "frmMovieData.GoaheadCD", "frmMovieData.GoaheadES",
-    "frmMovieData.GoaheadEX", "frmMovieData.TBPLout",
+    "frmMovieData.GA11", "frmMovieData.GAExit8", "frmMovieData.GoaheadEX",
+    "frmMovieData.TBPLout", "frmMovieData.Command42_Click",
     // The working window: the on-air console's graphics, live and poll controls.
     "frmMovieData.AdPlayOverContinueMovie", "frmMovieData.ContinueWhatever",
     "frmMovieData.CricketButtonPressed", "frmMovieData.LBLTIME",

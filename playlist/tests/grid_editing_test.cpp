@@ -333,10 +333,11 @@ TEST_F(GridEditingTest, WheelScrollsTheChosenGridByItsVisibleRows)
     QCoreApplication::sendEvent(g, &outEvent);
 
     // On the day-schedule grid, and never on the online-changes tab.
-    auto *schedule = new QTableWidget(100, 3, w);
-    schedule->setObjectName("MSHFlexGrid1");
+    QTableView *schedule = w->MSHFlexGrid1;
+    QStandardItemModel cells(100, 3);
+    schedule->setModel(&cells);
     schedule->setFixedHeight(schedule->rowHeight(1) * 5);
-    schedule->show();
+    w->Picture16->show();
     w->WheelOnScheduleGrid = 1;
     w->SSTab2->setCurrentIndex(2);
     w->MouseWheel(0, -120, 0, 0);

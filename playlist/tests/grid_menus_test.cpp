@@ -257,26 +257,3 @@ TEST_F(GridMenusTest, InstructionFilesByKindOfRow)
     EXPECT_EQ(w->FlexG->currentColumn(), PlaylistColumn::Inst);
     platform::windows::unload("frmVideoInstructions");
 }
-
-TEST_F(GridMenusTest, NonStopPrefixOnTheDayScheduleGridsCell)
-{
-    frmMovieData *w = open();
-    auto *schedule = new QTableWidget(3, 3, w);
-    schedule->setObjectName("MSHFlexGrid1");
-    grid_cells::setText(schedule, 1, 1, "Evening");
-    grid_cells::setText(schedule, 1, 2, "WIZ12");
-    QAction *add = action(w->mnuTimeBased, "mnuPlayNS");
-    QAction *remove = action(w->mnuTimeBased, "mnuRemovePlayNS");
-    schedule->setCurrentCell(1, 1);
-    add->trigger();
-    add->trigger();
-    EXPECT_EQ(grid_cells::text(schedule, 1, 1), "NS:NS:Evening");
-    remove->trigger();
-    EXPECT_EQ(grid_cells::text(schedule, 1, 1), "Evening");
-    schedule->setCurrentCell(1, 2);
-    add->trigger();
-    EXPECT_EQ(grid_cells::text(schedule, 1, 2), "WIZ12");
-    schedule->setCurrentCell(2, 1);
-    add->trigger();
-    EXPECT_EQ(grid_cells::text(schedule, 2, 1), "");
-}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Set Filler Category": writes a filler category's caption and code into the schedule's filler
+// track for a number of hours, from the double-clicked slot on.
+class frmNSetFillerCat : public QWidget {
+    Q_OBJECT
+
+public:
+    frmNSetFillerCat();
+
+    QLabel *Label4;
+    QComboBox *Combo1;
+    QLabel *Label1;
+    QLineEdit *Text4;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    int16_t FillerCode = 0;
+
+    // The first row written, in the date shown now.
+    void openFor(const QString &date, int row);
+
+public slots:
+    void Form_Load();
+    void Combo1_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QString m_date;
+    int m_row = -1;
+};
