@@ -716,7 +716,11 @@ void PlayLoop::rowFailed(const QString &why, const PlaylistRecord &row)
     }
     ShowMsg(QStringLiteral("\"%1\" could not play (%2) and was taken off the playlist.")
                 .arg(name, why));
+    st.ListHandedOver = 0;
     if (!DeleteTopVideo())
+        return;
+    // The list's last row went to the time-based playout, which has started what follows.
+    if (st.ListHandedOver == 1)
         return;
     PlayTopVideo();
 }

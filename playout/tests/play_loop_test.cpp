@@ -341,6 +341,20 @@ TEST_F(PlayLoopTest, TimeBasedLastRowHandsTheListToTheWorkingWindow)
     EXPECT_EQ(root.readFile("C:\\Data\\point.txt"), " 12 \r\n");
 }
 
+TEST_F(PlayLoopTest, TimeBasedFailedLastRowLeavesTheListToTheWorkingWindow)
+{
+    store().TimeBasedPlayout = 1;
+    writeList({ row("BAD.AVI", 1, 60) });
+    makeMedia("C:\\Cat1\\BAD.AVI");
+    Pexor1.unplayable.insert("C:\\Cat1\\BAD.AVI");
+    // What the working window starts when the list is handed over.
+    neighbours.onContinueWhatever = [this] { writeList({ row("NEXT.AVI", 1, 60) }); };
+    loop().PlayTopVideo();
+    EXPECT_EQ(callsMatching("ContinueWhatever").size(), 1);
+    EXPECT_EQ(callsMatching("Pexor1.OpenFile").size(), 1) << "the failed row alone";
+    EXPECT_EQ(listFiles(), (QStringList { "NEXT.AVI" }));
+}
+
 TEST_F(PlayLoopTest, GridIsReloadedOnTheSecondDisplayAndMarkedStaleOnTheFirst)
 {
     writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });

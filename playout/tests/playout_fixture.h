@@ -262,7 +262,12 @@ public:
 
     // Working window.
     void SHOWPLAYLIST() override { m_log << "SHOWPLAYLIST"; }
-    void ContinueWhatever() override { m_log << "ContinueWhatever"; }
+    void ContinueWhatever() override
+    {
+        m_log << "ContinueWhatever";
+        if (onContinueWhatever)
+            onContinueWhatever();
+    }
     void SetAspectRatio() override { m_log << "SetAspectRatio"; }
     void SetChromaNow(const QString &f) override { m_log << "SetChromaNow " + f; }
     QString lblBackImage() const override { return backImage; }
@@ -336,6 +341,8 @@ public:
     QString backImage;
     bool movieHalted = false;
     QString trackLine;
+    // What the working window does when a list is handed to it.
+    std::function<void()> onContinueWhatever;
     QString lbltime;
     bool spotAdOverLive = false;
     QStringList order;
