@@ -58,4 +58,11 @@ struct SessionValues {
     // True while PlayList.Ref lost played rows that the working window's grid still shows: a
     // save of that grid would put them back.
     bool GridBehindRunningList = false;
+
+    // Written by the time-based playout: the next movie entry of the day for the coming-up
+    // displays, and the non-stop marks of the last movie and ad entries.
+    QString NextListName;
+    QString NextListTime;
+    int16_t MovieNonStop = 0;
+    int16_t AdNonStop = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
+#include "playlist/file_list_box.h"
 #include "playout/operator_keys.h"
 #include "playout/output_stand_ins.h"
 #include "playout/overlay_visibility.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -30,6 +32,10 @@ frmPlay::frmPlay()
     , txtadlog(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Output"));
+    tmrForScrollStart = new QTimer(this);
+    tmrForScrollStart->setObjectName(QStringLiteral("tmrForScrollStart"));
+    tmrForScrollStart->setInterval(4000);
+    connect(tmrForScrollStart, &QTimer::timeout, this, &frmPlay::tmrForScrollStart_Timer);
     Pexor1->setObjectName(QStringLiteral("Pexor1"));
     PexorMP3->setObjectName(QStringLiteral("PexorMP3"));
     PexorMP3->hide();
@@ -396,4 +402,36 @@ void frmPlay::AnswerIncomingCall()
 void frmPlay::RUNCMD(int cmdno)
 {
     m_telephone->RUNCMD(cmdno);
+}
+int frmPlay::fileFillersCount() const
+{
+    return m_playout->fillers.fileFillers().count();
+}
+void frmPlay::SetFillerPath(short fillno)
+{
+    int16_t n = fillno;
+    m_playout->fillers.SetFillerPath(n);
+}
+void frmPlay::SelectFirstFiller()
+{
+    if (m_playout->fillers.fileFillers().count() > 0)
+        m_playout->fillers.fileFillers().setCurrentRow(0);
+}
+void frmPlay::EnableGapToShowControls(int interval)
+{
+    m_overlays->tmrGapToShowControls.setInterval(interval);
+    m_overlays->enableGapToShowControls();
+}
+void frmPlay::EnableLogos()
+{
+    m_graphics->EnableLogos();
+}
+void frmPlay::EnableScrollStart()
+{
+    tmrForScrollStart->start();
+}
+void frmPlay::tmrForScrollStart_Timer()
+{
+    tmrForScrollStart->stop();
+    m_graphics->tmrForScrollStart_Timer();
 }

@@ -18,6 +18,7 @@ class PlayReports;
 class ScheduledShutdown;
 class TelephoneControl;
 class QLineEdit;
+class QTimer;
 
 // The output window: the output player with every on-air layer, and the playout that runs the
 // session. It owns its controls; the playout, the overlays' hide and show and the operator keys
@@ -31,6 +32,8 @@ class frmPlay : public QWidget {
         short SCROLLS_ALREADY_INITED READ SCROLLS_ALREADY_INITED WRITE setSCROLLS_ALREADY_INITED)
     Q_PROPERTY(short PlayMP3 READ PlayMP3)
     Q_PROPERTY(short PIPIsRrunning READ PIPIsRrunning)
+    // The filler list's entry count, for the time-based playout.
+    Q_PROPERTY(int fileFillersCount READ fileFillersCount)
 
 public:
     frmPlay();
@@ -60,6 +63,10 @@ public:
     void setSCROLLS_ALREADY_INITED(short value);
     short PlayMP3() const;
     short PIPIsRrunning() const;
+    int fileFillersCount() const;
+
+    // Starts the scroll engine once when it fires (the time-based playout enables it).
+    QTimer *tmrForScrollStart;
 
 public slots:
     void Form_Load();
@@ -97,6 +104,13 @@ public slots:
     void DisconnectCall();
     void AnswerIncomingCall();
     void RUNCMD(int cmdno);
+    // What the time-based playout of the working window calls.
+    void SetFillerPath(short fillno);
+    void SelectFirstFiller();
+    void EnableGapToShowControls(int interval);
+    void EnableLogos();
+    void EnableScrollStart();
+    void tmrForScrollStart_Timer();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
