@@ -738,3 +738,56 @@ void frmMovieData::mnuRemovePlayNS()
     if (m_session)
         m_session->mnuRemovePlayNS();
 }
+// The time-based playout and the playback controls: all kept by the console.
+void frmMovieData::TBPLout()
+{
+    if (m_session)
+        m_session->TBPLout();
+}
+void frmMovieData::ContinueWhatever()
+{
+    if (m_session)
+        m_session->ContinueWhatever();
+}
+QString frmMovieData::GetNearestSlot()
+{
+    return m_session ? m_session->GetNearestSlot() : QString();
+}
+void frmMovieData::MakeWIZADFILE(const QString &ftime)
+{
+    if (m_session)
+        m_session->MakeWIZADFILE(ftime);
+}
+double frmMovieData::DeletePoweroffVideos2007Lvo4(double secs)
+{
+    return m_session ? m_session->DeletePoweroffVideos2007Lvo4(secs) : secs;
+}
+#define KELVANE_FORWARD_TO_CONSOLE(procedure)                                                  \
+    void frmMovieData::procedure()                                                             \
+    {                                                                                          \
+        if (m_session)                                                                         \
+            m_session->procedure();                                                            \
+    }
+KELVANE_FORWARD_TO_CONSOLE(tmrTimebasedPlayout_Timer)
+KELVANE_FORWARD_TO_CONSOLE(tmrLiveinTB_Timer)
+KELVANE_FORWARD_TO_CONSOLE(lblTBTime_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdPause_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdNextVideo_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdRewind1_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdForward_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdResetTimer_Click)
+KELVANE_FORWARD_TO_CONSOLE(Command29_Click)
+KELVANE_FORWARD_TO_CONSOLE(GA11)
+KELVANE_FORWARD_TO_CONSOLE(Command38_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdRandomFillers_Click)
+KELVANE_FORWARD_TO_CONSOLE(PictureShield_Click)
+KELVANE_FORWARD_TO_CONSOLE(Timer2_Timer)
+KELVANE_FORWARD_TO_CONSOLE(fileMP3_Click)
+KELVANE_FORWARD_TO_CONSOLE(Command40_Click)
+KELVANE_FORWARD_TO_CONSOLE(Command23_Click)
+#undef KELVANE_FORWARD_TO_CONSOLE
+void frmMovieData::GoaheadEX(const QString &extmin)
+{
+    if (m_session)
+        m_session->GoaheadEX(extmin);
+}

@@ -44,6 +44,11 @@ class frmMovieData : public QWidget {
     Q_PROPERTY(short ProgressTimerRunning MEMBER ProgressTimerRunning)
     Q_PROPERTY(QString BlankOrLive MEMBER BlankOrLive)
     Q_PROPERTY(QString FixedRowOldTime MEMBER FixedRowOldTime)
+    // Values of the time-based playout that the output window reads and sets.
+    Q_PROPERTY(QString TrackLine MEMBER TrackLine)
+    Q_PROPERTY(short AdPlayOverContinueMovie MEMBER AdPlayOverContinueMovie)
+    Q_PROPERTY(short MovieHaltedForAds MEMBER MovieHaltedForAds)
+    Q_PROPERTY(short FilmPaused MEMBER FilmPaused)
 
 public:
     frmMovieData();
@@ -188,6 +193,11 @@ public:
     QPushButton *cmdExportSchedule;
     QPushButton *Command46;
     QPushButton *Command20;
+    // The time-based playout's values and the Pause button's state (1 after "Pause").
+    QString TrackLine;
+    short AdPlayOverContinueMovie = 0;
+    short MovieHaltedForAds = 0;
+    short FilmPaused = 0;
 
     // -1 once a start has copied the logo settings into the logo check boxes: only then do the
     // check boxes act on the output.
@@ -280,6 +290,30 @@ public slots:
     void GoaheadCD(const QString &text);
     void mnuPlayNS();
     void mnuRemovePlayNS();
+    // The time-based playout and the playback controls, kept by the console.
+    void TBPLout();
+    void ContinueWhatever();
+    QString GetNearestSlot();
+    void MakeWIZADFILE(const QString &ftime);
+    double DeletePoweroffVideos2007Lvo4(double secs);
+    void tmrTimebasedPlayout_Timer();
+    void tmrLiveinTB_Timer();
+    void lblTBTime_Click();
+    void cmdPause_Click();
+    void cmdNextVideo_Click();
+    void cmdRewind1_Click();
+    void cmdForward_Click();
+    void cmdResetTimer_Click();
+    void Command29_Click();
+    void GA11();
+    void Command38_Click();
+    void GoaheadEX(const QString &extmin);
+    void cmdRandomFillers_Click();
+    void PictureShield_Click();
+    void Timer2_Timer();
+    void fileMP3_Click();
+    void Command40_Click();
+    void Command23_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -53,6 +53,31 @@ public:
     virtual void GoaheadCD(const QString &) {}
     virtual void mnuPlayNS() {}
     virtual void mnuRemovePlayNS() {}
+    // The time-based playout and the playback controls; a console without them does nothing.
+    virtual void TBPLout() {}
+    virtual void ContinueWhatever() {}
+    virtual QString GetNearestSlot() { return {}; }
+    virtual void MakeWIZADFILE(const QString &) {}
+    // The seconds back, as the seek may have moved them.
+    virtual double DeletePoweroffVideos2007Lvo4(double secs) { return secs; }
+    virtual void tmrTimebasedPlayout_Timer() {}
+    virtual void tmrLiveinTB_Timer() {}
+    virtual void lblTBTime_Click() {}
+    virtual void cmdPause_Click() {}
+    virtual void cmdNextVideo_Click() {}
+    virtual void cmdRewind1_Click() {}
+    virtual void cmdForward_Click() {}
+    virtual void cmdResetTimer_Click() {}
+    virtual void Command29_Click() {}
+    virtual void GA11() {}
+    virtual void Command38_Click() {}
+    virtual void GoaheadEX(const QString &) {}
+    virtual void cmdRandomFillers_Click() {}
+    virtual void PictureShield_Click() {}
+    virtual void Timer2_Timer() {}
+    virtual void fileMP3_Click() {}
+    virtual void Command40_Click() {}
+    virtual void Command23_Click() {}
 };
 
 using SessionConsoleFactory = std::function<std::unique_ptr<SessionConsolePart>(frmMovieData &)>;

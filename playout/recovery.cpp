@@ -62,6 +62,11 @@ Recovery::Recovery(Playout &playout)
 
 void Recovery::DeletePowerOffVideos()
 {
+    alignRunningPlaylist([this] { return p.loop.DeleteTopVideo(); });
+}
+
+void alignRunningPlaylist(const std::function<bool()> &dropTop)
+{
     try {
         TopRecord top = readTop();
         const int n = top.count;
@@ -87,7 +92,7 @@ void Recovery::DeletePowerOffVideos()
             e -= top.row.Duration;
             if (e > 0) {
                 // A failed rewrite has been reported by DeleteTopVideo itself.
-                if (!p.loop.DeleteTopVideo())
+                if (!dropTop())
                     return;
                 --expected;
                 continue;

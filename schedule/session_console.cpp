@@ -12,6 +12,10 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
+#include "playout/recovery.h"
+#include "schedule/output_window.h"
+#include "schedule/playback_controls.h"
+#include "schedule/timebased_engine.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -41,18 +45,148 @@ constexpr double kOffDesktopTwips = -85000;
     return true;
 }();
 
+// The working window as the time-based playout calls it.
+class ConsoleHost : public TimeBasedHost {
+public:
+    ConsoleHost(SessionConsole &console, frmMovieData &window, PlaybackControls &controls)
+        : c(console)
+        , w(window)
+        , k(controls)
+    {
+    }
+    void HideOrShowCetainButtonsForSession() override { c.HideOrShowCetainButtonsForSession(); }
+    void OpenOutputWindow() override { c.OpenOutputWindow(); }
+    void OpenOutputWindowTimed() override { c.OpenOutputWindowTimed(); }
+    void cmdStartLive_Click() override { c.cmdStartLive_Click(); }
+    void hidePictureCover() override { w.PictureCover->hide(); }
+    void enableBackIn() override { k.tmrBackIn->start(); }
+    void showClock(const QString &text) override { k.lblTBTime->setText(text); }
+    void setTrackLine(const QString &value) override { w.TrackLine = value; }
+    void setAdPlayOverContinueMovie(int16_t value) override { w.AdPlayOverContinueMovie = value; }
+
+private:
+    SessionConsole &c;
+    frmMovieData &w;
+    PlaybackControls &k;
+};
+
 } // namespace
 
 SessionConsole::SessionConsole(frmMovieData &window)
     : w(window)
+    , m_output(std::make_unique<OutputWindowByName>())
 {
     m_schedule.extraCategoryPaths = [this] { return w.MediaBrowser1->ExtraCategoryPaths; };
     m_editor = std::make_unique<ScheduleEditor>(w, m_schedule);
+    m_controls = std::make_unique<PlaybackControls>(w, *m_output);
+    // Loading the output window to align its list would start a session.
+    m_controls->alignWithoutOutput = [this] { alignRunningPlaylist([this] { return dropTopItem(); }); };
+    m_host = std::make_unique<ConsoleHost>(*this, w, *m_controls);
+    m_engine = std::make_unique<TimeBasedEngine>(
+        *m_host, *m_output, m_schedule, *w.tmrTimebasedPlayout, *m_controls->tmrLiveinTB);
+    QObject::connect(w.tmrTimebasedPlayout, &QTimer::timeout, &w,
+        &frmMovieData::tmrTimebasedPlayout_Timer);
+    QObject::connect(
+        m_controls->tmrLiveinTB, &QTimer::timeout, &w, &frmMovieData::tmrLiveinTB_Timer);
 }
 
 SessionConsole::~SessionConsole()
 {
     store().MovieDataLoaded = 0;
+}
+
+void SessionConsole::TBPLout()
+{
+    m_engine->TBPLout();
+}
+void SessionConsole::ContinueWhatever()
+{
+    m_engine->ContinueWhatever();
+}
+QString SessionConsole::GetNearestSlot()
+{
+    return m_engine->GetNearestSlot();
+}
+void SessionConsole::MakeWIZADFILE(const QString &ftime)
+{
+    m_engine->MakeWIZADFILE(ftime);
+}
+double SessionConsole::DeletePoweroffVideos2007Lvo4(double secs)
+{
+    m_engine->DeletePoweroffVideos2007Lvo4(secs);
+    return secs;
+}
+void SessionConsole::tmrTimebasedPlayout_Timer()
+{
+    m_engine->tmrTimebasedPlayout_Timer();
+}
+void SessionConsole::tmrLiveinTB_Timer()
+{
+    m_engine->tmrLiveinTB_Timer();
+}
+void SessionConsole::lblTBTime_Click()
+{
+    m_engine->lblTBTime_Click();
+}
+void SessionConsole::cmdPause_Click()
+{
+    m_controls->cmdPause_Click();
+}
+void SessionConsole::cmdNextVideo_Click()
+{
+    m_controls->cmdNextVideo_Click();
+}
+void SessionConsole::cmdRewind1_Click()
+{
+    m_controls->cmdRewind1_Click();
+}
+void SessionConsole::cmdForward_Click()
+{
+    m_controls->cmdForward_Click();
+}
+void SessionConsole::cmdResetTimer_Click()
+{
+    m_controls->cmdResetTimer_Click();
+}
+void SessionConsole::Command29_Click()
+{
+    m_controls->Command29_Click();
+}
+void SessionConsole::GA11()
+{
+    m_controls->GA11();
+}
+void SessionConsole::Command38_Click()
+{
+    m_controls->Command38_Click();
+}
+void SessionConsole::GoaheadEX(const QString &extmin)
+{
+    m_controls->GoaheadEX(extmin);
+}
+void SessionConsole::cmdRandomFillers_Click()
+{
+    m_controls->cmdRandomFillers_Click();
+}
+void SessionConsole::PictureShield_Click()
+{
+    m_controls->PictureShield_Click();
+}
+void SessionConsole::Timer2_Timer()
+{
+    m_controls->Timer2_Timer();
+}
+void SessionConsole::fileMP3_Click()
+{
+    m_controls->fileMP3_Click();
+}
+void SessionConsole::Command40_Click()
+{
+    m_controls->Command40_Click();
+}
+void SessionConsole::Command23_Click()
+{
+    m_controls->Command23_Click();
 }
 
 QWidget *SessionConsole::outputWindow()
@@ -103,13 +237,12 @@ void SessionConsole::Form_Load()
     // Back in use only while a session runs.
     w.SSTab2->setTabEnabled(OnlineChanges, false);
     w.SSTab2->setTabEnabled(ChromaKeying, false);
+    m_controls->Form_Load();
 }
 
 void SessionConsole::Timer1_Timer()
 {
-    // Stands in for the playing progress clock: it only says that a list item runs.
-    w.ProgressTimerRunning = 1;
-    store().PlaylistRunning = 1;
+    m_controls->Timer1_Timer();
 }
 
 void SessionConsole::resetLogosForSession()
@@ -304,6 +437,9 @@ void SessionConsole::OpenOutputWindow(bool gridSaved)
 
 void SessionConsole::OpenOutputWindowTimed()
 {
+    // After Stop a load would start the session again.
+    if (store().SessionStopped == 1)
+        return;
     QWidget *output = loadOutput();
     if (!output)
         return;
@@ -401,6 +537,8 @@ void SessionConsole::cmdStopSession_Click()
     s.CrawlerRunning = 0;
     if (s.TimeBasedPlayout == 1)
         w.tmrTimebasedPlayout->stop();
+    // The live slot's minutes end with the session too.
+    m_controls->tmrLiveinTB->stop();
     if (QWidget *output = outputWindow()) {
         if (auto *refresh = output->findChild<QTimer *>(QStringLiteral("tmrRefreshScala")))
             refresh->stop();

@@ -10,7 +10,11 @@
 
 #include <memory>
 
+class OutputWindowByName;
+class PlaybackControls;
 class QWidget;
+class TimeBasedEngine;
+class TimeBasedHost;
 
 // Starting and stopping a session from the working window: the session values, the console's
 // buttons and tabs, the running playlist and the output window frmPlay, which is reached only
@@ -83,6 +87,34 @@ public:
     void mnuPlayNS() override { m_editor->mnuPlayNS(); }
     void mnuRemovePlayNS() override { m_editor->mnuRemovePlayNS(); }
     ScheduleEditor &editor() { return *m_editor; }
+    // The time-based playout.
+    void TBPLout() override;
+    void ContinueWhatever() override;
+    QString GetNearestSlot() override;
+    void MakeWIZADFILE(const QString &ftime) override;
+    double DeletePoweroffVideos2007Lvo4(double secs) override;
+    void tmrTimebasedPlayout_Timer() override;
+    void tmrLiveinTB_Timer() override;
+    void lblTBTime_Click() override;
+    // The playback controls.
+    void cmdPause_Click() override;
+    void cmdNextVideo_Click() override;
+    void cmdRewind1_Click() override;
+    void cmdForward_Click() override;
+    void cmdResetTimer_Click() override;
+    void Command29_Click() override;
+    void GA11() override;
+    void Command38_Click() override;
+    void GoaheadEX(const QString &extmin) override;
+    void cmdRandomFillers_Click() override;
+    void PictureShield_Click() override;
+    void Timer2_Timer() override;
+    void fileMP3_Click() override;
+    void Command40_Click() override;
+    void Command23_Click() override;
+
+    TimeBasedEngine &engine() { return *m_engine; }
+    PlaybackControls &controls() { return *m_controls; }
 
     void StartPlaylistSession();
     // False when the running playlist could not be caught up, so nothing may start.
@@ -118,4 +150,8 @@ private:
     DaySchedule m_schedule;
     // After the schedule, so it goes first.
     std::unique_ptr<ScheduleEditor> m_editor;
+    std::unique_ptr<OutputWindowByName> m_output;
+    std::unique_ptr<PlaybackControls> m_controls;
+    std::unique_ptr<TimeBasedHost> m_host;
+    std::unique_ptr<TimeBasedEngine> m_engine;
 };

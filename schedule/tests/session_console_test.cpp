@@ -7,6 +7,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
+#include "schedule/playback_controls.h"
 #include "schedule/session_console.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
@@ -130,6 +131,11 @@ public slots:
     void HidePIP() { note(QStringLiteral("HidePIP")); }
     void EndPlayAdForm() { note(QStringLiteral("EndPlayAdForm")); }
     void CloseScalaPlayer() { note(QStringLiteral("CloseScalaPlayer")); }
+    void Form_KeyDown(int KeyCode, int Shift)
+    {
+        note(QStringLiteral("Form_KeyDown %1 %2").arg(KeyCode).arg(Shift));
+    }
+    void DeletePowerOffVideos() { note(QStringLiteral("DeletePowerOffVideos")); }
 };
 
 class RecordingMonitor : public QWidget {
@@ -583,3 +589,121 @@ TEST_F(SessionConsoleTest, StartLiveOnARunningChannelSwitchesToLive)
 } // namespace
 
 #include "session_console_test.moc"
+
+TEST_F(SessionConsoleTest, PlaybackButtonsHandTheirKeysToTheOutput)
+{
+    // Without the output window nothing is sent, and nothing loads it.
+    w->cmdNextVideo->click();
+    EXPECT_EQ(output(), nullptr);
+
+    platform::windows::load(QStringLiteral("frmPlay"));
+    journal.clear();
+    w->cmdPause->click();
+    EXPECT_EQ(w->cmdPause->text(), "Resume");
+    EXPECT_EQ(w->FilmPaused, 1);
+    w->cmdPause->click();
+    EXPECT_EQ(w->cmdPause->text(), "Pause");
+    EXPECT_EQ(w->FilmPaused, 0);
+    w->cmdNextVideo->click();
+    w->cmdRewind1->click();
+    w->cmdForward->click();
+    EXPECT_EQ(journal,
+        (QStringList { "Form_KeyDown 80 0@0", "Form_KeyDown 32 0@0", "Form_KeyDown 119 0@0",
+            "Form_KeyDown 120 0@0", "Form_KeyDown 121 0@0" }));
+}
+
+TEST_F(SessionConsoleTest, PlayingProgressSavesAtExactlyFiveSecondsLeft)
+{
+    auto *controls = w->findChild<QWidget *>(QStringLiteral("PictureShield"));
+    ASSERT_NE(controls, nullptr);
+    fill(kTwoItems);
+    w->lblTotalDurn->setText(QStringLiteral("150"));
+    w->lblUnplayedDurn->setText(QStringLiteral("x"));
+    struct Case {
+        bool firstOutput;
+        int playPoint;
+        const char *unplayed;
+        bool saved;
+    };
+    for (const Case c : { Case { true, 145, "x", false }, Case { false, 144, "6", false },
+             Case { false, 146, "4", false }, Case { false, 145, "5", true } }) {
+        SCOPED_TRACE(c.playPoint);
+        QFile::remove(platform::paths::toNative(kRunning));
+        store().PlaylistRunning = 0;
+        w->Check1->setChecked(c.firstOutput);
+        store().PlayPoint = c.playPoint;
+        w->Timer1_Timer();
+        EXPECT_EQ(store().PlaylistRunning, 1);
+        EXPECT_EQ(w->lblUnplayedDurn->text(), c.unplayed);
+        EXPECT_EQ(QFile::exists(platform::paths::toNative(kRunning)), c.saved);
+        EXPECT_EQ(!controls->isHidden(), c.saved);
+    }
+    EXPECT_EQ(w->txtStartTime->text(), "093000");
+    EXPECT_EQ(controls->width(), 8);
+    w->PictureShield_Click();
+    EXPECT_TRUE(controls->isHidden());
+}
+
+TEST_F(SessionConsoleTest, ResetClearsTheResumePointWithOrWithoutItsFile)
+{
+    const QString point = platform::paths::toNative(kData + QStringLiteral("\\point.txt"));
+    w->lblTotalDurn->setText(QStringLiteral("150"));
+    for (bool withFile : { false, true }) {
+        if (withFile)
+            root.writeFile(kData + QStringLiteral("\\point.txt"), "40");
+        store().PlayPoint = 40;
+        w->lblUnplayedDurn->setText(QStringLiteral("110"));
+        w->findChild<QPushButton *>(QStringLiteral("cmdResetTimer"))->click();
+        EXPECT_EQ(store().PlayPoint, 0);
+        EXPECT_FALSE(QFile::exists(point));
+        EXPECT_EQ(w->lblUnplayedDurn->text(), "150");
+    }
+}
+
+TEST_F(SessionConsoleTest, AlignSavesUnsavedEditsThenDropsWhatHasPassed)
+{
+    w->Command29->click();
+    EXPECT_EQ(messages.all(),
+        QStringList { "Clear!|All entries of Past Playtime will be deleted...\r\nContinue Anyway?" });
+
+    // The grid's edits are not in PlayList.Ref yet; the output window is not loaded.
+    fill({ { "14/12/2026 09:00:00", "old.mpg", "60" } });
+    w->JustSave();
+    fill(kTwoItems);
+    w->ListChanged = true;
+    store().PlayPoint = 7;
+    w->GA11();
+    EXPECT_EQ(output(), nullptr) << "aligning never loads the output window";
+    EXPECT_EQ(filesOf(runningRows()), QStringList { "b.mpg" });
+    EXPECT_EQ(store().PlayPoint, 40);
+    EXPECT_EQ(grid_cells::text(w->FlexG, 1, PlaylistColumn::File), "b.mpg");
+
+    // A loaded output window aligns its own list.
+    platform::windows::load(QStringLiteral("frmPlay"));
+    journal.clear();
+    w->GA11();
+    EXPECT_EQ(journal, QStringList { "DeletePowerOffVideos@0" });
+}
+
+TEST_F(SessionConsoleTest, ExtendAddsWholeEntriesToTheLiveOrBlankMinutes)
+{
+    w->findChild<QPushButton *>(QStringLiteral("Command38"))->click();
+    EXPECT_EQ(messages.all(),
+        QStringList { "Extend Time|Enter Time in Minutes to Extend Live or Blank By" });
+    auto *left = w->findChild<QLabel *>(QStringLiteral("LBLTIME"));
+    ASSERT_NE(left, nullptr);
+    struct Case {
+        const char *entry;
+        const char *after;
+    };
+    for (const Case c : { Case { "10", "13" }, Case { "0", "3" }, Case { "-2", "3" },
+             Case { "abc", "3" }, Case { " 2.5", "5.5" } }) {
+        SCOPED_TRACE(c.entry);
+        left->setText(QStringLiteral("3"));
+        // The input box answers by name.
+        ASSERT_TRUE(platform::windows::call(QStringLiteral("frmMovieData"),
+            QStringLiteral("GoaheadEX"), { QString::fromLatin1(c.entry) })
+                        .delivered());
+        EXPECT_EQ(left->text(), c.after);
+    }
+}
