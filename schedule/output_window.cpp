@@ -20,7 +20,7 @@ QWidget *target(bool loadWhenNeeded)
     return platform::windows::load(kOutput);
 }
 
-void call(const char *procedure, const QVariantList &args = {}, bool loadWhenNeeded = true)
+void callOutput(const char *procedure, const QVariantList &args = {}, bool loadWhenNeeded = true)
 {
     QWidget *output = target(loadWhenNeeded);
     if (!output)
@@ -29,13 +29,13 @@ void call(const char *procedure, const QVariantList &args = {}, bool loadWhenNee
         qInfo().noquote() << "frmMovieData:" << procedure << "not delivered to the output window";
 }
 
-QVariant value(const char *name)
+QVariant outputValue(const char *name)
 {
     QWidget *output = target(true);
     return output ? output->property(name) : QVariant();
 }
 
-void setValue(const char *name, int16_t v)
+void setOutputValue(const char *name, int16_t v)
 {
     if (QWidget *output = target(true))
         output->setProperty(name, QVariant::fromValue<short>(v));
@@ -45,63 +45,63 @@ void setValue(const char *name, int16_t v)
 
 void OutputWindowByName::PlayTopVideo()
 {
-    call("PlayTopVideo");
+    callOutput("PlayTopVideo");
 }
 void OutputWindowByName::LiveStart()
 {
-    call("LiveStart");
+    callOutput("LiveStart");
 }
 void OutputWindowByName::SetFillerPath(int16_t fillno)
 {
-    call("SetFillerPath", { int(fillno) });
+    callOutput("SetFillerPath", { int(fillno) });
 }
 void OutputWindowByName::MakeRandomChart2011()
 {
-    call("MakeRandomChart2011");
+    callOutput("MakeRandomChart2011");
 }
 void OutputWindowByName::PlayFillers()
 {
-    call("PlayFillers");
+    callOutput("PlayFillers");
 }
 int16_t OutputWindowByName::PLAYINGFILLER()
 {
-    return int16_t(value("PLAYINGFILLER").toInt());
+    return int16_t(outputValue("PLAYINGFILLER").toInt());
 }
 void OutputWindowByName::setPLAYINGFILLER(int16_t v)
 {
-    setValue("PLAYINGFILLER", v);
+    setOutputValue("PLAYINGFILLER", v);
 }
 void OutputWindowByName::setPLAYINGSPOTADSCURRENTLY(int16_t v)
 {
-    setValue("PLAYINGSPOTADSCURRENTLY", v);
+    setOutputValue("PLAYINGSPOTADSCURRENTLY", v);
 }
 void OutputWindowByName::setSCROLLS_ALREADY_INITED(int16_t v)
 {
-    setValue("SCROLLS_ALREADY_INITED", v);
+    setOutputValue("SCROLLS_ALREADY_INITED", v);
 }
 int OutputWindowByName::fileFillersCount()
 {
-    return value("fileFillersCount").toInt();
+    return outputValue("fileFillersCount").toInt();
 }
 void OutputWindowByName::selectFirstFiller()
 {
-    call("SelectFirstFiller");
+    callOutput("SelectFirstFiller");
 }
 void OutputWindowByName::enableGapToShowControls(int milliseconds)
 {
-    call("EnableGapToShowControls", { milliseconds });
+    callOutput("EnableGapToShowControls", { milliseconds });
 }
 void OutputWindowByName::EnableLogos()
 {
-    call("EnableLogos");
+    callOutput("EnableLogos");
 }
 void OutputWindowByName::enableScrollStart()
 {
-    call("EnableScrollStart");
+    callOutput("EnableScrollStart");
 }
 void OutputWindowByName::tmrForScrollStart_Timer()
 {
-    call("tmrForScrollStart_Timer");
+    callOutput("tmrForScrollStart_Timer");
 }
 bool OutputWindowByName::isLoaded()
 {
@@ -109,9 +109,9 @@ bool OutputWindowByName::isLoaded()
 }
 void OutputWindowByName::Form_KeyDown(int keyCode, int shift)
 {
-    call("Form_KeyDown", { keyCode, shift }, false);
+    callOutput("Form_KeyDown", { keyCode, shift }, false);
 }
 void OutputWindowByName::DeletePowerOffVideos()
 {
-    call("DeletePowerOffVideos", {}, false);
+    callOutput("DeletePowerOffVideos", {}, false);
 }

@@ -1,6 +1,7 @@
 #include "schedule/playback_controls.h"
 
 #include "core/dialogs.h"
+#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
@@ -15,7 +16,6 @@
 #include "schedule/output_window.h"
 
 #include <QBoxLayout>
-#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -194,10 +194,9 @@ void PlaybackControls::GoaheadEX(const QString &extmin)
 
 void PlaybackControls::cmdRandomFillers_Click()
 {
+    PlaceholderWindow::ensureRegistered(QStringLiteral("frmRandomList"));
     if (QWidget *list = platform::windows::load(QStringLiteral("frmRandomList")))
         list->show();
-    else
-        qInfo().noquote() << "frmMovieData: the filler random list is not built yet";
 }
 
 void PlaybackControls::PictureShield_Click()

@@ -12,7 +12,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
-#include "playout/recovery.h"
+#include "core/playlist_alignment.h"
 #include "schedule/output_window.h"
 #include "schedule/playback_controls.h"
 #include "schedule/timebased_engine.h"

@@ -33,19 +33,17 @@ const char *const kBuiltLater[] = {
     // The ad designer's pickers.
     "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",
     // The working window: the day schedules and the time-based playout.
-    "frmMovieData.GA11", "frmMovieData.GAExit8", "frmMovieData.GoaheadEX",
-    "frmMovieData.TBPLout", "frmMovieData.Command42_Click",
+    "frmMovieData.GAExit8", "frmMovieData.Command42_Click",
     // The working window: the on-air console's graphics, live and poll controls.
-    "frmMovieData.AdPlayOverContinueMovie", "frmMovieData.ContinueWhatever",
     "frmMovieData.CricketButtonPressed", "frmMovieData.LBLTIME",
-    "frmMovieData.MovieHaltedForAds", "frmMovieData.SetAspectRatio",
+    "frmMovieData.SetAspectRatio",
     "frmMovieData.SetChromaNow", "frmMovieData.ShockPoll_Visible",
-    "frmMovieData.ShowHideCricketScores", "frmMovieData.TrackLine",
+    "frmMovieData.ShowHideCricketScores",
     "frmMovieData.cmdRefreshLogos_Click", "frmMovieData.cmdSMSPoll_Click",
     "frmMovieData.cmdStartStopInfoLines_Click", "frmMovieData.cmdStopVideoDuringLive_Click",
     "frmMovieData.lblBackImage",
     // The output window: the on-air graphics.
-    "frmPlay.CloseScalaPlayer", "frmPlay.EnableLogos", "frmPlay.EndPlayAdForm",
+    "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
     "frmPlay.HideLogo1ForThisSession", "frmPlay.HideLogo2ForThisSession",
     "frmPlay.HideLogo3ForThisSession", "frmPlay.HideLogo4ForThisSession",
     "frmPlay.ScrollsRunning",
@@ -82,6 +80,7 @@ const char *const kRelaySites[] = {
     "core/browse.cpp",
     "core/dialog_replies.cpp",
     "playout/output_stand_ins.cpp",
+    "schedule/output_window.cpp",
     "schedule/session_console.cpp",
 };
 
