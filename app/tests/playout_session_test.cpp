@@ -12,6 +12,10 @@
 #include "playout/frmPlay.h"
 #include "playout/playout.h"
 #include "playout/telephone_control.h"
+#include "playlist/frmMovieData.h"
+#include "platform/clock.h"
+#include "core/day_schedule_record.h"
+#include "core/record_list.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
@@ -264,4 +268,78 @@ TEST_F(PlayoutSession, ACallerWithTheCodeSkipsToTheNextItemAndAWrongCodeIsDroppe
         << qPrintable(playLog());
     EXPECT_EQ(rowsLeft(), 1);
     EXPECT_TRUE(output->telephone().LineOpen());
+}
+
+// Time-based playout on the real player: a movie list at a slot, a break a few seconds later
+// that parks it, and the list back at the item the break interrupted. The schedule clock is
+// ticked by hand on a fake clock; the player runs in real time.
+TEST_F(PlayoutSession, TimeBasedBreakParksTheListWhichResumesAtItsItem)
+{
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=1\r\n");
+    const QList<std::pair<QString, int32_t>> clips
+        = { { "RED.AVI", 0xff0000 }, { "GREEN.AVI", 0x00ff00 }, { "SPOT.AVI", 0xffff00 } };
+    makeClips(clips, 3);
+    const auto list = [&](const QString &path, const QStringList &names) {
+        QList<PlaylistRecord> rows;
+        for (const QString &name : names) {
+            PlaylistRecord row;
+            row.File = name;
+            row.CAT = 1;
+            row.Duration = 3;
+            rows << row;
+        }
+        QDir().mkpath(QFileInfo(root.native(path)).absolutePath());
+        ASSERT_TRUE(writePlaylistFile(path, rows));
+    };
+    list("C:\\Keldra3\\playlists\\movies\\Film.ref", { "RED.AVI", "GREEN.AVI" });
+    list("C:\\Keldra3\\playlists\\ads\\Spots.ref", { "SPOT.AVI" });
+    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", {}));
+    // Slot texts are compared as times: the break's record may name any second.
+    const QDate today = QDate::currentDate();
+    QList<DayScheduleRecord> day;
+    for (int k = 0; k < 289; ++k) {
+        DayScheduleRecord r;
+        r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
+        day << r;
+    }
+    day[121].MovieTrack = "Film.ref";
+    day[121].MovDur = 6;
+    day[122].SlotTime = "10:05:04";
+    day[122].AdTrack = "Spots.ref";
+    day[122].AdDurn = 3;
+    QDir().mkpath(root.native("C:\\Keldra3\\playlists"));
+    ASSERT_TRUE(writeRecordList(
+        "C:\\Keldra3\\playlists\\MV-" + today.toString("dd-MM-yyyy") + ".ref", day));
+
+    platform::FakeClock clock(QDateTime(today, QTime(10, 4, 58)));
+    platform::ScopedClock useClock(&clock);
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    w->tmrTimebasedPlayout->stop();
+    const auto tick = [&] {
+        clock.advanceSecs(1);
+        w->tmrTimebasedPlayout_Timer();
+    };
+    tick();
+    tick(); // 10:05:00
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 255, 0, 0); }, 20000))
+        << messages.all().join('\n').toStdString();
+    // Into the second item, then the break.
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 1 && store().PlayPoint >= 1; }, 20000));
+    for (int i = 0; i < 4; ++i)
+        tick(); // 10:05:04
+    EXPECT_TRUE(waitFor([&] { return near(centre(output), 255, 255, 0); }, 20000));
+    // The break ends; the list is back at its second item.
+    EXPECT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return playLog().count("GREEN.AVI") == 2; }, 20000));
+    const QString log = playLog();
+    EXPECT_EQ(log.count("RED.AVI"), 1) << qPrintable(log);
+    EXPECT_EQ(log.count("SPOT.AVI"), 1) << qPrintable(log);
+    EXPECT_LT(log.indexOf("SPOT.AVI"), log.lastIndexOf("GREEN.AVI"));
+    const QString switches = QString::fromLatin1(
+        root.readFile("C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(today) + ".lvr"));
+    EXPECT_EQ(switches.count("LV - "), 2) << qPrintable(switches);
 }

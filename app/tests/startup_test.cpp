@@ -1,3 +1,4 @@
+#include "core/day_schedule_record.h"
 #include "core/playlist_record.h"
 #include "platform/value_rules.h"
 #include "player/tests/media_fixtures.h"
@@ -35,6 +36,57 @@ QStringList readLines(const QString &file)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A fresh root with the program's category file and a data folder set for the direct start.
+struct Station {
+    Station(const QTemporaryDir &dir, int timeBased)
+        : root(dir.filePath("root"))
+        , program(root + "/drives/C/Kelvane")
+        , data(root + "/drives/C/Keldra3")
+        , clips(root + "/drives/C/Clips")
+    {
+        for (const QString &folder : {program, data, clips})
+            QDir().mkpath(folder);
+        write(program + "/keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+        write(data + "/keldra.ini",
+              "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout="
+                  + QByteArray::number(timeBased) + "\r\n");
+    }
+    QString root, program, data, clips;
+};
+
+struct ClipRow {
+    const char *name;
+    double seconds;  // of the clip made
+    int16_t duration; // the row's Duration
+};
+
+// Makes each clip in the clips folder and appends its row, category 1, to list.
+testing::AssertionResult addClips(
+    const QString &clips, std::initializer_list<ClipRow> rows, QByteArray &list)
+{
+    for (const ClipRow &r : rows) {
+        media_fixtures::Clip clip;
+        clip.seconds = r.seconds;
+        QString error;
+        if (!media_fixtures::makeMedia(clips + "/" + r.name, media_fixtures::Media::Avi, clip,
+                &error))
+            return testing::AssertionFailure() << error.toStdString();
+        PlaylistRecord row;
+        row.File = QString::fromLatin1(r.name);
+        row.CAT = 1;
+        row.Duration = r.duration;
+        list += row.encode().bytes();
+    }
+    return testing::AssertionSuccess();
 }
 
 bool waitFor(const std::function<bool()> &condition, int ms = 30000)
@@ -90,34 +142,12 @@ TEST(StartupProgram, DirectStartPlaysTheSavedListHeadless)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString root = dir.filePath("root");
-    const QString program = root + "/drives/C/Kelvane";
-    const QString data = root + "/drives/C/Keldra3";
-    const QString clips = root + "/drives/C/Clips";
-    for (const QString &folder : {program, data, clips})
-        ASSERT_TRUE(QDir().mkpath(folder));
-    auto write = [](const QString &path, const QByteArray &bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    write(program + "/keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-    write(data + "/keldra.ini",
-          "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
+    const Station station(dir, 0);
+    const QString &root = station.root;
+    const QString &data = station.data;
+    const QString &clips = station.clips;
     QByteArray list;
-    for (const char *name : {"ONE.AVI", "TWO.AVI", "THREE.AVI"}) {
-        media_fixtures::Clip clip;
-        clip.seconds = 1;
-        QString error;
-        ASSERT_TRUE(media_fixtures::makeMedia(clips + "/" + name, media_fixtures::Media::Avi, clip,
-                                              &error))
-            << error.toStdString();
-        PlaylistRecord row;
-        row.File = QString::fromLatin1(name);
-        row.CAT = 1;
-        row.Duration = 1;
-        list += row.encode().bytes();
-    }
+    ASSERT_TRUE(addClips(clips, {{"ONE.AVI", 1, 1}, {"TWO.AVI", 1, 1}, {"THREE.AVI", 1, 1}}, list));
     write(data + "/PlayList.Ref", list);
 
     QObject owner;
@@ -149,4 +179,66 @@ TEST(StartupProgram, DirectStartPlaysTheSavedListHeadless)
     EXPECT_LT(log.indexOf("ONE.AVI"), log.indexOf("TWO.AVI"));
     EXPECT_LT(log.indexOf("TWO.AVI"), log.indexOf("THREE.AVI"));
     EXPECT_TRUE(log.contains("SESSION OVER AT ")) << log.toStdString();
+}
+
+// Time-based playout headless: today's file names a list in the slot that holds the real clock's
+// time; the start cuts the rows those seconds cover and plays the rest.
+TEST(StartupProgram, DirectStartInTimeBasedPlayoutCutsIntoTheRunningSlot)
+{
+    // A slot that ends within the next minute, or midnight, could pass during the start.
+    while (QTime::currentTime().msecsSinceStartOfDay() / 1000 % 300 > 240
+        || QTime::currentTime() > QTime(23, 58))
+        QTest::qWait(1000);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Station station(dir, 1);
+    const QString &root = station.root;
+    const QString &data = station.data;
+    const QString &clips = station.clips;
+    ASSERT_TRUE(QDir().mkpath(data + "/playlists/movies"));
+
+    const QDate today = QDate::currentDate();
+    const int now = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+    const int slot = now / 300;
+    // GONE covers the seconds of the slot already gone, less one: the start lands in ONE.
+    const int gone = std::max(1, now - slot * 300 - 1);
+    QByteArray list;
+    ASSERT_TRUE(addClips(clips,
+        {{"GONE.AVI", 1, int16_t(gone)}, {"ONE.AVI", 20, 20}, {"TWO.AVI", 1, 1}, {"THREE.AVI", 1, 1}},
+        list));
+    write(data + "/playlists/movies/Film.ref", list);
+    QByteArray schedule;
+    for (int k = 0; k < 289; ++k) {
+        DayScheduleRecord r;
+        r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
+        if (k == slot) {
+            r.MovieTrack = "Film.ref";
+            r.MovDur = 900;
+        }
+        // An empty slot a little later: its switch writes the switch log's line.
+        if (k == slot + 1)
+            r.SlotTime = QTime(0, 0).addSecs(now + 40).toString("HH:mm:ss");
+        schedule += r.encode().bytes();
+    }
+    write(data + "/playlists/MV-" + today.toString("dd-MM-yyyy") + ".ref", schedule);
+
+    QObject owner;
+    QProcess *kelvane = startProgram(&owner, root, dir.filePath("messages.log"));
+    ASSERT_TRUE(kelvane->waitForStarted());
+    auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    const QString playLog = data + "/PlayLogs/" + platform::formatDDMMMYYYY(today) + ".txt";
+    const QString switchLog = data + "/PlayLogs/" + platform::formatDDMMMYYYY(today) + ".lvr";
+    EXPECT_TRUE(waitFor([&] { return read(playLog).contains("THREE.AVI"); }, 120000))
+        << read(playLog).toStdString() << readLines(dir.filePath("messages.log")).join('\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return read(switchLog).contains("LV - "); }, 60000))
+        << read(switchLog).toStdString();
+    kelvane->terminate();
+    ASSERT_TRUE(kelvane->waitForFinished(30000));
+    const QString log = read(playLog);
+    EXPECT_FALSE(log.contains("GONE.AVI")) << log.toStdString();
+    EXPECT_LT(log.indexOf("ONE.AVI"), log.indexOf("TWO.AVI"));
+    EXPECT_LT(log.indexOf("TWO.AVI"), log.indexOf("THREE.AVI"));
 }
