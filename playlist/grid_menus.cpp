@@ -1,7 +1,6 @@
 #include "playlist/grid_menus.h"
 
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -198,7 +197,6 @@ void GridMenus::OpenRowInstructions()
     if (!file || isFiller(name))
         return;
     grid_cells::setCurrent(grid, row, PlaylistColumn::Inst);
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmVideoInstructions"));
     QWidget *instructions = platform::windows::load(QStringLiteral("frmVideoInstructions"));
     if (!instructions)
         return;

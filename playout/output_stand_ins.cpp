@@ -3,12 +3,15 @@
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
+#include "core/video_instruction_file.h"
+#include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 
@@ -28,6 +31,23 @@ void GraphicsStandIn::HideScrollsOnly()
 void GraphicsStandIn::ShowScrollsOnly()
 {
     store().ScrollState = 1;
+}
+
+void GraphicsStandIn::ApplyInstructionFile(const QString &path)
+{
+    const InstructionPlan plan = planInstructions(VideoInstructions::read(path), store().DataFolder);
+    if (!plan.apply)
+        return;
+    for (int slot = 1; slot <= 4; ++slot) {
+        p.state.LogoChangedByItem[size_t(slot)] = 1;
+        disableTimer(QStringLiteral("tmrChannelLogo%1").arg(slot));
+    }
+    if (plan.hideScrolls) {
+        HideScrollsOnly();
+        p.state.ScrollsHiddenByItem = 1;
+    }
+    if (plan.deleteFile)
+        QFile::remove(platform::paths::toNative(path));
 }
 
 void GraphicsStandIn::tmrForScrollStart_Timer()
@@ -122,6 +142,12 @@ void GraphicsStandIn::FlashOver()
         return;
     p.ports.Pexor1->Stop();
     p.loop.PlayTopVideo();
+}
+
+void FillerListLink::showOrder(const QStringList &names, const QString &folder)
+{
+    platform::windows::call(QStringLiteral("frmRandomList"), QStringLiteral("showOrder"),
+        { names, folder });
 }
 
 void LiveStandIn::LiveStart()

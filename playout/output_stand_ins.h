@@ -23,7 +23,9 @@ public:
     QTimer comingUpMovie;
     static constexpr int kComingUpMilliseconds = 15000;
 
-    void ApplyInstructionFile(const QString &) override { }
+    // The logo pictures come with the on-air graphics; here the slots are marked, the logo
+    // timers stopped and the scrolls hidden as the file says.
+    void ApplyInstructionFile(const QString &path) override;
     void HideMovieNameContinuous() override { }
     void ShowMovieNameContinuous() override { }
     void HideInfoLinesOnly() override { }
@@ -89,10 +91,10 @@ private:
     bool m_told = false;
 };
 
-// The filler list window until it is built.
-class FillerListStandIn : public FillerListWindow {
+// The filler random list window, reached by name: it takes the order whether shown or not.
+class FillerListLink : public FillerListWindow {
 public:
-    void showOrder(const QStringList &) override { }
+    void showOrder(const QStringList &names, const QString &folder) override;
 };
 
 // The working window, reached by name: its procedures are called when it is loaded, its values
