@@ -1,6 +1,6 @@
 #include "playlist_fixture.h"
 
-#include "core/placeholder_window.h"
+#include "playlist/frmTBPLSave.h"
 #include "core/playlist_record.h"
 
 #include <QLabel>
@@ -183,7 +183,9 @@ TEST_F(PlaylistCommandsTest, ComingUpListItem)
 
     // Save As offers the caption less its last four characters.
     w->Command37->click();
-    EXPECT_TRUE(PlaceholderWindow::isPlaceholder(platform::windows::find("frmTBPLSave")));
+    ASSERT_NE(platform::windows::find("frmTBPLSave"), nullptr);
+    EXPECT_EQ(platform::windows::find("frmTBPLSave")->findChild<QLineEdit *>("Text1")->text(),
+        "COMING UP ");
     platform::windows::unload("frmTBPLSave");
 
     store().TimeBasedPlayout = 1;
@@ -224,7 +226,7 @@ TEST_F(PlaylistCommandsTest, ButtonsOpenTheirWindowsAndSetTheirValues)
         }
     }
     EXPECT_EQ(w->txtalbum->text(), "00100204");
-    // A stand-in for the offline list could never hand the grid back.
+    // Closing the offline list in any way hands the grid back.
     EXPECT_EQ(w->OfflinePlaylistMode, 0);
     EXPECT_TRUE(w->cmdSave->isEnabled());
 
@@ -258,5 +260,5 @@ TEST_F(PlaylistCommandsTest, SaveAsOffersTheChosenFilesName)
         platform::windows::unload("frmTBPLSave");
     }
     platform::windows::registerWindow(
-        "frmTBPLSave", [] { return new PlaceholderWindow("frmTBPLSave"); });
+        "frmTBPLSave", [] { return new frmTBPLSave; }, &frmTBPLSave::staticMetaObject);
 }
