@@ -3,7 +3,6 @@
 #include "core/dialogs.h"
 #include "core/extra_category_record.h"
 #include "core/helpers.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
@@ -371,11 +370,8 @@ QStringList MediaBrowser::AllFormatsList() const
 void MediaBrowser::cmdViewAllFormats_Click()
 {
     AllFormats = AllFormatsList();
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmRandomList"));
-    if (QWidget *randomList = platform::windows::load(QStringLiteral("frmRandomList"))) {
-        randomList->setWindowTitle(QStringLiteral("All Format List"));
-        randomList->show();
-    }
+    platform::windows::call(
+        QStringLiteral("frmRandomList"), QStringLiteral("showAllFormats"), { AllFormats });
 }
 
 void MediaBrowser::SelectX(qint32 Pt1, qint32 Pt2)

@@ -79,12 +79,11 @@ void PlaylistCommands::cmdMultiple_Click()
 
 void PlaylistCommands::cmdNewPL_Click()
 {
-    QWidget *offline = PlaceholderWindow::showWindow(QStringLiteral("frmNewPlaylist"));
-    // Only the offline list's own Exit ends offline mode; a stand-in window never would.
-    if (!offline || PlaceholderWindow::isPlaceholder(offline))
-        return;
+    // The mode comes first: the offline list's load puts the headings into its own grid.
     w.cmdSave->setEnabled(false);
     w.OfflinePlaylistMode = 1;
+    if (QWidget *offline = platform::windows::load(QStringLiteral("frmNewPlaylist")))
+        offline->show();
 }
 
 void PlaylistCommands::CommandLoad_Click()

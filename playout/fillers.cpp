@@ -78,7 +78,7 @@ void Fillers::MakeRandomNosList()
     QStringList names;
     for (int32_t i = 0; i < st.FillerCount; ++i)
         names << m_fileFillers->fileName(int(st.FillerOrder[size_t(i)]));
-    p.ports.fillerList->showOrder(names);
+    p.ports.fillerList->showOrder(names, m_fileFillers->Path);
 }
 
 void Fillers::ShuffleFillerOrder(

@@ -45,7 +45,7 @@ frmPlay::frmPlay()
     m_output = std::make_unique<PexorPlayer>(*Pexor1);
     m_music = std::make_unique<PexorPlayer>(*PexorMP3);
     m_live = std::make_unique<LiveStandIn>();
-    m_fillerList = std::make_unique<FillerListStandIn>();
+    m_fillerList = std::make_unique<FillerListLink>();
     m_telephone = std::make_unique<TelephoneControl>(
         this, [this](int code, int shift) { Form_KeyDown(code, shift); },
         &TelephoneControl::lineFromSettings);
@@ -303,6 +303,11 @@ short frmPlay::PlayMP3() const
 short frmPlay::PIPIsRrunning() const
 {
     return m_playout->state.PIPIsRrunning;
+}
+
+int frmPlay::FillerCount() const
+{
+    return m_playout->state.FillerCount;
 }
 
 void frmPlay::PlayTopVideo()

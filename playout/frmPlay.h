@@ -10,7 +10,7 @@ class Playout;
 class PexorPlayer;
 class GraphicsStandIn;
 class LiveStandIn;
-class FillerListStandIn;
+class FillerListLink;
 class WorkingWindowLink;
 class OverlayVisibility;
 class OperatorKeys;
@@ -34,6 +34,8 @@ class frmPlay : public QWidget {
     Q_PROPERTY(short PIPIsRrunning READ PIPIsRrunning)
     // The filler list's entry count, for the time-based playout.
     Q_PROPERTY(int fileFillersCount READ fileFillersCount)
+    // How many files the session's filler order holds (0: none made).
+    Q_PROPERTY(int FillerCount READ FillerCount)
 
 public:
     frmPlay();
@@ -67,6 +69,7 @@ public:
 
     // Starts the scroll engine once when it fires (the time-based playout enables it).
     QTimer *tmrForScrollStart;
+    int FillerCount() const;
 
 public slots:
     void Form_Load();
@@ -126,7 +129,7 @@ private:
     std::unique_ptr<LiveStandIn> m_live;
     std::unique_ptr<PlayReports> m_reports;
     std::unique_ptr<ScheduledShutdown> m_shutdown;
-    std::unique_ptr<FillerListStandIn> m_fillerList;
+    std::unique_ptr<FillerListLink> m_fillerList;
     std::unique_ptr<TelephoneControl> m_telephone;
     std::unique_ptr<WorkingWindowLink> m_working;
     std::unique_ptr<Playout> m_playout;

@@ -173,11 +173,11 @@ public:
     virtual void enableReport() = 0;
 };
 
-// The filler random list window: shows the filler order.
+// The filler random list window: shows the filler order, names of files in folder.
 class FillerListWindow {
 public:
     virtual ~FillerListWindow() = default;
-    virtual void showOrder(const QStringList &names) = 0;
+    virtual void showOrder(const QStringList &names, const QString &folder) = 0;
 };
 
 // The telephone line of the remote control.

@@ -327,7 +327,7 @@ public:
 
     // Report, filler list, telephone.
     void enableReport() override { m_log << "tmrVexumo"; }
-    void showOrder(const QStringList &names) override { order = names; }
+    void showOrder(const QStringList &names, const QString &) override { order = names; }
     bool LineOpen() const override { return lineOpen; }
     void TapiStart() override { m_log << "TapiStart"; }
     void OffTheLine() override { m_log << "OffTheLine"; }
