@@ -141,6 +141,7 @@ void frmMovieData::buildControls()
     Command37 = button(this, "Command37", "Save As");
     cmdSetTime = button(this, "cmdSetTime", "Now");
     cmdRestore = button(this, "cmdRestore", "Restore");
+    Command21 = button(this, "Command21", "Movie Wiz");
     for (QPushButton *b : { CmdComingUp, cmdLive, cmdBlank, cmdMultiple, cmdSetTime })
         b->setFlat(true);
     Command9 = button(this, "Command9", "Delete");
@@ -180,7 +181,8 @@ void frmMovieData::buildControls()
     times->addStretch();
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : { cmdAdd, cmdins, cmdRecalculate, cmdSave, cmdClear, Command9, CmdComingUp,
-             cmdLive, cmdBlank, cmdMultiple, cmdNewPL, CommandLoad, Command37, cmdRestore })
+             cmdLive, cmdBlank, cmdMultiple, cmdNewPL, CommandLoad, Command37, cmdRestore,
+             Command21 })
         buttons->addWidget(b);
     buttons->addWidget(UpDown4);
     auto *left = new QVBoxLayout;
@@ -241,6 +243,13 @@ void frmMovieData::buildControls()
         cmdins->setEnabled(false);
     });
     connect(MediaBrowser1, &MediaBrowser::fileLoaded, this, &frmMovieData::onFileLoaded);
+    connect(Command21, &QPushButton::clicked, this, [] {
+        if (QWidget *wizard = platform::windows::load(QStringLiteral("frmAMovieWiz")))
+            wizard->show();
+    });
+    connect(cmdRandomFillers, &QPushButton::clicked, this, [] {
+        platform::windows::call(QStringLiteral("frmRandomList"), QStringLiteral("showAsFillerList"));
+    });
 }
 
 void frmMovieData::buildConsole(QLayout *into)

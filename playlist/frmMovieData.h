@@ -80,6 +80,8 @@ public:
     QPushButton *Command37;
     QPushButton *cmdSetTime;
     QPushButton *cmdRestore;
+    // Opens the movie wizard.
+    QPushButton *Command21;
     // Deletes the selected rows; moves the current row up or down.
     QPushButton *Command9;
     UpDownControl *UpDown4;
