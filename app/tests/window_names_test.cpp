@@ -26,11 +26,10 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
-    "frmMakeAdLine", "frmMonitor", "frmMultiFileSelector",
-    "frmNewPlaylist", "frmNewsRelevant", "frmPainter", "frmPositioning2007", "frmPref",
-    "frmRandomList", "frmShowPNG", "frmSupportTicket", "frmTBPLOpen",
-    "frmTBPLSave", "frmTag_editor", "frmVexumo", "frmVideoInstructions",
-    // The ad designer's pickers.
+    "frmMakeAdLine", "frmMonitor",
+    "frmNewsRelevant", "frmPainter", "frmPositioning2007", "frmPref",
+    "frmShowPNG", "frmSupportTicket", "frmVexumo",
+    // The ad designer's pickers; the picture picker's stand-in registers itself on first use.
     "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",
     // The working window: the day schedules and the time-based playout.
     "frmMovieData.GAExit8", "frmMovieData.Command42_Click",
