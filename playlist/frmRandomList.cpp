@@ -98,7 +98,8 @@ void frmRandomList::cmdRandomize_Click()
                                "when a session starts."));
         return;
     }
-    platform::windows::callOn(play, QStringLiteral("MakeRandomNosList"));
+    // Loaded already (found above), so the call cannot load it.
+    platform::windows::call(QStringLiteral("frmPlay"), QStringLiteral("MakeRandomNosList"));
 }
 
 void frmRandomList::List1_DblClick()
