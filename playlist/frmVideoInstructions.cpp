@@ -1,7 +1,7 @@
 #include "playlist/frmVideoInstructions.h"
 
 #include "core/helpers.h"
-#include "core/logo_picker_values.h"
+#include "core/store.h"
 #include "core/video_instruction_file.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
@@ -181,7 +181,7 @@ void frmVideoInstructions::cmdSelFile_Click(int index)
 {
     if (index < 0 || index > 3)
         return;
-    LogoPickerValues &s = logoPicker();
+    SettingsStore &s = store();
     s.LogoPickerMode = QStringLiteral("VINSTR");
     s.LogoPickerTarget = lblLogoFile[size_t(index)];
     ensureLogoPickerRegistered();

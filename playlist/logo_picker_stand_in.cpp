@@ -1,7 +1,6 @@
 #include "playlist/logo_picker_stand_in.h"
 
 #include "core/dialogs.h"
-#include "core/logo_picker_values.h"
 #include "core/store.h"
 #include "platform/windows.h"
 #include "playlist/file_list_box.h"
@@ -43,7 +42,7 @@ void LogoPickerStandIn::Form_Load()
 void LogoPickerStandIn::cmdOK_Click()
 {
     const QString name = File1->selectedFileName();
-    if (QObject *target = logoPicker().LogoPickerTarget.data())
+    if (QObject *target = store().LogoPickerTarget.data())
         target->setProperty("text", name);
     if (!name.isEmpty())
         close();

@@ -1,6 +1,5 @@
 #include "playlist_fixture.h"
 
-#include "core/logo_picker_values.h"
 #include "core/store.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmVideoInstructions.h"
@@ -144,8 +143,8 @@ TEST_F(InstructionsTest, ExitWritesNothingAndTheLogoPickerFillsTheLabel)
     frmVideoInstructions *d = openOnRow(w);
     ASSERT_NE(d, nullptr);
     d->cmdSelFile[1]->click();
-    EXPECT_EQ(logoPicker().LogoPickerMode, "VINSTR");
-    EXPECT_EQ(logoPicker().LogoPickerTarget.data(), d->lblLogoFile[1]);
+    EXPECT_EQ(store().LogoPickerMode, "VINSTR");
+    EXPECT_EQ(store().LogoPickerTarget.data(), d->lblLogoFile[1]);
     auto *picker = qobject_cast<LogoPickerStandIn *>(platform::windows::find("frmSelectLogo"));
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->File1->count(), 1);

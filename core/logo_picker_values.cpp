@@ -1,7 +1,0 @@
-#include "core/logo_picker_values.h"
-
-LogoPickerValues &logoPicker()
-{
-    static LogoPickerValues values;
-    return values;
-}
