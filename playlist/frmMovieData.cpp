@@ -247,9 +247,6 @@ void frmMovieData::buildControls()
         if (QWidget *wizard = platform::windows::load(QStringLiteral("frmAMovieWiz")))
             wizard->show();
     });
-    connect(cmdRandomFillers, &QPushButton::clicked, this, [] {
-        platform::windows::call(QStringLiteral("frmRandomList"), QStringLiteral("showAsFillerList"));
-    });
 }
 
 void frmMovieData::buildConsole(QLayout *into)

@@ -1,7 +1,6 @@
 #include "schedule/playback_controls.h"
 
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
@@ -194,9 +193,7 @@ void PlaybackControls::GoaheadEX(const QString &extmin)
 
 void PlaybackControls::cmdRandomFillers_Click()
 {
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmRandomList"));
-    if (QWidget *list = platform::windows::load(QStringLiteral("frmRandomList")))
-        list->show();
+    platform::windows::call(QStringLiteral("frmRandomList"), QStringLiteral("showAsFillerList"));
 }
 
 void PlaybackControls::PictureShield_Click()

@@ -95,11 +95,12 @@ TEST_F(OfflineListTest, FillerListShowsTheOrderAndRandomizeNeedsASession)
     ASSERT_EQ(list->List1->count(), 2);
     EXPECT_EQ(list->List1->item(0)->text(), "b.avi");
 
-    // All Formats takes the window over; the Random button gives it back.
+    // All Formats takes the window over; showing it as the filler list (the console's Random
+    // button) gives it back.
     w->MediaBrowser1->cmdViewAllFormats_Click();
     EXPECT_EQ(list->windowTitle(), "All Format List");
     EXPECT_TRUE(list->cmdRandomize->isHidden());
-    w->cmdRandomFillers->click();
+    platform::windows::call("frmRandomList", "showAsFillerList");
     EXPECT_EQ(list->windowTitle(), "Current Filler Random List");
     EXPECT_FALSE(list->cmdRandomize->isHidden());
     EXPECT_TRUE(list->isVisible());

@@ -610,6 +610,13 @@ TEST_F(SessionConsoleTest, PlaybackButtonsHandTheirKeysToTheOutput)
     EXPECT_EQ(journal,
         (QStringList { "Form_KeyDown 80 0@0", "Form_KeyDown 32 0@0", "Form_KeyDown 119 0@0",
             "Form_KeyDown 120 0@0", "Form_KeyDown 121 0@0" }));
+
+    // Random shows the filler random list as the filler list.
+    w->cmdRandomFillers->click();
+    QWidget *fillers = platform::windows::find(QStringLiteral("frmRandomList"));
+    ASSERT_NE(fillers, nullptr);
+    EXPECT_TRUE(fillers->isVisible());
+    EXPECT_EQ(fillers->windowTitle(), "Current Filler Random List");
 }
 
 TEST_F(SessionConsoleTest, PlayingProgressSavesAtExactlyFiveSecondsLeft)
