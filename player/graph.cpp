@@ -264,6 +264,37 @@ int32_t CDSGraph::setVolume(int32_t hundredthsOfDb)
     return m_status = status::Ok;
 }
 
+QString CDSGraph::elementNames(bool recurse) const
+{
+    QString names;
+    if (!m_pipeline)
+        return names;
+    GstIterator *it = recurse ? gst_bin_iterate_recurse(GST_BIN(m_pipeline))
+                              : gst_bin_iterate_elements(GST_BIN(m_pipeline));
+    GValue item = G_VALUE_INIT;
+    for (bool done = false; !done;) {
+        switch (gst_iterator_next(it, &item)) {
+        case GST_ITERATOR_OK: {
+            gchar *n = gst_object_get_name(GST_OBJECT(g_value_get_object(&item)));
+            names += QLatin1Char('%') + QString::fromUtf8(n);
+            g_free(n);
+            g_value_reset(&item);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            names.clear();
+            gst_iterator_resync(it);
+            break;
+        default:
+            done = true;
+            break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return names;
+}
+
 void CDSGraph::removeAllFilters()
 {
     if (!m_pipeline)

@@ -93,6 +93,9 @@ public:
     // else on its first volume control; "no interface" when the graph has neither.
     int32_t setVolume(int32_t hundredthsOfDb);
 
+    // "%" and each element's name; recurse also names the elements inside bins.
+    QString elementNames(bool recurse) const;
+
     // Removes every element, first one first, until the pipeline is empty.
     void removeAllFilters();
 

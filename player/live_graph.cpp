@@ -395,30 +395,7 @@ QSize LiveGraph::videoSize() const
 
 QString LiveGraph::filterReport() const
 {
-    QString report;
-    GstIterator *it = gst_bin_iterate_elements(GST_BIN(pipeline()));
-    GValue item = G_VALUE_INIT;
-    for (bool done = false; !done;) {
-        switch (gst_iterator_next(it, &item)) {
-        case GST_ITERATOR_OK: {
-            gchar *n = gst_object_get_name(GST_OBJECT(g_value_get_object(&item)));
-            report += QLatin1Char('%') + QString::fromUtf8(n);
-            g_free(n);
-            g_value_reset(&item);
-            break;
-        }
-        case GST_ITERATOR_RESYNC:
-            report.clear();
-            gst_iterator_resync(it);
-            break;
-        default:
-            done = true;
-            break;
-        }
-    }
-    g_value_unset(&item);
-    gst_iterator_free(it);
-    return report;
+    return elementNames(false);
 }
 
 void LiveGraph::renderSample(GstSample *sample)

@@ -215,7 +215,7 @@ bool PlaybackGraph::waitForPreroll(GstElement *e)
 int32_t PlaybackGraph::build(const QString &name, const QString &nativePath, int stillRate)
 {
     const int32_t result = buildPath(name, nativePath, stillRate);
-    m_report = reportOfElements();
+    m_report = elementNames(true);
     // A renderer no stream reached would refuse every seek of the graph; it has had its place
     // in the report.
     if (result >= 0) {
@@ -576,37 +576,6 @@ void PlaybackGraph::arm(bool showNow)
 QString PlaybackGraph::filterReport() const
 {
     return m_report + QLatin1Char('%') + m_errorText;
-}
-
-QString PlaybackGraph::reportOfElements() const
-{
-    QString report;
-    if (pipeline()) {
-        GstIterator *it = gst_bin_iterate_recurse(GST_BIN(pipeline()));
-        GValue item = G_VALUE_INIT;
-        bool done = false;
-        while (!done) {
-            switch (gst_iterator_next(it, &item)) {
-            case GST_ITERATOR_OK: {
-                gchar *n = gst_object_get_name(GST_OBJECT(g_value_get_object(&item)));
-                report += QLatin1Char('%') + QString::fromUtf8(n);
-                g_free(n);
-                g_value_reset(&item);
-                break;
-            }
-            case GST_ITERATOR_RESYNC:
-                report.clear();
-                gst_iterator_resync(it);
-                break;
-            default:
-                done = true;
-                break;
-            }
-        }
-        g_value_unset(&item);
-        gst_iterator_free(it);
-    }
-    return report;
 }
 
 } // namespace pexorin

@@ -67,7 +67,6 @@ private:
     struct Callbacks;
 
     int32_t buildPath(const QString &name, const QString &nativePath, int stillRate);
-    QString reportOfElements() const;
     // Waits until e holds its first buffer; false on a streaming error or after a long wait.
     bool waitForPreroll(GstElement *e);
     bool componentInstalled(Component c) const;

@@ -37,6 +37,16 @@ QStringList readExtraCategoryPaths()
     return paths;
 }
 
+CategoryChoice categoryOfPosition(int position, const QStringList &extraPaths)
+{
+    const SettingsStore &s = store();
+    if (position < 11)
+        return {position, s.VideoPath[size_t(position)]};
+    if (position == 11)
+        return {11, s.AdPath};
+    return {position - 11 + 100, extraPaths.value(position - 11)};
+}
+
 QStringList extraCategoryTitles()
 {
     const auto *w

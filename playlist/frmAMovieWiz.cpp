@@ -175,18 +175,9 @@ void frmAMovieWiz::Combo1_Click()
         return;
     List2->clear();
     Label2->setText(QString::number(position));
-    const SettingsStore &s = store();
-    QString folder;
-    if (position < 11) {
-        lblMultiCat->setText(QString::number(position));
-        folder = s.VideoPath[size_t(position)];
-    } else if (position == 11) {
-        lblMultiCat->setText(QStringLiteral("11"));
-        folder = s.AdPath;
-    } else {
-        lblMultiCat->setText(QString::number(position - 11 + 100));
-        folder = ExtraCategoryPaths.value(position - 11);
-    }
+    const CategoryChoice category = categoryOfPosition(position, ExtraCategoryPaths);
+    lblMultiCat->setText(QString::number(category.code));
+    const QString folder = category.folder;
     lblPath->setText(folder + QLatin1Char('\\'));
     FillFolderList();
     List1->setEnabled(true);

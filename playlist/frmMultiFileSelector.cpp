@@ -130,18 +130,9 @@ void frmMultiFileSelector::Combo1_Click()
     if (v < 1)
         return;
     Label2->setText(QString::number(v));
-    const SettingsStore &s = store();
-    QString folder;
-    if (v < 11) {
-        lblMultiCat->setText(QString::number(v));
-        folder = s.VideoPath[size_t(v)];
-    } else if (v == 11) {
-        lblMultiCat->setText(QStringLiteral("11"));
-        folder = s.AdPath;
-    } else {
-        lblMultiCat->setText(QString::number(v - 11 + 100));
-        folder = ExtraCategoryPaths.value(v - 11);
-    }
+    const CategoryChoice category = categoryOfPosition(v, ExtraCategoryPaths);
+    lblMultiCat->setText(QString::number(category.code));
+    const QString folder = category.folder;
     const QString previous = File1->Path;
     File1->Path = folder;
     const FileListBox::ReadResult result = File1->Refresh();
