@@ -5,6 +5,7 @@
 #include "core/helpers.h"
 #include "core/placeholder_window.h"
 #include "core/store.h"
+#include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -30,13 +31,6 @@
 KELVANE_REGISTER_WINDOW(frmAMovieWiz);
 
 namespace {
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 QLabel *stateLabel(QWidget *parent, const QString &name, const QString &text)
 {
@@ -67,7 +61,7 @@ frmAMovieWiz::frmAMovieWiz()
     List1->setEnabled(false);
     List2 = new QListWidget(this);
     List2->setObjectName(QStringLiteral("List2"));
-    cmdRemove = button(this, QStringLiteral("cmdRemove"), QStringLiteral("&Remove"));
+    cmdRemove = namedButton(this, QStringLiteral("cmdRemove"), QStringLiteral("&Remove"));
     cmdRemove->setEnabled(false);
     UpDown1 = new UpDownControl(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -75,10 +69,10 @@ frmAMovieWiz::frmAMovieWiz()
     chkShowTitle->setObjectName(QStringLiteral("chkShowTitle"));
     chkShowComing = new QCheckBox(QStringLiteral("Show in Coming Up and Now Box"), this);
     chkShowComing->setObjectName(QStringLiteral("chkShowComing"));
-    cmdCreate = button(this, QStringLiteral("cmdCreate"), QStringLiteral("&Create PlayList"));
+    cmdCreate = namedButton(this, QStringLiteral("cmdCreate"), QStringLiteral("&Create PlayList"));
     cmdCreate->setEnabled(false);
-    cmdExit = button(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("Folders"));
+    cmdExit = namedButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"));
+    Command1 = namedButton(this, QStringLiteral("Command1"), QStringLiteral("Folders"));
     lblStatus = new QLabel(QStringLiteral("Movie Wizard Status"), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     Timer1 = new QTimer(this);

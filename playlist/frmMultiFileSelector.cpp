@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/store.h"
+#include "platform/named_widget.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/automation_error.h"
@@ -31,13 +32,6 @@ KELVANE_REGISTER_WINDOW(frmMultiFileSelector);
 
 namespace {
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 frmMovieData *working()
 {
     return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
@@ -58,12 +52,12 @@ frmMultiFileSelector::frmMultiFileSelector()
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    Command1 = button(this, QStringLiteral("Command1"), QStringLiteral("Select >>"));
-    Command5 = button(this, QStringLiteral("Command5"), QStringLiteral("< Remove"));
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("<< Remove All"));
-    cmdDone[0] = button(this, QStringLiteral("cmdDone0"), QStringLiteral("&Add"));
-    cmdDone[1] = button(this, QStringLiteral("cmdDone1"), QStringLiteral("&Insert"));
-    Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("E&xit"));
+    Command1 = namedButton(this, QStringLiteral("Command1"), QStringLiteral("Select >>"));
+    Command5 = namedButton(this, QStringLiteral("Command5"), QStringLiteral("< Remove"));
+    Command2 = namedButton(this, QStringLiteral("Command2"), QStringLiteral("<< Remove All"));
+    cmdDone[0] = namedButton(this, QStringLiteral("cmdDone0"), QStringLiteral("&Add"));
+    cmdDone[1] = namedButton(this, QStringLiteral("cmdDone1"), QStringLiteral("&Insert"));
+    Command3 = namedButton(this, QStringLiteral("Command3"), QStringLiteral("E&xit"));
     lblStatus = new QLabel(QStringLiteral("Multiple Select Status"), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     Label2 = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/store.h"
 #include "core/video_instruction_file.h"
+#include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
@@ -21,16 +22,6 @@
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmVideoInstructions);
-
-namespace {
-
-template <typename T> T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 frmVideoInstructions::frmVideoInstructions()
 {

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/store.h"
+#include "platform/named_widget.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
@@ -42,12 +43,6 @@ const QColor kGreen(0, 255, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
 const QColor kRed(255, 0, 0);
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption, const char *tip = nullptr)
 {

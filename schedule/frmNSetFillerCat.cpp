@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/store.h"
+#include "platform/named_widget.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
@@ -22,12 +23,6 @@
 KELVANE_REGISTER_WINDOW(frmNSetFillerCat);
 
 namespace {
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 frmMovieData *workingWindow()
 {

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -22,12 +23,6 @@
 KELVANE_REGISTER_WINDOW(frmTBPLSelect);
 
 namespace {
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 double boxNumber(const QLineEdit *box)
 {

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
@@ -26,12 +27,6 @@ KELVANE_REGISTER_WINDOW(frmVideoPoint);
 namespace {
 
 constexpr int32_t kLastSecondOfDay = 24 * 3600 - 1;
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 int32_t labelNumber(const QLabel *label)
 {
