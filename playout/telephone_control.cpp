@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/store.h"
 #include "platform/paths.h"
+#include "platform/modem_line.h"
 #include "platform/socket_line.h"
 #include "platform/value_rules.h"
 
@@ -65,9 +66,8 @@ std::unique_ptr<platform::TelephoneLine> TelephoneControl::lineFromSettings()
 {
     const SettingsStore &s = store();
     const QString setting = platform::trimBlanks(s.PhoneLine).toString();
-    // A serial voice modem is not driven here: such a line stays closed.
     if (setting.startsWith(QLatin1String("/dev/")))
-        return nullptr;
+        return std::make_unique<platform::ModemLine>(setting);
     const QString stored
         = setting.isEmpty() ? s.DataFolder + QStringLiteral("\\line0.sock") : setting;
     return std::make_unique<platform::SocketLine>(platform::paths::toNative(stored));

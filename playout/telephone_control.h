@@ -35,8 +35,8 @@ public:
         LineFactory makeLine);
     ~TelephoneControl() override;
 
-    // The line of the PhoneLine setting: a socket path (line0.sock in the data folder when
-    // empty), or nothing for a device the program cannot drive.
+    // The line of the PhoneLine setting: a voice modem for a /dev/ path, else a socket path
+    // (line0.sock in the data folder when empty).
     static std::unique_ptr<platform::TelephoneLine> lineFromSettings();
 
     bool LineOpen() const override { return m_LineOpen != 0; }

@@ -2,6 +2,9 @@
 
 #include "playout/operator_keys.h"
 #include "playout/telephone_control.h"
+#include "platform/modem_line.h"
+#include "platform/socket_line.h"
+#include "testing/pty_modem.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -262,4 +265,45 @@ TEST_F(TelephoneTest, TheUnloadHangsUpAnOpenLine)
     playout().log.Form_Unload();
     EXPECT_EQ(callsMatching("line."), QStringList { "line.close" });
     EXPECT_FALSE(phone->LineOpen());
+}
+
+TEST_F(TelephoneTest, ADevicePathIsAVoiceModemAnythingElseASocket)
+{
+    const auto socketPath = [](const std::unique_ptr<platform::TelephoneLine> &line) {
+        auto *socket = dynamic_cast<platform::SocketLine *>(line.get());
+        return socket ? socket->socketPath() : QString();
+    };
+    store().PhoneLine.clear();
+    EXPECT_EQ(socketPath(TelephoneControl::lineFromSettings()),
+        root.native("C:\\Data\\line0.sock"));
+    store().PhoneLine = QStringLiteral("/dev/ttyACM0");
+    auto modem = TelephoneControl::lineFromSettings();
+    auto *modemLine = dynamic_cast<platform::ModemLine *>(modem.get());
+    ASSERT_NE(modemLine, nullptr);
+    EXPECT_EQ(modemLine->devicePath(), "/dev/ttyACM0");
+}
+
+TEST_F(TelephoneTest, AVoiceModemCallerKeysTheCodeAndACommand)
+{
+    testing_support::PtyModem modem;
+    store().PhoneLine = modem.slavePath();
+    TelephoneControl control(
+        &window, [this](int code, int shift) { calls << QStringLiteral("key %1 %2").arg(code).arg(shift); },
+        &TelephoneControl::lineFromSettings);
+    control.TapiStart();
+    ASSERT_TRUE(control.LineOpen());
+    ASSERT_TRUE(modem.accept({ "ATZ", "ATE0", "AT+FCLASS=8", "AT+VLS=0" }));
+    modem.say("\r\nRING\r\n");
+    ASSERT_TRUE(modem.expect("AT+VLS=1\r"));
+    modem.say("\r\nOK\r\n");
+    ASSERT_TRUE(modem.expect("AT+VRX\r"));
+    EXPECT_EQ(control.Label4->text(), "Enter ID");
+    modem.say("\r\nCONNECT\r\n");
+    QByteArray keys;
+    for (char c : QByteArray("123456766"))
+        keys += QByteArray("\x7f\x10", 2) + c;
+    modem.say(keys);
+    EXPECT_TRUE(testing_support::waitFor([&] { return calls.contains("key 119 0"); }))
+        << qPrintable(calls.join('\n'));
+    EXPECT_TRUE(control.LineOpen());
 }
