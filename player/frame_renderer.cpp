@@ -69,7 +69,11 @@ void FrameRenderer::render(
 
     // Pacing happens before the frame lock: at the compositor's own rate, one frame per
     // composed frame, waiting at most 100 ms.
-    if (pace && m_rateMatch)
+    // A graph's first picture waits until the previous graph's last one is composed, so that
+    // one goes on air even when this graph starts as soon as the other told its end.
+    if (pace && !m_handedOver)
+        m_lastComposed = m_context.lastHandOverAt.load();
+    if (pace && (m_rateMatch || !m_handedOver))
         c.waitForFrameAfter(m_lastComposed, std::chrono::milliseconds(100));
     m_lastComposed = c.frameCounter();
 
@@ -165,19 +169,6 @@ void FrameRenderer::render(
     handOverMade(output);
 }
 
-void FrameRenderer::waitUntilShown(std::chrono::milliseconds cap)
-{
-    Compositor &c = m_context.compositor;
-    int64_t handedOverAt = 0;
-    {
-        std::lock_guard guard(c.frameLock());
-        if (!m_handedOver)
-            return;
-        handedOverAt = m_handedOverAt;
-    }
-    c.waitForFrameAfter(handedOverAt, cap);
-}
-
 void FrameRenderer::handOverMade(const QImage &output)
 {
     if (handOver(output.constBits(), int(output.bytesPerLine()), output.width(), output.height(),
@@ -205,6 +196,10 @@ bool FrameRenderer::handOver(const uint8_t *pixels, int stride, int w, int h, He
     const bool replaced = c.handOverMainVideoLocked(video);
     m_handedOver = true;
     m_handedOverAt = c.frameCounter();
+    // The next frame waits for the frame this one is composed into, counted under the lock: a
+    // frame composed while this one waited for the lock does not show it.
+    m_lastComposed = m_handedOverAt;
+    m_context.lastHandOverAt = m_handedOverAt;
     // The frame held before goes with the argument, after the lock.
     m_heldOnAir = held.pixels != nullptr;
     std::swap(m_held, held);

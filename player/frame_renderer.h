@@ -34,6 +34,9 @@ struct RendererContext {
     // Serial of the newest graph whose picture reached the compositor: an older renderer still
     // streaming until its graph is deleted never takes the main video back.
     std::atomic<int> onAirSerial { 0 };
+    // The compositor's frame count at the newest hand-over of any renderer: a new graph's first
+    // picture waits for the frame that shows the picture before it.
+    std::atomic<int64_t> lastHandOverAt { -1 };
 };
 
 // The video renderer of a playback graph: takes each decoded BGRA frame, deinterlaces it when
@@ -68,9 +71,6 @@ public:
     // the compositor blends its rows as it draws them.
     void render(const uint8_t *pixels, int stride, bool pace = true,
         std::shared_ptr<const void> keep = {});
-    // Waits (at most cap) until the output has composed the picture handed over last; at
-    // once when nothing was handed over.
-    void waitUntilShown(std::chrono::milliseconds cap);
     // Frames rendered so far.
     int64_t framesRendered() const { return m_frames.load(); }
     // The picture handed over last (copy), for tests.

@@ -528,17 +528,13 @@ void PlaybackGraph::onRendererEvent(int bit, GstEvent *event)
     default:
         return;
     }
-    // The end is told as the last picture goes on air rather than a frame later, when the
-    // renderers have waited out its duration: the host's next item then starts in the very next
-    // output frame. Only while playing: an end met in preroll or in a pause is the stream's own.
+    // The end is told as the last picture is handed over, before it goes on air, rather than
+    // when the renderers have waited out its duration: the host's next item then has a whole
+    // frame to start in, and its first picture waits for the frame that shows this last one.
+    // Only while playing: an end met in preroll or in a pause is the stream's own.
     if (GST_STATE(pipeline()) != GST_STATE_PLAYING
         || GST_STATE_PENDING(pipeline()) != GST_STATE_VOID_PENDING)
         return;
-    if (bit == RendererVideo) {
-        const double rate = m_context.compositorRate.load();
-        const int frameMs = rate > 0.0 ? int(1000.0 / rate) + 1 : 40;
-        m_renderer->waitUntilShown(std::chrono::milliseconds(2 * frameMs));
-    }
     const int before = m_rendererEnds.fetch_or(bit);
     if ((before & expected) != expected && ((before | bit) & expected) == expected) {
         m_endTold = true;
