@@ -598,11 +598,10 @@ bool Pexor::ensureOutputGraph()
     m_output = std::make_unique<OutputGraph>();
     m_output->setAudioOutput(m_AudioOutput);
     Compositor *c = m_compositor.get();
-    const bool ok = m_output->build(
+    const bool ok = m_output->buildWithView(
         size.width(), size.height(), m_FramesPerSecond, m_VideoOutput,
-        [c](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *previous) {
-            c->composeFrame(bgra, stride, w, h, n, previous);
-        },
+        [c](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *previous,
+            const FrameView *view) { c->composeFrame(bgra, stride, w, h, n, previous, view); },
         this);
     if (!ok)
         debugBox(status::Fail);

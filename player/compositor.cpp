@@ -147,7 +147,7 @@ void Compositor::setMirrorFrameReady(std::function<void()> ready)
 }
 
 void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
-                              int64_t frameNumber, const uint8_t *previous)
+                              int64_t frameNumber, const uint8_t *previous, const FrameView *view)
 {
     bool mirrorReady = false;
     PostMessageFn post;
@@ -172,7 +172,9 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
             out.stride = stride;
             out.width = bgra ? std::min(width, m_frame.width()) : 0;
             out.height = bgra ? std::min(height, m_frame.height()) : 0;
-            composeLocked(out, previous, keepClone, keepPreview);
+            composeLocked(out, previous, keepClone, keepPreview,
+                          view && view->bits && view->width > 0 && view->height > 0 ? view
+                                                                                    : nullptr);
             if (keepClone || keepPreview) {
                 m_cloneFrameValid = m_cloneFrameValid || keepClone;
                 m_lastFrameValid = m_lastFrameValid || keepPreview;
@@ -181,6 +183,10 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
                 m_mirrorWanted = false;
                 mirrorReady = true;
             }
+        } else if (view && view->bits) {
+            for (int y = 0; y < view->height; ++y)
+                std::fill_n(reinterpret_cast<uint32_t *>(view->bits + ptrdiff_t(y) * view->stride),
+                            view->width, 0xff000000u);
         }
         if (m_pendingCount > 0)
             post = m_post;
@@ -238,7 +244,7 @@ int64_t Compositor::waitForFrameAfter(int64_t seen, std::chrono::milliseconds ca
 }
 
 void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
-                               bool keepPreview)
+                               bool keepPreview, const FrameView *view)
 {
     prepareBase();
     m_ops.clear();
@@ -283,6 +289,8 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
             drawOpRows(op, y0, y1);
         if (keepPreview)
             copyOut(m_lastFrame.bits(), int(m_lastFrame.bytesPerLine()), y0, y1 - y0, W);
+        if (view)
+            drawViewRows(*view, y0, y1);
         const int outEnd = std::min(y1, out.height);
         if (outEnd > y0)
             copyOut(out.bits, out.stride, y0, outEnd - y0, out.width);
@@ -290,6 +298,37 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     m_ops.clear();
     m_base = Base();
     m_frameKept = keep;
+}
+
+void Compositor::drawViewRows(const FrameView &view, int y0, int y1)
+{
+    const int W = m_frame.width();
+    const int H = m_frame.height();
+    // Pixel centres: view pixel v shows frame pixel (2v + 1) * size / (2 * view size).
+    const auto source = [](int v, int size, int viewSize) {
+        return int(int64_t(2 * v + 1) * size / (2 * int64_t(viewSize)));
+    };
+    if (y0 == 0) {
+        m_viewColumns.resize(size_t(view.width));
+        for (int v = 0; v < view.width; ++v)
+            m_viewColumns[size_t(v)] = source(v, W, view.width);
+    }
+    const int *columns = m_viewColumns.data();
+    // The first view row at or after the band's top; rows grow with v.
+    int v = int(int64_t(y0) * view.height / H);
+    while (v > 0 && source(v - 1, H, view.height) >= y0)
+        --v;
+    while (v < view.height && source(v, H, view.height) < y0)
+        ++v;
+    for (; v < view.height; ++v) {
+        const int r = source(v, H, view.height);
+        if (r >= y1)
+            break;
+        const auto *from = reinterpret_cast<const uint32_t *>(bandRow(r));
+        auto *to = reinterpret_cast<uint32_t *>(view.bits + ptrdiff_t(v) * view.stride);
+        for (int x = 0; x < view.width; ++x)
+            to[x] = from[columns[x]] | 0xff000000u;
+    }
 }
 
 void Compositor::prepareBase()

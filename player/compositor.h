@@ -93,8 +93,10 @@ public:
     // Frame source of the output graph (FrameSourceFn): composes frame n and copies the common
     // part of the output frame into the given picture. previous, when given, is the picture the
     // frame before was copied into; a frame whose base leaves pixels undrawn starts from it.
+    // view, when given, gets the frame at its size, drawn from each band while it is in cache,
+    // so the window never reads the whole frame back.
     void composeFrame(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
-                      const uint8_t *previous = nullptr);
+                      const uint8_t *previous = nullptr, const FrameView *view = nullptr);
     // Frames composed since the output graph started; the playback renderer paces on it.
     int64_t frameCounter() const { return m_frameCounter.load(); }
     // Waits until the frame counter differs from seen, at most cap; returns the counter. The
@@ -193,7 +195,9 @@ private:
 
     // The frame is made band by band, each band from base to copy-out while it is in cache.
     void composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
-                       bool keepPreview);
+                       bool keepPreview, const FrameView *view);
+    // The view's rows whose frame rows lie in the band [y0, y1).
+    void drawViewRows(const FrameView &view, int y0, int y1);
     // Whether the base draws every pixel of the frame, so nothing of the frame before shows.
     bool baseCoversFrame() const;
     void prepareBase();
@@ -230,6 +234,7 @@ private:
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
     std::vector<DrawOp> m_ops;       // composing thread only
     std::vector<uint8_t> m_videoRow; // a blended row of the main video, composing thread only
+    std::vector<int> m_viewColumns;  // frame column of each view column, composing thread only
     Base m_base;
     std::atomic<int64_t> m_frameCounter{0};
     std::mutex m_frameWaitLock;

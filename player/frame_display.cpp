@@ -10,6 +10,12 @@ FrameDisplay::FrameDisplay(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+FrameDisplay::~FrameDisplay()
+{
+    if (m_shownSizeHook)
+        m_shownSizeHook(QSize());
+}
+
 void FrameDisplay::showFrame(const QImage &frame)
 {
     m_frame = frame;
@@ -21,6 +27,35 @@ QImage FrameDisplay::currentFrame() const
     return m_frame;
 }
 
+void FrameDisplay::setShownSizeHook(std::function<void(QSize)> hook)
+{
+    m_shownSizeHook = std::move(hook);
+    tellShownSize();
+}
+
+void FrameDisplay::tellShownSize()
+{
+    if (m_shownSizeHook)
+        m_shownSizeHook(isVisible() ? size() : QSize());
+}
+
+void FrameDisplay::showEvent(QShowEvent *)
+{
+    if (m_shownSizeHook)
+        m_shownSizeHook(size());
+}
+
+void FrameDisplay::hideEvent(QHideEvent *)
+{
+    if (m_shownSizeHook)
+        m_shownSizeHook(QSize());
+}
+
+void FrameDisplay::resizeEvent(QResizeEvent *)
+{
+    tellShownSize();
+}
+
 void FrameDisplay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -29,10 +64,13 @@ void FrameDisplay::paintEvent(QPaintEvent *)
         return;
     }
     // A window shows no alpha: the premultiplied frame is the frame over black, so its bytes
-    // are drawn as they are, opaque, which is the painter's plain scaled copy.
+    // are drawn as they are, opaque, which is the painter's plain copy.
     const QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(),
         m_frame.bytesPerLine(), QImage::Format_RGB32);
-    painter.drawImage(rect(), opaque);
+    if (m_frame.size() == size())
+        painter.drawImage(QPoint(0, 0), opaque);
+    else
+        painter.drawImage(rect(), opaque);
 }
 
 } // namespace pexorin

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 namespace pexorin {
 
 // The output's window: shows the newest output frame. Used on the user-interface thread only;
@@ -12,16 +14,26 @@ class FrameDisplay : public QWidget {
 
 public:
     explicit FrameDisplay(QWidget *parent = nullptr);
+    ~FrameDisplay() override;
 
     // Keeps the frame (sharing its memory) and repaints.
     void showFrame(const QImage &frame);
     QImage currentFrame() const;
+    // Told the size the window shows frames at whenever it changes: an empty size while the
+    // window is hidden, and when it goes.
+    void setShownSizeHook(std::function<void(QSize)> hook);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void tellShownSize();
+
     QImage m_frame;
+    std::function<void(QSize)> m_shownSizeHook;
 };
 
 } // namespace pexorin

@@ -16,6 +16,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -252,7 +253,13 @@ struct OutputGraph::Impl {
     QSize size;
     double rate = 0;
     bool card = false;
-    FrameSourceFn compose;
+    ViewedFrameSourceFn compose;
+    ViewedFrameSourceFn viewedSource; // handed from buildWithView to build
+    // The source draws the window's picture; the window is then no branch of the tee.
+    bool viewed = false;
+    // The window's size while it is shown (width << 32 | height), 0 while it is hidden or gone.
+    std::atomic<uint64_t> shownSize { 0 };
+    std::array<QImage, 4> views; // the window's pictures, the output's thread only
 
     // The window is reached on the user-interface thread only, through calls posted to the
     // relay; the relay lives as long as this object, the window may go with its parent.
@@ -281,6 +288,11 @@ struct OutputGraph::Impl {
     bool audioStopping = false;
 
     bool assemble(int32_t videoOutput, QWidget *displayParent);
+    // A picture of the shown size nobody else holds, or null while the window is not shown.
+    QImage *freeView();
+    // Hands the picture to the window on the user-interface thread; frames that arrive before
+    // it runs replace each other.
+    void postToDisplay(const QImage &frame);
     bool assembleAudio();
     void run();
     void runAudio();
@@ -339,9 +351,16 @@ bool OutputGraph::Impl::assemble(int32_t videoOutput, QWidget *displayParent)
             } else {
                 widget->setGeometry(0, 0, displayParent->width(), displayParent->height());
             }
+            if (viewed) {
+                widget->setShownSizeHook([this](QSize shown) {
+                    shownSize = shown.isEmpty()
+                        ? 0
+                        : uint64_t(shown.width()) << 32 | uint64_t(uint32_t(shown.height()));
+                });
+            }
             widget->show();
             display = widget;
-            renderer = makeElement("appsink", "display");
+            renderer = viewed ? nullptr : makeElement("appsink", "display");
             if (renderer) {
                 makeDroppingTap(renderer, 1);
                 GstAppSinkCallbacks callbacks {};
@@ -463,12 +482,39 @@ GstFlowReturn OutputGraph::Impl::onDisplaySample(GstAppSink *sink, gpointer self
     const QImage frame(static_cast<const uchar *>(mapped->data), impl->size.width(),
         impl->size.height(), impl->size.width() * 4, QImage::Format_ARGB32_Premultiplied,
         &releaseMappedFrame, mapped);
+    impl->postToDisplay(frame);
+    return GST_FLOW_OK;
+}
+
+QImage *OutputGraph::Impl::freeView()
+{
+    const uint64_t shown = shownSize.load();
+    const QSize wanted(int(shown >> 32), int(shown & 0xffffffffu));
+    if (wanted.isEmpty())
+        return nullptr;
+    // A picture the window let go of is reused; the window holds two at most.
+    for (QImage &view : views) {
+        if (view.size() == wanted && view.isDetached())
+            return &view;
+    }
+    for (QImage &view : views) {
+        if (view.isNull() || view.size() != wanted) {
+            view = QImage(wanted, QImage::Format_RGB32);
+            return view.isNull() ? nullptr : &view;
+        }
+    }
+    return nullptr;
+}
+
+void OutputGraph::Impl::postToDisplay(const QImage &frame)
+{
     QImage replaced;
     {
-        std::lock_guard<std::mutex> guard(impl->frameLock);
-        replaced = std::exchange(impl->newestFrame, frame);
+        std::lock_guard<std::mutex> guard(frameLock);
+        replaced = std::exchange(newestFrame, frame);
     }
     // One posted call at a time: frames that arrive before it runs replace each other.
+    Impl *impl = this;
     if (!impl->framePosted.exchange(true)) {
         QMetaObject::invokeMethod(
             &impl->relay,
@@ -485,7 +531,6 @@ GstFlowReturn OutputGraph::Impl::onDisplaySample(GstAppSink *sink, gpointer self
             },
             Qt::QueuedConnection);
     }
-    return GST_FLOW_OK;
 }
 
 void OutputGraph::Impl::run()
@@ -531,10 +576,18 @@ void OutputGraph::Impl::run()
             const bool hasBefore = last && gst_buffer_map(last, &before, GST_MAP_READ);
             if (compose && map.size >= frameBytes) {
                 const auto began = std::chrono::steady_clock::now();
+                QImage *picture = viewed ? freeView() : nullptr;
+                FrameView view;
+                if (picture)
+                    view = { picture->bits(), int(picture->bytesPerLine()), picture->width(),
+                        picture->height() };
                 compose(map.data, stride, size.width(), size.height(), n,
-                        hasBefore && before.size >= frameBytes ? before.data : nullptr);
+                        hasBefore && before.size >= frameBytes ? before.data : nullptr,
+                        picture ? &view : nullptr);
                 composeNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now() - began).count();
+                if (picture)
+                    postToDisplay(*picture);
             } else
                 std::memset(map.data, 0, map.size);
             if (hasBefore)
@@ -649,6 +702,7 @@ void OutputGraph::Impl::teardown()
         pool = nullptr;
     }
     compose = nullptr;
+    views = {};
     card = false;
     cardAudio = false;
     stopping = false;
@@ -683,6 +737,7 @@ void OutputGraph::setAudioTapDepth(int blocks)
 bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     FrameSourceFn source, QWidget *displayParent)
 {
+    ViewedFrameSourceFn viewedSource = std::exchange(d->viewedSource, {});
     stop();
     ensureGStreamer();
     if (width <= 0 || height <= 0)
@@ -701,7 +756,14 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
 
     d->size = QSize(width, height);
     d->rate = rate;
-    d->compose = std::move(source);
+    d->viewed = bool(viewedSource);
+    if (d->viewed) {
+        d->compose = std::move(viewedSource);
+    } else if (source) {
+        d->compose = [source = std::move(source)](uint8_t *bgra, int stride, int w, int h,
+                         int64_t n, const uint8_t *previous,
+                         const FrameView *) { source(bgra, stride, w, h, n, previous); };
+    }
     d->delivered = 0;
     d->composeNs = 0;
     if (!d->assemble(videoOutput, displayParent) || !d->assembleAudio()) {
@@ -725,6 +787,13 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     d->thread = std::thread([impl = d.get()] { impl->run(); });
     d->audioThread = std::thread([impl = d.get()] { impl->runAudio(); });
     return true;
+}
+
+bool OutputGraph::buildWithView(int width, int height, double fps, int32_t videoOutput,
+    ViewedFrameSourceFn source, QWidget *displayParent)
+{
+    d->viewedSource = std::move(source);
+    return build(width, height, fps, videoOutput, nullptr, displayParent);
 }
 
 void OutputGraph::stop()

@@ -63,6 +63,11 @@ public:
     // False when the size is unusable or the pipeline cannot run.
     bool build(int width, int height, double fps, int32_t videoOutput, FrameSourceFn source,
         QWidget *displayParent = nullptr);
+    // The same with a source that also draws the window's picture at the size the window shows
+    // it: the window gets that picture, once per output frame and only while it is shown, and
+    // never reads the whole frame back.
+    bool buildWithView(int width, int height, double fps, int32_t videoOutput,
+        ViewedFrameSourceFn source, QWidget *displayParent = nullptr);
 
     // Ends the thread, stops the pipeline and frees it; safe to call more than once.
     void stop();

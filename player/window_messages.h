@@ -32,4 +32,18 @@ using PostMessageFn = std::function<void(int message, int64_t wParam, int64_t lP
 using FrameSourceFn = std::function<void(uint8_t *bgra, int stride, int width, int height,
                                          int64_t frameNumber, const uint8_t *previous)>;
 
+// A smaller picture of the output frame (the output window's, at the size it is shown): opaque
+// RGB32, nearest pixel.
+struct FrameView {
+    uint8_t *bits = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The same source, also drawing the frame into view when one is given (null: none wanted).
+using ViewedFrameSourceFn
+    = std::function<void(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
+                         const uint8_t *previous, const FrameView *view)>;
+
 } // namespace pexorin

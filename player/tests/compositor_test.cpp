@@ -45,6 +45,16 @@ QImage rowCoded(int w, int h)
     return image;
 }
 
+// An opaque picture whose every pixel differs from its neighbours.
+QImage gradient()
+{
+    QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+    return image;
+}
+
 struct Posted {
     int message;
     int64_t wParam;
@@ -370,10 +380,7 @@ TEST_F(CompositorTest, MainVideoOfAnotherSizeCopiesTheCommonPart)
 // picture at an odd address and stride, give the same picture as a frame kept whole.
 TEST_F(CompositorTest, DeliveredFrameMatchesTheComposedFrameAcrossBands)
 {
-    QImage video(kW, kH, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            video.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+    const QImage video = gradient();
     handOver(video);
     setBitmap(1, solid(30, 21, 0x80ffffff), 5, 13, -2);  // crosses the first band edge
     setBitmap(2, solid(70, 5, 0xff00ff00), -3, 30);      // wider than the frame, clipped
@@ -787,4 +794,34 @@ TEST_F(CompositorTest, MirrorWindowsPaintTheLastFrames)
     EXPECT_EQ(colour(preview), QColor(255, 0, 0));
     EXPECT_EQ(colour(clone), QColor(0, 0, 255)); // without the layers
     EXPECT_GE(ready, 5);
+}
+
+// The window's picture made beside the frame: every view pixel is the frame pixel under its
+// centre, opaque, at a smaller size, a larger one, and in a frame kept whole.
+TEST_F(CompositorTest, ViewShowsTheFramePixelUnderEachViewPixel)
+{
+    const QImage video = gradient();
+    handOver(video);
+    setBitmap(1, solid(30, 21, 0x80ffffff), 5, 13, -2);
+    for (const bool kept : {false, true}) {
+        comp.keepFrames(kept);
+        for (const QSize size : {QSize(25, 19), QSize(kW, kH), QSize(100, 70)}) {
+            std::vector<uint8_t> out(size_t(kW) * 4 * kH);
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(0);
+            const pexorin::FrameView view{picture.bits(), int(picture.bytesPerLine()),
+                                          size.width(), size.height()};
+            comp.composeFrame(out.data(), kW * 4, kW, kH, n++, nullptr, &view);
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const int fx = (2 * x + 1) * kW / (2 * size.width());
+                    const int fy = (2 * y + 1) * kH / (2 * size.height());
+                    uint32_t want;
+                    std::memcpy(&want, out.data() + (fy * kW + fx) * 4, 4);
+                    ASSERT_EQ(px(picture, x, y), want | 0xff000000u)
+                        << x << "," << y << " of " << size.width() << "x" << size.height();
+                }
+            }
+        }
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -311,6 +312,49 @@ TEST_F(OutputGraphTest, WindowOverTheControlShowsTheNewestFrame)
     EXPECT_EQ(output.display(), nullptr);
     // A hand-over still queued finds nothing to reach.
     QCoreApplication::processEvents();
+}
+
+// A source that draws the window's picture: the window gets it at its own size, and none
+// while it is hidden.
+TEST_F(OutputGraphTest, WindowGetsItsPictureAtTheSizeItIsShownAndNoneWhileHidden)
+{
+    QWidget control;
+    control.resize(40, 30);
+    control.show();
+    OutputGraph output;
+    std::atomic<int> views { 0 };
+    auto green = [&views](uint8_t *bgra, int stride, int w, int h, int64_t n,
+                     const uint8_t *previous, const FrameView *view) {
+        writeFrameNumber(bgra, stride, w, h, n, previous);
+        if (!view)
+            return;
+        ++views;
+        for (int y = 0; y < view->height; ++y)
+            std::fill_n(reinterpret_cast<uint32_t *>(view->bits + std::ptrdiff_t(y) * view->stride),
+                view->width, 0xff00ff00u);
+    };
+    ASSERT_TRUE(output.buildWithView(64, 48, 50, 0, green, &control));
+    FrameDisplay *display = output.display();
+    ASSERT_NE(display, nullptr);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (display->currentFrame().isNull() && waited.elapsed() < PullTimeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(display->currentFrame().isNull());
+    EXPECT_EQ(display->currentFrame().size(), QSize(40, 30));
+    EXPECT_EQ(QColor(display->grab().toImage().pixel(20, 15)), QColor(Qt::green));
+    ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs)) << "the tap still gets whole frames";
+
+    control.hide();
+    QCoreApplication::processEvents();
+    // Frames keep flowing to the tap; the source is asked for no picture of the window.
+    ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+    const int hidden = views.load();
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+    EXPECT_LE(views.load(), hidden + 1);
+    output.stop();
 }
 
 TEST_F(OutputGraphTest, ControlGoingFirstTakesTheWindowAlong)
