@@ -453,6 +453,7 @@ void Pexor::SetTextOverlay(int Index, const QString &Caption, int X, int Y,
 void Pexor::SetBitmapOverlay(int Index, int hBmp, int X, int Y, int TransparentColor, int Alpha,
                              int ScrollX, int ScrollY)
 {
+    dropLayerGraphWriting(Index < 0 ? -1 : Index % 50);
     m_compositor->SetBitmapOverlay(Index, hBmp, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
 }
 
@@ -464,6 +465,7 @@ void Pexor::MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L
 int Pexor::SetImgSeqOverlay(int Index, const QString &ImagePath, int StartFrame, int EndFrame,
                             int X, int Y, int TransparentColor, int Alpha)
 {
+    dropLayerGraphWriting(Index < 0 ? -1 : Index % 50);
     return m_compositor->SetImgSeqOverlay(Index, ImagePath, StartFrame, EndFrame, X, Y,
                                           TransparentColor, Alpha);
 }
@@ -500,6 +502,8 @@ int Pexor::SetCloneWindow(int Index, int hWnd)
 
 int Pexor::SetZorder(int Index, int hWnd)
 {
+    if (Index != hWnd && hWnd >= 0 && hWnd < 50)
+        dropLayerGraphWriting(Index);
     return m_compositor->SetZorder(Index, hWnd);
 }
 
@@ -516,26 +520,6 @@ void Pexor::paintMirrors()
     m_mirrorPaintQueued = false;
     m_compositor->paintMirrorWindows();
 }
-
-// ---- layer graphs
-
-void Pexor::SetLiveOverlay(int, int, int, int, int, int, int, int, int, int, int, int, int) {}
-
-void Pexor::SetVideoOverlay(int, const QString &, int, int, int, int, int) {}
-
-void Pexor::SetImageSequenceOverlay(int, const QString &, int, int, int, int, int) {}
-
-int Pexor::StartVideoLayer(int Index, int Mode)
-{
-    CDSGraph *g = layerGraph(Index);
-    if (!g)
-        return -1;
-    if (Mode == 0)
-        return m_status = g->seek(0.0);
-    return m_status = Mode == 1 ? g->pause() : g->run();
-}
-
-void Pexor::SetLayerVolume(int, int) {}
 
 // ---- capture, broadcast, audio, devices
 

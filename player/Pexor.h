@@ -240,6 +240,12 @@ private:
     void dropQueuedAudio();
     void loadFrom(const std::function<QVariant(const char *)> &value);
     void paintMirrors();
+    // ---- layer graphs
+    void placeLayer(int Index, int X, int Y, int ScrollX, int ScrollY);
+    // Stores a graph call's status; a failure shows the debug box.
+    void keepLayerStatus(int32_t status);
+    // A picture put into a slot by a member ends the layer graph that writes it.
+    void dropLayerGraphWriting(int slot);
 
     std::unique_ptr<pexorin::Compositor> m_compositor;
     std::unique_ptr<pexorin::RendererContext> m_rendererContext;

@@ -9,6 +9,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace pexorin {
@@ -51,14 +52,14 @@ LayerRenderer::~LayerRenderer()
     }
 }
 
-GstElement *LayerRenderer::makeElement()
+GstElement *LayerRenderer::makeElement(bool paced)
 {
     GstElement *bin = gst_bin_new(nullptr);
     GstElement *convert = gst_element_factory_make("videoconvert", nullptr);
     GstElement *sink = gst_element_factory_make("appsink", nullptr);
     GstCaps *bgra = gst_caps_from_string("video/x-raw,format=BGRA");
-    // No pacing: a layer shows its frames as they come.
-    g_object_set(sink, "caps", bgra, "sync", FALSE, "async", FALSE, "emit-signals", FALSE,
+    // Unpaced, a layer shows its frames as they come.
+    g_object_set(sink, "caps", bgra, "sync", paced ? TRUE : FALSE, "async", FALSE, "emit-signals", FALSE,
                  "max-buffers", 2, "drop", TRUE, nullptr);
     gst_caps_unref(bgra);
     GstAppSinkCallbacks callbacks{};
@@ -67,10 +68,42 @@ GstElement *LayerRenderer::makeElement()
     gst_bin_add_many(GST_BIN(bin), convert, sink, nullptr);
     gst_element_link(convert, sink);
     GstPad *pad = gst_element_get_static_pad(convert, "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
+    GstPad *ghost = gst_ghost_pad_new("sink", pad);
     gst_object_unref(pad);
+    gst_pad_add_probe(
+        ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+        [](GstPad *, GstPadProbeInfo *info, gpointer self) {
+            GstEvent *ev = GST_PAD_PROBE_INFO_EVENT(info);
+            GstCaps *caps = nullptr;
+            int w = 0, h = 0;
+            if (GST_EVENT_TYPE(ev) == GST_EVENT_CAPS) {
+                gst_event_parse_caps(ev, &caps);
+                const GstStructure *s = gst_caps_get_structure(caps, 0);
+                if (gst_structure_get_int(s, "width", &w) && gst_structure_get_int(s, "height", &h)) {
+                    auto *r = static_cast<LayerRenderer *>(self);
+                    std::lock_guard guard(r->m_sizeLock);
+                    r->m_size = QSize(w, h);
+                    r->m_sizeKnown.notify_all();
+                }
+            }
+            return GST_PAD_PROBE_OK;
+        },
+        this, nullptr);
+    gst_element_add_pad(bin, ghost);
     m_sink = GST_ELEMENT(gst_object_ref(sink));
     return bin;
+}
+
+QSize LayerRenderer::waitForSize(int ms, const std::function<bool()> &giveUp)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock lock(m_sizeLock);
+    while (m_size.isEmpty() && std::chrono::steady_clock::now() < until) {
+        if (giveUp && giveUp())
+            break;
+        m_sizeKnown.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    return m_size;
 }
 
 QSize LayerRenderer::negotiatedSize() const

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -28,8 +30,11 @@ public:
     LayerRenderer &operator=(const LayerRenderer &) = delete;
 
     // A new bin (floating) taking any raw video into BGRA frames for this renderer; its sink
-    // pad is "sink".
-    GstElement *makeElement();
+    // pad is "sink". paced: frames are shown at their times (a file), else as they come.
+    GstElement *makeElement(bool paced = false);
+    // Waits until the video's size reaches the renderer, at most ms, ending early when giveUp
+    // says so; empty when no picture came.
+    QSize waitForSize(int ms, const std::function<bool()> &giveUp);
     // Size of the video the element will get, from its caps now; empty when unknown.
     QSize negotiatedSize() const;
 
@@ -55,6 +60,10 @@ private:
     GstElement *m_sink = nullptr; // held while the renderer lives
     std::atomic<bool> m_detached{false};
     std::atomic<int64_t> m_frames{0};
+
+    std::mutex m_sizeLock;
+    std::condition_variable m_sizeKnown;
+    QSize m_size; // the stream's, from its caps; m_sizeLock
 
     std::mutex m_renderLock;      // one frame at a time
     int32_t m_transparent = -1;   // guarded by the frame lock

@@ -2,6 +2,7 @@
 
 #include "player/audio_renderer.h"
 #include "player/frame_renderer.h"
+#include "player/layer_graph.h"
 #include "player/layer_renderer.h"
 
 #include <gst/app/gstappsink.h>
@@ -287,14 +288,9 @@ int32_t LiveGraph::connect(GstElement *from, GstElement *to, Kind kind)
     if (!to) {
         if (kind != Kind::Audio)
             return status::Pointer;
-        // The system's default audio device; no device at all under KELVANE_NO_SOUND.
-        const bool silent = !qEnvironmentVariableIsEmpty("KELVANE_NO_SOUND");
-        GstElement *convert = gst_element_factory_make("audioconvert", nullptr);
-        GstElement *resample = gst_element_factory_make("audioresample", nullptr);
-        GstElement *sink = gst_element_factory_make(silent ? "fakesink" : "autoaudiosink", nullptr);
-        if (!convert || !resample || !sink)
+        to = makeDefaultAudioRenderer(false);
+        if (!to)
             return status::ClassNotRegistered;
-        to = sinkBin({convert, resample, sink});
         if (addElement(to, "Default Audio Renderer") < 0)
             return status();
     }

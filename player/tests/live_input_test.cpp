@@ -6,6 +6,7 @@
 #include "player/output_graph.h"
 #include "player/process_values.h"
 #include "player/tests/media_fixtures.h"
+#include "player/tests/output_tap.h"
 #include "testing/test_root.h"
 
 #include <QTemporaryDir>
@@ -19,36 +20,9 @@
 #include <thread>
 
 using namespace pexorin;
+using namespace output_tap;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixelOf(const TapFrame &f, int x, int y)
-{
-    const uint8_t *px = f.bytes.data() + size_t(y) * f.stride + size_t(x) * 4;
-    return {px[2], px[1], px[0]};
-}
-
-bool near(Rgb c, int r, int g, int b)
-{
-    return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40;
-}
-
-// Output frames until one satisfies want at (x, y) (the centre when negative).
-bool waitForFrame(Pexor &p, const std::function<bool(Rgb)> &want, int x = -1, int y = -1,
-                  int maxFrames = 300)
-{
-    for (int i = 0; i < maxFrames; ++i) {
-        QCoreApplication::processEvents();
-        std::optional<TapFrame> f = p.outputGraph()->pullTapFrame(200);
-        if (f && want(pixelOf(*f, x < 0 ? f->width / 2 : x, y < 0 ? f->height / 2 : y)))
-            return true;
-    }
-    return false;
-}
 
 bool waitFor(const std::function<bool()> &done, int ms = 15000)
 {
