@@ -171,14 +171,15 @@ DevicePtr fakeCaptureCard()
     return d;
 }
 
-// A DV camera: PAL DV in its interleaved form (picture only: the muxer stalls on live sound).
+// A DV camera: PAL DV in its interleaved form (picture only: the muxer stalls on live sound), a
+// ball on blue, so the picture's top line shows.
 DevicePtr fakeDvCamera()
 {
     auto d = std::make_shared<Device>();
     d->name = QStringLiteral("Kelvane DV Camera");
     d->bind = [] {
         GstElement *bin = gst_bin_new(nullptr);
-        GstElement *src = make("videotestsrc", "is-live=true pattern=ball");
+        GstElement *src = make("videotestsrc", "is-live=true pattern=ball background-color=0xff2050c0");
         GstElement *size = capsFilter("video/x-raw,format=I420,width=720,height=576,"
                                       "framerate=25/1,pixel-aspect-ratio=16/15");
         GstElement *enc = make("avenc_dvvideo");

@@ -103,11 +103,24 @@ GstElement *withProperty(GstElement *e, const char *property)
     return found;
 }
 
+bool hasSometimesPads(GstElement *e)
+{
+    for (const GList *t = gst_element_class_get_pad_template_list(GST_ELEMENT_GET_CLASS(e)); t;
+         t = t->next) {
+        auto *templ = static_cast<GstPadTemplate *>(t->data);
+        if (GST_PAD_TEMPLATE_DIRECTION(templ) == GST_PAD_SRC
+            && GST_PAD_TEMPLATE_PRESENCE(templ) == GST_PAD_SOMETIMES)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 struct LiveGraph::PendingLink {
-    GstElement *to; // held by the pipeline
+    GstElement *to; // held by the pipeline; nullptr: the default audio device, made on demand
     Kind kind;
+    GstElement *pipeline; // borrowed
 };
 
 struct LiveGraph::Callbacks {
@@ -122,8 +135,20 @@ struct LiveGraph::Callbacks {
     static void padAdded(GstElement *, GstPad *pad, gpointer data)
     {
         auto *link = static_cast<PendingLink *>(data);
-        if (GST_PAD_IS_SRC(pad) && !gst_pad_is_linked(pad) && kindMatches(padKind(pad), link->kind)
-            && linkToSink(pad, link->to))
+        if (!GST_PAD_IS_SRC(pad) || gst_pad_is_linked(pad) || !kindMatches(padKind(pad), link->kind))
+            return;
+        if (!link->to) {
+            // A sink waiting for a stream that never comes would hold a live graph out of
+            // playing: the sound device is added only once its stream is there.
+            GstElement *sound = makeDefaultAudioRenderer(false);
+            if (!sound)
+                return;
+            gst_object_set_name(GST_OBJECT(sound), "Default Audio Renderer");
+            if (!gst_bin_add(GST_BIN(link->pipeline), sound))
+                return;
+            link->to = sound;
+        }
+        if (linkToSink(pad, link->to))
             gst_element_sync_state_with_parent(link->to);
     }
     static void freeLink(gpointer data, GClosure *) { delete static_cast<PendingLink *>(data); }
@@ -153,8 +178,9 @@ int32_t LiveGraph::addVideoRenderer()
     if (!convert || !sink)
         return status::ClassNotRegistered;
     GstCaps *bgra = gst_caps_from_string("video/x-raw,format=BGRA");
-    g_object_set(sink, "caps", bgra, "sync", FALSE, "emit-signals", FALSE, "max-buffers", 2,
-                 "drop", TRUE, nullptr);
+    // A live graph never prerolls: its sinks play at once.
+    g_object_set(sink, "caps", bgra, "sync", FALSE, "async", FALSE, "emit-signals", FALSE,
+                 "max-buffers", 2, "drop", TRUE, nullptr);
     gst_caps_unref(bgra);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &Callbacks::newSample;
@@ -172,6 +198,8 @@ int32_t LiveGraph::addAudioRenderer(std::shared_ptr<AudioRing> ring)
         return status::ClassNotRegistered;
     audioRenderer = std::make_shared<AudioRenderer>(std::move(ring));
     audioRenderer->attach(sink);
+    // A DV camera's sound may never come: the sink does not wait for it.
+    g_object_set(sink, "async", FALSE, nullptr);
     return addElement(sinkBin({convert, resample, sink}), "ar");
 }
 
@@ -288,6 +316,12 @@ int32_t LiveGraph::connect(GstElement *from, GstElement *to, Kind kind)
     if (!to) {
         if (kind != Kind::Audio)
             return status::Pointer;
+        if (hasSometimesPads(from)) {
+            g_signal_connect_data(from, "pad-added", G_CALLBACK(&Callbacks::padAdded),
+                                  new PendingLink{nullptr, kind, pipeline()}, &Callbacks::freeLink,
+                                  GConnectFlags(0));
+            return status::Ok;
+        }
         to = makeDefaultAudioRenderer(false);
         if (!to)
             return status::ClassNotRegistered;
@@ -302,15 +336,11 @@ int32_t LiveGraph::connect(GstElement *from, GstElement *to, Kind kind)
             return status::Ok;
     }
     // A demuxer's pads come with the stream: they are connected then.
-    for (const GList *t = gst_element_class_get_pad_template_list(GST_ELEMENT_GET_CLASS(from)); t;
-         t = t->next) {
-        auto *templ = static_cast<GstPadTemplate *>(t->data);
-        if (GST_PAD_TEMPLATE_DIRECTION(templ) == GST_PAD_SRC
-            && GST_PAD_TEMPLATE_PRESENCE(templ) == GST_PAD_SOMETIMES) {
-            g_signal_connect_data(from, "pad-added", G_CALLBACK(&Callbacks::padAdded),
-                                  new PendingLink{to, kind}, &Callbacks::freeLink, GConnectFlags(0));
-            return status::Ok;
-        }
+    if (hasSometimesPads(from)) {
+        g_signal_connect_data(from, "pad-added", G_CALLBACK(&Callbacks::padAdded),
+                              new PendingLink{to, kind, pipeline()}, &Callbacks::freeLink,
+                              GConnectFlags(0));
+        return status::Ok;
     }
     return status::CannotConnect;
 }

@@ -356,6 +356,14 @@ TEST_F(LayerGraphTest, LiveLayersAddedRemovedPictureOnlyAndBeyondTheTable)
                && qRed(p.pixel(160, 120)) < 60;
     }));
 
+    // The DV camera, split and decoded at its own 720 x 576.
+    pexor.SetLiveOverlay(8, 2, 0, 0, 0, 0, 0, -1, 255, 0, 0, -5, 0);
+    auto *dv = dynamic_cast<LiveGraph *>(pexor.layerGraph(8));
+    ASSERT_TRUE(dv);
+    EXPECT_TRUE(dv->element("DVCodec"));
+    EXPECT_EQ(slotPicture(pexor, 8).size(), QSize(720, 576));
+    EXPECT_TRUE(waitFor([&] { return dv->overlay->framesRendered() > 2; }));
+
     pexor.SetLiveOverlay(5, -1, 0, 0, 0, 0, 0, -1, 255, 0, 0, -5, 0);
     EXPECT_FALSE(pexor.layerGraph(5));
     EXPECT_TRUE(slotPicture(pexor, 5).isNull());

@@ -171,17 +171,31 @@ TEST_F(LiveInputTest, AudioIndexRules)
     }
 }
 
-TEST_F(LiveInputTest, DvCameraGetsTheSplitterAndDecoderAndShiftedLines)
+TEST_F(LiveInputTest, DvCameraIsDecodedAtItsSizeWithShiftedLines)
 {
-    // Decoded DV pictures do not reach the renderer on this machine yet: only the graph's
-    // making is checked here.
+    // A width of 352 asks for half the camera's 720 x 576: the output frame's 360 x 288.
     pexor.OpenLive(2, 0, 352, 0, 0, 0);
     ASSERT_TRUE(live(pexor));
     EXPECT_TRUE(live(pexor)->element("DVSplitter"));
     EXPECT_TRUE(live(pexor)->element("DVCodec"));
     EXPECT_FALSE(live(pexor)->element("LiveAudio")) << "no sound device on the DV path";
     EXPECT_TRUE(pexor.TVTString().isEmpty());
-    EXPECT_TRUE(live(pexor)->renderer().lineShift());
+    pexor.Start();
+    ASSERT_TRUE(waitFor([&] { return live(pexor)->renderer().framesRendered() > 2; }));
+    EXPECT_EQ(live(pexor)->renderer().videoWidth(), 360);
+    EXPECT_EQ(live(pexor)->renderer().videoHeight(), 288);
+    // The camera's blue fills the frame but its bottom line: its lines move one up, so the
+    // bottom line keeps what it held, black.
+    const auto blue = [](Rgb c) { return near(c, 0x20, 0x50, 0xc0); };
+    ASSERT_TRUE(waitForFrame(pexor, blue, 2, 286));
+    std::optional<TapFrame> f = pexor.outputGraph()->pullTapFrame(1000);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(QSize(f->width, f->height), QSize(360, 288));
+    EXPECT_TRUE(blue(pixelOf(*f, 2, 0)));
+    EXPECT_TRUE(blue(pixelOf(*f, 357, 286)));
+    EXPECT_TRUE(near(pixelOf(*f, 2, 287), 0, 0, 0));
+    EXPECT_TRUE(near(pixelOf(*f, 357, 287), 0, 0, 0));
+
     pexor.OpenLive(0, -1, 0, 0, -1, 0);
     EXPECT_FALSE(live(pexor)->renderer().lineShift());
 }
