@@ -230,6 +230,9 @@ public slots:
     void cmdStartPlaylist_Click();
     void cmdStartLive_Click();
     void cmdStopSession_Click();
+    // The end of a video over the live picture, until the console's live panel is built: the
+    // output restores the live source, then the video-over-live layer is emptied.
+    void cmdStopVideoDuringLive_Click();
     void HideOrShowCetainButtonsForSession();
     void ShowCertainButtonsOnStopSession();
     void Timer1_Timer();

@@ -7,6 +7,7 @@
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playlist/file_list_box.h"
+#include "playout/live_inputs.h"
 #include "playout/operator_keys.h"
 #include "playout/output_stand_ins.h"
 #include "playout/overlay_visibility.h"
@@ -44,7 +45,6 @@ frmPlay::frmPlay()
 
     m_output = std::make_unique<PexorPlayer>(*Pexor1);
     m_music = std::make_unique<PexorPlayer>(*PexorMP3);
-    m_live = std::make_unique<LiveStandIn>();
     m_fillerList = std::make_unique<FillerListLink>();
     m_telephone = std::make_unique<TelephoneControl>(
         this, [this](int code, int shift) { Form_KeyDown(code, shift); },
@@ -55,7 +55,6 @@ frmPlay::frmPlay()
     ports.Pexor1 = m_output.get();
     ports.PexorMP3 = m_music.get();
     ports.working = m_working.get();
-    ports.live = m_live.get();
     ports.fillerList = m_fillerList.get();
     ports.phone = m_telephone.get();
     m_playout = std::make_unique<Playout>(ports);
@@ -69,6 +68,12 @@ frmPlay::frmPlay()
     m_overlays = std::make_unique<OverlayVisibility>(*m_playout);
     m_playout->ports.overlays = m_overlays.get();
     m_keys = std::make_unique<OperatorKeys>(*m_playout);
+    m_live = std::make_unique<LiveSide>(*m_playout);
+    m_playout->ports.live = m_live.get();
+    m_live->placeWindow = [this](int leftTwips) {
+        move(leftTwips / 15, y());
+        show();
+    };
 
     Playout &p = *m_playout;
     p.loop.showWindow = [this] {
@@ -80,6 +85,10 @@ frmPlay::frmPlay()
     connect(Pexor1, &Pexor::Complete, this,
         [this](int serial) { m_playout->loop.Pexor1_Complete(serial); });
     connect(Pexor1, &Pexor::Started, this, [this](int) { m_overlays->Pexor1_Started(); });
+    connect(Pexor1, &Pexor::LayerComplete, this,
+        [this](int index) { m_live->Pexor1_LayerComplete(index); });
+    connect(Pexor1, &Pexor::LayerVideoComplete, this,
+        [this](int index) { m_live->Pexor1_LayerVideoComplete(index); });
     connect(PexorMP3, &Pexor::Complete, this, [this](int) { m_overlays->PexorMP3_Complete(); });
 }
 
@@ -382,6 +391,47 @@ void frmPlay::HidePIP()
 void frmPlay::StartPIP()
 {
     m_live->StartPIP();
+}
+
+void frmPlay::PlayIPStream()
+{
+    m_live->PlayIPStream();
+}
+void frmPlay::ShowTVNo2()
+{
+    m_live->ShowTVNo2();
+}
+void frmPlay::ShowTVNo3()
+{
+    m_live->ShowTVNo3();
+}
+void frmPlay::ShowTVNo4()
+{
+    m_live->ShowTVNo4();
+}
+void frmPlay::StopChroma(int Liveno)
+{
+    m_live->StopChroma(Liveno);
+}
+void frmPlay::StartVideo4LivePIP(const QString &filename)
+{
+    m_live->StartVideo4LivePIP(filename);
+}
+void frmPlay::StopLive()
+{
+    m_live->StopLive();
+}
+void frmPlay::pexorun2_MovieOver()
+{
+    m_live->ads.pexorun2_MovieOver();
+}
+void frmPlay::StartLiveIPAfterAds()
+{
+    m_live->ads.StartLiveIPAfterAds();
+}
+void frmPlay::StartLiveNormalAfterAds()
+{
+    m_live->ads.StartLiveNormalAfterAds();
 }
 
 void frmPlay::TapiStart()

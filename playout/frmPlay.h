@@ -9,7 +9,7 @@ class Pexor;
 class Playout;
 class PexorPlayer;
 class GraphicsStandIn;
-class LiveStandIn;
+class LiveSide;
 class FillerListLink;
 class WorkingWindowLink;
 class OverlayVisibility;
@@ -48,6 +48,7 @@ public:
     OverlayVisibility &overlays() { return *m_overlays; }
     OperatorKeys &keys() { return *m_keys; }
     GraphicsStandIn &graphics() { return *m_graphics; }
+    LiveSide &live() { return *m_live; }
 
     // Advertisement play reports: the report timer and the hidden box of the last reply.
     PlayReports &reports() { return *m_reports; }
@@ -99,6 +100,17 @@ public slots:
     void StartTV();
     void HidePIP();
     void StartPIP();
+    // Live inputs, picture-in-picture and advertisements over live.
+    void PlayIPStream();
+    void ShowTVNo2();
+    void ShowTVNo3();
+    void ShowTVNo4();
+    void StopChroma(int Liveno);
+    void StartVideo4LivePIP(const QString &filename);
+    void StopLive();
+    void pexorun2_MovieOver();
+    void StartLiveIPAfterAds();
+    void StartLiveNormalAfterAds();
 
     // Telephone remote control.
     void TapiStart();
@@ -126,7 +138,7 @@ private:
     std::unique_ptr<PexorPlayer> m_output;
     std::unique_ptr<PexorPlayer> m_music;
     std::unique_ptr<GraphicsStandIn> m_graphics;
-    std::unique_ptr<LiveStandIn> m_live;
+    std::unique_ptr<LiveSide> m_live;
     std::unique_ptr<PlayReports> m_reports;
     std::unique_ptr<ScheduledShutdown> m_shutdown;
     std::unique_ptr<FillerListLink> m_fillerList;

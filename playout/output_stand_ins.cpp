@@ -150,18 +150,6 @@ void FillerListLink::showOrder(const QStringList &names, const QString &folder)
         { names, folder });
 }
 
-void LiveStandIn::LiveStart()
-{
-    if (!m_told)
-        ShowMsg(QStringLiteral("Live inputs are not available in this version."));
-    m_told = true;
-}
-
-void LiveStandIn::StartTV()
-{
-    LiveStart();
-}
-
 QWidget *WorkingWindowLink::window()
 {
     return platform::windows::find(QStringLiteral("frmMovieData"));
@@ -238,4 +226,17 @@ void WorkingWindowLink::setCaption(const char *name, const QString &caption)
         if (auto *button = w->findChild<QAbstractButton *>(QLatin1String(name)))
             button->setText(caption);
     }
+}
+
+void WorkingWindowLink::endVideoOverLive()
+{
+    QWidget *w = window();
+    if (!w)
+        return;
+    if (auto *stop = w->findChild<QWidget *>(QStringLiteral("cmdStopVideoDuringLive")))
+        stop->setEnabled(false);
+    if (auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer3Ad")))
+        timer->stop();
+    if (auto *bar = w->findChild<QWidget *>(QStringLiteral("picProgressBar")))
+        bar->resize(0, bar->height());
 }

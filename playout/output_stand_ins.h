@@ -65,6 +65,14 @@ public:
     void stackEmergencyLines(bool, bool) override { }
     void SkipToNextAD() override { }
 
+    // Layer restarts after a pass: no style, sequence or line is kept until the graphics exist.
+    QString movieNameStyle() const override { return {}; }
+    QString movieNameSequencePath() const override { return {}; }
+    void StartScrollnowx() override { }
+    QString breakingNewsLine(int) const override { return {}; }
+    QString breakingNewsSequencePath() const override { return {}; }
+    void startBreakingNewsTextInOut() override { }
+
 private:
     Playout &p;
     int m_magicBars = 0;
@@ -72,23 +80,6 @@ private:
     bool m_weather = false;
     QStringList m_titles, m_times;
     QImage m_comingUp;
-};
-
-// Live inputs until they are built: nothing goes on air, and the operator is told once.
-class LiveStandIn : public LiveInputs {
-public:
-    void LiveStart() override;
-    void StartTV() override;
-    void StopChroma(int) override { }
-    void StopLive() override { }
-    bool spotAdOverLivePlaying() const override { return false; }
-    void reconnectStream() override { }
-    void streamStarted() override { }
-    void HidePIP() override { }
-    void StartPIP() override { }
-
-private:
-    bool m_told = false;
 };
 
 // The filler random list window, reached by name: it takes the order whether shown or not.
@@ -154,6 +145,15 @@ public:
     {
         setCaption("cmdStartStopScrolls", c);
     }
+    int ControlsHiddenDuringVideoPlayoutDuringLive() const override
+    {
+        return workingValue("ControlsHiddenDuringVideoPlayoutDuringLive").toInt();
+    }
+    void setControlsHiddenDuringVideoPlayoutDuringLive(int v) override
+    {
+        setWorkingValue("ControlsHiddenDuringVideoPlayoutDuringLive", v);
+    }
+    void endVideoOverLive() override;
 
 private:
     static QWidget *window();

@@ -3,6 +3,8 @@
 #include "player/Pexor.h"
 #include "player/compositor.h"
 
+#include <stdexcept>
+
 void PexorPlayer::OpenFile(const QString &file, double start, double end, int unused)
 {
     // The control resolves stored paths itself; its errors are std::runtime_errors already.
@@ -78,4 +80,45 @@ int PexorPlayer::graphSerial() const
 void PexorPlayer::prepareNext(const QString &file, double start)
 {
     m_control.prepareNext(file, start);
+}
+
+void PexorPlayer::OpenLive(int device, int input, int width, int height, int audio, int unused)
+{
+    if (const int status = m_control.OpenLive(device, input, width, height, audio, unused);
+        status < 0)
+        throw std::runtime_error(
+            QStringLiteral("The live input could not open (%1)").arg(status).toStdString());
+}
+
+void PexorPlayer::SetLiveOverlay(int index, int device, int input, int width, int height, int x,
+    int y, int keyColour, int alpha, int scrollX, int scrollY, int audio, int unused)
+{
+    m_control.SetLiveOverlay(index, device, input, width, height, x, y, keyColour, alpha, scrollX,
+        scrollY, audio, unused);
+}
+
+void PexorPlayer::SetVideoOverlay(
+    int index, const QString &file, int x, int y, int keyColour, int alpha, int loop)
+{
+    m_control.SetVideoOverlay(index, file, x, y, keyColour, alpha, loop);
+}
+
+void PexorPlayer::MoveOverlay(int index, int x, int y, int w, int h, int refWidth, int refHeight)
+{
+    m_control.MoveOverlay(index, x, y, w, h, refWidth, refHeight);
+}
+
+void PexorPlayer::SetChromaKey(int index, int colour, int tolerance)
+{
+    m_control.SetChromaKey(index, colour, tolerance);
+}
+
+void PexorPlayer::setDVMixer(int value)
+{
+    m_control.setDVMixer(value);
+}
+
+void PexorPlayer::setDeinterlaceInput(int value)
+{
+    m_control.setDeinterlaceInput(value);
 }

@@ -31,6 +31,16 @@ public:
     int graphSerial() const override;
     void prepareNext(const QString &file, double start) override;
 
+    void OpenLive(int device, int input, int width, int height, int audio, int unused) override;
+    void SetLiveOverlay(int index, int device, int input, int width, int height, int x, int y,
+        int keyColour, int alpha, int scrollX, int scrollY, int audio, int unused) override;
+    void SetVideoOverlay(
+        int index, const QString &file, int x, int y, int keyColour, int alpha, int loop) override;
+    void MoveOverlay(int index, int x, int y, int w, int h, int refWidth, int refHeight) override;
+    void SetChromaKey(int index, int colour, int tolerance) override;
+    void setDVMixer(int value) override;
+    void setDeinterlaceInput(int value) override;
+
 private:
     Pexor &m_control;
 };

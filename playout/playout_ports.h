@@ -42,6 +42,21 @@ public:
         (void)file;
         (void)start;
     }
+
+    // Live inputs and layer graphs; each throws std::runtime_error with the player's text when
+    // the player refuses.
+    virtual void OpenLive(int device, int input, int width, int height, int audio, int unused) = 0;
+    virtual void SetLiveOverlay(int index, int device, int input, int width, int height, int x,
+        int y, int keyColour, int alpha, int scrollX, int scrollY, int audio, int unused)
+        = 0;
+    virtual void SetVideoOverlay(
+        int index, const QString &file, int x, int y, int keyColour, int alpha, int loop)
+        = 0;
+    virtual void MoveOverlay(int index, int x, int y, int w, int h, int refWidth, int refHeight)
+        = 0;
+    virtual void SetChromaKey(int index, int colour, int tolerance) = 0;
+    virtual void setDVMixer(int value) = 0;
+    virtual void setDeinterlaceInput(int value) = 0;
 };
 
 // The on-air graphics of the output window that the playout switches.
@@ -100,6 +115,15 @@ public:
     virtual void showEmergencyLine(int n) = 0; // 0 or 1: tmrFlashNews(4 + n) and its box
     virtual void stackEmergencyLines(bool line1, bool line2) = 0;
     virtual void SkipToNextAD() = 0;
+
+    // What a finished pass of a picture-sequence layer restarts.
+    virtual QString movieNameStyle() const = 0; // "NOWONLY" for the now-only style
+    virtual QString movieNameSequencePath() const = 0; // the pattern the movie name last used
+    virtual void StartScrollnowx() = 0;
+    virtual QString breakingNewsLine(int n) const = 0; // 0 to 100 of breakingnews.txt
+    virtual QString breakingNewsSequencePath() const = 0; // the pattern the breaking news last used
+    // Clears the animated text's step and starts tmrBNTextInOut.
+    virtual void startBreakingNewsTextInOut() = 0;
 };
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
@@ -145,6 +169,12 @@ public:
     virtual void ShowHideCricketScores(int show) = 0;
     virtual void cmdRefreshLogos_Click() = 0;
     virtual void setCmdStartStopScrollsCaption(const QString &caption) = 0;
+
+    // The video over live.
+    virtual int ControlsHiddenDuringVideoPlayoutDuringLive() const = 0;
+    virtual void setControlsHiddenDuringVideoPlayoutDuringLive(int value) = 0;
+    // Its end: cmdStopVideoDuringLive disabled, Timer3Ad stopped, the progress bar emptied.
+    virtual void endVideoOverLive() = 0;
 };
 
 // Live inputs, picture-in-picture and advertisements over live.

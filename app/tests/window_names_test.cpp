@@ -39,8 +39,10 @@ const char *const kBuiltLater[] = {
     "frmMovieData.SetChromaNow", "frmMovieData.ShockPoll_Visible",
     "frmMovieData.ShowHideCricketScores",
     "frmMovieData.cmdRefreshLogos_Click", "frmMovieData.cmdSMSPoll_Click",
-    "frmMovieData.cmdStartStopInfoLines_Click", "frmMovieData.cmdStopVideoDuringLive_Click",
+    "frmMovieData.cmdStartStopInfoLines_Click",
     "frmMovieData.lblBackImage",
+    // The working window: the console's live panel.
+    "frmMovieData.ControlsHiddenDuringVideoPlayoutDuringLive",
     // The output window: the on-air graphics.
     "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
     "frmPlay.HideLogo1ForThisSession", "frmPlay.HideLogo2ForThisSession",

@@ -119,7 +119,85 @@ public:
         preparedNext << QStringLiteral("%1 %2").arg(file).arg(start);
     }
 
+    void OpenLive(int device, int input, int w, int h, int audio, int unused) override
+    {
+        m_log << QStringLiteral("%1.OpenLive %2 %3 %4 %5 %6 %7")
+                     .arg(m_name)
+                     .arg(device)
+                     .arg(input)
+                     .arg(w)
+                     .arg(h)
+                     .arg(audio)
+                     .arg(unused);
+        if (liveFails)
+            throw std::runtime_error("no capture graph");
+        ++serial;
+    }
+    void SetLiveOverlay(int index, int device, int input, int w, int h, int x, int y, int key,
+        int alpha, int sx, int sy, int audio, int unused) override
+    {
+        m_log << QStringLiteral("%1.SetLiveOverlay %2 %3 %4 %5 %6 %7 %8 %9")
+                     .arg(m_name)
+                     .arg(index)
+                     .arg(device)
+                     .arg(input)
+                     .arg(w)
+                     .arg(h)
+                     .arg(x)
+                     .arg(y)
+                     .arg(key)
+                + QStringLiteral(" %1 %2 %3 %4 %5")
+                      .arg(alpha)
+                      .arg(sx)
+                      .arg(sy)
+                      .arg(audio)
+                      .arg(unused);
+        if (liveFails && device >= 0)
+            throw std::runtime_error("no capture graph");
+    }
+    void SetVideoOverlay(
+        int index, const QString &file, int x, int y, int key, int alpha, int loop) override
+    {
+        m_log << QStringLiteral("%1.SetVideoOverlay %2 %3 %4 %5 %6 %7 %8")
+                     .arg(m_name)
+                     .arg(index)
+                     .arg(file)
+                     .arg(x)
+                     .arg(y)
+                     .arg(key)
+                     .arg(alpha)
+                     .arg(loop);
+        if (unplayable.count(file))
+            throw std::runtime_error("Can't connect video...");
+    }
+    void MoveOverlay(int index, int x, int y, int w, int h, int rw, int rh) override
+    {
+        m_log << QStringLiteral("%1.MoveOverlay %2 %3 %4 %5 %6 %7 %8")
+                     .arg(m_name)
+                     .arg(index)
+                     .arg(x)
+                     .arg(y)
+                     .arg(w)
+                     .arg(h)
+                     .arg(rw)
+                     .arg(rh);
+    }
+    void SetChromaKey(int index, int colour, int tolerance) override
+    {
+        m_log << QStringLiteral("%1.SetChromaKey %2 %3 %4")
+                     .arg(m_name)
+                     .arg(index)
+                     .arg(colour)
+                     .arg(tolerance);
+    }
+    void setDVMixer(int v) override { m_log << QStringLiteral("%1.DVMixer %2").arg(m_name).arg(v); }
+    void setDeinterlaceInput(int v) override
+    {
+        m_log << QStringLiteral("%1.DeinterlaceInput %2").arg(m_name).arg(v);
+    }
+
     std::set<QString> unplayable;
+    bool liveFails = false;
     QStringList preparedNext; // kept apart from the call log
     QString opened;
     int serial = 0;
@@ -254,6 +332,18 @@ public:
         m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
     }
     void SkipToNextAD() override { m_log << "SkipToNextAD"; }
+    QString movieNameStyle() const override { return movieStyle; }
+    QString movieNameSequencePath() const override
+    {
+        return QStringLiteral("C:\\Seq\\name%03d.png");
+    }
+    void StartScrollnowx() override { m_log << "StartScrollnowx"; }
+    QString breakingNewsLine(int n) const override { return newsLines.value(n); }
+    QString breakingNewsSequencePath() const override
+    {
+        return QStringLiteral("C:\\Seq\\bn%03d.png");
+    }
+    void startBreakingNewsTextInOut() override { m_log << "tmrBNTextInOut"; }
 
     // Overlays.
     void HideCONTROLS() override { m_log << "HideCONTROLS"; }
@@ -313,6 +403,16 @@ public:
     {
         m_log << "cmdStartStopScrolls " + c;
     }
+    int ControlsHiddenDuringVideoPlayoutDuringLive() const override
+    {
+        return controlsHiddenForLive;
+    }
+    void setControlsHiddenDuringVideoPlayoutDuringLive(int v) override
+    {
+        controlsHiddenForLive = v;
+        m_log << QStringLiteral("ControlsHiddenDuringVideoPlayoutDuringLive %1").arg(v);
+    }
+    void endVideoOverLive() override { m_log << "endVideoOverLive"; }
 
     // Live inputs.
     void LiveStart() override { m_log << "LiveStart"; }
@@ -345,6 +445,9 @@ public:
     std::function<void()> onContinueWhatever;
     QString lbltime;
     bool spotAdOverLive = false;
+    QString movieStyle;
+    QStringList newsLines; // breakingnews.txt, 0 to 100
+    int controlsHiddenForLive = 0;
     QStringList order;
     bool lineOpen = false;
     std::function<void()> onScrollStart, onFill, onFlashOver;

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "playout/playout_ports.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class Playout;
+class LiveSide;
+
+// Spot advertisements over the live picture at the times of LiveAdList.ref, and the end of any
+// video over live.
+class AdsOverLive : public QObject {
+    Q_OBJECT
+
+public:
+    AdsOverLive(Playout &playout, LiveSide &live);
+
+    // Enabling a running clock keeps the moment it counts from.
+    void enableClock();
+    void tmrAds4Live_Timer();
+    void tmrJustAsecBeforeIstartAds_Timer();
+    void pexorun2_MovieOver();
+    void StartLiveIPAfterAds();
+    void StartLiveNormalAfterAds();
+
+    QTimer tmrAds4Live;
+    QTimer tmrJustAsecBeforeIstartAds;
+    QStringList lstAds4Live;
+    int16_t LiveListAdPlaying = 0;
+
+private:
+    void PlayTopLiveAd();
+    QString adFile(const QString &entry) const;
+    // Tells the operator that the advertisement could not play, once, and leaves a trace.
+    void adFailed(const QString &entry, const std::exception &e);
+
+    Playout &p;
+    LiveSide &m_live;
+    QDateTime m_lastCheck;
+    // An advertisement of this run replaced the live graph in the main player.
+    bool m_mainPlayerUsed = false;
+};
+
+// The live side of the output window: live input 1 as the programme picture (capture device or
+// network stream) with its chroma background and montage, the extra inputs 2 to 4, the
+// picture-in-picture box and its fades, the reconnection of a dropped stream, and the output
+// player's layer events.
+class LiveSide : public QObject, public LiveInputs {
+    Q_OBJECT
+
+public:
+    explicit LiveSide(Playout &playout);
+
+    void LiveStart() override;
+    void StartTV() override;
+    void StopChroma(int Liveno) override;
+    void StopLive() override;
+    bool spotAdOverLivePlaying() const override { return ads.LiveListAdPlaying == 1; }
+    void reconnectStream() override;
+    void streamStarted() override;
+    void HidePIP() override;
+    void StartPIP() override;
+
+    void PlayIPStream();
+    // PlayIPStream's steps, its errors left to the caller.
+    void openStream();
+    void ShowTVNo2() { showExtraInput(2); }
+    void ShowTVNo3() { showExtraInput(3); }
+    void ShowTVNo4() { showExtraInput(4); }
+    void StartVideo4LivePIP(const QString &filename);
+
+    void tmrReadIPStream_Timer();
+    void tmrCheckStreamConnection_Timer();
+    void Pexor1_LayerComplete(int Index);
+    void Pexor1_LayerVideoComplete(int) { }
+    void tmrFade_Timer();
+
+    // Live input 1's capture device as the programme picture again (StartTV's capture steps).
+    void reopenCapture();
+    // Ends a running fade without its last step.
+    void stopFade();
+
+    QTimer tmrReadIPStream;
+    QTimer tmrCheckStreamConnection;
+    QTimer tmrFade; // one step of a picture-in-picture fade every 10 ms
+    int16_t StreamReconnectPending = 0;
+    // The hidden picture box every background picture is loaded through.
+    QImage picCHRBG1;
+    // Position of the breaking-news line on air, 0 to 100.
+    int BreakingNewsLine = 0;
+    // Places the window (left edge in twips) and shows it: the first StartTV of a load.
+    std::function<void(int leftTwips)> placeWindow;
+
+    AdsOverLive ads;
+
+private:
+    // Runs one procedure of input: a player error or a picture that cannot load ends it with a
+    // message naming the input and a trace line; what is on air stays.
+    void guarded(int input, const char *procedure, const std::function<void()> &action);
+    void openCapture();
+    void captureSteps();
+    void keyLive1();
+    void showExtraInput(int n);
+    void loadPicture(const QString &file);
+    void markCardInUse(int card);
+    void startFade(std::vector<int> alphas, std::function<void()> done);
+
+    Playout &p;
+    std::vector<int> m_fadeAlphas;
+    size_t m_fadeStep = 0;
+    std::function<void()> m_fadeDone;
+};
