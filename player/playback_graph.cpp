@@ -5,6 +5,7 @@
 #include "player/frame_renderer.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
@@ -88,6 +89,12 @@ PlaybackPath playbackPathFor(const QString &name)
             return PlaybackPath::Listed;
     }
     return PlaybackPath::Unlisted;
+}
+
+bool isNetworkAddress(const QString &name)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
+    return scheme.match(name).hasMatch();
 }
 
 // Static trampolines of the GStreamer callbacks.
@@ -241,7 +248,8 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
     // A Windows Media name that does not load leaves nothing behind; a network address is
     // never loaded.
     const QFileInfo file(nativePath);
-    const bool readable = file.isFile() && file.isReadable();
+    const bool remote = isNetworkAddress(name);
+    const bool readable = remote || (file.isFile() && file.isReadable());
     if (m_path == PlaybackPath::WindowsMedia
         && (name.contains(QLatin1String("mms://"), Qt::CaseInsensitive) || !readable))
         return ReaderLoadFailed;
@@ -311,18 +319,27 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
     }
     }
 
-    GstElement *src = makeElement("filesrc", sourceName.constData());
-    if (!src)
-        return status();
-    g_object_set(src, "location", QFile::encodeName(nativePath).constData(), nullptr);
-    GstElement *decoder = gst_element_factory_make("decodebin", nullptr);
-    if (!decoder || addElement(decoder, decoderName) < 0)
-        return status();
+    GstElement *decoder = nullptr;
+    if (remote) {
+        // One element fetches and decodes the address; it goes under the address.
+        decoder = makeElement("uridecodebin", sourceName.constData());
+        if (!decoder)
+            return status();
+        g_object_set(decoder, "uri", name.toUtf8().constData(), nullptr);
+    } else {
+        GstElement *src = makeElement("filesrc", sourceName.constData());
+        if (!src)
+            return status();
+        g_object_set(src, "location", QFile::encodeName(nativePath).constData(), nullptr);
+        decoder = gst_element_factory_make("decodebin", nullptr);
+        if (!decoder || addElement(decoder, decoderName) < 0)
+            return status();
+        if (!gst_element_link(src, decoder))
+            return status::CannotConnect;
+    }
     g_signal_connect(decoder, "pad-added", G_CALLBACK(&Callbacks::padAdded), this);
     g_signal_connect(decoder, "no-more-pads", G_CALLBACK(&Callbacks::noMorePads), this);
     g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(&Callbacks::autoplugContinue), this);
-    if (!gst_element_link(src, decoder))
-        return status::CannotConnect;
 
     // Preroll: the streams are found and the first frame decoded, so the length is known.
     // One stream can preroll the graph before the others have their renderers; the graph is

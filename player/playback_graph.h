@@ -20,6 +20,8 @@ struct RendererContext;
 // How a file name is opened; the first rule that holds decides.
 enum class PlaybackPath { Still, WindowsMedia, Avi, Listed, Unlisted };
 PlaybackPath playbackPathFor(const QString &name);
+// A name with a scheme ("http://...") is a network address: it opens through uridecodebin.
+bool isNetworkAddress(const QString &name);
 
 // Texts of the open's error report.
 namespace open_errors {
