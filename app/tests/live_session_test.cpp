@@ -126,14 +126,17 @@ TEST_F(LiveSession, StartLiveShowsTheCameraKeyedOverItsChromaBackground)
     frmPlay *output = startLive();
     ASSERT_NE(output, nullptr) << said();
     EXPECT_EQ(CaptureDeviceInUse[0], 1);
-    // Bars from the left: white, yellow, cyan, green, magenta, red, blue.
-    EXPECT_TRUE(waitFor([&] { return near(pixel(output, 5.5 / 7, 0.3), 255, 0, 0); }))
-        << std::hex << pixel(output, 5.5 / 7, 0.3) << "\n"
-        << said();
-    EXPECT_TRUE(near(pixel(output, 1.5 / 7, 0.3), 0, 0, 255))
-        << std::hex << pixel(output, 1.5 / 7, 0.3);
-    EXPECT_TRUE(near(pixel(output, 2.5 / 7, 0.3), 0, 255, 255))
-        << std::hex << pixel(output, 2.5 / 7, 0.3);
+    // Bars from the left: white, yellow, cyan, green, magenta, red, blue. The key applies from
+    // the next camera frame on.
+    const auto keyed = [&] {
+        return near(pixel(output, 5.5 / 7, 0.3), 255, 0, 0)
+            && near(pixel(output, 1.5 / 7, 0.3), 0, 0, 255)
+            && near(pixel(output, 2.5 / 7, 0.3), 0, 255, 255);
+    };
+    EXPECT_TRUE(waitFor(keyed)) << std::hex << pixel(output, 5.5 / 7, 0.3) << " "
+                                << pixel(output, 1.5 / 7, 0.3) << " " << pixel(output, 2.5 / 7, 0.3)
+                                << "\n"
+                                << said();
 }
 
 // Two advertisements due at one minute: the first goes on the video-over-live layer, the second
