@@ -30,6 +30,8 @@ struct SessionValues {
     int16_t FirstItemStarted = 0;
     int32_t BackInDelaySecs = 0;
     int32_t BackInCountdownSecs = 0;
+    // 1 while the back-in countdown is on the output (it shares the movie name's layer).
+    uint8_t BackInShowing = 0;
     int16_t ItemChromaSet = 0;
     int16_t NoScrollItem = 0;
     int16_t HoldOverlaysHidden = 0;

@@ -791,7 +791,19 @@ KELVANE_FORWARD_TO_CONSOLE(Timer2_Timer)
 KELVANE_FORWARD_TO_CONSOLE(fileMP3_Click)
 KELVANE_FORWARD_TO_CONSOLE(Command40_Click)
 KELVANE_FORWARD_TO_CONSOLE(Command23_Click)
+KELVANE_FORWARD_TO_CONSOLE(ExpandVideo)
+KELVANE_FORWARD_TO_CONSOLE(cmdCompressVideo_Click)
+KELVANE_FORWARD_TO_CONSOLE(ExpandVideoScheduled)
 #undef KELVANE_FORWARD_TO_CONSOLE
+bool frmMovieData::ContractVideo()
+{
+    return m_session && m_session->ContractVideo();
+}
+void frmMovieData::ContractVideoScheduled(const QString &fname, short Durn)
+{
+    if (m_session)
+        m_session->ContractVideoScheduled(fname, Durn);
+}
 void frmMovieData::GoaheadEX(const QString &extmin)
 {
     if (m_session)

@@ -213,6 +213,9 @@ public:
     // noted on the debug output.
     static void setSessionConsoleFactory(SessionConsoleFactory factory);
 
+    // The console, when the program has one.
+    SessionConsolePart *console() const { return m_session.get(); }
+
     // The day schedule of the time-based panel, kept by the console; none without a console.
     DaySchedule *daySchedule() const { return m_session ? m_session->schedule() : nullptr; }
 
@@ -319,6 +322,13 @@ public slots:
     void fileMP3_Click();
     void Command40_Click();
     void Command23_Click();
+    // The video squeeze with its vertical banners, kept by the console; the output window's
+    // vertical-ad timer calls ContractVideoScheduled. ContractVideo says whether it squeezed.
+    bool ContractVideo();
+    void ExpandVideo();
+    void cmdCompressVideo_Click();
+    void ContractVideoScheduled(const QString &fname, short Durn);
+    void ExpandVideoScheduled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

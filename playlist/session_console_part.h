@@ -78,6 +78,12 @@ public:
     virtual void fileMP3_Click() {}
     virtual void Command40_Click() {}
     virtual void Command23_Click() {}
+    // The video squeeze with its vertical banners; a console without it never squeezes.
+    virtual bool ContractVideo() { return false; }
+    virtual void ExpandVideo() {}
+    virtual void cmdCompressVideo_Click() {}
+    virtual void ContractVideoScheduled(const QString &, int16_t) {}
+    virtual void ExpandVideoScheduled() {}
 };
 
 using SessionConsoleFactory = std::function<std::unique_ptr<SessionConsolePart>(frmMovieData &)>;

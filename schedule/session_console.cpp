@@ -13,9 +13,11 @@
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
 #include "core/playlist_alignment.h"
+#include "schedule/on_air_panels.h"
 #include "schedule/output_window.h"
 #include "schedule/playback_controls.h"
 #include "schedule/timebased_engine.h"
+#include "schedule/video_squeeze.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -88,6 +90,7 @@ SessionConsole::SessionConsole(frmMovieData &window)
         &frmMovieData::tmrTimebasedPlayout_Timer);
     QObject::connect(
         m_controls->tmrLiveinTB, &QTimer::timeout, &w, &frmMovieData::tmrLiveinTB_Timer);
+    m_panels = std::make_unique<OnAirPanels>(w);
 }
 
 SessionConsole::~SessionConsole()
@@ -189,6 +192,27 @@ void SessionConsole::Command23_Click()
     m_controls->Command23_Click();
 }
 
+bool SessionConsole::ContractVideo()
+{
+    return m_panels->squeeze().ContractVideo();
+}
+void SessionConsole::ExpandVideo()
+{
+    m_panels->squeeze().ExpandVideo();
+}
+void SessionConsole::cmdCompressVideo_Click()
+{
+    m_panels->squeeze().cmdCompressVideo_Click();
+}
+void SessionConsole::ContractVideoScheduled(const QString &fname, int16_t Durn)
+{
+    m_panels->squeeze().ContractVideoScheduled(fname, Durn);
+}
+void SessionConsole::ExpandVideoScheduled()
+{
+    m_panels->squeeze().ExpandVideoScheduled();
+}
+
 QWidget *SessionConsole::outputWindow()
 {
     return platform::windows::find(kOutput);
@@ -238,6 +262,7 @@ void SessionConsole::Form_Load()
     w.SSTab2->setTabEnabled(OnlineChanges, false);
     w.SSTab2->setTabEnabled(ChromaKeying, false);
     m_controls->Form_Load();
+    m_panels->Form_Load();
 }
 
 void SessionConsole::Timer1_Timer()

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class OnAirPanels;
 class OutputWindowByName;
 class PlaybackControls;
 class QWidget;
@@ -112,9 +113,16 @@ public:
     void fileMP3_Click() override;
     void Command40_Click() override;
     void Command23_Click() override;
+    // The video squeeze.
+    bool ContractVideo() override;
+    void ExpandVideo() override;
+    void cmdCompressVideo_Click() override;
+    void ContractVideoScheduled(const QString &fname, int16_t Durn) override;
+    void ExpandVideoScheduled() override;
 
     TimeBasedEngine &engine() { return *m_engine; }
     PlaybackControls &controls() { return *m_controls; }
+    OnAirPanels &panels() { return *m_panels; }
 
     void StartPlaylistSession();
     // False when the running playlist could not be caught up, so nothing may start.
@@ -154,4 +162,6 @@ private:
     std::unique_ptr<PlaybackControls> m_controls;
     std::unique_ptr<TimeBasedHost> m_host;
     std::unique_ptr<TimeBasedEngine> m_engine;
+    // The panels around the output: monitor, shortcuts, squeeze, back-in, magic bars, record.
+    std::unique_ptr<OnAirPanels> m_panels;
 };

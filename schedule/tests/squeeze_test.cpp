@@ -1,0 +1,362 @@
+#include "core/store.h"
+#include "platform/windows.h"
+#include "playlist/frmMovieData.h"
+#include "schedule/on_air_panels.h"
+#include "schedule/session_console.h"
+#include "schedule/tests/recording_output.h"
+#include "schedule/video_squeeze.h"
+#include "testing/message_capture.h"
+#include "testing/test_root.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using recording_output::calls;
+using recording_output::callsStartingWith;
+
+const QString kData = QStringLiteral("C:\\Kelvane\\Data");
+
+class SqueezeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetStore();
+        SettingsStore &s = store();
+        s.DataFolder = kData;
+        s.FrameWidth = 720;
+        s.FrameHeight = 576;
+        s.OutWidth = 720;
+        s.OutHeight = 576;
+        s.VVLEFT = 100;
+        s.VVTOP = 50;
+        s.VVWIDTH = 600;
+        s.VVHEIGHT = 450;
+        s.KeldraEdition = 1;
+        banners({ "a.jpg", "b.swf", "c.bmp" });
+        out = output.load();
+        w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
+        ASSERT_NE(w, nullptr);
+        squeeze = &static_cast<SessionConsole *>(w->console())->panels().squeeze();
+        squeeze->clock = [this] { return now; };
+        calls().clear();
+        // The load's own messages (category folders of an empty root) are not the case's.
+        messages.clear();
+    }
+    void TearDown() override
+    {
+        platform::windows::unload(QStringLiteral("frmMovieData"));
+        platform::windows::unload(QStringLiteral("frmPlay"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resetStore();
+    }
+
+    void banners(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names) {
+            const QString file = kData + QStringLiteral("\\verticalads\\") + QLatin1String(name);
+            if (QString::fromLatin1(name).endsWith(QLatin1String(".swf"))) {
+                root.writeFile(file, QByteArray("FWS\x06", 4) + QByteArray(30, '\0'));
+            } else {
+                root.writeFile(file, QByteArray());
+                QImage picture(720, 576, QImage::Format_RGB32);
+                picture.fill(Qt::blue);
+                picture.save(root.native(file), name[2] == 'j' ? "JPG" : "BMP");
+            }
+        }
+    }
+
+    // Ticks the pacing timer on a clock 20 ms a tick until the animation ends; the ticks taken.
+    int runToEnd()
+    {
+        int ticks = 0;
+        while (squeeze->animating() && ticks < 10000) {
+            now += VideoSqueeze::kStepMilliseconds;
+            squeeze->tmrSqueezeStep_Timer();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    testing_support::TestRoot root;
+    testing_support::MessageCapture messages;
+    recording_output::Registration output;
+    recording_output::Output *out = nullptr;
+    frmMovieData *w = nullptr;
+    VideoSqueeze *squeeze = nullptr;
+    int64_t now = 0;
+};
+
+QStringList withoutDestRects(const QStringList &list)
+{
+    QStringList rest;
+    for (const QString &c : list)
+        if (!c.startsWith(QLatin1String("SetDestRect")))
+            rest << c;
+    return rest;
+}
+
+QStringList fades(int from, int step)
+{
+    QStringList list;
+    for (int i = 0; i < 26; ++i)
+        list << QStringLiteral("SetBitmapOverlay 34, 0, 0, 0, %1, 0, 0").arg(from + i * step);
+    return list;
+}
+
+TEST_F(SqueezeTest, HdSqueezeAndRestoreWithAPictureBanner)
+{
+    EXPECT_TRUE(squeeze->ContractVideo());
+    const int ticks = runToEnd();
+    // About a second of movement, then one fade call a tick.
+    EXPECT_GE(ticks, 26 + 45);
+    EXPECT_LE(ticks, 26 + 55);
+    const QStringList rects = callsStartingWith(QStringLiteral("SetDestRect"));
+    ASSERT_EQ(rects.size(), 99);
+    EXPECT_EQ(rects.first(), QStringLiteral("SetDestRect 2, 1, 718, 573"));
+    EXPECT_EQ(rects.at(1), QStringLiteral("SetDestRect 3, 2, 716, 572"));
+    EXPECT_EQ(rects.last(), QStringLiteral("SetDestRect 100, 50, 600, 450"));
+    EXPECT_EQ(calls().indexOf(rects.first()), 3);
+    EXPECT_EQ(withoutDestRects(calls()),
+        QStringList({ QStringLiteral("HideInfoLinesOnly"), QStringLiteral("HideScrollsOnly"),
+            QStringLiteral("HideMovieNameContinuous") })
+            + fades(0, 10)
+            + QStringList({ QStringLiteral("SetChromaKey 34, 255, 1"),
+                QStringLiteral("UpdateBitmapOverlayFromWindow 34"),
+                QStringLiteral("HideChannelLogozForAds"), QStringLiteral("HideTimeBoxNow") }));
+    EXPECT_EQ(squeeze->CurrentBanner, QStringLiteral("a.jpg"));
+    EXPECT_EQ(store().VideoSqueezed, 1);
+    EXPECT_TRUE(out->tmrSWFVA->isActive());
+    EXPECT_FALSE(out->PicShockwaveTimeBox->isVisible());
+    EXPECT_FALSE(out->picbanner->pixmap().isNull());
+
+    calls().clear();
+    squeeze->ExpandVideo();
+    runToEnd();
+    const QStringList back = callsStartingWith(QStringLiteral("SetDestRect"));
+    ASSERT_EQ(back.size(), 99);
+    EXPECT_EQ(back.first(), QStringLiteral("SetDestRect 98, 49, 602, 453"));
+    EXPECT_EQ(back.last(), QStringLiteral("SetDestRect 0, 0, 720, 576"));
+    EXPECT_EQ(withoutDestRects(calls()),
+        fades(255, -10)
+            + QStringList({ QStringLiteral("SetOverlayAlpha 34, 0"),
+                QStringLiteral("ShowScrollsOnly"), QStringLiteral("EnableLogos"),
+                QStringLiteral("ShowTimeBoxNow"), QStringLiteral("ShowMovieNameContinuous") }));
+    EXPECT_EQ(calls().indexOf(back.first()), 27);
+    EXPECT_EQ(store().VideoSqueezed, 0);
+    EXPECT_FALSE(out->tmrSWFVA->isActive());
+}
+
+TEST_F(SqueezeTest, StandardSqueezeMakesItsManySmallStepsInAboutASecond)
+{
+    store().KeldraEdition = 0;
+    ASSERT_TRUE(squeeze->ContractVideo());
+    const int ticks = runToEnd();
+    EXPECT_GE(ticks, 26 + 49);
+    EXPECT_LE(ticks, 26 + 52);
+    const QStringList rects = callsStartingWith(QStringLiteral("SetDestRect"));
+    ASSERT_EQ(rects.size(), 122501);
+    EXPECT_EQ(rects.first(), QStringLiteral("SetDestRect 2, 1, 718, 573"));
+    EXPECT_EQ(rects.last(), QStringLiteral("SetDestRect 100, 50, 600, 450"));
+    calls().clear();
+    // The restore takes 99 steps in every edition.
+    squeeze->ExpandVideo();
+    runToEnd();
+    const QStringList back = callsStartingWith(QStringLiteral("SetDestRect"));
+    ASSERT_EQ(back.size(), 99);
+    EXPECT_EQ(back.last(), QStringLiteral("SetDestRect 0, 0, 720, 576"));
+}
+
+TEST_F(SqueezeTest, GuardsStopSqueezeAndRestoreSilently)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> set;
+        bool squeezes;
+    };
+    const Case cases[] = {
+        { "coming-up item", [] { store().FirstItemStarted = 1; }, false },
+        { "spot-ad break", [this] { out->PLAYINGSPOTADSCURRENTLY = -1; }, false },
+        { "fillers", [this] { out->PLAYINGFILLER = -1; }, false },
+        { "fillers allowed",
+            [this] {
+                out->PLAYINGFILLER = -1;
+                store().RunVertForFillers = 1;
+            },
+            true },
+        { "no banner",
+            [this] {
+                QDir(root.native(kData + QStringLiteral("\\verticalads"))).removeRecursively();
+            },
+            false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.set();
+        EXPECT_EQ(squeeze->ContractVideo(), c.squeezes);
+        runToEnd();
+        EXPECT_EQ(calls().isEmpty(), !c.squeezes);
+        EXPECT_TRUE(messages.all().isEmpty());
+        TearDown();
+    }
+}
+
+TEST_F(SqueezeTest, RestoreActsOnlyOnASqueezedVideo)
+{
+    squeeze->ExpandVideo();
+    runToEnd();
+    EXPECT_TRUE(calls().isEmpty());
+    squeeze->ContractVideo();
+    runToEnd();
+    store().FirstItemStarted = 1;
+    calls().clear();
+    squeeze->ExpandVideo();
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(store().VideoSqueezed, 1);
+}
+
+TEST_F(SqueezeTest, BannersRotateInTheListsOrder)
+{
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        squeeze->ContractVideo();
+        runToEnd();
+        shown << squeeze->CurrentBanner;
+        squeeze->ExpandVideo();
+        runToEnd();
+    }
+    EXPECT_EQ(shown, (QStringList { "a.jpg", "b.swf", "c.bmp", "a.jpg" }));
+}
+
+TEST_F(SqueezeTest, FlashBannerIsLaidAtOnceAndDrawsNothing)
+{
+    squeeze->BannerIndex = 1;
+    squeeze->ContractVideo();
+    runToEnd();
+    EXPECT_EQ(squeeze->CurrentBanner, QStringLiteral("b.swf"));
+    const QStringList rest = withoutDestRects(calls());
+    EXPECT_EQ(rest.mid(3, 3),
+        (QStringList { QStringLiteral("SetBitmapOverlay 34, 0, 0, 0, 255, 0, 0"),
+            QStringLiteral("SetChromaKey 34, 255, 1"),
+            QStringLiteral("UpdateBitmapOverlayFromWindow 34") }));
+    // The cleared picture hands the player no bitmap.
+    EXPECT_EQ(out->player->lastBitmap, 0);
+    EXPECT_TRUE(out->shockSWFBanner->isVisibleTo(out->picbanner));
+    EXPECT_EQ(out->shockSWFBanner->WMode(), QStringLiteral("transparent"));
+}
+
+TEST_F(SqueezeTest, BreakingNewsAndWeatherBoxGoAndComeBack)
+{
+    out->BreakingNewsShowing = true;
+    out->picWeatherBox->show();
+    squeeze->ContractVideo();
+    runToEnd();
+    const QStringList hidden = withoutDestRects(calls()).mid(0, 6);
+    EXPECT_EQ(hidden,
+        (QStringList { QStringLiteral("HideInfoLinesOnly"), QStringLiteral("HideScrollsOnly"),
+            QStringLiteral("SetOverlayAlpha 27, 0"),
+            QStringLiteral("SetTextOverlay 28, , 0, 0, , 0, 0, 0, 0, 0, 0, 0"),
+            QStringLiteral("HideMovieNameContinuous"), QStringLiteral("KeyForWeatherPressed") }));
+    EXPECT_EQ(store().OverlaysHiddenForAd, 1);
+    calls().clear();
+    squeeze->ExpandVideo();
+    runToEnd();
+    const QStringList back = withoutDestRects(calls()).mid(27);
+    EXPECT_EQ(back,
+        (QStringList { QStringLiteral("KeyForWeatherPressed"), QStringLiteral("ShowScrollsOnly"),
+            QStringLiteral("EnableLogos"), QStringLiteral("ShowTimeBoxNow"),
+            QStringLiteral("ShowMovieNameContinuous"), QStringLiteral("ShowBreakingNews 1") }));
+    EXPECT_EQ(store().OverlaysHiddenForAd, 0);
+    EXPECT_TRUE(out->picWeatherBox->isVisibleTo(out));
+}
+
+TEST_F(SqueezeTest, CompressButtonTogglesAndRefusesDuringASpotAdBreak)
+{
+    QPushButton *button = squeeze->cmdCompressVideo;
+    EXPECT_EQ(button->text(), QStringLiteral("Compress"));
+    // Its tab is in use while a session runs.
+    w->SSTab2->setTabEnabled(2, true);
+    out->PLAYINGSPOTADSCURRENTLY = -1;
+    button->click();
+    EXPECT_EQ(messages.texts(),
+        QStringList {
+            QStringLiteral("Cannot Compress Video when a \r\nFull Screen Ad is Playing....") });
+    EXPECT_EQ(button->text(), QStringLiteral("Compress"));
+    EXPECT_TRUE(calls().isEmpty());
+
+    out->PLAYINGSPOTADSCURRENTLY = 0;
+    button->click();
+    EXPECT_EQ(button->text(), QStringLiteral("Expand"));
+    EXPECT_TRUE(squeeze->animating());
+    // A press while the squeeze moves waits for it.
+    button->click();
+    EXPECT_EQ(button->text(), QStringLiteral("Compress"));
+    EXPECT_EQ(store().VideoSqueezed, 0);
+    runToEnd();
+    EXPECT_EQ(store().VideoSqueezed, 0);
+    EXPECT_EQ(callsStartingWith(QStringLiteral("SetDestRect")).last(),
+        QStringLiteral("SetDestRect 0, 0, 720, 576"));
+}
+
+TEST_F(SqueezeTest, ScheduledSqueezeRestoresAfterItsSeconds)
+{
+    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 20);
+    EXPECT_EQ(store().VideoSqueezed, 1);
+    EXPECT_TRUE(squeeze->tmrTBVertAdsDur->isActive());
+    EXPECT_EQ(squeeze->tmrTBVertAdsDur->interval(), 1000);
+    runToEnd();
+    for (int second = 1; second < 20; ++second)
+        squeeze->tmrTBVertAdsDur_Timer();
+    EXPECT_FALSE(squeeze->animating());
+    EXPECT_EQ(store().VideoSqueezed, 1);
+    squeeze->tmrTBVertAdsDur_Timer(); // the twentieth
+    EXPECT_FALSE(squeeze->tmrTBVertAdsDur->isActive());
+    EXPECT_TRUE(squeeze->animating());
+    runToEnd();
+    EXPECT_EQ(store().VideoSqueezed, 0);
+
+    // A zero duration restores at the first tick.
+    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 0);
+    runToEnd();
+    squeeze->tmrTBVertAdsDur_Timer();
+    runToEnd();
+    EXPECT_EQ(store().VideoSqueezed, 0);
+    EXPECT_FALSE(squeeze->tmrTBVertAdsDur->isActive());
+
+    // Fillers without RunVertForFillers: nothing, and no timer armed.
+    calls().clear();
+    out->PLAYINGFILLER = -1;
+    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 20);
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_FALSE(squeeze->tmrTBVertAdsDur->isActive());
+    EXPECT_EQ(store().VideoSqueezed, 0);
+}
+
+TEST_F(SqueezeTest, ScheduledSqueezeDuringAnAnimationRunsAfterIt)
+{
+    squeeze->ContractVideo();
+    runToEnd();
+    squeeze->ExpandVideo();
+    EXPECT_TRUE(squeeze->animating());
+    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 5);
+    EXPECT_FALSE(squeeze->tmrTBVertAdsDur->isActive());
+    runToEnd();
+    EXPECT_TRUE(squeeze->tmrTBVertAdsDur->isActive());
+    EXPECT_EQ(store().VideoSqueezed, 1);
+    EXPECT_EQ(squeeze->CurrentBanner, QStringLiteral("b.swf"));
+}
+
+} // namespace
