@@ -15,6 +15,7 @@
 #include "playout/play_reports.h"
 #include "playout/scheduled_shutdown.h"
 #include "playout/telephone_control.h"
+#include "playout/vertical_banner.h"
 #include "playout/playout.h"
 
 #include <QCloseEvent>
@@ -74,6 +75,7 @@ frmPlay::frmPlay()
         move(leftTwips / 15, y());
         show();
     };
+    m_banner = std::make_unique<VerticalBanner>(*this, *Pexor1);
 
     Playout &p = *m_playout;
     p.loop.showWindow = [this] {
@@ -370,6 +372,55 @@ void frmPlay::ShowCONTROLS()
 void frmPlay::ShowScrollsOnly()
 {
     m_graphics->ShowScrollsOnly();
+}
+
+bool frmPlay::BreakingNewsShowing() const
+{
+    return m_graphics->BreakingNewsShowing();
+}
+bool frmPlay::picWeatherBox_Visible() const
+{
+    return m_graphics->weatherBoxVisible();
+}
+void frmPlay::HideInfoLinesOnly()
+{
+    m_graphics->HideInfoLinesOnly();
+}
+void frmPlay::HideScrollsOnly()
+{
+    m_graphics->HideScrollsOnly();
+}
+void frmPlay::HideMovieNameContinuous()
+{
+    m_graphics->HideMovieNameContinuous();
+}
+void frmPlay::ShowMovieNameContinuous()
+{
+    m_graphics->ShowMovieNameContinuous();
+}
+void frmPlay::KeyForWeatherPressed()
+{
+    m_graphics->KeyForWeatherPressed();
+}
+void frmPlay::HideChannelLogozForAds()
+{
+    m_graphics->HideChannelLogozForAds();
+}
+void frmPlay::HideTimeBoxNow()
+{
+    m_graphics->HideTimeBoxNow();
+}
+void frmPlay::ShowTimeBoxNow()
+{
+    m_graphics->ShowTimeBoxNow();
+}
+void frmPlay::ShowBreakingNews(int Bshow)
+{
+    m_graphics->ShowBreakingNews(Bshow);
+}
+void frmPlay::showMagicBarsNow()
+{
+    m_graphics->showMagicBarsNow();
 }
 
 void frmPlay::SkeySPressed()

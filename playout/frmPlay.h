@@ -17,6 +17,7 @@ class OperatorKeys;
 class PlayReports;
 class ScheduledShutdown;
 class TelephoneControl;
+class VerticalBanner;
 class QLineEdit;
 class QTimer;
 
@@ -36,6 +37,9 @@ class frmPlay : public QWidget {
     Q_PROPERTY(int fileFillersCount READ fileFillersCount)
     // How many files the session's filler order holds (0: none made).
     Q_PROPERTY(int FillerCount READ FillerCount)
+    // What the working window's video squeeze reads of the on-air graphics.
+    Q_PROPERTY(bool BreakingNewsShowing READ BreakingNewsShowing)
+    Q_PROPERTY(bool picWeatherBox_Visible READ picWeatherBox_Visible)
 
 public:
     frmPlay();
@@ -71,6 +75,12 @@ public:
     // Starts the scroll engine once when it fires (the time-based playout enables it).
     QTimer *tmrForScrollStart;
     int FillerCount() const;
+
+    // The vertical banner of the video squeeze: picbanner, shockSWFBanner, tmrSWFVA and the time
+    // box picture PicShockwaveTimeBox.
+    VerticalBanner &banner() { return *m_banner; }
+    bool BreakingNewsShowing() const;
+    bool picWeatherBox_Visible() const;
 
 public slots:
     void Form_Load();
@@ -126,6 +136,17 @@ public slots:
     void EnableLogos();
     void EnableScrollStart();
     void tmrForScrollStart_Timer();
+    // The on-air graphics the working window's squeeze takes away and brings back.
+    void HideInfoLinesOnly();
+    void HideScrollsOnly();
+    void HideMovieNameContinuous();
+    void ShowMovieNameContinuous();
+    void KeyForWeatherPressed();
+    void HideChannelLogozForAds();
+    void HideTimeBoxNow();
+    void ShowTimeBoxNow();
+    void ShowBreakingNews(int Bshow);
+    void showMagicBarsNow();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -139,6 +160,7 @@ private:
     std::unique_ptr<PexorPlayer> m_music;
     std::unique_ptr<GraphicsStandIn> m_graphics;
     std::unique_ptr<LiveSide> m_live;
+    std::unique_ptr<VerticalBanner> m_banner;
     std::unique_ptr<PlayReports> m_reports;
     std::unique_ptr<ScheduledShutdown> m_shutdown;
     std::unique_ptr<FillerListLink> m_fillerList;

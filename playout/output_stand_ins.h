@@ -59,6 +59,7 @@ public:
     bool weatherBoxVisible() const override { return m_weather; }
     void KeyForWeatherPressed() override { m_weather = !m_weather; }
     void ShowTimeBoxNow() override { }
+    void HideTimeBoxNow() override { }
     void placeNewsBoxes() override { }
     void LoadEmergencyLine(int) override { }
     void showEmergencyLine(int) override { }

@@ -107,6 +107,7 @@ public:
     virtual bool weatherBoxVisible() const = 0;
     virtual void KeyForWeatherPressed() = 0;
     virtual void ShowTimeBoxNow() = 0;
+    virtual void HideTimeBoxNow() = 0;
     // The emergency-line and breaking-news boxes back at their places (NEWSLINEBOXLEFT,
     // BNEWSTOP, BNEWSLEFT); then each line switched on is loaded, its timer started and its box
     // shown, the boxes stacked from NEWSLINEBOXTOP.

@@ -318,6 +318,7 @@ public:
         weatherVisible = !weatherVisible;
     }
     void ShowTimeBoxNow() override { m_log << "ShowTimeBoxNow"; }
+    void HideTimeBoxNow() override { m_log << "HideTimeBoxNow"; }
     void placeNewsBoxes() override { m_log << "placeNewsBoxes"; }
     void LoadEmergencyLine(int n) override
     {
