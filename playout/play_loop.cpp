@@ -154,6 +154,9 @@ void PlayLoop::PlayTopVideo()
 
     Outcome outcome = Outcome::Started;
     const PlaylistItemKind kind = itemKind(row);
+    // The coming-up item left the air: squeezes are allowed again.
+    if (kind != PlaylistItemKind::ComingUp)
+        store().FirstItemStarted = 0;
     switch (kind) {
     case PlaylistItemKind::Filler:
         outcome = startFiller(row, rows.size() >= 2 ? 2 : 1, rows.size() >= 2 ? rows[1] : row);

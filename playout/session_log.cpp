@@ -267,6 +267,8 @@ void SessionLog::Form_Unload()
     traceStep("CSS-10.D");
 
     store().ChannelStarted = 0;
+    // No coming-up item stays on air: the next session may squeeze.
+    store().FirstItemStarted = 0;
     traceStep("CSS-10.E");
 
     guarded(QStringLiteral("StopLive"), [&] { need(ports.live, "live inputs").StopLive(); });

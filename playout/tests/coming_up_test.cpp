@@ -14,9 +14,13 @@ protected:
 TEST_F(ComingUpTest, NothingToListStartsTheNextRowAtOnce)
 {
     writeList({ row("COMING UP LIST", 98, 0), row("A.AVI", 1, 60) });
-    neighbours.onFill = [this] { playout().state.NothingComingUp = 1; };
+    neighbours.onFill = [this] {
+        // Set while the coming-up item starts, cleared by the item that follows it.
+        EXPECT_EQ(store().FirstItemStarted, 1);
+        playout().state.NothingComingUp = 1;
+    };
     playout().loop.PlayTopVideo();
-    EXPECT_EQ(store().FirstItemStarted, 1);
+    EXPECT_EQ(store().FirstItemStarted, 0);
     EXPECT_EQ(callsMatching("FillComingUpFromPlaylist").size(), 1);
     EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
     EXPECT_EQ(listFiles(), QStringList { "A.AVI" });
@@ -38,6 +42,7 @@ TEST_F(ComingUpTest, ListGoesFullScreenUntilItsMovieEnds)
         "startComingUpMovie 720 576", "Pexor1.SetBitmapOverlay 49 0 0 -1 255", "tmrFullCU" };
     const qsizetype from = calls.indexOf("Pexor1.Stop", calls.indexOf(expected.front()));
     EXPECT_EQ(calls.mid(from, expected.size()), expected) << qPrintable(calls.join('\n'));
+    EXPECT_EQ(store().FirstItemStarted, 1);
 
     // The preview's end is no end of the list; the next-item key ends it through its movie.
     playout().loop.Pexor1_Complete(Pexor1.serial);
@@ -46,6 +51,8 @@ TEST_F(ComingUpTest, ListGoesFullScreenUntilItsMovieEnds)
     EXPECT_EQ(callsMatching("FlashOver").size(), 1);
     EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
     EXPECT_EQ(listFiles().size(), 2);
+    // The coming-up item has left the air: the squeeze may run again.
+    EXPECT_EQ(store().FirstItemStarted, 0);
 }
 
 TEST_F(ComingUpTest, TodaysDateIsAddedToAListWithoutOne)
