@@ -13,6 +13,10 @@
 #include "playout/playout.h"
 #include "playout/telephone_control.h"
 #include "playlist/frmMovieData.h"
+#include "schedule/frmMonitor.h"
+#include "schedule/on_air_panels.h"
+#include "schedule/session_console.h"
+#include "schedule/video_squeeze.h"
 #include "platform/clock.h"
 #include "core/day_schedule_record.h"
 #include "core/record_list.h"
@@ -21,6 +25,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -342,4 +347,55 @@ TEST_F(PlayoutSession, TimeBasedBreakParksTheListWhichResumesAtItsItem)
     const QString switches = QString::fromLatin1(
         root.readFile("C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(today) + ".lvr"));
     EXPECT_EQ(switches.count("LV - "), 2) << qPrintable(switches);
+}
+
+// The console's squeeze on the real output: the banner around the squeezed rectangle; the restore
+// brings the full frame back. The monitor copies the output and its bars follow the clip's tone.
+TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonitorFollows)
+{
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+                   "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+                   "VVLEFT=100\r\nVVTOP=50\r\nVVWIDTH=600\r\nVVHEIGHT=450\r\n");
+    // Blue with a pure red middle, lossless so the tight key holds.
+    QImage banner(1280, 720, QImage::Format_RGB32);
+    banner.fill(QColor(0, 0, 255));
+    QPainter(&banner).fillRect(QRect(100, 50, 600, 450), QColor(255, 0, 0));
+    root.writeFile("C:\\Keldra3\\verticalads\\band.bmp", QByteArray());
+    ASSERT_TRUE(banner.save(root.native("C:\\Keldra3\\verticalads\\band.bmp"), "BMP"));
+    makeClips({{"GREEN.AVI", 0x00ff00}}, 60);
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }));
+    ASSERT_EQ(store().FrameWidth, 1280);
+
+    const auto pixel = [output](int x, int y) {
+        const QImage frame = output->Pexor1->compositor().lastFrame();
+        return frame.isNull() ? QRgb(0)
+                              : frame.pixel(x * frame.width() / 1280, y * frame.height() / 720);
+    };
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    VideoSqueeze &squeeze = static_cast<SessionConsole *>(w->console())->panels().squeeze();
+    ASSERT_TRUE(squeeze.ContractVideo());
+    ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }));
+    // The banner lies around the squeezed rectangle.
+    EXPECT_TRUE(waitFor([&] {
+        return near(pixel(20, 20), 0, 0, 255) && near(pixel(1000, 600), 0, 0, 255);
+    }, 10000)) << std::hex << pixel(20, 20) << ' ' << pixel(1000, 600);
+
+    squeeze.ExpandVideo();
+    ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }));
+    EXPECT_TRUE(waitFor([&] {
+        return near(pixel(20, 20), 0, 255, 0) && near(pixel(1000, 600), 0, 255, 0);
+    }, 10000)) << std::hex << pixel(20, 20) << ' ' << pixel(1000, 600);
+
+    frmMonitor *monitor = frmMonitor::ShowFromConsole();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(waitFor([&] {
+        const QImage copy = monitor->Picture1->grab().toImage();
+        return near(copy.pixel(copy.width() / 2, copy.height() / 2), 0, 255, 0);
+    }, 10000));
+    EXPECT_TRUE(monitor->Timer1->isActive());
+    EXPECT_TRUE(waitFor([&] { return monitor->picVUBARDL[0]->height() < monitor->MeterHeight; }, 10000));
+    platform::windows::unload("frmMonitor");
 }

@@ -26,8 +26,8 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
-    "frmMakeAdLine", "frmMonitor",
-    "frmNewsRelevant", "frmPainter", "frmPositioning2007", "frmPref",
+    "frmMakeAdLine",
+    "frmNewsRelevant", "frmOrbiloLogin", "frmPainter", "frmPositioning2007", "frmPref",
     "frmShowPNG", "frmSupportTicket", "frmVexumo",
     // The ad designer's pickers; the picture picker's stand-in registers itself on first use.
     "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",
@@ -82,8 +82,10 @@ const char *const kRelaySites[] = {
     "core/dialog_replies.cpp",
     "playout/output_stand_ins.cpp",
     "playlist/video_over_live_stop.cpp",
+    "schedule/output_link.cpp",
     "schedule/output_window.cpp",
     "schedule/session_console.cpp",
+    "schedule/video_squeeze.cpp",
 };
 
 // Named procedures called on whatever window the caller was handed; a window without one ignores
