@@ -76,6 +76,7 @@ frmPlay::frmPlay()
         show();
     };
     m_banner = std::make_unique<VerticalBanner>(*this, *Pexor1);
+    buildConsoleGraphics();
 
     Playout &p = *m_playout;
     p.loop.showWindow = [this] {

@@ -40,6 +40,15 @@ class frmPlay : public QWidget {
     // What the working window's video squeeze reads of the on-air graphics.
     Q_PROPERTY(bool BreakingNewsShowing READ BreakingNewsShowing)
     Q_PROPERTY(bool picWeatherBox_Visible READ picWeatherBox_Visible)
+    // The on-air graphics the working window's console switches.
+    Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1ForThisSession)
+    Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2ForThisSession)
+    Q_PROPERTY(short HideLogo3ForThisSession MEMBER HideLogo3ForThisSession)
+    Q_PROPERTY(short HideLogo4ForThisSession MEMBER HideLogo4ForThisSession)
+    Q_PROPERTY(QString LogoFilePath1 MEMBER LogoFilePath1)
+    Q_PROPERTY(QString LogoFilePath2 MEMBER LogoFilePath2)
+    Q_PROPERTY(QString LogoFilePath3 MEMBER LogoFilePath3)
+    Q_PROPERTY(QString LogoFilePath4 MEMBER LogoFilePath4)
 
 public:
     frmPlay();
@@ -81,6 +90,26 @@ public:
     VerticalBanner &banner() { return *m_banner; }
     bool BreakingNewsShowing() const;
     bool picWeatherBox_Visible() const;
+    // The on-air graphics the working window's console switches: the logo slots kept hidden
+    // for the session, the score and poll movies with their pictures and timers.
+    short HideLogo1ForThisSession = 0;
+    short HideLogo2ForThisSession = 0;
+    short HideLogo3ForThisSession = 0;
+    short HideLogo4ForThisSession = 0;
+    // The file now shown in each logo slot, as the logo loaders keep it.
+    QString LogoFilePath1;
+    QString LogoFilePath2;
+    QString LogoFilePath3;
+    QString LogoFilePath4;
+    QWidget *picWaterMark = nullptr;
+    QWidget *picCricketScore = nullptr;
+    QWidget *picPollswf = nullptr;
+    QWidget *shockcricketscore = nullptr;
+    QWidget *shockPoll = nullptr;
+    QTimer *tmrDCricket = nullptr;
+    QTimer *tmrCricketScoreswf = nullptr;
+    QTimer *tmrPOLL = nullptr;
+    QTimer *tmrPollswf = nullptr;
 
 public slots:
     void Form_Load();
@@ -147,6 +176,23 @@ public slots:
     void ShowTimeBoxNow();
     void ShowBreakingNews(int Bshow);
     void showMagicBarsNow();
+    // The console's overlay switches.
+    void RefreshInfoLines();
+    void tmrFlashNews_START(int Index);
+    void LoadScala();
+    void PlaceScalaWindow(int left, int top);
+    void RTXSCROOOOLPART2();
+    void SkipToNextAD();
+    void GotoAdRecordInScriptFile(int record);
+    void ShowComingBAR();
+    void OverlayLogo(int slot, const QString &file, int myleft, int mytop, int MYHEIGHT,
+        int MYWIDTH, int mytype, int smooth, int alphaLevel);
+    void SetIniLogoNames();
+    void LoadNShowChannelLogoz1();
+    void LoadNShowChannelLogoz2();
+    void LoadNShowChannelLogoz3();
+    void LoadNShowChannelLogoz4();
+    void tmrPOLL_Timer();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -155,6 +201,7 @@ protected:
 private:
     void SetContainerZOrder();
     void runLoadStep(int step, const std::function<void()> &action);
+    void buildConsoleGraphics();
 
     std::unique_ptr<PexorPlayer> m_output;
     std::unique_ptr<PexorPlayer> m_music;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMap>
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 
 class Playout;
@@ -73,6 +74,21 @@ public:
     QString breakingNewsLine(int) const override { return {}; }
     QString breakingNewsSequencePath() const override { return {}; }
     void startBreakingNewsTextInOut() override { }
+    // The console's overlay switches: what was asked is kept, nothing is drawn.
+    void tmrFlashNews_START(int index) override { infoLinesStarted |= 1 << index; }
+    void LoadScala() override { scalaLoaded = true; }
+    void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
+    void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
+    void OverlayLogo(int slot, const QString &file, int, int, int, int, int, int, int) override
+    {
+        if (slot >= 0 && slot < 4)
+            overlayLogoFiles[size_t(slot)] = file;
+    }
+    int infoLinesStarted = 0; // bit n: info line n + 1
+    bool scalaLoaded = false;
+    QPoint scalaPlace;
+    int adRecordAsked = 0;
+    std::array<QString, 4> overlayLogoFiles;
 
 private:
     Playout &p;

@@ -125,6 +125,20 @@ public:
     virtual QString breakingNewsSequencePath() const = 0; // the pattern the breaking news last used
     // Clears the animated text's step and starts tmrBNTextInOut.
     virtual void startBreakingNewsTextInOut() = 0;
+    // What the working window's overlay switches call; the least form keeps nothing.
+    virtual void RefreshInfoLines() { }
+    virtual void tmrFlashNews_START(int /*index*/) { }
+    virtual void LoadScala() { }
+    virtual void PlaceScalaWindow(int /*left*/, int /*top*/) { }
+    virtual void RTXSCROOOOLPART2() { }
+    virtual void GotoAdRecordInScriptFile(int /*record*/) { }
+    virtual void ShowComingBAR() { }
+    virtual void OverlayLogo(int /*slot*/, const QString & /*file*/, int /*left*/, int /*top*/,
+        int /*height*/, int /*width*/, int /*kind*/, int /*smooth*/, int /*alpha*/)
+    {
+    }
+    virtual void SetIniLogoNames() { }
+    virtual void tmrPOLL_Timer() { }
 };
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item

@@ -1,0 +1,103 @@
+// The output window's graphics that the working window's overlay switches call: forwarded to
+// the on-air graphics, with the movies, pictures and timers the console drives by name.
+#include "playout/frmPlay.h"
+
+#include "platform/flash_player.h"
+#include "playout/output_stand_ins.h"
+
+#include <QLabel>
+#include <QTimer>
+
+void frmPlay::buildConsoleGraphics()
+{
+    const auto named = [](auto *object, const char *name) {
+        object->setObjectName(QString::fromLatin1(name));
+        return object;
+    };
+    const auto hidden = [this, &named](QWidget *widget, const char *name) {
+        widget->setParent(this);
+        widget->hide();
+        return named(widget, name);
+    };
+    picWaterMark = hidden(new QLabel, "picWaterMark");
+    picCricketScore = hidden(new QLabel, "picCricketScore");
+    picPollswf = hidden(new QLabel, "picPollswf");
+    shockcricketscore = new ShockwaveFlash(picCricketScore);
+    named(shockcricketscore, "shockcricketscore");
+    shockPoll = new ShockwaveFlash(picPollswf);
+    named(shockPoll, "shockPoll");
+    const auto timer = [this, &named](const char *name, int interval) {
+        auto *t = named(new QTimer(this), name);
+        t->setInterval(interval);
+        return t;
+    };
+    // Their work (score and poll requests, the layers' refresh) comes with the on-air graphics.
+    tmrDCricket = timer("tmrDCricket", 1000);
+    tmrCricketScoreswf = timer("tmrCricketScoreswf", 100);
+    tmrPOLL = timer("tmrPOLL", 60000);
+    tmrPollswf = timer("tmrPollswf", 100);
+}
+
+
+void frmPlay::RefreshInfoLines()
+{
+    m_graphics->RefreshInfoLines();
+}
+void frmPlay::tmrFlashNews_START(int Index)
+{
+    m_graphics->tmrFlashNews_START(Index);
+}
+void frmPlay::LoadScala()
+{
+    m_graphics->LoadScala();
+}
+void frmPlay::PlaceScalaWindow(int left, int top)
+{
+    m_graphics->PlaceScalaWindow(left, top);
+}
+void frmPlay::RTXSCROOOOLPART2()
+{
+    m_graphics->RTXSCROOOOLPART2();
+}
+void frmPlay::SkipToNextAD()
+{
+    m_graphics->SkipToNextAD();
+}
+void frmPlay::GotoAdRecordInScriptFile(int record)
+{
+    m_graphics->GotoAdRecordInScriptFile(record);
+}
+void frmPlay::ShowComingBAR()
+{
+    m_graphics->ShowComingBAR();
+}
+void frmPlay::OverlayLogo(int slot, const QString &file, int myleft, int mytop, int MYHEIGHT,
+    int MYWIDTH, int mytype, int smooth, int alphaLevel)
+{
+    m_graphics->OverlayLogo(
+        slot, file, myleft, mytop, MYHEIGHT, MYWIDTH, mytype, smooth, alphaLevel);
+}
+void frmPlay::SetIniLogoNames()
+{
+    m_graphics->SetIniLogoNames();
+}
+void frmPlay::LoadNShowChannelLogoz1()
+{
+    m_graphics->LoadNShowChannelLogoz(1);
+}
+void frmPlay::LoadNShowChannelLogoz2()
+{
+    m_graphics->LoadNShowChannelLogoz(2);
+}
+void frmPlay::LoadNShowChannelLogoz3()
+{
+    m_graphics->LoadNShowChannelLogoz(3);
+}
+void frmPlay::LoadNShowChannelLogoz4()
+{
+    m_graphics->LoadNShowChannelLogoz(4);
+}
+void frmPlay::tmrPOLL_Timer()
+{
+    m_graphics->tmrPOLL_Timer();
+}
