@@ -15,6 +15,7 @@
 #include "playlist/playlist_grid.h"
 #include "playlist/playlist_items.h"
 #include "playlist/up_down.h"
+#include "playlist/working_window_frame.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -105,6 +106,43 @@ frmMovieData::frmMovieData()
     resize(1100, 700);
     if (const SessionConsoleFactory &factory = sessionConsoleFactory())
         m_session = factory(*this);
+    m_frame = std::make_unique<WorkingWindowFrame>(*this);
+    buildFrameControls();
+}
+
+void frmMovieData::buildFrameControls()
+{
+    Label1 = label(this, "Label1");
+    Label5 = label(this, "Label5");
+    Label5->installEventFilter(this);
+    Command42 = button(this, "Command42", "Playlist");
+    Command43 = button(this, "Command43", "Time based");
+    cmdShortCuts = button(this, "cmdShortCuts", "Short Cuts");
+    Picture16->layout()->addWidget(Command42);
+    Picture7->layout()->addWidget(Command43);
+    if (auto *bar = qobject_cast<QBoxLayout *>(Picture10->layout())) {
+        bar->addWidget(cmdShortCuts);
+        bar->addWidget(Label5);
+    }
+    if (auto *top = qobject_cast<QBoxLayout *>(Picture7->layout()))
+        top->insertWidget(0, Label1);
+    // As the window is designed, before its load decides per edition.
+    for (QWidget *c : std::initializer_list<QWidget *> { cmdStartPlaylist, Command43, cmdNewPL,
+             Picture2, PictureCover, Label5 })
+        c->hide();
+    lblProgFrom->setText(QStringLiteral("0000 DONOTCHANGE"));
+    Picture10->installEventFilter(this);
+    Label19->installEventFilter(this);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMovieData::cmdExit_Click);
+    connect(Command42, &QPushButton::clicked, this, &frmMovieData::Command42_Click);
+    connect(Command43, &QPushButton::clicked, this, &frmMovieData::Command43_Click);
+    connect(SSTab2, &QTabWidget::currentChanged, this, &frmMovieData::SSTab2_Click);
+    connect(cmdShortCuts, &QPushButton::clicked, this, [] {
+        if (QWidget *tools = platform::windows::load(QStringLiteral("frmToolsGoto")))
+            tools->show();
+        else
+            qInfo().noquote() << "frmMovieData: frmToolsGoto is not built yet";
+    });
 }
 
 frmMovieData::~frmMovieData() = default;
@@ -405,6 +443,12 @@ QWidget *frmMovieData::buildSchedulePanel()
 
 bool frmMovieData::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == Label5)
+        Label5_DblClick();
+    if (event->type() == QEvent::MouseButtonDblClick && watched == Picture10)
+        Picture10_DblClick();
+    if (event->type() == QEvent::MouseButtonRelease && watched == Label19)
+        Label19_Click();
     if (watched == FlexG->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
         if (m_editing->FlexG_MouseDown(
@@ -459,27 +503,7 @@ QTableWidget *frmMovieData::targetGrid(bool mainOnly) const
 
 void frmMovieData::Form_Load()
 {
-    const SettingsStore &s = store();
-    SetIcon(platform::handles::windowHandle(this), QStringLiteral("AAA"), true);
-    // Tab controls take no colour of their own, so their face is painted over in the window's.
-    for (QTabWidget *tabs : { MediaBrowser1->SSTab1, SSTab2 }) {
-        const uint32_t handle = platform::handles::windowHandle(tabs);
-        SetPaintStyle(handle, 0);
-        SetSolidColor(handle, int32_t(platform::toWinColor(QColor(212, 211, 206))));
-        HookPaint(handle);
-    }
-    MagicBar1Text = platform::numberText(s.MagicBar1Top);
-    MagicBar2Text = platform::numberText(s.MagicBar2Top);
-    MediaBrowser1->SetupCategoryTabs();
-    MediaBrowser1->LoadExtraCategories();
-    if (m_session)
-        m_session->Form_Load();
-    if (m_session)
-        m_session->LoadSchedulePanel();
-    ListChanged = false;
-    PutGRIDHeadings();
-    // Returns at once in time-based playout.
-    SHOWPLAYLIST();
+    m_frame->Form_Load();
 }
 
 void frmMovieData::cmdStartPlaylist_Click()
@@ -614,9 +638,9 @@ void frmMovieData::cmdSave_Click()
 {
     m_files->cmdSave_Click();
 }
-void frmMovieData::OpenREF(const QString &fname, short IsThisTheMainFile)
+bool frmMovieData::OpenREF(const QString &fname, short IsThisTheMainFile)
 {
-    m_files->OpenREF(fname, IsThisTheMainFile);
+    return m_files->OpenREF(fname, IsThisTheMainFile);
 }
 void frmMovieData::OpenToClipBoard(const QString &fname)
 {
@@ -808,4 +832,94 @@ void frmMovieData::GoaheadEX(const QString &extmin)
 {
     if (m_session)
         m_session->GoaheadEX(extmin);
+}
+
+// The window's frame.
+void frmMovieData::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QWidget::changeEvent(event);
+}
+void frmMovieData::Form_Activate()
+{
+    m_frame->Form_Activate();
+}
+void frmMovieData::cmdExit_Click()
+{
+    m_frame->cmdExit_Click();
+}
+void frmMovieData::GAExit8()
+{
+    m_frame->GAExit8();
+}
+void frmMovieData::SSTab2_Click()
+{
+    m_frame->SSTab2_Click();
+}
+void frmMovieData::Command42_Click()
+{
+    m_frame->Command42_Click();
+}
+void frmMovieData::Command43_Click()
+{
+    m_frame->Command43_Click();
+}
+void frmMovieData::Label19_Click()
+{
+    PictureCover->hide();
+}
+void frmMovieData::Label5_DblClick()
+{
+    m_frame->Label5_DblClick();
+}
+void frmMovieData::Picture10_DblClick()
+{
+    m_frame->Picture10_DblClick();
+}
+double frmMovieData::Max(double x, double y)
+{
+    return x > y ? x : y;
+}
+double frmMovieData::Min(double x, double y)
+{
+    return x < y ? x : y;
+}
+QString frmMovieData::lblBackImageCaption() const
+{
+    const auto *back = findChild<QLabel *>(QStringLiteral("lblBackImage"));
+    return back ? back->text() : QString();
+}
+
+// The on-air console's procedures, kept by the console.
+#define KELVANE_FORWARD_TO_CONSOLE(procedure)                                                  \
+    void frmMovieData::procedure()                                                             \
+    {                                                                                          \
+        if (m_session)                                                                         \
+            m_session->procedure();                                                            \
+    }
+KELVANE_FORWARD_TO_CONSOLE(LoadLiveAdList)
+KELVANE_FORWARD_TO_CONSOLE(LoadOnlineVars)
+KELVANE_FORWARD_TO_CONSOLE(SetAspectRatio)
+KELVANE_FORWARD_TO_CONSOLE(cmdStopVideoDuringLive_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdSMSPoll_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdCricketScore_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdRefreshLogos_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdStartStopInfoLines_Click)
+KELVANE_FORWARD_TO_CONSOLE(cmdMovieName_Click)
+#undef KELVANE_FORWARD_TO_CONSOLE
+void frmMovieData::SetChromaNow(const QString &filenameX)
+{
+    if (m_session)
+        m_session->SetChromaNow(filenameX);
+}
+void frmMovieData::ShowHideCricketScores(int flag)
+{
+    if (m_session)
+        m_session->ShowHideCricketScores(flag);
+}
+void frmMovieData::HideOverlayLogos(int NOX)
+{
+    if (m_session)
+        m_session->HideOverlayLogos(NOX);
 }

@@ -29,6 +29,7 @@ class QTableView;
 class QTableWidget;
 class QTimer;
 class UpDownControl;
+class WorkingWindowFrame;
 
 // The working window: the playlist grid with its media browser, and the session controls. It
 // owns the controls and the values other windows reach; each subsystem's procedures live in
@@ -49,6 +50,15 @@ class frmMovieData : public QWidget {
     Q_PROPERTY(short AdPlayOverContinueMovie MEMBER AdPlayOverContinueMovie)
     Q_PROPERTY(short MovieHaltedForAds MEMBER MovieHaltedForAds)
     Q_PROPERTY(short FilmPaused MEMBER FilmPaused)
+    // The frame and the on-air console: values the output window reads and sets.
+    Q_PROPERTY(short ShockPoll_Visible MEMBER ShockPoll_Visible)
+    Q_PROPERTY(short CricketButtonPressed MEMBER CricketButtonPressed)
+    Q_PROPERTY(short ControlsHiddenDuringVideoPlayoutDuringLive MEMBER
+            ControlsHiddenDuringVideoPlayoutDuringLive)
+    // The live chroma background's path, as the chroma panel's label shows it.
+    Q_PROPERTY(QString lblBackImage READ lblBackImageCaption)
+    // The live input whose settings the live-input settings window edits, 1 to 4.
+    Q_PROPERTY(short LiveInputNumber MEMBER LiveInputNumber)
 
 public:
     frmMovieData();
@@ -233,9 +243,6 @@ public slots:
     void cmdStartPlaylist_Click();
     void cmdStartLive_Click();
     void cmdStopSession_Click();
-    // The end of a video over the live picture, until the console's live panel is built: the
-    // output restores the live source, then the video-over-live layer is emptied.
-    void cmdStopVideoDuringLive_Click();
     void HideOrShowCetainButtonsForSession();
     void ShowCertainButtonsOnStopSession();
     void Timer1_Timer();
@@ -250,7 +257,7 @@ public slots:
     bool SavePL(const QString &fname, short IsThisTheMainone);
     bool JustSave();
     void cmdSave_Click();
-    void OpenREF(const QString &fname, short IsThisTheMainFile);
+    bool OpenREF(const QString &fname, short IsThisTheMainFile);
     void OpenToClipBoard(const QString &fname);
     bool SaveSelection(const QString &fname);
 
@@ -330,11 +337,57 @@ public slots:
     void ContractVideoScheduled(const QString &fname, short Durn);
     void ExpandVideoScheduled();
 
+    // The window's frame: its load, activation, exit and tabs.
+    void Form_Activate();
+    void cmdExit_Click();
+    void GAExit8();
+    void SSTab2_Click();
+    void Command42_Click();
+    void Command43_Click();
+    void Label19_Click();
+    void Label5_DblClick();
+    void Picture10_DblClick();
+    double Max(double x, double y);
+    double Min(double x, double y);
+    // The on-air console's procedures that other windows call, kept by the console.
+    void LoadLiveAdList();
+    void LoadOnlineVars();
+    void SetAspectRatio();
+    void SetChromaNow(const QString &filenameX);
+    void cmdStopVideoDuringLive_Click();
+    void cmdSMSPoll_Click();
+    void ShowHideCricketScores(int flag);
+    void cmdCricketScore_Click();
+    void cmdRefreshLogos_Click();
+    void cmdStartStopInfoLines_Click();
+    void cmdMovieName_Click();
+    void HideOverlayLogos(int NOX);
+
+public:
+    // The frame's controls and values.
+    QLabel *Label1;
+    QLabel *Label5;
+    QPushButton *Command42;
+    QPushButton *Command43;
+    QPushButton *cmdShortCuts;
+    WorkingWindowFrame &frame() { return *m_frame; }
+    SessionConsolePart *console() { return m_session.get(); }
+    // The on-air console's values that the output window reads and sets (-1 = on).
+    short ShockPoll_Visible = 0;
+    short CricketButtonPressed = 0;
+    short ControlsHiddenDuringVideoPlayoutDuringLive = 0;
+    short InfoLinesStopped = 0;
+    uint8_t MovieNameShown = 0;
+    short LiveInputNumber = 0;
+    QString lblBackImageCaption() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
+    void buildFrameControls();
     void buildConsole(QLayout *into);
     QWidget *buildSchedulePanel();
     void onFileLoaded(const QString &fileName);
@@ -346,4 +399,5 @@ private:
     std::unique_ptr<GridEditing> m_editing;
     std::unique_ptr<GridMenus> m_menus;
     std::unique_ptr<SessionConsolePart> m_session;
+    std::unique_ptr<WorkingWindowFrame> m_frame;
 };

@@ -264,6 +264,10 @@ void MediaBrowser::FileForTab_DblClick(int index)
 
     m_playWholeFile = false;
     try {
+        if (openOnLiveView && openOnLiveView(MoreFFile)) {
+            emit liveViewLoaded(name);
+            return;
+        }
         PexorLoad->setVolume(0);
         PexorLoad->OpenFile(MoreFFile, 1.0, 1.2, 0);
         const double duration = PexorLoad->Duration();

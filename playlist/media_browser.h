@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include <array>
 #include <cstdint>
 
@@ -62,6 +64,13 @@ public:
     QLabel *lblAMfrom;
     QLabel *lblAMto;
 
+    // While the working window shows its live view, a double-clicked file opens there instead of
+    // in the preview: the hook opens it (throwing pexorin::AutomationError when it cannot) and
+    // answers true; false when the live view is not shown.
+    std::function<bool(const QString &file)> openOnLiveView;
+    // The list of the last double-click usable again (the live view's player events).
+    void enableLoadingList() { PexorLoad_Complete(); }
+
     // Public state.
     QString MoreFFile;
     int16_t HotCat4Extra = 0;
@@ -112,6 +121,8 @@ signals:
     // The mark button was pressed, the preview set at one second: the window opens the mark
     // window.
     void markInOutRequested();
+    // The double-clicked file opened in the live view's player.
+    void liveViewLoaded(const QString &fileName);
 
 private:
     void PexorLoad_OpenComplete();

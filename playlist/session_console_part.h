@@ -84,6 +84,23 @@ public:
     virtual void cmdCompressVideo_Click() {}
     virtual void ContractVideoScheduled(const QString &, int16_t) {}
     virtual void ExpandVideoScheduled() {}
+
+    // The on-air console's panels (live video, live ad list, online changes, chroma keying):
+    // their steps of the window's load and the procedures other windows call. A console without
+    // them does nothing.
+    virtual void LoadLiveAdList() {}
+    virtual void LoadChromaPanel() {}
+    virtual void LoadOnlineVars() {}
+    virtual void SetAspectRatio() {}
+    virtual void SetChromaNow(const QString &) {}
+    virtual void cmdStopVideoDuringLive_Click() {}
+    virtual void cmdSMSPoll_Click() {}
+    virtual void ShowHideCricketScores(int) {}
+    virtual void cmdCricketScore_Click() {}
+    virtual void cmdRefreshLogos_Click() {}
+    virtual void cmdStartStopInfoLines_Click() {}
+    virtual void cmdMovieName_Click() {}
+    virtual void HideOverlayLogos(int32_t) {}
 };
 
 using SessionConsoleFactory = std::function<std::unique_ptr<SessionConsolePart>(frmMovieData &)>;

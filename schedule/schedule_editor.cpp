@@ -115,14 +115,8 @@ ScheduleEditor::~ScheduleEditor()
 
 void ScheduleEditor::LoadSchedulePanel()
 {
+    // The window's frame has laid the panel out by then.
     const SettingsStore &s = store();
-    if (s.TimeBasedPlayout == 1) {
-        // The schedule panel takes the playlist panel's place.
-        w.MediaBrowser1->SSTab1->hide();
-        w.Picture7->hide();
-        w.Picture16->show();
-        w.Picture16->raise();
-    }
     if (s.TimeBasedPlayout != 1 || s.PyrrellEdition == 1)
         return;
     m_day.SetupScheduleGrid();

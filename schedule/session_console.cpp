@@ -14,6 +14,11 @@
 #include "playlist/media_browser.h"
 #include "core/playlist_alignment.h"
 #include "schedule/on_air_panels.h"
+#include "schedule/console_output.h"
+#include "schedule/chroma_keying.h"
+#include "schedule/live_ad_editor.h"
+#include "schedule/live_video_panel.h"
+#include "schedule/online_changes.h"
 #include "schedule/output_window.h"
 #include "schedule/playback_controls.h"
 #include "schedule/timebased_engine.h"
@@ -36,7 +41,7 @@ namespace {
 
 const QString kOutput = QStringLiteral("frmPlay");
 
-enum ConsoleTab { LiveVideo = 0, PlayList = 1, OnlineChanges = 2, ChromaKeying = 3 };
+enum ConsoleTab { LiveVideo = 0, PlayList = 1, OnlineChangesTab = 2, ChromaKeyingTab = 3 };
 
 // Placed this far left, the output goes to a video card and stays off the desktop.
 constexpr double kOffDesktopTwips = -85000;
@@ -91,6 +96,63 @@ SessionConsole::SessionConsole(frmMovieData &window)
     QObject::connect(
         m_controls->tmrLiveinTB, &QTimer::timeout, &w, &frmMovieData::tmrLiveinTB_Timer);
     m_panels = std::make_unique<OnAirPanels>(w);
+    m_liveVideo = new LiveVideoPanel(w, w.SSTab2->widget(LiveVideo));
+    m_liveAds = new LiveAdEditor(w, w.SSTab2->widget(LiveVideo));
+    m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
+    m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
+}
+
+void SessionConsole::LoadLiveAdList()
+{
+    m_liveAds->LoadLiveAdList();
+}
+void SessionConsole::cmdStopVideoDuringLive_Click()
+{
+    m_liveVideo->cmdStopVideoDuringLive_Click();
+}
+void SessionConsole::LoadChromaPanel()
+{
+    m_chroma->LoadChromaPanel();
+}
+void SessionConsole::LoadOnlineVars()
+{
+    m_online->LoadOnlineVars();
+}
+void SessionConsole::SetAspectRatio()
+{
+    m_chroma->SetAspectRatio();
+}
+void SessionConsole::SetChromaNow(const QString &filenameX)
+{
+    m_chroma->SetChromaNow(filenameX);
+}
+void SessionConsole::cmdSMSPoll_Click()
+{
+    m_online->cmdSMSPoll_Click();
+}
+void SessionConsole::ShowHideCricketScores(int flag)
+{
+    m_online->ShowHideCricketScores(flag);
+}
+void SessionConsole::cmdCricketScore_Click()
+{
+    m_online->cmdCricketScore_Click();
+}
+void SessionConsole::cmdRefreshLogos_Click()
+{
+    m_online->cmdRefreshLogos_Click();
+}
+void SessionConsole::cmdStartStopInfoLines_Click()
+{
+    m_online->cmdStartStopInfoLines_Click();
+}
+void SessionConsole::cmdMovieName_Click()
+{
+    m_online->cmdMovieName_Click();
+}
+void SessionConsole::HideOverlayLogos(int32_t NOX)
+{
+    m_online->HideOverlayLogos(NOX);
 }
 
 SessionConsole::~SessionConsole()
@@ -215,38 +277,33 @@ void SessionConsole::ExpandVideoScheduled()
 
 QWidget *SessionConsole::outputWindow()
 {
-    return platform::windows::find(kOutput);
+    return console_output::outputWindow();
 }
 
 platform::windows::CallResult SessionConsole::askOutput(
     const char *procedure, const QVariantList &args)
 {
-    return platform::windows::callOn(outputWindow(), QLatin1String(procedure), args);
+    return console_output::askOutput(procedure, args);
 }
 
 void SessionConsole::callOutput(const char *procedure, const QVariantList &args)
 {
-    if (!askOutput(procedure, args).delivered())
-        qInfo().noquote() << "frmMovieData:" << procedure << "not delivered to the output window";
+    console_output::callOutput(procedure, args);
 }
 
 QVariant SessionConsole::outputValue(const char *name)
 {
-    const QWidget *output = outputWindow();
-    return output ? output->property(name) : QVariant();
+    return console_output::outputValue(name);
 }
 
 void SessionConsole::setOutputValue(const char *name, const QVariant &value)
 {
-    if (QWidget *output = outputWindow())
-        output->setProperty(name, value);
+    console_output::setOutputValue(name, value);
 }
 
 void SessionConsole::callOutputPlayer(const char *procedure, const QVariantList &args)
 {
-    if (QWidget *output = outputWindow())
-        platform::windows::callOn(
-            output->findChild<QObject *>(QStringLiteral("Pexor1")), QLatin1String(procedure), args);
+    console_output::callOutputPlayer(procedure, args);
 }
 
 void SessionConsole::callWorkingWindow(const char *procedure)
@@ -259,8 +316,8 @@ void SessionConsole::Form_Load()
 {
     store().MovieDataLoaded = -1;
     // Back in use only while a session runs.
-    w.SSTab2->setTabEnabled(OnlineChanges, false);
-    w.SSTab2->setTabEnabled(ChromaKeying, false);
+    w.SSTab2->setTabEnabled(OnlineChangesTab, false);
+    w.SSTab2->setTabEnabled(ChromaKeyingTab, false);
     m_controls->Form_Load();
     m_panels->Form_Load();
 }
@@ -509,10 +566,10 @@ void SessionConsole::cmdStartLive_Click()
 void SessionConsole::HideOrShowCetainButtonsForSession()
 {
     const SettingsStore &s = store();
-    w.SSTab2->setTabEnabled(OnlineChanges, true);
-    w.SSTab2->setTabEnabled(ChromaKeying, !(s.QuillorEdition == 1 || s.QuillorProEdition == 1));
+    w.SSTab2->setTabEnabled(OnlineChangesTab, true);
+    w.SSTab2->setTabEnabled(ChromaKeyingTab, !(s.QuillorEdition == 1 || s.QuillorProEdition == 1));
     if (s.SonvelEdition == 1) {
-        for (int tab : { LiveVideo, OnlineChanges, ChromaKeying })
+        for (int tab : { LiveVideo, OnlineChangesTab, ChromaKeyingTab })
             w.SSTab2->setTabEnabled(tab, false);
     }
     w.Command29->setEnabled(false);
@@ -568,8 +625,8 @@ void SessionConsole::cmdStopSession_Click()
         if (auto *refresh = output->findChild<QTimer *>(QStringLiteral("tmrRefreshScala")))
             refresh->stop();
     }
-    w.SSTab2->setTabEnabled(OnlineChanges, false);
-    w.SSTab2->setTabEnabled(ChromaKeying, false);
+    w.SSTab2->setTabEnabled(OnlineChangesTab, false);
+    w.SSTab2->setTabEnabled(ChromaKeyingTab, false);
     w.cmdMonitor->setEnabled(false);
     traceStep("CSS-3");
     ShowCertainButtonsOnStopSession();

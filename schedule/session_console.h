@@ -11,6 +11,10 @@
 #include <memory>
 
 class OnAirPanels;
+class ChromaKeying;
+class LiveAdEditor;
+class LiveVideoPanel;
+class OnlineChanges;
 class OutputWindowByName;
 class PlaybackControls;
 class QWidget;
@@ -120,6 +124,25 @@ public:
     void ContractVideoScheduled(const QString &fname, int16_t Durn) override;
     void ExpandVideoScheduled() override;
 
+    // The on-air console's panels.
+    void LoadLiveAdList() override;
+    void LoadChromaPanel() override;
+    void LoadOnlineVars() override;
+    void SetAspectRatio() override;
+    void SetChromaNow(const QString &filenameX) override;
+    void cmdSMSPoll_Click() override;
+    void ShowHideCricketScores(int flag) override;
+    void cmdCricketScore_Click() override;
+    void cmdRefreshLogos_Click() override;
+    void cmdStartStopInfoLines_Click() override;
+    void cmdMovieName_Click() override;
+    void HideOverlayLogos(int32_t NOX) override;
+    LiveAdEditor &liveAds() { return *m_liveAds; }
+    OnlineChanges &onlineChanges() { return *m_online; }
+    ChromaKeying &chroma() { return *m_chroma; }
+    LiveVideoPanel &liveVideo() { return *m_liveVideo; }
+    void cmdStopVideoDuringLive_Click() override;
+
     TimeBasedEngine &engine() { return *m_engine; }
     PlaybackControls &controls() { return *m_controls; }
     OnAirPanels &panels() { return *m_panels; }
@@ -164,4 +187,9 @@ private:
     std::unique_ptr<TimeBasedEngine> m_engine;
     // The panels around the output: monitor, shortcuts, squeeze, back-in, magic bars, record.
     std::unique_ptr<OnAirPanels> m_panels;
+    // The console's panels; children of their tab pages, so the window deletes them.
+    LiveAdEditor *m_liveAds = nullptr;
+    OnlineChanges *m_online = nullptr;
+    ChromaKeying *m_chroma = nullptr;
+    LiveVideoPanel *m_liveVideo = nullptr;
 };

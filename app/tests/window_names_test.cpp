@@ -81,7 +81,6 @@ const char *const kRelaySites[] = {
     "core/browse.cpp",
     "core/dialog_replies.cpp",
     "playout/output_stand_ins.cpp",
-    "playlist/video_over_live_stop.cpp",
     "schedule/output_link.cpp",
     "schedule/output_window.cpp",
     "schedule/session_console.cpp",

@@ -1,0 +1,479 @@
+#include "schedule/online_changes.h"
+
+#include "core/dialogs.h"
+#include "core/placeholder_window.h"
+#include "core/store.h"
+#include "platform/handles.h"
+#include "platform/profile.h"
+#include "platform/value_rules.h"
+#include "playlist/frmMovieData.h"
+#include "playout/overlay_layers.h"
+#include "schedule/console_output.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cmath>
+#include <vector>
+#include <utility>
+
+using namespace console_output;
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const char *caption)
+{
+    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+int layer(uint8_t entry)
+{
+    return int(store().LayerBase) + entry;
+}
+
+// Another window, shown modeless; a placeholder while it is not built.
+QWidget *showWindow(const char *name, int tab = -1)
+{
+    QWidget *window = PlaceholderWindow::showWindow(QString::fromLatin1(name));
+    if (window && tab >= 0) {
+        if (auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("SSTab1")))
+            tabs->setCurrentIndex(tab);
+    }
+    return window;
+}
+
+// A picture of the output window, handed to its player as a bitmap handle for one call.
+void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
+{
+    QWidget *output = outputWindow();
+    QWidget *picture = output ? output->findChild<QWidget *>(QLatin1String(control)) : nullptr;
+    if (!picture)
+        return;
+    const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
+    callOutputPlayer("SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
+    platform::handles::releaseBitmap(handle);
+}
+
+QObject *outputControl(const char *name)
+{
+    QWidget *output = outputWindow();
+    return output ? output->findChild<QObject *>(QLatin1String(name)) : nullptr;
+}
+
+void callControl(QObject *control, const char *procedure, const QVariantList &args = {})
+{
+    if (control)
+        platform::windows::callOn(control, QLatin1String(procedure), args);
+}
+
+struct LogoSlot {
+    int16_t show;
+    int32_t left, top, height, width;
+    int16_t kind;
+    uint8_t transparency;
+};
+
+LogoSlot logoSlot(int n)
+{
+    const SettingsStore &s = store();
+    switch (n) {
+    case 1:
+        return { s.ShowLogo1, s.LogoLeft1, s.LogoTop1, s.LogoHT1, s.LogoWD1, s.LogoTB1,
+            s.LogoTrans1 };
+    case 2:
+        return { s.ShowLogo2, s.LogoLeft2, s.LogoTop2, s.LogoHT2, s.LogoWD2, s.LogoTB2,
+            s.LogoTrans2 };
+    case 3:
+        return { s.ShowLogo3, s.LogoLeft3, s.LogoTop3, s.LogoHT3, s.LogoWD3, s.LogoTB3,
+            s.LogoTrans3 };
+    default:
+        return { s.ShowLogo4, s.LogoLeft4, s.LogoTop4, s.LogoHT4, s.LogoWD4, s.LogoTB4,
+            s.LogoTrans4 };
+    }
+}
+
+// The file now shown in logo slot n, as the output window's logo loaders keep it.
+QString logoFile(int n)
+{
+    static const char *const names[]
+        = { "LogoFilePath1", "LogoFilePath2", "LogoFilePath3", "LogoFilePath4" };
+    return outputValue(names[n - 1]).toString();
+}
+
+// The poll service's SMS number: a setting of the edition's settings file, empty by default.
+QString pollSmsNumber()
+{
+    return platform::profile::readString(
+        store().IniPath, QStringLiteral("General"), QStringLiteral("PollSMSNumber"), QString(), 256);
+}
+
+const char *const kHideForSession[] = { "HideLogo1ForThisSession", "HideLogo2ForThisSession",
+    "HideLogo3ForThisSession", "HideLogo4ForThisSession" };
+
+} // namespace
+
+OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
+    : QObject(panel)
+    , w(window)
+{
+    cmdStartStopInfoLines = button(panel, "cmdStartStopInfoLines", "Start");
+    cmdRefreshInfoLines = button(panel, "cmdRefreshInfoLines", "Refresh");
+    cmdSetInfoLines = button(panel, "cmdSetInfoLines", "Set");
+    cmdStartStopScrolls = button(panel, "cmdStartStopScrolls", "Stop");
+    cmdRefreshScrolls = button(panel, "cmdRefreshScrolls", "Refresh");
+    cmdNextScroll = button(panel, "cmdNextScroll", "Next Scroll");
+    txtgoto = new QLineEdit(panel);
+    txtgoto->setObjectName(QStringLiteral("txtgoto"));
+    cmdScrollGoto = button(panel, "cmdScrollGoto", "Go to Ad");
+    Command5 = button(panel, "Command5", "Set");
+    cmdStartStopBreakingNews = button(panel, "cmdStartStopBreakingNews", "Start");
+    cmdSetBNEws = button(panel, "cmdSetBNEws", "Set");
+    Command7 = button(panel, "Command7", "Captions");
+    cmdWeatherBox = button(panel, "cmdWeatherBox", "Start");
+    cmdSetWeather = button(panel, "cmdSetWeather", "Set");
+    cmdRefreshLogos = button(panel, "cmdRefreshLogos", "Refresh");
+    cmdSetLogos = button(panel, "cmdSetLogos", "Set");
+    cmdSetPositions = button(panel, "cmdSetPositions", "Positions");
+    cmdCricketScore = button(panel, "cmdCricketScore", "Live Score");
+    cmdCricketScore->setToolTip(QStringLiteral("Display Live Crickets Scores from the Internet"));
+    cmdSMSPoll = button(panel, "cmdSMSPoll", "SMS Poll");
+    Picture17 = new QWidget(panel);
+    Picture17->setObjectName(QStringLiteral("Picture17"));
+    Command22 = button(Picture17, "Command22", "Cricket");
+    cmdCricketScores2 = button(Picture17, "cmdCricketScores2", "Cricket");
+    cmdCricketScores2->hide();
+    cmdFootBall = button(Picture17, "cmdFootBall", "FootBall");
+    auto *extras = new QHBoxLayout(Picture17);
+    for (QPushButton *b : { Command22, cmdCricketScores2, cmdFootBall })
+        extras->addWidget(b);
+
+    auto *box = new QWidget(panel);
+    auto *grid = new QGridLayout(box);
+    const std::pair<const char *, std::vector<QWidget *>> groups[] = {
+        { "Info Lines", { cmdStartStopInfoLines, cmdRefreshInfoLines, cmdSetInfoLines } },
+        { "Scroll Ads", { cmdStartStopScrolls, cmdRefreshScrolls, cmdNextScroll, txtgoto,
+                            cmdScrollGoto, Command5 } },
+        { "Breaking News", { cmdStartStopBreakingNews, cmdSetBNEws, Command7 } },
+        { "Weather Box", { cmdWeatherBox, cmdSetWeather } },
+        { "Channel Logos", { cmdRefreshLogos, cmdSetLogos, cmdSetPositions } },
+        { "Extras", { cmdCricketScore, cmdSMSPoll, Picture17 } },
+    };
+    int row = 0;
+    for (const auto &[caption, controls] : groups) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), box), row, 0);
+        int col = 1;
+        for (QWidget *c : controls)
+            grid->addWidget(c, row, col++);
+        ++row;
+    }
+    if (QLayout *layout = panel->layout())
+        layout->addWidget(box);
+
+    tmrLogoFade.setInterval(20);
+    connect(&tmrLogoFade, &QTimer::timeout, this, &OnlineChanges::fadeTick);
+    int n = 1;
+    for (QCheckBox *logo : logoBoxes()) {
+        connect(logo, &QCheckBox::toggled, this, [this, n] { chkLogo_Click(n); });
+        ++n;
+    }
+    connect(cmdStartStopInfoLines, &QPushButton::clicked, &w,
+        &frmMovieData::cmdStartStopInfoLines_Click);
+    connect(cmdRefreshInfoLines, &QPushButton::clicked, this,
+        [] { callOutput("RefreshInfoLines"); });
+    connect(cmdSetInfoLines, &QPushButton::clicked, this, [] { showWindow("frmNewsRelevant", 1); });
+    connect(cmdStartStopScrolls, &QPushButton::clicked, this,
+        &OnlineChanges::cmdStartStopScrolls_Click);
+    connect(cmdRefreshScrolls, &QPushButton::clicked, this,
+        &OnlineChanges::cmdRefreshScrolls_Click);
+    connect(cmdNextScroll, &QPushButton::clicked, this, [] { callOutput("SkipToNextAD"); });
+    connect(cmdScrollGoto, &QPushButton::clicked, this, &OnlineChanges::cmdScrollGoto_Click);
+    connect(Command5, &QPushButton::clicked, this, [] { showWindow("frmScriptsForEdit"); });
+    connect(cmdStartStopBreakingNews, &QPushButton::clicked, this,
+        &OnlineChanges::cmdStartStopBreakingNews_Click);
+    connect(cmdSetBNEws, &QPushButton::clicked, this, [] { showWindow("frmNewsRelevant", 0); });
+    connect(Command7, &QPushButton::clicked, this, [] {
+        if (!platform::windows::call("frmNewsRelevant", "cmdEditCaptions_Click").delivered())
+            qInfo().noquote() << "frmMovieData: frmNewsRelevant is not built yet";
+    });
+    connect(cmdWeatherBox, &QPushButton::clicked, this,
+        [] { callOutput("KeyForWeatherPressed"); });
+    connect(cmdSetWeather, &QPushButton::clicked, this, [] { showWindow("frmWeather"); });
+    connect(w.cmdComingUpBar, &QPushButton::clicked, this, [] { callOutput("ShowComingBAR"); });
+    connect(w.cmdMovieName, &QPushButton::clicked, &w, &frmMovieData::cmdMovieName_Click);
+    connect(cmdRefreshLogos, &QPushButton::clicked, &w, &frmMovieData::cmdRefreshLogos_Click);
+    connect(cmdSetLogos, &QPushButton::clicked, this, [] { showWindow("frmChannelLogos"); });
+    connect(cmdSetPositions, &QPushButton::clicked, this, [] { showWindow("frmPositioning2007"); });
+    connect(cmdCricketScore, &QPushButton::clicked, &w, &frmMovieData::cmdCricketScore_Click);
+    connect(cmdSMSPoll, &QPushButton::clicked, &w, &frmMovieData::cmdSMSPoll_Click);
+    connect(Command22, &QPushButton::clicked, this, &OnlineChanges::Command22_Click);
+    connect(cmdCricketScores2, &QPushButton::clicked, this, &OnlineChanges::Command22_Click);
+    connect(cmdFootBall, &QPushButton::clicked, this, &OnlineChanges::cmdFootBall_Click);
+}
+
+std::array<QCheckBox *, 4> OnlineChanges::logoBoxes() const
+{
+    return { w.chkLogo1, w.chkLogo2, w.chkLogo3, w.chkLogo4 };
+}
+
+void OnlineChanges::LoadOnlineVars()
+{
+    const bool crawlers = store().ShowCrawlers != 0;
+    for (QWidget *c : std::initializer_list<QWidget *> {
+             cmdStartStopScrolls, cmdRefreshScrolls, cmdNextScroll, txtgoto, cmdScrollGoto })
+        c->setEnabled(crawlers);
+}
+
+void OnlineChanges::chkLogo_Click(int n)
+{
+    if (w.LogoSwitchesArmed == 0)
+        return;
+    const int slot = n - 1;
+    QCheckBox *box = logoBoxes()[size_t(slot)];
+    if (!box->isChecked()) {
+        HideOverlayLogos(slot, [n] { setOutputValue(kHideForSession[n - 1], 1); });
+        return;
+    }
+    const LogoSlot logo = logoSlot(n);
+    if (logo.show == 1) {
+        callOutput("OverlayLogo", { slot, logoFile(n), logo.left, logo.top, logo.height,
+                                      logo.width, logo.kind, 1, logo.transparency });
+        setOutputValue(kHideForSession[slot], 0);
+        return;
+    }
+    ShowMsg(QStringLiteral("Logo %1 is Not Set").arg(n));
+    box->setChecked(false);
+}
+
+void OnlineChanges::HideOverlayLogos(int NOX, std::function<void()> then)
+{
+    // A fade still running ends first: each slot fades whole.
+    while (fading())
+        fadeTick();
+    for (QCheckBox *box : logoBoxes())
+        box->setEnabled(false);
+    m_afterFade = std::move(then);
+    if (NOX < 0 || NOX > 3) {
+        // No slot: nothing fades.
+        m_fadeLayer = -1;
+        m_fadeSteps = 1;
+        m_fadeDone = 1;
+        fadeTick();
+        return;
+    }
+    m_fadeLayer = layer(OverlayLayerTable::LayerLogo1) + NOX;
+    m_fadeFrom = logoSlot(NOX + 1).transparency;
+    m_fadeDone = 0;
+    // The counter's values from the transparency down to 0 in steps of 0.03, then a last 0.
+    m_fadeSteps = int(std::floor(m_fadeFrom / 0.03 + 1e-9)) + 1;
+    tmrLogoFade.start();
+}
+
+void OnlineChanges::fadeTick()
+{
+    const int perTick = (m_fadeSteps + kFadeTicks - 1) / kFadeTicks;
+    for (int i = 0; i < perTick && m_fadeDone < m_fadeSteps; ++i, ++m_fadeDone) {
+        const double counter = m_fadeFrom - 0.03 * m_fadeDone;
+        callOutputPlayer(
+            "SetOverlayAlpha", { m_fadeLayer, int(platform::roundHalfEven(counter)) });
+    }
+    if (m_fadeDone < m_fadeSteps)
+        return;
+    tmrLogoFade.stop();
+    if (m_fadeLayer >= 0)
+        callOutputPlayer("SetOverlayAlpha", { m_fadeLayer, 0 });
+    m_fadeSteps = 0;
+    for (QCheckBox *box : logoBoxes())
+        box->setEnabled(true);
+    if (std::function<void()> then = std::exchange(m_afterFade, {}))
+        then();
+}
+
+void OnlineChanges::cmdRefreshLogos_Click()
+{
+    const SettingsStore &s = store();
+    cmdRefreshLogos->setEnabled(false);
+    if (!(s.ShowCrawlers == 1 && s.ScrollState != 1)) {
+        callOutput("SetIniLogoNames");
+        callOutput("EnableLogos");
+        const int16_t shows[] = { s.ShowLogo1, s.ShowLogo2, s.ShowLogo3, s.ShowLogo4 };
+        int i = 0;
+        for (QCheckBox *box : logoBoxes())
+            box->setChecked(shows[i++] == 1);
+    }
+    callOutput("LoadNShowChannelLogoz1");
+    callOutput("LoadNShowChannelLogoz2");
+    callOutput("LoadNShowChannelLogoz3");
+    callOutput("LoadNShowChannelLogoz4");
+    if (s.ShowLogo5 == 1)
+        laySnapshot("picWaterMark", layer(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
+            s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 0xFFFFFF : 0, s.WMARKTRANS);
+    cmdRefreshLogos->setEnabled(true);
+}
+
+void OnlineChanges::cmdCricketScore_Click()
+{
+    if (w.CricketButtonPressed == -1) {
+        ShowHideCricketScores(0);
+        w.CricketButtonPressed = 0;
+    } else {
+        ShowHideCricketScores(1);
+        w.CricketButtonPressed = -1;
+    }
+}
+
+void OnlineChanges::ShowHideCricketScores(int flag)
+{
+    const SettingsStore &s = store();
+    const int scores = layer(OverlayLayerTable::LayerScores);
+    if (flag == 0) {
+        callOutputPlayer("SetOverlayAlpha", { scores, 0 });
+    } else if (flag == 1) {
+        callControl(outputControl("shockcricketscore"), "Play");
+        laySnapshot("picCricketScore", scores, s.SCORELEFT, s.SCORETOP, 65280, 255);
+        enableOutputTimer("tmrDCricket", false);
+        enableOutputTimer("tmrCricketScoreswf", true);
+    }
+}
+
+void OnlineChanges::cmdStartStopInfoLines_Click()
+{
+    const SettingsStore &s = store();
+    if (cmdStartStopInfoLines->text() == QLatin1String("Stop")) {
+        cmdStartStopInfoLines->setText(QStringLiteral("Start"));
+        w.InfoLinesStopped = 1;
+        callOutput("HideInfoLinesOnly");
+        return;
+    }
+    if (s.InfoLine1show != 1 && s.InfoLine2show != 1 && s.InfoLine3show != 1
+        && s.InfoLine4show != 1)
+        return;
+    cmdStartStopInfoLines->setText(QStringLiteral("Stop"));
+    w.InfoLinesStopped = 0;
+    for (int index = 0; index < 4; ++index)
+        callOutput("tmrFlashNews_START", { index });
+}
+
+void OnlineChanges::cmdStartStopScrolls_Click()
+{
+    SettingsStore &s = store();
+    if (s.ScrollEngine == QLatin1String("QUENVAR")) {
+        callOutput("SkeySPressed");
+    } else if (s.ScrollEngine == QLatin1String("SCALA")) {
+        if (cmdStartStopScrolls->text() == QLatin1String("Start")) {
+            cmdStartStopScrolls->setText(QStringLiteral("Stop"));
+            s.ScrollsStoppedByOperator = 0;
+            callOutput("LoadScala");
+        } else {
+            cmdStartStopScrolls->setText(QStringLiteral("Start"));
+            s.ScrollsStoppedByOperator = 1;
+            callOutput("PlaceScalaWindow", { 0, int(s.SCALATOP) });
+        }
+    }
+}
+
+void OnlineChanges::cmdRefreshScrolls_Click()
+{
+    if (store().ScrollEngine == QLatin1String("QUENVAR"))
+        callOutput("RTXSCROOOOLPART2");
+}
+
+void OnlineChanges::cmdScrollGoto_Click()
+{
+    const double n = platform::leadingNumber(txtgoto->text());
+    if (n > 0)
+        callOutput("GotoAdRecordInScriptFile", { int(platform::roundHalfEven(n + 1)) });
+}
+
+void OnlineChanges::cmdStartStopBreakingNews_Click()
+{
+    SettingsStore &s = store();
+    if (outputValue("BreakingNewsShowing").toInt() == 1) {
+        s.BreakingNewsOn = 0;
+        callOutput("ShowBreakingNews", { 0 });
+    } else {
+        s.BreakingNewsOn = 1;
+        callOutput("ShowBreakingNews", { 1 });
+    }
+}
+
+void OnlineChanges::cmdMovieName_Click()
+{
+    if (w.MovieNameShown == 0) {
+        w.MovieNameShown = 1;
+        callOutput("ShowMovieNameContinuous");
+    } else {
+        callOutput("HideMovieNameContinuous");
+        w.MovieNameShown = 0;
+    }
+}
+
+QString OnlineChanges::pollYesLine(const QString &serviceId, const QString &smsNumber)
+{
+    return QStringLiteral("For Yes type \rQUENVAR ") + serviceId
+        + QStringLiteral(" Y\rand Send it to ") + smsNumber;
+}
+
+QString OnlineChanges::pollNoLine(const QString &serviceId, const QString &smsNumber)
+{
+    return QStringLiteral("For No type \rQUENVAR ") + serviceId
+        + QStringLiteral(" N\rand Send it to ") + smsNumber;
+}
+
+void OnlineChanges::cmdSMSPoll_Click()
+{
+    const SettingsStore &s = store();
+    if (s.JOVAKID.isEmpty())
+        return;
+    if (w.ShockPoll_Visible == -1) {
+        w.ShockPoll_Visible = 0;
+        enableOutputTimer("tmrPOLL", false);
+        enableOutputTimer("tmrPollswf", false);
+        callOutputPlayer("SetOverlayAlpha", { layer(OverlayLayerTable::LayerPoll), 0 });
+        return;
+    }
+    QObject *poll = outputControl("shockPoll");
+    const QString sms = pollSmsNumber();
+    const QString no = pollNoLine(s.JOVAKID, sms);
+    const std::pair<const char *, QString> lines[] = { { "txtLine1", s.PollQn },
+        { "txtLine2", pollYesLine(s.JOVAKID, sms) }, { "txtLine3", no },
+        { "txtLine4", no }, { "txtLine5", no } };
+    for (const auto &[name, text] : lines)
+        callControl(poll, "SetVariable", { QString::fromLatin1(name), text });
+    callOutput("tmrPOLL_Timer");
+    enableOutputTimer("tmrPOLL", true);
+    w.ShockPoll_Visible = -1;
+    callControl(poll, "GotoFrame", { 1 });
+    callControl(poll, "Play");
+    if (auto *movie = qobject_cast<QWidget *>(poll))
+        movie->setGeometry(0, 0, 200, 150);
+    if (QWidget *output = outputWindow()) {
+        if (auto *box = output->findChild<QWidget *>(QStringLiteral("picPollswf")))
+            box->resize(200, 150);
+    }
+    laySnapshot("picPollswf", layer(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
+        -1, 255);
+    enableOutputTimer("tmrPollswf", true);
+}
+
+void OnlineChanges::Command22_Click()
+{
+    if (store().ChannelStarted != 0)
+        showWindow("frmDirectCricketScores");
+    else
+        ShowMsg(QStringLiteral("For Direct Cricket Scores, Start the Channel First"));
+}
+
+void OnlineChanges::cmdFootBall_Click()
+{
+    // No football score window exists: on air the button does nothing.
+    if (store().ChannelStarted == 0)
+        ShowMsg(QStringLiteral("For Direct FootBall Scores, Start the Channel First"));
+}
