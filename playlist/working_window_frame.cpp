@@ -328,7 +328,7 @@ void WorkingWindowFrame::LoadErrorTrap(int number, const QString &description)
             "Videos Path Error... Please correct the Video Paths set in Folders Option"));
         if (QWidget *cat = platform::windows::load(QStringLiteral("frmCat"))) {
             cat->show();
-            platform::windows::callOn(cat, QStringLiteral("HideFrmData"));
+            platform::windows::call(QStringLiteral("frmCat"), QStringLiteral("HideFrmData"));
         } else {
             qInfo().noquote() << "frmMovieData: frmCat is not built yet";
         }

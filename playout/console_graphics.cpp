@@ -3,6 +3,7 @@
 #include "playout/frmPlay.h"
 
 #include "platform/flash_player.h"
+#include "platform/named_widget.h"
 #include "playout/output_stand_ins.h"
 
 #include <QLabel>
@@ -10,24 +11,19 @@
 
 void frmPlay::buildConsoleGraphics()
 {
-    const auto named = [](auto *object, const char *name) {
-        object->setObjectName(QString::fromLatin1(name));
-        return object;
-    };
-    const auto hidden = [this, &named](QWidget *widget, const char *name) {
+    const auto hidden = [this](QWidget *widget, const char *name) {
         widget->setParent(this);
         widget->hide();
-        return named(widget, name);
+        return named(widget, QString::fromLatin1(name));
     };
     picWaterMark = hidden(new QLabel, "picWaterMark");
     picCricketScore = hidden(new QLabel, "picCricketScore");
     picPollswf = hidden(new QLabel, "picPollswf");
-    shockcricketscore = new ShockwaveFlash(picCricketScore);
-    named(shockcricketscore, "shockcricketscore");
-    shockPoll = new ShockwaveFlash(picPollswf);
-    named(shockPoll, "shockPoll");
-    const auto timer = [this, &named](const char *name, int interval) {
-        auto *t = named(new QTimer(this), name);
+    shockcricketscore
+        = named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore"));
+    shockPoll = named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll"));
+    const auto timer = [this](const char *name, int interval) {
+        auto *t = named(new QTimer(this), QString::fromLatin1(name));
         t->setInterval(interval);
         return t;
     };

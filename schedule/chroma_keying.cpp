@@ -7,6 +7,7 @@
 #include "platform/back_color.h"
 #include "platform/handles.h"
 #include "platform/launcher.h"
+#include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/value_rules.h"
@@ -70,35 +71,29 @@ ChromaKeying::ChromaKeying(frmMovieData &window, QWidget *panel)
     : QObject(panel)
     , w(window)
 {
-    const auto named = [](QWidget *c, const char *name) {
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
-    };
-    Frame1 = named(new QWidget(panel), "Frame1");
+    Frame1 = named(new QWidget(panel), QStringLiteral("Frame1"));
     auto *group = new QButtonGroup(this);
     auto *inputs = new QHBoxLayout(Frame1);
     inputs->addWidget(new QLabel(QStringLiteral("Select Live"), Frame1));
     for (int i = 0; i < 4; ++i) {
-        Option1[size_t(i)] = new QRadioButton(QStringLiteral(" %1").arg(i + 1), Frame1);
-        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        Option1[size_t(i)] = named(new QRadioButton(QStringLiteral(" %1").arg(i + 1), Frame1),
+            QStringLiteral("Option1_%1").arg(i));
         group->addButton(Option1[size_t(i)], i);
         inputs->addWidget(Option1[size_t(i)]);
     }
     Option1[0]->setChecked(true);
-    Picture23 = named(new QWidget(panel), "Picture23");
+    Picture23 = named(new QWidget(panel), QStringLiteral("Picture23"));
     Picture23->setMinimumSize(24, 24);
     Picture23->installEventFilter(this);
-    HScroll1 = qobject_cast<QScrollBar *>(named(new QScrollBar(Qt::Horizontal, panel), "HScroll1"));
+    HScroll1 = named(new QScrollBar(Qt::Horizontal, panel), QStringLiteral("HScroll1"));
     HScroll1->setRange(0, 255);
     HScroll1->setPageStep(10);
-    lbltolerance = qobject_cast<QLabel *>(named(new QLabel(QStringLiteral("0"), panel), "lbltolerance"));
-    lblBackImage = qobject_cast<QLabel *>(named(new QLabel(panel), "lblBackImage"));
-    fileBG = new FileListBox(panel);
-    fileBG->setObjectName(QStringLiteral("fileBG"));
+    lbltolerance = named(new QLabel(QStringLiteral("0"), panel), QStringLiteral("lbltolerance"));
+    lblBackImage = named(new QLabel(panel), QStringLiteral("lblBackImage"));
+    fileBG = named(new FileListBox(panel), QStringLiteral("fileBG"));
     fileBG->Pattern = QStringLiteral("*.bmp;*.jpg;*.avi;*.mpg");
-    const auto button = [&](const char *name, const char *caption) {
-        return qobject_cast<QPushButton *>(
-            named(new QPushButton(QString::fromLatin1(caption), panel), name));
+    const auto button = [panel](const char *name, const char *caption) {
+        return namedButton(panel, QString::fromLatin1(name), QString::fromLatin1(caption));
     };
     cmdSaveChromaSettings = button("cmdSaveChromaSettings", "Save");
     Command56 = button("Command56", "Apply");

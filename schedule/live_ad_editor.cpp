@@ -1,6 +1,7 @@
 #include "schedule/live_ad_editor.h"
 
 #include "core/dialogs.h"
+#include "platform/named_widget.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/media_browser.h"
 #include "playlist/up_down.h"
@@ -18,10 +19,8 @@ LiveAdEditor::LiveAdEditor(frmMovieData &window, QWidget *panel)
     : QObject(panel)
     , w(window)
 {
-    auto *box = new QWidget(panel);
-    box->setObjectName(QStringLiteral("PictureLiveAds"));
-    LiveAdlistGrid = new QTableWidget(0, 2, box);
-    LiveAdlistGrid->setObjectName(QStringLiteral("LiveAdlistGrid"));
+    auto *box = named(new QWidget(panel), QStringLiteral("PictureLiveAds"));
+    LiveAdlistGrid = named(new QTableWidget(0, 2, box), QStringLiteral("LiveAdlistGrid"));
     LiveAdlistGrid->horizontalHeader()->hide();
     LiveAdlistGrid->verticalHeader()->hide();
     LiveAdlistGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -30,16 +29,13 @@ LiveAdEditor::LiveAdEditor(frmMovieData &window, QWidget *panel)
     // 600 and 2800 twips.
     LiveAdlistGrid->setColumnWidth(0, 40);
     LiveAdlistGrid->setColumnWidth(1, 187);
-    txtLiveAdlistTime = new QLineEdit(QStringLiteral("0000"), box);
-    txtLiveAdlistTime->setObjectName(QStringLiteral("txtLiveAdlistTime"));
-    Command10 = new QPushButton(QStringLiteral("Add"), box);
-    Command10->setObjectName(QStringLiteral("Command10"));
-    Command15 = new QPushButton(QStringLiteral("Remove"), box);
-    Command15->setObjectName(QStringLiteral("Command15"));
-    cmdSaveLiveAdList = new QPushButton(QStringLiteral("Save"), box);
-    cmdSaveLiveAdList->setObjectName(QStringLiteral("cmdSaveLiveAdList"));
-    UpDown2 = new UpDownControl(box);
-    UpDown2->setObjectName(QStringLiteral("UpDown2"));
+    txtLiveAdlistTime
+        = named(new QLineEdit(QStringLiteral("0000"), box), QStringLiteral("txtLiveAdlistTime"));
+    Command10 = namedButton(box, QStringLiteral("Command10"), QStringLiteral("Add"));
+    Command15 = namedButton(box, QStringLiteral("Command15"), QStringLiteral("Remove"));
+    cmdSaveLiveAdList
+        = namedButton(box, QStringLiteral("cmdSaveLiveAdList"), QStringLiteral("Save"));
+    UpDown2 = named(new UpDownControl(box), QStringLiteral("UpDown2"));
 
     auto *grid = new QGridLayout(box);
     grid->addWidget(new QLabel(QStringLiteral("Time:             HHMM"), box), 0, 0);

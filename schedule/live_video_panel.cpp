@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/placeholder_window.h"
 #include "core/store.h"
+#include "platform/named_widget.h"
 #include "player/Pexor.h"
 #include "player/automation_error.h"
 #include "playlist/file_list_box.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr int kBarWidth = 185;
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 // Play on the left half, stop on the right.
 QPixmap playStopPicture()
 {
@@ -60,37 +54,31 @@ LiveVideoPanel::LiveVideoPanel(frmMovieData &window, QWidget *panel)
     auto *box = new QWidget(panel);
     auto *grid = new QGridLayout(box);
     for (int i = 0; i < 4; ++i) {
-        cmdInputSet[size_t(i)] = button(box, QStringLiteral("cmdInputSet%1").arg(i + 1),
+        cmdInputSet[size_t(i)] = namedButton(box, QStringLiteral("cmdInputSet%1").arg(i + 1),
             QStringLiteral("Live %1").arg(i + 1));
         grid->addWidget(cmdInputSet[size_t(i)], 0, i);
         connect(cmdInputSet[size_t(i)], &QPushButton::clicked, this,
             [this, i] { cmdInputSet_Click(i + 1); });
     }
-    cmdLiveSettings = button(box, QStringLiteral("cmdLiveSettings"), QStringLiteral("Settings"));
+    cmdLiveSettings = namedButton(box, QStringLiteral("cmdLiveSettings"), QStringLiteral("Settings"));
     grid->addWidget(cmdLiveSettings, 0, 4);
     cmdLoadVideoDuringLive
-        = button(box, QStringLiteral("cmdLoadVideoDuringLive"), QStringLiteral("Load"));
+        = namedButton(box, QStringLiteral("cmdLoadVideoDuringLive"), QStringLiteral("Load"));
     cmdStopVideoDuringLive
-        = button(box, QStringLiteral("cmdStopVideoDuringLive"), QStringLiteral("Stop"));
+        = namedButton(box, QStringLiteral("cmdStopVideoDuringLive"), QStringLiteral("Stop"));
     cmdStopVideoDuringLive->setEnabled(false);
-    chkADPIP = new QCheckBox(QStringLiteral("PIP"), box);
-    chkADPIP->setObjectName(QStringLiteral("chkADPIP"));
-    picProgbarContainer = new QFrame(box);
-    picProgbarContainer->setObjectName(QStringLiteral("picProgbarContainer"));
+    chkADPIP = named(new QCheckBox(QStringLiteral("PIP"), box), QStringLiteral("chkADPIP"));
+    picProgbarContainer = named(new QFrame(box), QStringLiteral("picProgbarContainer"));
     picProgbarContainer->setFixedSize(kBarWidth, 10);
-    picProgressBar = new QWidget(picProgbarContainer);
-    picProgressBar->setObjectName(QStringLiteral("picProgressBar"));
+    picProgressBar = named(new QWidget(picProgbarContainer), QStringLiteral("picProgressBar"));
     picProgressBar->setAutoFillBackground(true);
     picProgressBar->setStyleSheet(QStringLiteral("background: #3070c0"));
     picProgressBar->setGeometry(0, 0, 0, 10);
-    Timer3Ad = new QTimer(this);
-    Timer3Ad->setObjectName(QStringLiteral("Timer3Ad"));
+    Timer3Ad = named(new QTimer(this), QStringLiteral("Timer3Ad"));
     Timer3Ad->setInterval(1000);
-    Pexor1Live = new Pexor(box);
-    Pexor1Live->setObjectName(QStringLiteral("Pexor1Live"));
+    Pexor1Live = named(new Pexor(box), QStringLiteral("Pexor1Live"));
     Pexor1Live->setMinimumSize(160, 120);
-    picPlayStop = new QLabel(box);
-    picPlayStop->setObjectName(QStringLiteral("picPlayStop"));
+    picPlayStop = named(new QLabel(box), QStringLiteral("picPlayStop"));
     picPlayStop->setPixmap(playStopPicture());
     picPlayStop->setFixedSize(39, 15);
     picPlayStop->installEventFilter(this);

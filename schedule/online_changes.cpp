@@ -4,6 +4,7 @@
 #include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/handles.h"
+#include "platform/named_widget.h"
 #include "platform/profile.h"
 #include "platform/value_rules.h"
 #include "playlist/frmMovieData.h"
@@ -29,9 +30,7 @@ namespace {
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    return namedButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
 }
 
 int layer(uint8_t entry)
@@ -130,8 +129,7 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
     cmdStartStopScrolls = button(panel, "cmdStartStopScrolls", "Stop");
     cmdRefreshScrolls = button(panel, "cmdRefreshScrolls", "Refresh");
     cmdNextScroll = button(panel, "cmdNextScroll", "Next Scroll");
-    txtgoto = new QLineEdit(panel);
-    txtgoto->setObjectName(QStringLiteral("txtgoto"));
+    txtgoto = named(new QLineEdit(panel), QStringLiteral("txtgoto"));
     cmdScrollGoto = button(panel, "cmdScrollGoto", "Go to Ad");
     Command5 = button(panel, "Command5", "Set");
     cmdStartStopBreakingNews = button(panel, "cmdStartStopBreakingNews", "Start");
@@ -145,8 +143,7 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
     cmdCricketScore = button(panel, "cmdCricketScore", "Live Score");
     cmdCricketScore->setToolTip(QStringLiteral("Display Live Crickets Scores from the Internet"));
     cmdSMSPoll = button(panel, "cmdSMSPoll", "SMS Poll");
-    Picture17 = new QWidget(panel);
-    Picture17->setObjectName(QStringLiteral("Picture17"));
+    Picture17 = named(new QWidget(panel), QStringLiteral("Picture17"));
     Command22 = button(Picture17, "Command22", "Cricket");
     cmdCricketScores2 = button(Picture17, "cmdCricketScores2", "Cricket");
     cmdCricketScores2->hide();
