@@ -27,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QPainter>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -398,4 +399,38 @@ TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonito
     EXPECT_TRUE(monitor->Timer1->isActive());
     EXPECT_TRUE(waitFor([&] { return monitor->picVUBARDL[0]->height() < monitor->MeterHeight; }, 10000));
     platform::windows::unload("frmMonitor");
+}
+
+// The working window's console on the real player: each item goes into the configured
+// rectangle, Stop takes the session tabs out of use, and Exit during the session only hides.
+TEST_F(PlayoutSession, ItemsPlayInTheConfiguredRectangleAndStopClosesTheSessionTabs)
+{
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        "MOVIELEFT=640\r\nMOVIETOP=0\r\nMOVIEWIDTH=640\r\nMOVIEHEIGHT=360\r\n");
+    makeClips({ { "RED.AVI", 0xff0000 } }, 4);
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->SSTab2->isTabEnabled(2));
+    const auto pixelAt = [&](double x, double y) {
+        output->Pexor1->compositor().keepFrames(true);
+        const QImage frame = output->Pexor1->compositor().lastFrame();
+        return frame.isNull() ? QRgb(0)
+                              : frame.pixel(int(x * frame.width()), int(y * frame.height()));
+    };
+    // The top right quarter shows the clip, the rest of the frame is black.
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(0.75, 0.25), 255, 0, 0); }, 20000))
+        << std::hex << pixelAt(0.75, 0.25);
+    EXPECT_TRUE(near(pixelAt(0.25, 0.25), 0, 0, 0)) << std::hex << pixelAt(0.25, 0.25);
+    EXPECT_TRUE(near(pixelAt(0.75, 0.75), 0, 0, 0)) << std::hex << pixelAt(0.75, 0.75);
+
+    w->ListChanged = false;
+    w->cmdExit_Click();
+    EXPECT_TRUE(platform::windows::isLoaded("frmMovieData"));
+    EXPECT_FALSE(w->isVisible());
+    w->cmdStopSession_Click();
+    EXPECT_FALSE(w->SSTab2->isTabEnabled(2));
+    EXPECT_FALSE(w->SSTab2->isTabEnabled(3));
 }

@@ -28,25 +28,14 @@ const char *const kBuiltLater[] = {
     "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
     "frmMakeAdLine",
     "frmNewsRelevant", "frmOrbiloLogin", "frmPainter", "frmPositioning2007", "frmPref",
-    "frmShowPNG", "frmSupportTicket", "frmVexumo",
+    "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
+    "frmTV",
     // The ad designer's pickers; the picture picker's stand-in registers itself on first use.
     "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",
-    // The working window: the day schedules and the time-based playout.
-    "frmMovieData.GAExit8", "frmMovieData.Command42_Click",
-    // The working window: the on-air console's graphics, live and poll controls.
-    "frmMovieData.CricketButtonPressed", "frmMovieData.LBLTIME",
-    "frmMovieData.SetAspectRatio",
-    "frmMovieData.SetChromaNow", "frmMovieData.ShockPoll_Visible",
-    "frmMovieData.ShowHideCricketScores",
-    "frmMovieData.cmdRefreshLogos_Click", "frmMovieData.cmdSMSPoll_Click",
-    "frmMovieData.cmdStartStopInfoLines_Click",
-    "frmMovieData.lblBackImage",
-    // The working window: the console's live panel.
-    "frmMovieData.ControlsHiddenDuringVideoPlayoutDuringLive",
+    // The working window: the time-based playout's label of a live or blank item.
+    "frmMovieData.LBLTIME",
     // The output window: the on-air graphics.
     "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
-    "frmPlay.HideLogo1ForThisSession", "frmPlay.HideLogo2ForThisSession",
-    "frmPlay.HideLogo3ForThisSession", "frmPlay.HideLogo4ForThisSession",
     "frmPlay.ScrollsRunning",
 };
 // clang-format on
@@ -82,6 +71,8 @@ const char *const kRelaySites[] = {
     "core/dialog_replies.cpp",
     "playout/output_stand_ins.cpp",
     "schedule/output_link.cpp",
+    "schedule/console_output.cpp",
+    "schedule/online_changes.cpp",
     "schedule/output_window.cpp",
     "schedule/session_console.cpp",
     "schedule/video_squeeze.cpp",
