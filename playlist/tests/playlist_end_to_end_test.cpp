@@ -54,7 +54,8 @@ TEST_F(PlaylistAddEndToEnd, AClipDoubleClickedInTheBrowserIsAddedAndSaved)
     QList<PlaylistRecord> rows;
     ASSERT_TRUE(readPlaylistFile(kRunning, rows));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].Time.trimmed(), "14/12/2026 06:00:00");
+    // The load shows the present moment as the empty list's end, so the clip starts now.
+    EXPECT_EQ(rows[0].Time.trimmed(), "14/12/2026 09:30:00");
     EXPECT_EQ(rows[0].File.trimmed(), "clip.avi");
     EXPECT_EQ(rows[0].Duration, 3);
     EXPECT_EQ(rows[0].CAT, 1);

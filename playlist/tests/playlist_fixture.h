@@ -32,6 +32,8 @@ protected:
         SettingsStore &s = store();
         s.DataFolder = QString::fromLatin1(kData);
         s.SoftwareName = QStringLiteral("Kelvane");
+        // The list's start the window's load shows; without it the load shows the present time.
+        s.TopVideoTime = QStringLiteral("060000");
         QDir().mkpath(root.native(s.DataFolder + "\\PlayLogs"));
     }
 
