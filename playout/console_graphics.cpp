@@ -34,7 +34,6 @@ void frmPlay::buildConsoleGraphics()
     tmrPollswf = timer("tmrPollswf", 100);
 }
 
-
 void frmPlay::RefreshInfoLines()
 {
     m_graphics->RefreshInfoLines();
