@@ -3,6 +3,7 @@
 #include "player/audio_renderer.h"
 #include "player/audio_ring.h"
 #include "player/automation_error.h"
+#include "player/capture_control.h"
 #include "player/compositor.h"
 #include "player/event_pump.h"
 #include "player/frame_renderer.h"
@@ -83,6 +84,8 @@ Pexor::Pexor(QWidget *parent)
 
 Pexor::~Pexor()
 {
+    // A recording is finished whole while the output still feeds it.
+    m_capture.reset();
     // A late live worker frees its graph before the renderers' context goes.
     m_live.reset();
     dropPrepared();
@@ -522,31 +525,6 @@ void Pexor::paintMirrors()
 }
 
 // ---- capture, broadcast, audio, devices
-
-int Pexor::StartCapture(const QString &, const QString &, const QString &)
-{
-    return -1;
-}
-
-int Pexor::StopCapture()
-{
-    return 0;
-}
-
-int Pexor::StartBroadcast(int, const QString &)
-{
-    return -1;
-}
-
-int Pexor::StartBroadcastPush(const QString &, const QString &, const QString &, const QString &)
-{
-    return -1;
-}
-
-int Pexor::StartDelayTV(const QString &, const QString &, const QString &, int)
-{
-    return -1;
-}
 
 int Pexor::GetAudioLevel(int &Left, int &Right)
 {

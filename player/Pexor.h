@@ -14,6 +14,7 @@ class QSettings;
 
 namespace pexorin {
 class CDSGraph;
+struct CaptureControl;
 struct Device;
 struct LiveJob;
 class Compositor;
@@ -212,6 +213,9 @@ public:
     // How long OpenLive waits for its worker (10 000 ms); tests shorten it.
     void setLiveWait(int ms);
 
+    // ---- capture: the branch, server, push account and delay window (null before the first).
+    pexorin::CaptureControl *captureControl() const { return m_capture.get(); }
+
 signals:
     // The playback events carry the serial of the graph that raised them as a trailing argument.
     void Complete(int serial = 0);
@@ -258,6 +262,7 @@ private:
     std::array<std::unique_ptr<pexorin::CDSGraph>, 50> m_layerGraphs;
     std::unique_ptr<pexorin::EventPump> m_pump;
     std::unique_ptr<Live> m_live;
+    std::unique_ptr<pexorin::CaptureControl> m_capture;
     int32_t m_status = 0;
     bool m_modified = false;
     std::atomic<bool> m_mirrorPaintQueued{false};

@@ -44,7 +44,9 @@ constexpr int SourceQueueDepth = 8;
 // Buffers held outside the pool at most, besides the tap's: the source's queue, the card's
 // queue and its own pipelining, the window's frame and the one handed to it, and the frame
 // delivered last, which the next one reads.
-constexpr int PoolSlack = SourceQueueDepth + BranchQueueDepth + 8 + 2 + 1;
+// A recording's side of the tee holds a few more while it copies them.
+constexpr int CaptureSideFrames = 5;
+constexpr int PoolSlack = SourceQueueDepth + BranchQueueDepth + 8 + 2 + 1 + CaptureSideFrames;
 
 GstElement *makeElement(const char *factory, const char *name)
 {
@@ -889,6 +891,11 @@ std::optional<TapAudioBlock> OutputGraph::pullTapAudio(int timeoutMs)
     }
     gst_sample_unref(sample);
     return block;
+}
+
+GstElement *OutputGraph::pipeline() const
+{
+    return isRunning() ? d->pipeline : nullptr;
 }
 
 } // namespace pexorin

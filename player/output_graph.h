@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+typedef struct _GstElement GstElement;
 
 namespace pexorin {
 
@@ -96,6 +97,10 @@ public:
     void setAudioTapDepth(int blocks);
     // Waits up to timeoutMs for the oldest block the audio tap holds and takes it.
     std::optional<TapAudioBlock> pullTapAudio(int timeoutMs);
+
+    // The running pipeline (borrowed; null while stopped), whose tees "tee" and "audtee" take
+    // further branches such as a recording.
+    GstElement *pipeline() const;
 
 private:
     struct Impl;

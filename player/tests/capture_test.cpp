@@ -1,0 +1,131 @@
+#include "player/automation_error.h"
+#include "player/capture_control.h"
+#include "player/tests/capture_fixture.h"
+
+#include <QFileInfo>
+
+using namespace pexorin;
+
+namespace {
+
+// Every frame of the tap follows the one before: the output never stopped or restarted.
+void expectNoGap(const std::vector<uint64_t> &times)
+{
+    ASSERT_GT(times.size(), 2u);
+    for (size_t i = 1; i < times.size(); ++i)
+        ASSERT_GT(times[i], times[i - 1]) << i;
+    // The tap keeps one frame, so a slow reader may skip some, never go back to 0.
+    EXPECT_GT(times.back(), times.front());
+}
+
+// Frames the control's finished recordings took in, less the ones they dropped.
+int64_t recorded(const Pexor &pexor)
+{
+    const CaptureControl *c = pexor.captureControl();
+    return c ? c->framesIn - c->framesDropped : 0;
+}
+
+} // namespace
+
+TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
+{
+    const QStringList before = outputElements();
+    struct Case {
+        const char *file;
+        const char *video;
+        const char *audio;
+        int width; // of the decoded picture
+        bool sound;
+    } cases[] = {
+        {"D:\\plain.avi", "", "", 360, true},
+        // By the table of the usual compressors' names.
+        {"D:\\dv.avi", "DV Video Encoder", "MPEG Layer-3", 720, true},
+        // By part of an encoder's long name; "-" records no sound.
+        {"D:\\mpeg4.avi", "MPEG-4 part 2", "-", 360, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const int64_t took = recorded(*pexor);
+        const int64_t offered = pexor->captureControl() ? pexor->captureControl()->framesIn : 0;
+        EXPECT_EQ(pexor->StartCapture(QString::fromUtf8(c.file), QString::fromUtf8(c.video),
+                                      QString::fromUtf8(c.audio)),
+                  0);
+        EXPECT_NE(outputElements(), before);
+        runFrames(30);
+        EXPECT_EQ(pexor->StopCapture(), 0);
+        EXPECT_EQ(outputElements(), before) << "only the output's own elements remain";
+        const Decoded d = decodeMedia(native(QString::fromUtf8(c.file)));
+        EXPECT_TRUE(d.error.isEmpty()) << d.error.toStdString();
+        // Every frame the recording took is in the file; under load it may drop some, whose
+        // time the frame before fills.
+        EXPECT_GT(recorded(*pexor) - took, 0);
+        EXPECT_GE(d.frames, recorded(*pexor) - took - 1);
+        EXPECT_LE(d.frames, pexor->captureControl()->framesIn - offered + 1);
+        EXPECT_EQ(d.width, c.width);
+        expectOverlayAndClip(d);
+        if (c.sound) {
+            EXPECT_GT(d.audioRms, 1000.0);
+        } else {
+            EXPECT_EQ(d.audioBlocks, 0);
+        }
+    }
+    expectNoGap(tapTimes);
+}
+
+TEST_F(CaptureTest, ANewCaptureAndTheControlsEndEachFinishTheFile)
+{
+    ASSERT_EQ(pexor->StartCapture(QStringLiteral("D:\\first.avi"), QString(), QString()), 0);
+    runFrames(15);
+    ASSERT_EQ(pexor->StartCapture(QStringLiteral("D:\\second.avi"), QString(), QString()), 0);
+    const Decoded first = decodeMedia(native(QStringLiteral("D:\\first.avi")));
+    EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    EXPECT_GE(first.frames, recorded(*pexor) - 1);
+    EXPECT_LE(first.frames, pexor->captureControl()->framesIn + 1);
+    runFrames(15);
+    pexor.reset();
+    const Decoded second = decodeMedia(native(QStringLiteral("D:\\second.avi")));
+    EXPECT_TRUE(second.error.isEmpty()) << second.error.toStdString();
+    EXPECT_GT(second.frames, 0);
+    EXPECT_GT(second.audioRms, 1000.0);
+}
+
+TEST_F(CaptureTest, MissingCodecRaisesBeforeAnythingChanges)
+{
+    ASSERT_EQ(pexor->StartCapture(QStringLiteral("D:\\kept.avi"), QString(), QString()), 0);
+    const QStringList during = outputElements();
+    for (const auto &[video, audio, named] :
+         {std::tuple{"NoSuchCodec", "", "NoSuchCodec"}, std::tuple{"", "NoSuchAudio", "NoSuchAudio"},
+          std::tuple{"NoSuchCodec", "-", "NoSuchCodec"}}) {
+        try {
+            pexor->StartCapture(QStringLiteral("c:\\clip.avi"), QString::fromUtf8(video),
+                                QString::fromUtf8(audio));
+            ADD_FAILURE() << "no error for " << video << audio;
+        } catch (const AutomationError &e) {
+            EXPECT_EQ(e.code(), 0x800A03EBu);
+            EXPECT_EQ(e.text(), QStringLiteral("Can't find codec '%1'").arg(QLatin1String(named)));
+        }
+    }
+    // The recording in progress goes on untouched; no file was begun.
+    EXPECT_EQ(outputElements(), during);
+    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("c:\\clip.avi"))));
+    runFrames(10);
+    EXPECT_EQ(pexor->StopCapture(), 0);
+    const int kept = decodeMedia(native(QStringLiteral("D:\\kept.avi"))).frames;
+    EXPECT_GE(kept, recorded(*pexor) - 1);
+    EXPECT_LE(kept, pexor->captureControl()->framesIn + 1);
+    EXPECT_TRUE(pexor->outputGraph()->isRunning());
+}
+
+TEST(Capture, BeforeAnyOpenNothingHappens)
+{
+    Pexor pexor;
+    EXPECT_EQ(pexor.StartCapture(QStringLiteral("c:\\clip.avi"), QStringLiteral("NoSuchCodec"),
+                                 QString()),
+              -1);
+    EXPECT_EQ(pexor.StartBroadcast(8080, QString()), -1);
+    EXPECT_EQ(pexor.StartBroadcastPush(QStringLiteral("rtmp://127.0.0.1/live/x"),
+                                       QStringLiteral("u"), QStringLiteral("p"), QString()),
+              -1);
+    EXPECT_EQ(pexor.StopCapture(), 0);
+    EXPECT_EQ(pexor.captureControl(), nullptr);
+}
