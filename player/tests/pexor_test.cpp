@@ -122,7 +122,8 @@ TEST(Pexor, FixedResultsOfMembersWithoutTheirGraphs)
         {"StopCapture", p.StopCapture(), 0},
         {"StartBroadcast", p.StartBroadcast(8080, "profile.prx"), -1},
         {"StartBroadcastPush", p.StartBroadcastPush("http://x", "u", "p", "profile.prx"), -1},
-        {"StartDelayTV", p.StartDelayTV("", "", "", 0), -1},
+        // No window to show the stub in.
+        {"StartDelayTV", p.StartDelayTV("", "", "", 0), int(0x80004003)},
         {"StartVideoLayer", p.StartVideoLayer(20, 2), -1},
         {"GetAudioLevel", p.GetAudioLevel(left, right), 0},
     };
