@@ -90,7 +90,7 @@ int32_t setLayerVolume(CDSGraph &graph, int64_t level)
     return status::Ok;
 }
 
-bool isNetworkAddress(const QString &name)
+bool isLayerAddress(const QString &name)
 {
     // A scheme, or a bare IPv4 address with an optional port and path.
     static const QRegularExpression ipv4(

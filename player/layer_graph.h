@@ -30,8 +30,9 @@ GstElement *makeDefaultAudioRenderer(bool paced);
 // graph has no sound.
 int32_t setLayerVolume(CDSGraph &graph, int64_t level);
 
-// True for names that are network addresses rather than files: only local files are opened.
-bool isNetworkAddress(const QString &name);
+// True for names a video layer refuses as network addresses (a scheme, or a bare IPv4 address):
+// a layer opens local files only.
+bool isLayerAddress(const QString &name);
 
 // Removes the picture of a bitmap slot under its slot lock.
 void removeSlotPicture(Compositor &compositor, int slot);

@@ -73,7 +73,7 @@ void Pexor::SetVideoOverlay(int Index, const QString &VideoFile, int X, int Y,
     VideoLayerGraph &g = *graph;
     m_layerGraphs[Index] = std::move(graph);
     // Network inputs are not opened here: the graph stays empty like one whose source failed.
-    const int32_t added = isNetworkAddress(VideoFile)
+    const int32_t added = isLayerAddress(VideoFile)
                               ? layer_status::FileNotFound
                               : g.addSource(platform::paths::toNative(VideoFile));
     keepLayerStatus(added);
