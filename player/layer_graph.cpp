@@ -3,6 +3,7 @@
 #include "player/compositor.h"
 #include "player/image_sequence_source.h"
 #include "player/layer_renderer.h"
+#include "player/playback_graph.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -92,10 +93,14 @@ int32_t setLayerVolume(CDSGraph &graph, int64_t level)
 
 bool isLayerAddress(const QString &name)
 {
-    // A scheme, or a bare IPv4 address with an optional port and path.
+    // A bare IPv4 address with an optional port and path.
     static const QRegularExpression ipv4(
         QStringLiteral(R"(^\s*\d{1,3}(\.\d{1,3}){3}(:\d+)?([/\\].*)?\s*$)"));
-    return name.contains(QLatin1String("://")) || ipv4.match(name).hasMatch();
+    if (ipv4.match(name).hasMatch())
+        return true;
+    if (!name.contains(QLatin1String("://")))
+        return false;
+    return !isNetworkAddress(name) || name.startsWith(QLatin1String("mms://"), Qt::CaseInsensitive);
 }
 
 void removeSlotPicture(Compositor &compositor, int slot)
@@ -146,9 +151,24 @@ int32_t VideoLayerGraph::addSource(const QString &nativePath)
     m_decoder = makeElement("decodebin", "Decoder");
     if (!m_decoder)
         return status();
+    connectDecoder();
+    return link({"src", "Decoder"});
+}
+
+int32_t VideoLayerGraph::addAddress(const QString &uri)
+{
+    m_decoder = makeElement("uridecodebin", "Decoder");
+    if (!m_decoder)
+        return status();
+    g_object_set(m_decoder, "uri", uri.toUtf8().constData(), nullptr);
+    connectDecoder();
+    return status::Ok;
+}
+
+void VideoLayerGraph::connectDecoder()
+{
     g_signal_connect(m_decoder, "pad-added", G_CALLBACK(&Callbacks::padAdded), this);
     g_signal_connect(m_decoder, "no-more-pads", G_CALLBACK(&Callbacks::noMorePads), this);
-    return link({"src", "Decoder"});
 }
 
 int32_t VideoLayerGraph::addRenderer(bool withSound)

@@ -30,8 +30,8 @@ GstElement *makeDefaultAudioRenderer(bool paced);
 // graph has no sound.
 int32_t setLayerVolume(CDSGraph &graph, int64_t level);
 
-// True for names a video layer refuses as network addresses (a scheme, or a bare IPv4 address):
-// a layer opens local files only.
+// True for names a video layer refuses: a bare IPv4 address (the live settings' placeholder) or
+// anything with "://" that is not a stream it can fetch.
 bool isLayerAddress(const QString &name);
 
 // Removes the picture of a bitmap slot under its slot lock.
@@ -47,6 +47,8 @@ public:
 
     // Adds the file at nativePath as "src"; "file not found" when it cannot be read.
     int32_t addSource(const QString &nativePath);
+    // Adds a network stream, fetched and decoded by "Decoder".
+    int32_t addAddress(const QString &uri);
     // Adds "Render"; the source's streams are connected as they appear.
     int32_t addRenderer(bool withSound);
     LayerRenderer &renderer() { return *m_renderer; }
@@ -56,6 +58,7 @@ public:
 private:
     struct Callbacks;
 
+    void connectDecoder();
     void onPadAdded(GstPad *pad);
 
     std::unique_ptr<LayerRenderer> m_renderer;

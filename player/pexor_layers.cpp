@@ -11,6 +11,7 @@
 #include "player/layer_renderer.h"
 #include "player/live_graph.h"
 #include "player/pexor_live.h"
+#include "player/playback_graph.h"
 
 #include "platform/paths.h"
 
@@ -72,9 +73,11 @@ void Pexor::SetVideoOverlay(int Index, const QString &VideoFile, int X, int Y,
                                                    m_rendererContext->deinterlaceInput);
     VideoLayerGraph &g = *graph;
     m_layerGraphs[Index] = std::move(graph);
-    // Network inputs are not opened here: the graph stays empty like one whose source failed.
-    const int32_t added = isLayerAddress(VideoFile)
-                              ? layer_status::FileNotFound
+    // A stream is fetched like the main video's; a placeholder address leaves the graph empty
+    // like one whose source failed.
+    const int32_t added = isLayerAddress(VideoFile) ? layer_status::FileNotFound
+                          : isNetworkAddress(VideoFile)
+                              ? g.addAddress(VideoFile)
                               : g.addSource(platform::paths::toNative(VideoFile));
     keepLayerStatus(added);
     if (added < 0)

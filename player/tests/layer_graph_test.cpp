@@ -10,6 +10,7 @@
 #include "player/tests/media_fixtures.h"
 #include "player/tests/output_tap.h"
 #include "platform/handles.h"
+#include "testing/http_file_server.h"
 #include "testing/test_root.h"
 
 #include <QBuffer>
@@ -227,10 +228,11 @@ TEST_F(LayerGraphTest, RemovalRebuildIndexesAndStartVideoLayer)
     g->state(2000, &state);
     EXPECT_EQ(state, CDSGraph::State::Running);
 
-    // Addresses and missing files open nothing: an empty graph, the slot keeps its picture.
+    // Placeholder addresses and missing files open nothing: an empty graph, the slot keeps its
+    // picture.
     const QImage before = slotPicture(pexor, 12);
-    for (const QString &name : {QString("rtsp://127.0.0.1/live"), QString("192.168.1.10"),
-                                dir.filePath("missing.mp4")}) {
+    for (const QString &name : {QString("mms://127.0.0.1/live"), QString("192.168.1.10"),
+                                QString("a://x"), dir.filePath("missing.mp4")}) {
         pexor.SetVideoOverlay(12, name, 0, 0, -1, 255, 0);
         ASSERT_TRUE(pexor.layerGraph(12)) << name.toStdString();
         EXPECT_EQ(pexor.layerGraph(12)->elementCount(), 0);
@@ -451,4 +453,16 @@ TEST_F(LayerGraphTest, RunningLayersPicturesReplacedWhileFramesArrive)
     }
     EXPECT_TRUE(waitForFrame(pexor, [](Rgb c) { return near(c, 255, 0, 0); }, 8, 8));
     platform::handles::releaseBitmap(handle);
+}
+
+TEST_F(LayerGraphTest, AStreamServedLocallyPlaysOnAVideoLayer)
+{
+    playBlueProgramme();
+    const QString file = clip("green.ts", Media::MpegTs, {64, 48, 25, 20.0, false, 0x00ff00});
+    testing_support::HttpFileServer server(file);
+    ASSERT_TRUE(server.listening());
+    pexor.SetVideoOverlay(20, server.url("green.ts"), 40, 30, -1, 255, 0);
+    EXPECT_GT(server.requests(), 0);
+    EXPECT_EQ(slotPicture(pexor, 20).size(), QSize(64, 48));
+    EXPECT_TRUE(waitForFrame(pexor, [](Rgb c) { return near(c, 0, 255, 0); }, 72, 54));
 }
