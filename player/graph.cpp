@@ -218,11 +218,18 @@ int32_t CDSGraph::position(double *seconds)
 int32_t CDSGraph::duration(double *seconds)
 {
     *seconds = 0.0;
-    gint64 ns = 0;
-    if (!m_pipeline || !gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns))
+    rememberDuration();
+    if (m_knownDuration < 0.0)
         return m_status = status::Fail;
-    *seconds = static_cast<double>(ns) / GST_SECOND;
+    *seconds = m_knownDuration;
     return m_status = status::Ok;
+}
+
+void CDSGraph::rememberDuration()
+{
+    gint64 ns = 0;
+    if (m_pipeline && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns))
+        m_knownDuration = static_cast<double>(ns) / GST_SECOND;
 }
 
 int32_t CDSGraph::seek(double seconds)

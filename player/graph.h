@@ -87,6 +87,7 @@ public:
     bool isRunning(int waitMs);
 
     int32_t position(double *seconds);
+    // The media's length; once known it stays known while the graph is stopped or seeking.
     int32_t duration(double *seconds);
     int32_t seek(double seconds);
     // Volume in hundredths of a decibel (0 full, -10000 silence) on the graph's audio renderer,
@@ -120,6 +121,8 @@ public:
     static bool isDvPin(GstPad *pad);
 
 protected:
+    // Learns the length while the graph is prerolled, for the times a query cannot answer.
+    void rememberDuration();
     // Keeps an event and announces it, as one from the bus.
     void recordEvent(int code, QString error = {});
     // True when the end the pipeline reports now was already told (and is to be dropped).
@@ -147,6 +150,7 @@ private:
     // A stopped pipeline forgets where it was; the graph remembers it.
     bool m_stopped = false;
     double m_stoppedAt = 0.0;
+    double m_knownDuration = -1.0;
 };
 
 } // namespace pexorin

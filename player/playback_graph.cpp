@@ -367,6 +367,7 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
     if (needsVideo ? !m_videoLinked.load() : !(m_videoLinked.load() || m_audioLinked.load()))
         return status::CannotConnect;
 
+    rememberDuration();
     m_renderer->setLineShift(m_dv.load());
     if (m_videoLinked.load()) {
         GstPad *pad = gst_element_get_static_pad(m_videoSink, "sink");

@@ -842,3 +842,18 @@ TEST(FrameRenderer, HandOverMessagesPacingAndWithdrawal)
         EXPECT_EQ(newer.rateMatch(), c.match) << c.compositorRate << " " << c.avgTimePerFrame;
     }
 }
+
+TEST_F(PlaybackTest, TheLengthStaysKnownWhileStoppedAndAfterTheEnd)
+{
+    int completes = 0;
+    QObject::connect(&pexor, &Pexor::Complete, [&](int) { ++completes; });
+    pexor.OpenFile(clip("short.mp4"), 0, 0, 0);
+    const double length = pexor.Duration();
+    EXPECT_GT(length, 0.0);
+    pexor.Start();
+    pexor.Stop();
+    EXPECT_DOUBLE_EQ(pexor.Duration(), length);
+    pexor.Start();
+    ASSERT_TRUE(waitFor([&] { return completes > 0; }));
+    EXPECT_DOUBLE_EQ(pexor.Duration(), length);
+}
