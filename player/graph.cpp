@@ -422,4 +422,20 @@ bool CDSGraph::isDvPin(GstPad *pad)
     return dv;
 }
 
+GstElement *sinkBin(std::initializer_list<GstElement *> chain)
+{
+    GstElement *bin = gst_bin_new(nullptr);
+    GstElement *previous = nullptr;
+    for (GstElement *e : chain) {
+        gst_bin_add(GST_BIN(bin), e);
+        if (previous)
+            gst_element_link(previous, e);
+        previous = e;
+    }
+    GstPad *pad = gst_element_get_static_pad(*chain.begin(), "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
+    gst_object_unref(pad);
+    return bin;
+}
+
 } // namespace pexorin

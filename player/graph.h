@@ -153,4 +153,7 @@ private:
     double m_knownDuration = -1.0;
 };
 
+// A bin of the elements linked in order, its sink the first one's.
+GstElement *sinkBin(std::initializer_list<GstElement *> chain);
+
 } // namespace pexorin

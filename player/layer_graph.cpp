@@ -14,22 +14,6 @@ namespace pexorin {
 
 namespace {
 
-GstElement *chainBin(std::initializer_list<GstElement *> chain)
-{
-    GstElement *bin = gst_bin_new(nullptr);
-    GstElement *previous = nullptr;
-    for (GstElement *e : chain) {
-        gst_bin_add(GST_BIN(bin), e);
-        if (previous)
-            gst_element_link(previous, e);
-        previous = e;
-    }
-    GstPad *pad = gst_element_get_static_pad(*chain.begin(), "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
-    gst_object_unref(pad);
-    return bin;
-}
-
 QString capsName(GstPad *pad)
 {
     GstCaps *caps = gst_pad_get_current_caps(pad);
@@ -73,7 +57,7 @@ GstElement *makeDefaultAudioRenderer(bool paced)
     }
     if (silent)
         g_object_set(sink, "sync", paced ? TRUE : FALSE, nullptr);
-    return chainBin({convert, resample, volume, sink});
+    return sinkBin({convert, resample, volume, sink});
 }
 
 int32_t setLayerVolume(CDSGraph &graph, int64_t level)
