@@ -633,10 +633,17 @@ void Compositor::SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X
     QImage picture = blend::overlayPicture(bitmap, TransparentColor);
     if (!picture.isNull() && m_interlace && m_outputGraphExists)
         blend::fieldShift(picture, Y, ScrollX);
+    QImage before, keyedBefore;
+    {
+        std::lock_guard guard(m_frameLock);
+        overlayPictureOf(m_bitmaps[i], before, keyedBefore);
+    }
+    const QImage keyed = rangeKeyed(picture, m_bitmaps[i].KeyLow.load(),
+                                    m_bitmaps[i].KeyHigh.load(), before, keyedBefore);
 
     std::lock_guard guard(m_frameLock);
     BitmapSlot &slot = m_bitmaps[i];
-    slot.picture = QImage();
+    slot.picture = slot.unkeyed = QImage();
     slot.scrollOutPosted = false;
     if (bitmap.isNull())
         return;
@@ -653,7 +660,7 @@ void Compositor::SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X
     slot.ReferenceHeight = out.height();
     slot.Alpha = uint8_t(Alpha & 0xff);
     slot.TransparentColor = TransparentColor;
-    slot.picture = picture;
+    setOverlayPicture(slot, picture, keyed);
 }
 
 void Compositor::MoveOverlay(int32_t Index, int32_t NewX, int32_t NewY, int32_t NewW,
@@ -682,7 +689,7 @@ int32_t Compositor::SetImgSeqOverlay(int32_t Index, const QString &, int32_t, in
     if (i < 0)
         return 0;
     std::lock_guard guard(m_frameLock);
-    m_bitmaps[i].picture = QImage();
+    m_bitmaps[i].picture = m_bitmaps[i].unkeyed = QImage();
     return 0;
 }
 
@@ -706,14 +713,18 @@ int32_t Compositor::UpdateBitmapOverlayFromWindow(int32_t Index, int32_t hWnd)
         return -1;
     // The window paints over the layer's picture as the caller sees it (its own painting, not
     // its background); a window that paints nothing leaves it and the alpha is rebuilt from it.
-    QImage canvas = slot.picture.convertToFormat(QImage::Format_ARGB32);
+    // A keyed picture is painted over as it was before its key.
+    QImage before, keyedBefore;
+    overlayPictureOf(slot, before, keyedBefore);
+    QImage canvas = (before.isNull() ? slot.picture : before).convertToFormat(QImage::Format_ARGB32);
     if (QWidget *window = platform::handles::window(uint32_t(hWnd)))
         window->render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
     QImage picture = blend::overlayPicture(canvas, slot.TransparentColor);
     if (m_interlace && m_outputGraphExists)
         blend::fieldShift(picture, slot.Y, slot.ScrollXStep);
-    std::lock_guard slotGuard(slot.lock);
-    slot.picture = picture;
+    setOverlayPicture(slot, picture,
+                      rangeKeyed(picture, slot.KeyLow.load(), slot.KeyHigh.load(), before,
+                                 keyedBefore));
     return 0;
 }
 
@@ -780,6 +791,7 @@ int32_t Compositor::SetChromaKey(int32_t Index, int32_t TransparentColor, int32_
         BitmapSlot &slot = m_bitmaps[Index % kSlots];
         slot.KeyLow = low;
         slot.KeyHigh = high;
+        rekeyOverlayPicture(slot);
     }
     return 0;
 }

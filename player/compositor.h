@@ -30,9 +30,14 @@ struct BitmapSlot {
     int32_t ReferenceWidth = 0, ReferenceHeight = 0;
     int32_t ScrollXStep = 0, ScrollYStep = 0;
     uint8_t Alpha = 255;
-    // Range key of a video or live layer, applied by its renderer; written without a lock.
+    // Range key: a video or live layer's renderer applies it per frame; a picture set by the
+    // overlay members is keyed once per picture change. Written without a lock.
     std::atomic<int32_t> KeyLow{-1};
     std::atomic<int32_t> KeyHigh{-1};
+    // A picture the overlay members set, before its range key, and the cache key of the picture
+    // made from it; while the slot holds another picture (a layer graph's) it is not rekeyed.
+    QImage unkeyed;
+    qint64 keyedFrom = 0;
     std::mutex lock;                 // taken inside the frame lock
     bool scrollOutPosted = false;    // one report per scroll-out
 };
@@ -213,6 +218,19 @@ private:
     void collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out);
     void collectTextSlot(int index, TextSlot &slot, const QSize &out);
     void queuePost(int message, int slot);
+    // The range key of a picture set by the overlay members: cleared where the soft mask is 0,
+    // scaled by it where partial, so the picture's own transparency stays. Returns the picture
+    // itself when there is no key or the range is empty, and keyedBefore when the picture has
+    // the pixels of before (a fade step, a window refresh that painted the same).
+    static QImage rangeKeyed(const QImage &picture, int32_t low, int32_t high,
+                             const QImage &before = {}, const QImage &keyedBefore = {});
+    // Under the frame lock: the slot's picture of the overlay members and its keyed form, both
+    // null while the slot holds another picture.
+    static void overlayPictureOf(const BitmapSlot &slot, QImage &before, QImage &keyedBefore);
+    // Under the frame lock: the slot shows picture, keyed by the slot's range.
+    void setOverlayPicture(BitmapSlot &slot, const QImage &picture, const QImage &keyed);
+    // A new range on a slot holding a picture of the overlay members keys that picture again.
+    void rekeyOverlayPicture(BitmapSlot &slot);
 
     mutable std::mutex m_frameLock;
     std::array<BitmapSlot, kSlots> m_bitmaps;
