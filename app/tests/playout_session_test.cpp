@@ -7,6 +7,7 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
+#include "player/capture_control.h"
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
@@ -25,8 +26,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -379,10 +383,13 @@ TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonito
     VideoSqueeze &squeeze = static_cast<SessionConsole *>(w->console())->panels().squeeze();
     ASSERT_TRUE(squeeze.ContractVideo());
     ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }));
-    // The banner lies around the squeezed rectangle.
+    // The banner lies around the squeezed rectangle and the video shows through its red middle.
     EXPECT_TRUE(waitFor([&] {
-        return near(pixel(20, 20), 0, 0, 255) && near(pixel(1000, 600), 0, 0, 255);
-    }, 10000)) << std::hex << pixel(20, 20) << ' ' << pixel(1000, 600);
+        return near(pixel(20, 20), 0, 0, 255) && near(pixel(1000, 600), 0, 0, 255)
+               && near(pixel(400, 275), 0, 255, 0) && near(pixel(110, 60), 0, 255, 0)
+               && near(pixel(690, 490), 0, 255, 0);
+    }, 10000)) << std::hex << pixel(20, 20) << ' ' << pixel(1000, 600) << ' ' << pixel(400, 275)
+               << ' ' << pixel(110, 60) << ' ' << pixel(690, 490);
 
     squeeze.ExpandVideo();
     ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }));
@@ -399,6 +406,40 @@ TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonito
     EXPECT_TRUE(monitor->Timer1->isActive());
     EXPECT_TRUE(waitFor([&] { return monitor->picVUBARDL[0]->height() < monitor->MeterHeight; }, 10000));
     platform::windows::unload("frmMonitor");
+}
+
+// Record on the real output: the console's button records the output to drive C, and the file
+// holds DV video and MPEG sound.
+TEST_F(PlayoutSession, RecordWritesDemoAviWithDvVideoAndMpegSound)
+{
+    makeClips({{"GREEN.AVI", 0x00ff00}}, 60);
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }));
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    static_cast<SessionConsole *>(w->console())->panels().cmdRecord_Click();
+    EXPECT_FALSE(messages.all().join('\n').contains("could not be started"))
+        << messages.all().join('\n').toStdString();
+    const pexorin::CaptureControl *capture = output->Pexor1->captureControl();
+    ASSERT_TRUE(capture && capture->branch);
+    ASSERT_TRUE(waitFor([&] { return capture->branch->framesIn() >= 50; }, 30000));
+    // The console has no stop: the recording is finished whole when the output window goes.
+    const QPointer<frmPlay> gone(output);
+    platform::windows::unload(QStringLiteral("frmPlay"));
+    ASSERT_TRUE(waitFor([&] { return gone.isNull(); }));
+
+    const QString file = root.native("C:\\Demo.avi");
+    ASSERT_TRUE(QFileInfo(file).size() > 0) << qPrintable(file);
+    QProcess discoverer;
+    discoverer.start(QStringLiteral("gst-discoverer-1.0"), {file});
+    ASSERT_TRUE(discoverer.waitForFinished(60000));
+    const QString found = QString::fromUtf8(discoverer.readAllStandardOutput());
+    EXPECT_EQ(discoverer.exitCode(), 0) << qPrintable(found);
+    EXPECT_TRUE(found.contains(QRegularExpression(QStringLiteral("video #\\d+: .*\\(DV\\)"))))
+        << qPrintable(found);
+    EXPECT_TRUE(found.contains(QRegularExpression(QStringLiteral("audio #\\d+: MPEG"))))
+        << qPrintable(found);
 }
 
 // The working window's console on the real player: each item goes into the configured
