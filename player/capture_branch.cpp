@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 namespace pexorin {
@@ -357,28 +358,97 @@ void CaptureBranch::abandon()
     }
 }
 
-void dropEncoderTimeOffset(GstElement *encoder)
-{
-    GstPad *pad = encoder ? gst_element_get_static_pad(encoder, "src") : nullptr;
-    if (!pad)
-        return;
-    gst_pad_add_probe(
-        pad, GST_PAD_PROBE_TYPE_BUFFER,
-        [](GstPad *, GstPadProbeInfo *info, gpointer) {
-            constexpr GstClockTime offset = GstClockTime(1000) * 3600 * GST_SECOND;
-            GstBuffer *buffer = gst_pad_probe_info_get_buffer(info);
-            if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_PTS(buffer) >= offset) {
-                buffer = gst_buffer_make_writable(buffer);
-                GST_BUFFER_PTS(buffer) -= offset;
-                if (GST_BUFFER_DTS_IS_VALID(buffer))
-                    GST_BUFFER_DTS(buffer)
-                        = GST_BUFFER_DTS(buffer) >= offset ? GST_BUFFER_DTS(buffer) - offset : 0;
-                GST_PAD_PROBE_INFO_DATA(info) = buffer;
+namespace {
+
+// What an encoder was given, for its output to take over.
+struct EncoderInput {
+    std::mutex lock;
+    std::deque<GstClockTime> times; // of frames given and not yet come out
+    GstClockTime last = GST_CLOCK_TIME_NONE;
+    GstSegment segment{};
+    bool haveSegment = false;
+
+    // Far beyond any encoder's look-ahead: keeps the list small whatever an encoder holds
+    // back or drops.
+    static constexpr size_t MaxPending = 512;
+
+    static void release(gpointer data) { delete static_cast<std::shared_ptr<EncoderInput> *>(data); }
+    static EncoderInput &of(gpointer data)
+    {
+        return **static_cast<std::shared_ptr<EncoderInput> *>(data);
+    }
+
+    static GstPadProbeReturn onInput(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        EncoderInput &in = of(data);
+        std::lock_guard guard(in.lock);
+        if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+            in.times.push_back(GST_BUFFER_PTS(gst_pad_probe_info_get_buffer(info)));
+            if (in.times.size() > MaxPending)
+                in.times.pop_front();
+        } else if (GstEvent *event = gst_pad_probe_info_get_event(info)) {
+            if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+                const GstSegment *segment = nullptr;
+                gst_event_parse_segment(event, &segment);
+                gst_segment_copy_into(segment, &in.segment);
+                in.haveSegment = true;
+            } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+                in.times.clear();
             }
-            return GST_PAD_PROBE_OK;
-        },
-        nullptr, nullptr);
-    gst_object_unref(pad);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    static GstPadProbeReturn onOutput(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        EncoderInput &in = of(data);
+        std::lock_guard guard(in.lock);
+        if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+            // Output comes in decoding order: the n-th frame out takes the n-th time in, so
+            // the times rise as the muxer needs them. A buffer with no frame behind it (a
+            // header) takes the time before.
+            GstClockTime time = in.last;
+            if (!in.times.empty()) {
+                time = in.times.front();
+                in.times.pop_front();
+            }
+            in.last = time;
+            GstBuffer *buffer = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
+            GST_BUFFER_PTS(buffer) = time;
+            GST_BUFFER_DTS(buffer) = time;
+            GST_PAD_PROBE_INFO_DATA(info) = buffer;
+        } else if (GstEvent *event = gst_pad_probe_info_get_event(info)) {
+            if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT && in.haveSegment) {
+                GstEvent *own = gst_event_new_segment(&in.segment);
+                gst_event_set_seqnum(own, gst_event_get_seqnum(event));
+                gst_event_unref(event);
+                GST_PAD_PROBE_INFO_DATA(info) = own;
+            }
+        }
+        return GST_PAD_PROBE_OK;
+    }
+};
+
+} // namespace
+
+void keepEncoderInputTimes(GstElement *encoder)
+{
+    GstPad *sink = encoder ? gst_element_get_static_pad(encoder, "sink") : nullptr;
+    GstPad *src = encoder ? gst_element_get_static_pad(encoder, "src") : nullptr;
+    if (sink && src) {
+        auto in = std::make_shared<EncoderInput>();
+        const auto kinds = GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER
+                                           | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM
+                                           | GST_PAD_PROBE_TYPE_EVENT_FLUSH);
+        gst_pad_add_probe(sink, kinds, &EncoderInput::onInput,
+                          new std::shared_ptr<EncoderInput>(in), &EncoderInput::release);
+        gst_pad_add_probe(src, kinds, &EncoderInput::onOutput,
+                          new std::shared_ptr<EncoderInput>(in), &EncoderInput::release);
+    }
+    if (sink)
+        gst_object_unref(sink);
+    if (src)
+        gst_object_unref(src);
 }
 
 GstElement *CaptureBranch::pipeline() const

@@ -62,9 +62,10 @@ private:
     std::shared_ptr<Shared> d;
 };
 
-// GStreamer's video encoders start their time stamps 1000 hours on, to leave room for decoding
-// times before the first picture, and a muxer that compares raw time stamps then takes the sound
-// first for ever. The probe takes that offset back off the encoder's output.
-void dropEncoderTimeOffset(GstElement *encoder);
+// Gives an encoder's output the times and segment of its input, frame for frame in order.
+// Encoders start their own times 1000 hours on, to leave room for decoding times before the
+// first picture, and some (the MPEG-4 part 2 one) stamp every frame with a time no muxer can
+// place; a muxer that interleaves by time then takes the sound alone until it ends.
+void keepEncoderInputTimes(GstElement *encoder);
 
 } // namespace pexorin

@@ -30,6 +30,8 @@ namespace {
 constexpr int DefaultVideoBitrate = 1000000;
 constexpr int DefaultAudioBitrate = 128000;
 constexpr int DefaultSampleRate = 48000;
+// Pictures an AVI recording keeps while the muxer waits for the sound (nanoseconds).
+constexpr qint64 AviInterleaveSpan = 1000000000;
 
 std::vector<EncoderName> encoders(bool video)
 {
@@ -111,11 +113,12 @@ QString asfDescription(const WmSettings &s, bool audio, const char *muxOptions, 
     return text;
 }
 
-void dropEncoderTimeOffset(GstElement *pipeline, const char *name)
+// The video encoder "venc", where there is one, keeps the times of the frames it is given.
+void keepVideoEncoderTimes(GstElement *pipeline)
 {
-    GstElement *encoder = gst_bin_get_by_name(GST_BIN(pipeline), name);
+    GstElement *encoder = gst_bin_get_by_name(GST_BIN(pipeline), "venc");
     if (encoder) {
-        pexorin::dropEncoderTimeOffset(encoder);
+        pexorin::keepEncoderInputTimes(encoder);
         gst_object_unref(encoder);
     }
 }
@@ -294,7 +297,13 @@ int Pexor::StartCapture(const QString &Filename, const QString &VideoCodec,
     case CaptureKind::Avi: {
         QString text = QStringLiteral("appsrc name=v ! videoconvert ! videoscale ! videorate ! ");
         if (!videoEncoder.isEmpty())
-            text += videoEncoder + QStringLiteral(" ! ");
+            text += videoEncoder + QStringLiteral(" name=venc ! ");
+        // The muxer holds a picture back until the sound is half a second past it; the queue
+        // keeps those pictures so the frames behind them are not dropped meanwhile.
+        if (audio)
+            text += QStringLiteral("queue name=interleave max-size-buffers=0 max-size-bytes=0 "
+                                   "max-size-time=%1 ! ")
+                        .arg(AviInterleaveSpan);
         text += QStringLiteral("avimux name=mux ! filesink name=out");
         if (audio) {
             text += QStringLiteral(" appsrc name=a ! audioconvert ! audioresample ! ");
@@ -310,6 +319,7 @@ int Pexor::StartCapture(const QString &Filename, const QString &VideoCodec,
                 return false;
             g_object_set(out, "location", location.constData(), nullptr);
             gst_object_unref(out);
+            keepVideoEncoderTimes(pipeline);
             return true;
         };
         break;
@@ -328,7 +338,7 @@ int Pexor::StartCapture(const QString &Filename, const QString &VideoCodec,
                 return false;
             g_object_set(out, "location", location.constData(), nullptr);
             gst_object_unref(out);
-            dropEncoderTimeOffset(pipeline, "venc");
+            keepVideoEncoderTimes(pipeline);
             return true;
         };
         break;
@@ -348,7 +358,7 @@ int Pexor::StartCapture(const QString &Filename, const QString &VideoCodec,
                 return false;
             s->setSink(out);
             gst_object_unref(out);
-            dropEncoderTimeOffset(pipeline, "venc");
+            keepVideoEncoderTimes(pipeline);
             return true;
         };
         m_capture->server = std::move(server);

@@ -150,6 +150,8 @@ Decoded decodeMedia(const QString &uriOrPath, int timeoutMs)
     gst_object_unref(pipeline);
     if (samples)
         out.audioRms = std::sqrt(sumSquares / double(samples));
+    if (out.audioRate > 0)
+        out.audioSeconds = double(samples) / out.audioRate;
     return out;
 }
 

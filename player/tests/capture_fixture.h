@@ -24,6 +24,7 @@ struct Decoded {
     int audioBlocks = 0;
     double audioRms = 0; // of the first channel, full scale 32768
     int audioRate = 0;
+    double audioSeconds = 0; // length of the sound decoded
     QString error;
 };
 

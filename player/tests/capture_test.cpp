@@ -1,8 +1,12 @@
 #include "player/automation_error.h"
+#include "player/capture_branch.h"
 #include "player/capture_control.h"
 #include "player/tests/capture_fixture.h"
 
 #include <QFileInfo>
+
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
 
 using namespace pexorin;
 
@@ -42,6 +46,9 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
         {"D:\\dv.avi", "DV Video Encoder", "MPEG Layer-3", 720, true},
         // By part of an encoder's long name; "-" records no sound.
         {"D:\\mpeg4.avi", "MPEG-4 part 2", "-", 360, false},
+        // An encoder whose own times are of no use, beside plain and compressed sound.
+        {"D:\\mpeg4pcm.avi", "MPEG-4 part 2", "", 360, true},
+        {"D:\\mpeg4mp3.avi", "MPEG-4 part 2", "MPEG Layer-3", 360, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -51,11 +58,18 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
                                       QString::fromUtf8(c.audio)),
                   0);
         EXPECT_NE(outputElements(), before);
-        runFrames(30);
+        runFrames(50);
         EXPECT_EQ(pexor->StopCapture(), 0);
         EXPECT_EQ(outputElements(), before) << "only the output's own elements remain";
         const Decoded d = decodeMedia(native(QString::fromUtf8(c.file)));
         EXPECT_TRUE(d.error.isEmpty()) << d.error.toStdString();
+        // The whole time recorded is in the file, not only its first pictures: a frame dropped
+        // on the way is filled by the one before, and the sound lasts as long as the picture.
+        const int64_t offeredNow = pexor->captureControl()->framesIn - offered;
+        EXPECT_GE(d.frames, offeredNow * 9 / 10 - 2) << "of " << offeredNow;
+        if (c.sound) {
+            EXPECT_NEAR(d.audioSeconds, d.frames / 25.0, 0.5);
+        }
         // Every frame the recording took is in the file; under load it may drop some, whose
         // time the frame before fills.
         EXPECT_GT(recorded(*pexor) - took, 0);
@@ -128,4 +142,58 @@ TEST(Capture, BeforeAnyOpenNothingHappens)
               -1);
     EXPECT_EQ(pexor.StopCapture(), 0);
     EXPECT_EQ(pexor.captureControl(), nullptr);
+}
+
+// A muxer places each encoded picture by its running time: it must be the time of the frame
+// given, whatever the encoder made of it (an offset of 1000 hours, or a time of no use).
+TEST(Capture, EncodedPicturesKeepTheTimesOfTheFramesGiven)
+{
+    gst_init(nullptr, nullptr);
+    constexpr int Frames = 8;
+    constexpr GstClockTime Step = GST_SECOND / 25;
+    for (const char *encoder : {"avenc_mpeg4", "avenc_dvvideo", "avenc_wmv2"}) {
+        SCOPED_TRACE(encoder);
+        GError *error = nullptr;
+        GstElement *pipeline = gst_parse_launch(
+            QStringLiteral("appsrc name=v format=time caps=video/x-raw,format=I420,width=720,"
+                           "height=576,framerate=25/1 ! videoconvert ! videoscale ! %1 name=venc ! "
+                           "appsink name=out sync=false")
+                .arg(QLatin1String(encoder))
+                .toUtf8()
+                .constData(),
+            &error);
+        ASSERT_TRUE(pipeline && !error) << (error ? error->message : "");
+        GstElement *venc = gst_bin_get_by_name(GST_BIN(pipeline), "venc");
+        keepEncoderInputTimes(venc);
+        gst_object_unref(venc);
+        GstElement *src = gst_bin_get_by_name(GST_BIN(pipeline), "v");
+        GstElement *out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+        ASSERT_NE(gst_element_set_state(pipeline, GST_STATE_PLAYING), GST_STATE_CHANGE_FAILURE);
+        // Times that do not start at 0 are kept as well.
+        const GstClockTime first = 3 * GST_SECOND;
+        for (int i = 0; i < Frames; ++i) {
+            GstBuffer *frame = gst_buffer_new_allocate(nullptr, 720 * 576 * 3 / 2, nullptr);
+            gst_buffer_memset(frame, 0, guint8(i * 20), 720 * 576 * 3 / 2);
+            GST_BUFFER_PTS(frame) = first + i * Step;
+            GST_BUFFER_DURATION(frame) = Step;
+            ASSERT_EQ(gst_app_src_push_buffer(GST_APP_SRC(src), frame), GST_FLOW_OK);
+        }
+        gst_app_src_end_of_stream(GST_APP_SRC(src));
+        std::vector<GstClockTime> times;
+        while (GstSample *sample = gst_app_sink_try_pull_sample(GST_APP_SINK(out), 10 * GST_SECOND)) {
+            const GstSegment *segment = gst_sample_get_segment(sample);
+            times.push_back(gst_segment_to_running_time(
+                segment, GST_FORMAT_TIME, GST_BUFFER_PTS(gst_sample_get_buffer(sample))));
+            gst_sample_unref(sample);
+            if (gst_app_sink_is_eos(GST_APP_SINK(out)))
+                break;
+        }
+        ASSERT_EQ(times.size(), size_t(Frames));
+        for (int i = 0; i < Frames; ++i)
+            EXPECT_EQ(times[i], first + i * Step) << i;
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(src);
+        gst_object_unref(out);
+        gst_object_unref(pipeline);
+    }
 }
