@@ -1,8 +1,9 @@
 // Records the output to AVI for a while and reports whether the recording ever held up the
 // output: a 1080p 50 frames a second output with ten picture layers and four text layers,
-// recorded with a named encoder that takes 1080p. Run by hand; no sound device is opened.
+// recorded with a named encoder that takes 1080p, with the output's sound (plain by default, "-"
+// for none). Run by hand; no sound device is opened.
 //
-//   capture_soak_bench [--seconds N] [--codec NAME] [--file PATH]
+//   capture_soak_bench [--seconds N] [--codec NAME] [--audio NAME] [--file PATH]
 //
 // Prints frames composed and recorded, frames the branch dropped, frames the output fell
 // behind its clock, compose time per frame, and resident memory at start and end.
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int seconds = 60;
     QString codec = QStringLiteral("MPEG-4 part 2");
+    QString audio;
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("soak.avi"));
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -54,6 +56,8 @@ int main(int argc, char **argv)
             seconds = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--codec"))
             codec = QString::fromLocal8Bit(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--audio"))
+            audio = QString::fromLocal8Bit(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--file"))
             file = QString::fromLocal8Bit(argv[i + 1]);
     }
@@ -90,8 +94,7 @@ int main(int argc, char **argv)
     const double composeStart = output->composeMs();
     QElapsedTimer clock;
     clock.start();
-    // Picture only: an AVI of a time-offsetting encoder beside raw sound stalls (see README).
-    if (pexor->StartCapture(file, codec, QStringLiteral("-")) != 0) {
+    if (pexor->StartCapture(file, codec, audio) != 0) {
         std::printf("the recording does not start\n");
         return 1;
     }
@@ -108,8 +111,8 @@ int main(int argc, char **argv)
     const double composeMs = output->composeMs() - composeStart;
     const pexorin::CaptureControl *capture = pexor->captureControl();
     const long memoryEnd = residentKiB();
-    std::printf("seconds %.1f, codec \"%s\", file %lld bytes\n", elapsed, qPrintable(codec),
-                static_cast<long long>(QFile(file).size()));
+    std::printf("seconds %.1f, codec \"%s\", sound \"%s\", file %lld bytes\n", elapsed,
+                qPrintable(codec), qPrintable(audio), static_cast<long long>(QFile(file).size()));
     std::printf("frames composed %lld (clock asks %lld), worst behind the clock %lld frames\n",
                 static_cast<long long>(composed), static_cast<long long>(elapsed * 50),
                 static_cast<long long>(worstBehind));
