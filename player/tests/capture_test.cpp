@@ -22,6 +22,14 @@ void expectNoGap(const std::vector<uint64_t> &times)
     EXPECT_GT(times.back(), times.front());
 }
 
+// Frame times the output went through since the tap frame at `from`, plus the few the
+// recording may still take while it stops. Under load the output may skip a time, which the
+// recording fills with the frame before, so its pictures are bounded by time, not by count.
+int64_t framesSpanned(const std::vector<uint64_t> &times, size_t from)
+{
+    return int64_t((times.back() - times[from]) / (GST_SECOND / 25)) + 3;
+}
+
 // Frames the control's finished recordings took in, less the ones they dropped.
 int64_t recorded(const Pexor &pexor)
 {
@@ -54,6 +62,7 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
         SCOPED_TRACE(c.file);
         const int64_t took = recorded(*pexor);
         const int64_t offered = pexor->captureControl() ? pexor->captureControl()->framesIn : 0;
+        const size_t start = tapTimes.size() - 1;
         EXPECT_EQ(pexor->StartCapture(QString::fromUtf8(c.file), QString::fromUtf8(c.video),
                                       QString::fromUtf8(c.audio)),
                   0);
@@ -74,7 +83,7 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
         // time the frame before fills.
         EXPECT_GT(recorded(*pexor) - took, 0);
         EXPECT_GE(d.frames, recorded(*pexor) - took - 1);
-        EXPECT_LE(d.frames, pexor->captureControl()->framesIn - offered + 1);
+        EXPECT_LE(d.frames, framesSpanned(tapTimes, start));
         EXPECT_EQ(d.width, c.width);
         expectOverlayAndClip(d);
         if (c.sound) {
@@ -88,13 +97,14 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
 
 TEST_F(CaptureTest, ANewCaptureAndTheControlsEndEachFinishTheFile)
 {
+    const size_t start = tapTimes.size() - 1;
     ASSERT_EQ(pexor->StartCapture(QStringLiteral("D:\\first.avi"), QString(), QString()), 0);
     runFrames(15);
     ASSERT_EQ(pexor->StartCapture(QStringLiteral("D:\\second.avi"), QString(), QString()), 0);
     const Decoded first = decodeMedia(native(QStringLiteral("D:\\first.avi")));
     EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
     EXPECT_GE(first.frames, recorded(*pexor) - 1);
-    EXPECT_LE(first.frames, pexor->captureControl()->framesIn + 1);
+    EXPECT_LE(first.frames, framesSpanned(tapTimes, start));
     runFrames(15);
     pexor.reset();
     const Decoded second = decodeMedia(native(QStringLiteral("D:\\second.avi")));
@@ -105,6 +115,7 @@ TEST_F(CaptureTest, ANewCaptureAndTheControlsEndEachFinishTheFile)
 
 TEST_F(CaptureTest, MissingCodecRaisesBeforeAnythingChanges)
 {
+    const size_t start = tapTimes.size() - 1;
     ASSERT_EQ(pexor->StartCapture(QStringLiteral("D:\\kept.avi"), QString(), QString()), 0);
     const QStringList during = outputElements();
     for (const auto &[video, audio, named] :
@@ -126,7 +137,7 @@ TEST_F(CaptureTest, MissingCodecRaisesBeforeAnythingChanges)
     EXPECT_EQ(pexor->StopCapture(), 0);
     const int kept = decodeMedia(native(QStringLiteral("D:\\kept.avi"))).frames;
     EXPECT_GE(kept, recorded(*pexor) - 1);
-    EXPECT_LE(kept, pexor->captureControl()->framesIn + 1);
+    EXPECT_LE(kept, framesSpanned(tapTimes, start));
     EXPECT_TRUE(pexor->outputGraph()->isRunning());
 }
 
