@@ -293,6 +293,7 @@ std::vector<KeyDescriptor> keyTable(SettingsValues &v)
         row("StationNumber", 32, &v.StationNumber, text),
         row("ReportServiceHost", 256, &v.ReportServiceHost, text),
         row("PhoneLine", 256, &v.PhoneLine, text),
+        row("PollSMSNumber", 256, &v.PollSMSNumber, text),
     });
     return t;
 }

@@ -55,6 +55,7 @@ struct SettingsValues {
     QString StationNumber;
     QString ReportServiceHost; // "host" or "host:port"; empty sends no report
     QString PhoneLine; // empty: line0.sock in the data folder
+    QString PollSMSNumber; // the number the poll box asks viewers to send their answer to
 
     // Screen layout, bars and skins.
     double SCROLLTOP = 0;

@@ -5,7 +5,6 @@
 #include "core/store.h"
 #include "platform/handles.h"
 #include "platform/named_widget.h"
-#include "platform/profile.h"
 #include "platform/value_rules.h"
 #include "playlist/frmMovieData.h"
 #include "playout/overlay_layers.h"
@@ -105,13 +104,6 @@ QString logoFile(int n)
     static const char *const names[]
         = { "LogoFilePath1", "LogoFilePath2", "LogoFilePath3", "LogoFilePath4" };
     return outputValue(names[n - 1]).toString();
-}
-
-// The poll service's SMS number: a setting of the edition's settings file, empty by default.
-QString pollSmsNumber()
-{
-    return platform::profile::readString(
-        store().IniPath, QStringLiteral("General"), QStringLiteral("PollSMSNumber"), QString(), 256);
 }
 
 const char *const kHideForSession[] = { "HideLogo1ForThisSession", "HideLogo2ForThisSession",
@@ -437,7 +429,7 @@ void OnlineChanges::cmdSMSPoll_Click()
         return;
     }
     QObject *poll = outputControl("shockPoll");
-    const QString sms = pollSmsNumber();
+    const QString sms = store().PollSMSNumber;
     const QString no = pollNoLine(s.JOVAKID, sms);
     const std::pair<const char *, QString> lines[] = { { "txtLine1", s.PollQn },
         { "txtLine2", pollYesLine(s.JOVAKID, sms) }, { "txtLine3", no },

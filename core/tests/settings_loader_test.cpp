@@ -132,7 +132,7 @@ TEST_F(ReadiniKeys, TableHoldsEveryKeyInLoadOrder)
           "WLIVELEFT", "WLIVEWIDTH", "WLIVEHEIGHT", "SCORETOP", "SCORELEFT", "ComingTOP",
           "ComingLEFT", "NowBGTop", "NowBGLeft", "BackinBGTop", "BackinBGLeft", "PollBoxTop",
           "PollBoxleft", "CLOCKLEFT", "CLOCKTOP", "ShowTimeBox", "StationNumber",
-          "ReportServiceHost", "PhoneLine"}},
+          "ReportServiceHost", "PhoneLine", "PollSMSNumber"}},
     };
     SettingsValues values;
     const std::vector<KeyDescriptor> table = keyTable(values);
@@ -238,6 +238,7 @@ TEST_F(ReadiniKeys, ValuesFollowBufferReadingAndDefaultRules)
         {"ShutSWTime=230", [](auto &s) { return s.ShutSWTime; }, ""},
         {"ShutPCTime=930", [](auto &s) { return s.ShutPCTime; }, ""},
         {"ShutPCTime=0930", [](auto &s) { return s.ShutPCTime; }, "0930"},
+        {"PollSMSNumber= 5555 ", [](auto &s) { return s.PollSMSNumber; }, "5555"},
         {"MOVIEWIDTH=5000", [](auto &s) { return show(s.MOVIEWIDTH); }, "1280"},
         {"MOVIEWIDTH=0", [](auto &s) { return show(s.MOVIEWIDTH); }, "1280"},
         {"MOVIEWIDTH=640", [](auto &s) { return show(s.MOVIEWIDTH); }, "640"},

@@ -306,7 +306,7 @@ TEST_F(ConsolePanelsTest, PollBoxTextsAndLayer)
 
     s.JOVAKID = QStringLiteral("ABC");
     s.PollQn = QStringLiteral("Rain today?");
-    ASSERT_TRUE(platform::profile::writeString(kIni, "General", "PollSMSNumber", "5555"));
+    s.PollSMSNumber = QStringLiteral("5555");
     s.PollBoxleft = 30;
     s.PollBoxTop = 200;
     EXPECT_EQ(OnlineChanges::pollYesLine("ABC", "5555"),
