@@ -4,6 +4,7 @@
 #include "core/dialog_look.h"
 #include "core/dialogs.h"
 #include "core/file_listing.h"
+#include "core/folder_lists.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
@@ -15,13 +16,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
 
 KELVANE_REGISTER_WINDOW(frmBrowse);
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
 constexpr int kFileListHeight = 262;
 constexpr int kSaveModeFileListHeight = 198;
 
@@ -40,9 +39,7 @@ frmBrowse::frmBrowse()
     Combo2->setGeometry(76, 8, 64, 24);
     connect(Combo2, &QComboBox::activated, this, &frmBrowse::Combo2_Click);
 
-    Dir1 = new QTreeWidget(this);
-    Dir1->setHeaderHidden(true);
-    Dir1->setRootIsDecorated(false);
+    Dir1 = new DirListBox(this);
     Dir1->setGeometry(16, 40, 201, 258);
     // One click opens a folder, up or down.
     connect(
@@ -114,7 +111,7 @@ bool frmBrowse::setDirPath(const QString &folder)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_folder = resolved;
-    fillFolders();
+    Dir1->setPath(m_folder);
     fillFiles();
     QApplication::restoreOverrideCursor();
     return true;
@@ -175,7 +172,7 @@ void frmBrowse::changeEvent(QEvent *event)
 
 void frmBrowse::Dir1_Click(QTreeWidgetItem *item)
 {
-    const QString path = item->data(0, kPathRole).toString();
+    const QString path = DirListBox::entryPath(item);
     if (path != m_folder)
         setDirPath(path);
 }
@@ -188,28 +185,6 @@ void frmBrowse::File1_Click()
     Command2->setEnabled(true);
     Text1->setText(platform::paths::join(m_folder, name));
     Text2->setText(name);
-}
-
-void frmBrowse::fillFolders()
-{
-    // Each ancestor below the one before it, the subfolders below the folder itself.
-    Dir1->clear();
-    QTreeWidgetItem *last = nullptr;
-    QTreeWidgetItem *current = nullptr;
-    for (const BrowseFolder &f : browseFolders(m_folder)) {
-        QTreeWidgetItem *parent = current ? current : last;
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Dir1);
-        item->setText(0, f.name);
-        item->setData(0, kPathRole, f.path);
-        if (!current) {
-            last = item;
-            if (f.path == m_folder)
-                current = item;
-        }
-    }
-    Dir1->expandAll();
-    if (current)
-        Dir1->setCurrentItem(current);
 }
 
 void frmBrowse::fillFiles()

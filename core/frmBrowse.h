@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/folder_lists.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -8,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The file-browse window: drive, folder and file; "OK" answers the window that the reply code
@@ -21,7 +22,7 @@ public:
 
     QLabel *lblLookIn;
     QComboBox *Combo2; // drive letters
-    QTreeWidget *Dir1; // folders
+    DirListBox *Dir1; // folders
     QListWidget *File1; // files of Dir1's folder that match the pattern
     QLabel *lblFileName;
     QLineEdit *Text2; // the name box of save mode
@@ -54,7 +55,6 @@ protected:
 private:
     void Dir1_Click(QTreeWidgetItem *item);
     void File1_Click();
-    void fillFolders();
     void fillFiles();
     void showDriveOf(const QString &folder);
 

@@ -8,6 +8,7 @@
 #include "player/automation_error.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
+#include "playlist/live_folder_browser.h"
 #include "playlist/media_browser.h"
 #include "playout/overlay_layers.h"
 #include "schedule/console_output.h"
@@ -88,6 +89,10 @@ LiveVideoPanel::LiveVideoPanel(frmMovieData &window, QWidget *panel)
     grid->addWidget(picProgbarContainer, 2, 0, 1, 3);
     grid->addWidget(Pexor1Live, 3, 0, 1, 3);
     grid->addWidget(picPlayStop, 3, 3);
+    auto *folders = new LiveFolderBrowser(box);
+    grid->addWidget(folders, 4, 0, 1, 4);
+    connect(folders, &LiveFolderBrowser::videoChosen, this,
+        [this](const QString &path) { LiveOverlayVideoFile = path; });
     if (QLayout *layout = panel->layout())
         layout->addWidget(box);
 
