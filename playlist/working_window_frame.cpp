@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/dialogs.h"
+#include "core/folder_lists.h"
 #include "core/raised_error.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
@@ -13,17 +14,20 @@
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
+#include "player/Pexor.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QCheckBox>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -58,6 +62,15 @@ WorkingWindowFrame::WorkingWindowFrame(frmMovieData &window)
 QWidget *WorkingWindowFrame::control(const char *name) const
 {
     return w.findChild<QWidget *>(QLatin1String(name));
+}
+
+void WorkingWindowFrame::barColours(
+    const QColor &bar, const QColor &buttons, std::initializer_list<QWidget *> sessionButtons) const
+{
+    platform::setBackColor(w.Picture10, int32_t(platform::toWinColor(bar)));
+    platform::setBackColor(w.Check1, int32_t(platform::toWinColor(bar)));
+    for (QWidget *b : sessionButtons)
+        platform::setBackColor(b, int32_t(platform::toWinColor(buttons)));
 }
 
 void WorkingWindowFrame::setShown(const char *name, bool shown) const
@@ -107,10 +120,15 @@ void WorkingWindowFrame::editionSteps()
     }
     w.Label5->setText(resolutionText(s.Resolution));
     w.Label5->show();
+    // The music preview is moved out of sight inside its panel.
+    if (QWidget *mp3 = control("ActiveMovieMP3"))
+        mp3->move(mp3->x(), platform::twipsToPixels(5000));
     for (const char *name : inputLabels) {
         if (auto *b = qobject_cast<QAbstractButton *>(control(name)))
             b->setText(QString());
     }
+    if (auto *videoBar = w.findChild<QAction *>(QStringLiteral("mnuvdoBar")))
+        videoBar->setVisible(false);
     if (auto *fileBG = qobject_cast<FileListBox *>(control("fileBG")))
         fileBG->Pattern = s.QuillorProEdition == 1 ? QStringLiteral("*.jpg;*.bmp")
                                                    : QStringLiteral("*.jpg;*.bmp;*.avi;*.mpg");
@@ -153,6 +171,15 @@ void WorkingWindowFrame::editionSteps()
         frame->setEnabled(false);
     }
     setShown("cmdFootBall", s.TessivoEdition == 1 || s.LumivoPlusEdition == 1);
+    if (auto *drive = w.findChild<DriveListBox *>(QStringLiteral("Drive1"))) {
+        drive->setDrive(QStringLiteral("C:"));
+        drive->Refresh();
+        if (auto *folders = w.findChild<DirListBox *>(QStringLiteral("Dir1"))) {
+            folders->setPath(drive->Drive() + u'\\');
+            folders->Refresh();
+        }
+    }
+    w.MediaBrowser1->PexorLoad->lower();
 
     if (s.PyrrellEdition == 1 || s.TessivoEdition == 1)
         s.TimeBasedPlayout = 0;
@@ -181,7 +208,8 @@ void WorkingWindowFrame::editionSteps()
 
     if (newsEdition(s)) {
         w.Command21->setText(QStringLiteral("News Wiz"));
-        platform::setBackColor(w.Picture10, int32_t(platform::toWinColor(QColor(40, 50, 170))));
+        barColours(QColor(40, 50, 170), QColor(0, 175, 240),
+            { w.cmdStartLive, w.cmdStopSession, w.cmdExit, w.cmdStartPlaylist });
         w.cmdStartPlaylist->show();
         w.SSTab2->setCurrentIndex(PlayList);
         SSTab1->setCurrentIndex(0);
@@ -189,7 +217,8 @@ void WorkingWindowFrame::editionSteps()
         w.show();
     }
     const auto liveLayout = [&] {
-        platform::setBackColor(w.Picture10, int32_t(platform::toWinColor(QColor(160, 50, 60))));
+        barColours(QColor(160, 50, 60), QColor(230, 190, 190),
+            { w.cmdStartLive, w.cmdStopSession, w.cmdExit });
         s.TimeBasedPlayout = 1;
         w.SSTab2->setTabEnabled(PlayList, false);
         w.SSTab2->setTabEnabled(ChromaKeying, false);
@@ -212,6 +241,15 @@ void WorkingWindowFrame::editionSteps()
         s.TimeBasedPlayout = 1;
         w.cmdStartPlaylist->show();
         w.SSTab2->hide();
+        w.PictureCover->resize(1024, 600);
+        if (const QWidget *main = platform::windows::find(QStringLiteral("frmMain"))) {
+            if (auto *banner = main->findChild<QWidget *>(QStringLiteral("picNumbrelBanner"))) {
+                QPalette palette = w.PictureCover->palette();
+                palette.setBrush(QPalette::Window, banner->grab());
+                w.PictureCover->setPalette(palette);
+                w.PictureCover->setAutoFillBackground(true);
+            }
+        }
         w.PictureCover->show();
         w.Label19->hide();
         // Moved out of sight in the layout this stands for.
@@ -259,8 +297,12 @@ void WorkingWindowFrame::laterSteps()
         bar->resize(0, bar->height());
     w.MagicBar1Text = platform::numberText(s.MagicBar1Top);
     w.MagicBar2Text = platform::numberText(s.MagicBar2Top);
-    if (auto *videos = qobject_cast<FileListBox *>(control("FileVideo")))
+    if (const QWidget *main = platform::windows::find(QStringLiteral("frmMain")))
+        w.setWindowIcon(main->windowIcon());
+    if (auto *videos = qobject_cast<FileListBox *>(control("FileVideo"))) {
         videos->Pattern = s.MediaFilter;
+        videos->Refresh();
+    }
     if (SessionConsolePart *console = w.console())
         console->LoadSchedulePanel();
     if (s.SonvelEdition != 1) {

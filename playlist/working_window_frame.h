@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class frmMovieData;
+class QColor;
 class QWidget;
 
 // The working window's frame: what its load sets up for the edition and the settings, in order;
@@ -36,6 +39,9 @@ private:
     void leave(bool keepLoaded);
     QWidget *control(const char *name) const;
     void setShown(const char *name, bool shown) const;
+    // The session bar and its check box in one colour, the session buttons in another.
+    void barColours(const QColor &bar, const QColor &buttons,
+        std::initializer_list<QWidget *> sessionButtons) const;
 
     frmMovieData &w;
 };
