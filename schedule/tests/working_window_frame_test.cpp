@@ -1,14 +1,19 @@
+#include "core/folder_lists.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
+#include "platform/back_color.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
+#include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/media_browser.h"
 #include "playlist/working_window_frame.h"
+#include "schedule/live_video_panel.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -143,6 +148,28 @@ TEST_F(FrameTest, EditionDetailsOfTheLoad)
     frmMovieData *w = open();
     EXPECT_EQ(w->Command21->text(), "News Wiz");
     EXPECT_FALSE(shown(w, w->Command43));
+    // The blue button bar, with light blue session buttons.
+    const auto colour = [](const QWidget *c) { return platform::backColor(c); };
+    EXPECT_EQ(colour(w->Check1), 0xaa3228);
+    EXPECT_EQ(colour(w->cmdStartPlaylist), 0xf0af00);
+    EXPECT_EQ(colour(w->cmdExit), 0xf0af00);
+    // In every edition: the video-bar entry and the music preview are out of sight.
+    EXPECT_FALSE(w->findChild<QAction *>("mnuvdoBar")->isVisible());
+    EXPECT_EQ(w->findChild<QWidget *>("ActiveMovieMP3")->y(), 333);
+
+    // The live edition's red bar.
+    prepare();
+    store().PyrrellEdition = 1;
+    w = open();
+    EXPECT_EQ(colour(w->Check1), 0x3c32a0);
+    EXPECT_EQ(colour(w->cmdStartLive), 0xbebee6);
+
+    // The number-game edition covers the console with its banner panel.
+    prepare();
+    store().NumbreloEdition = 1;
+    w = open();
+    EXPECT_TRUE(shown(w, w->PictureCover));
+    EXPECT_EQ(w->PictureCover->size(), QSize(1024, 600));
 
     // Time-based playout lays the schedule over the playlist and hides the list's time controls.
     prepare();
@@ -365,6 +392,55 @@ TEST_F(FrameTest, ConsoleTabSwitchShowsTheRightPanels)
     w->Command42->click();
     EXPECT_FALSE(shown(w, w->Picture16));
     EXPECT_TRUE(shown(w, w->MediaBrowser1->SSTab1));
+}
+
+TEST_F(FrameTest, LiveFolderBrowserStartsOnDriveCAndHandsItsVideoToTheLiveView)
+{
+    root.makeDrive('D');
+    for (const char *file : { "C:\\a.mpg", "C:\\b.txt", "D:\\Clips\\x.mpg", "D:\\Clips\\y.avi" })
+        root.writeFile(QString::fromLatin1(file), QByteArray());
+    root.makeDrive('E');
+    store().MediaFilter = QStringLiteral("*.mpg;*.avi");
+    frmMovieData *w = open();
+    auto *drive = w->findChild<DriveListBox *>("Drive1");
+    auto *folders = w->findChild<DirListBox *>("Dir1");
+    auto *videos = w->findChild<FileListBox *>("FileVideo");
+    ASSERT_TRUE(drive && folders && videos);
+    const auto names = [](const QListWidget *list) {
+        QStringList all;
+        for (int row = 0; row < list->count(); ++row)
+            all << list->item(row)->text();
+        return all;
+    };
+    EXPECT_EQ(drive->count(), 3);
+    EXPECT_EQ(drive->Drive(), "C:");
+    EXPECT_EQ(folders->Path(), "C:\\");
+    EXPECT_EQ(videos->Path, "C:\\");
+    EXPECT_EQ(names(videos), QStringList { "a.mpg" });
+
+    // Another drive opens its root; a double-click on a folder opens it.
+    drive->setCurrentIndex(drive->findText("D:"));
+    EXPECT_EQ(folders->Path(), "D:\\");
+    EXPECT_TRUE(names(videos).isEmpty());
+    const QList<QTreeWidgetItem *> clips
+        = folders->findItems("Clips", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(clips.size(), 1);
+    emit folders->itemActivated(clips.first(), 0);
+    EXPECT_EQ(folders->Path(), "D:\\Clips");
+    EXPECT_EQ(names(videos), (QStringList { "x.mpg", "y.avi" }));
+
+    videos->setCurrentRow(1);
+    emit videos->itemDoubleClicked(videos->item(1));
+    auto *live = w->findChild<LiveVideoPanel *>();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->LiveOverlayVideoFile, "D:\\Clips\\y.avi");
+
+    // A drive gone since the list was read is not taken; the folders stay.
+    QDir(root.native("E:\\")).removeRecursively();
+    drive->setCurrentIndex(drive->findText("E:"));
+    EXPECT_EQ(drive->Drive(), "D:");
+    EXPECT_EQ(drive->currentText(), "D:");
+    EXPECT_EQ(folders->Path(), "D:\\Clips");
 }
 
 TEST_F(FrameTest, SmallHandlers)

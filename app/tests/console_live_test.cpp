@@ -1,0 +1,151 @@
+// The working window's Live Video tab on the real player, in this process: Start Live on the
+// test camera, then a clip chosen in the media browser opened in the live preview, played over
+// live and stopped, after which the camera's picture is on air again.
+#include "core/capture_device_use.h"
+#include "core/frmMain.h"
+#include "core/store.h"
+#include "platform/product.h"
+#include "platform/windows.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
+#include "player/device_sources.h"
+#include "player/tests/media_fixtures.h"
+#include "playlist/file_list_box.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/media_browser.h"
+#include "playout/frmPlay.h"
+#include "schedule/live_video_panel.h"
+#include "testing/message_capture.h"
+#include "testing/test_root.h"
+#include "testing/wait_for.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::waitFor;
+
+class ConsoleLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KELVANE_AUTO_ANSWER", "1");
+        resetStore();
+        CaptureDeviceInUse.fill(0);
+        pexorin::setDeviceSource(pexorin::FakeDeviceTable::builtIn());
+        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+        platform::setProductName(QStringLiteral("Keldra3"));
+        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+        root.writeFile(
+            "C:\\Keldra3\\keldra.ini", "[General]\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
+        media_fixtures::Clip clip;
+        clip.colour = 0xff00ff;
+        clip.seconds = 30; // stopped by hand long before its end
+        QString error;
+        QDir().mkpath(root.native("C:\\Clips"));
+        ASSERT_TRUE(media_fixtures::makeMedia(
+            root.native("C:\\Clips\\MAGENTA.AVI"), media_fixtures::Media::Avi, clip, &error))
+            << error.toStdString();
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+    }
+
+    void TearDown() override
+    {
+        for (const char *name : { "frmPlay", "frmMovieData" })
+            platform::windows::unload(QString::fromLatin1(name));
+        m_main.reset();
+        pexorin::setDeviceSource(nullptr);
+        frmMain::setGuardOptions({});
+        platform::setProductName(m_product);
+        resetStore();
+    }
+
+    // A point of the composed frame (fractions of its size) and the colour it should show.
+    struct Spot {
+        double x, y;
+        int r, g, b;
+    };
+    // Whether the last composed frame shows every spot; what it showed instead goes to seen.
+    bool shows(std::initializer_list<Spot> spots)
+    {
+        output->Pexor1->compositor().keepFrames(true);
+        const QImage frame = output->Pexor1->compositor().lastFrame();
+        seen.clear();
+        bool all = !frame.isNull();
+        for (const Spot &spot : spots) {
+            const QColor c = frame.isNull()
+                ? QColor()
+                : frame.pixelColor(int(frame.width() * spot.x), int(frame.height() * spot.y));
+            seen += c.name() + u' ';
+            all = all && std::abs(c.red() - spot.r) < 50 && std::abs(c.green() - spot.g) < 50
+                && std::abs(c.blue() - spot.b) < 50;
+        }
+        return all;
+    }
+
+    frmPlay *output = nullptr;
+    QString seen;
+    std::string said() const { return messages.all().join('\n').toStdString(); }
+
+    testing_support::TestRoot root;
+    testing_support::MessageCapture messages;
+
+private:
+    std::unique_ptr<frmMain> m_main;
+    const QString m_product = platform::productName();
+};
+
+} // namespace
+
+TEST_F(ConsoleLive, StartLiveShowsTheTestPictureAndABrowserClipGoesThroughLoadPlayAndStop)
+{
+    SettingsStore &s = store();
+    s.InCardNo = 0; // the test camera's colour bars
+    s.InputNo = 0;
+    s.InWidth = 320;
+    s.InHeight = 240;
+    s.AudioCardNo = -1;
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
+    ASSERT_NE(w, nullptr);
+    w->cmdStartLive->click();
+    output = qobject_cast<frmPlay *>(platform::windows::find(QStringLiteral("frmPlay")));
+    ASSERT_NE(output, nullptr) << said();
+    EXPECT_EQ(CaptureDeviceInUse[0], 1);
+
+    // Bars from the left: white, yellow, cyan, green, magenta, red, blue.
+    const auto bars = [&] {
+        return shows({ { 0.5 / 7, 0.3, 255, 255, 255 }, { 5.5 / 7, 0.3, 255, 0, 0 },
+            { 6.5 / 7, 0.3, 0, 0, 255 } });
+    };
+    ASSERT_TRUE(waitFor(bars)) << seen.toStdString() << "\n" << said();
+
+    // The media browser's double-click while the Live Video tab shows opens the live preview.
+    w->SSTab2->setCurrentIndex(0);
+    w->MediaBrowser1->SSTab1->setCurrentIndex(0);
+    FileListBox *list = w->MediaBrowser1->FileForTab[0];
+    const QList<QListWidgetItem *> found = list->findItems("MAGENTA.AVI", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->setCurrentItem(found.first());
+    w->MediaBrowser1->FileForTab_DblClick(0);
+    auto *live = w->findChild<LiveVideoPanel *>();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(live->cmdLoadVideoDuringLive->isEnabled()) << said();
+    EXPECT_EQ(w->lblSelectedfile_Caption, "MAGENTA.AVI");
+    EXPECT_TRUE(waitFor([&] { return live->Pexor1Live->Duration() > 29; }));
+
+    live->cmdLoadVideoDuringLive->click();
+    ASSERT_TRUE(w->cmdPlayVideoDuringLive->isEnabled());
+    w->cmdPlayVideoDuringLive->click();
+    EXPECT_EQ(s.AdOverLivePlaying, 1);
+
+    live->cmdStopVideoDuringLive->click();
+    EXPECT_TRUE(waitFor(bars)) << seen.toStdString() << "\n" << said();
+    EXPECT_EQ(s.AdOverLivePlaying, 0);
+    EXPECT_TRUE(live->cmdLoadVideoDuringLive->isEnabled());
+    EXPECT_FALSE(w->cmdPlayVideoDuringLive->isEnabled());
+}
