@@ -19,6 +19,7 @@
 #include "testing/test_root.h"
 #include "testing/wait_for.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
@@ -58,6 +59,8 @@ protected:
     {
         for (const char *name : { "frmPlay", "frmMovieData" })
             platform::windows::unload(QString::fromLatin1(name));
+        // The windows' players go while the program is still whole.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_main.reset();
         pexorin::setDeviceSource(nullptr);
         frmMain::setGuardOptions({});
