@@ -1,6 +1,7 @@
-// A live session on the real player, in this process, with the fake capture devices: the
-// working window's Start Live, the output window's live input 1 with its chroma background,
-// advertisements over live at the fake clock's minute, and a network stream as input 1.
+// A live session on the real player, in this process, with fake capture devices: the working
+// window's Start Live, the output window's live input 1 with its chroma background picture or
+// video, the extra inputs 2 to 4, the picture-in-picture box, advertisements over live at the
+// fake clock's minute, and a network stream as input 1.
 #include "core/capture_device_use.h"
 #include "core/frmMain.h"
 #include "core/live_ad_record.h"
@@ -12,6 +13,7 @@
 #include "player/Pexor.h"
 #include "player/compositor.h"
 #include "player/device_sources.h"
+#include "player/live_graph.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
 #include "playout/live_inputs.h"
@@ -22,20 +24,46 @@
 
 #include <QImage>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 using testing_support::waitFor;
 
+// Colour numbers as the settings keep them: red in the low byte.
+constexpr int colourNumber(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
+
+// Capture cards 0 to 3, each showing colour bars at the standard frame size. Bars from the left:
+// white, yellow, cyan, green, magenta, red, blue, over the upper two thirds.
+std::shared_ptr<pexorin::FakeDeviceTable> fourBarCameras()
+{
+    auto table = std::make_shared<pexorin::FakeDeviceTable>();
+    for (int n = 0; n < 4; ++n) {
+        auto camera = std::make_shared<pexorin::Device>();
+        camera->name = QStringLiteral("Bars %1").arg(n);
+        camera->bind = [] {
+            return gst_parse_bin_from_description("videotestsrc is-live=true pattern=smpte ! "
+                                                  "video/x-raw,width=720,height=576,framerate=25/1",
+                TRUE, nullptr);
+        };
+        table->videoCapture.push_back(camera);
+    }
+    return table;
+}
+
 class LiveSession : public ::testing::Test {
 protected:
-    void start(const char *product, const char *settingsFile, const QString &folder)
+    void start(const char *product, const char *settingsFile, const QString &folder,
+        std::shared_ptr<pexorin::DeviceSource> devices = pexorin::FakeDeviceTable::builtIn())
     {
         qputenv("KELVANE_AUTO_ANSWER", "1");
         resetStore();
         CaptureDeviceInUse.fill(0);
-        pexorin::setDeviceSource(pexorin::FakeDeviceTable::builtIn());
+        pexorin::setDeviceSource(std::move(devices));
         frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
         platform::setProductName(QString::fromLatin1(product));
         root.writeFile("C:\\Kelvane\\" + QString::fromLatin1(settingsFile),
@@ -81,16 +109,31 @@ protected:
             && std::abs(qBlue(p) - b) < tolerance;
     }
 
-    void makeClip(
-        const QString &storedPath, media_fixtures::Media kind, int32_t colour, double seconds)
+    // A plain clip; fullFrame: at the frame's size, without sound.
+    void makeClip(const QString &storedPath, media_fixtures::Media kind, int32_t colour,
+        double seconds, bool fullFrame = false)
     {
         media_fixtures::Clip clip;
         clip.colour = colour;
         clip.seconds = seconds;
+        if (fullFrame) {
+            clip.width = int(store().FrameWidth);
+            clip.height = int(store().FrameHeight);
+            clip.audio = false;
+        }
         QString error;
         QDir().mkpath(QFileInfo(root.native(storedPath)).absolutePath());
         ASSERT_TRUE(media_fixtures::makeMedia(root.native(storedPath), kind, clip, &error))
             << error.toStdString();
+    }
+
+    // A plain picture of the frame's size, as a chroma background file.
+    void makePicture(const QString &storedPath, QRgb colour)
+    {
+        const SettingsStore &s = store();
+        QImage picture(int(s.FrameWidth), int(s.FrameHeight), QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(root.native(storedPath), "BMP"));
     }
 
     std::string said() const { return messages.all().join('\n').toStdString(); }
@@ -111,9 +154,7 @@ TEST_F(LiveSession, StartLiveShowsTheCameraKeyedOverItsChromaBackground)
 {
     start("Quillor3", "qlvr.ini", "C:\\Quillor3");
     SettingsStore &s = store();
-    QImage background(int(s.FrameWidth), int(s.FrameHeight), QImage::Format_RGB32);
-    background.fill(qRgb(0, 0, 255));
-    ASSERT_TRUE(background.save(root.native("C:\\Clips\\keyback.bmp"), "BMP"));
+    makePicture("C:\\Clips\\keyback.bmp", qRgb(0, 0, 255));
     s.InCardNo = 0; // the test camera
     s.InputNo = 0;
     s.InWidth = 320;
@@ -139,9 +180,100 @@ TEST_F(LiveSession, StartLiveShowsTheCameraKeyedOverItsChromaBackground)
                                 << said();
 }
 
-// Two advertisements due at one minute: the first goes on the video-over-live layer, the second
-// replaces the programme picture in the main player, and at its end the capture card is back.
-TEST_F(LiveSession, AdvertisementsAtTheirMinutePlayOverLiveAndTheCaptureReturns)
+// Input 1 keyed on its yellow bar over a background video; inputs 2 to 4, each keyed on another
+// bar over its own background picture, cover the inputs under them; the picture-in-picture box
+// shows input 1's camera unkeyed in its rectangle once faded in, and nothing once faded out.
+TEST_F(LiveSession, BackgroundVideoExtraInputsAndPictureInPictureShowAtTheirPlaces)
+{
+    start("Quillor3", "qlvr.ini", "C:\\Quillor3", fourBarCameras());
+    SettingsStore &s = store();
+    makeClip("C:\\Clips\\back.avi", media_fixtures::Media::Avi, 0xff8000, 10, true);
+    s.InWidth = int16_t(s.FrameWidth);
+    s.InHeight = int16_t(s.FrameHeight);
+    s.AudioCardNo = -1;
+    s.ChromaImage[1] = QStringLiteral("C:\\Clips\\back.avi");
+    struct Extra {
+        QRgb background;
+        int keyR, keyG, keyB;
+        double keyBar; // the keyed bar's middle, as a part of the width
+    };
+    const Extra extras[] = {
+        { qRgb(255, 128, 0), 255, 255, 0, 1.5 / 7 }, // input 1 over the video
+        { qRgb(128, 0, 255), 0, 255, 255, 2.5 / 7 },
+        { qRgb(0, 128, 128), 0, 255, 0, 3.5 / 7 },
+        { qRgb(128, 128, 128), 255, 0, 255, 4.5 / 7 },
+    };
+    s.InCardNo = 0;
+    s.InCardNo2 = 1;
+    s.InCardNo3 = 2;
+    s.InCardNo4 = 3;
+    for (int n = 1; n <= 4; ++n) {
+        const Extra &e = extras[n - 1];
+        if (n > 1) {
+            s.ChromaImage[size_t(n)] = QStringLiteral("C:\\Clips\\back%1.bmp").arg(n);
+            makePicture(s.ChromaImage[size_t(n)], e.background);
+        }
+        s.ChromaColor[size_t(n)] = QString::number(colourNumber(e.keyR, e.keyG, e.keyB));
+        s.ChromaTolerance[size_t(n)] = 60;
+    }
+    frmPlay *output = nullptr;
+    const auto at = [&](double fx, double fy, QRgb c) {
+        return near(pixel(output, fx, fy), qRed(c), qGreen(c), qBlue(c));
+    };
+
+    output = startLive();
+    ASSERT_NE(output, nullptr) << said();
+    // Each input's keyed bar shows its background; the bar keyed below it shows the input's own
+    // colour, so the input covers the ones under it.
+    for (int n = 1; n <= 4; ++n) {
+        const Extra &e = extras[n - 1];
+        if (n > 1)
+            platform::windows::call(QStringLiteral("frmPlay"), QStringLiteral("ShowTVNo%1").arg(n));
+        const Extra &under = extras[std::max(n - 2, 0)];
+        const auto shown = [&] {
+            return at(e.keyBar, 0.3, e.background)
+                && (n == 1 || at(under.keyBar, 0.3, qRgb(under.keyR, under.keyG, under.keyB)));
+        };
+        EXPECT_TRUE(waitFor(shown))
+            << "input " << n << ": " << std::hex << pixel(output, e.keyBar, 0.3) << " "
+            << pixel(output, under.keyBar, 0.3) << "\n"
+            << said();
+    }
+    EXPECT_EQ(CaptureDeviceInUse, (std::array<int16_t, 10> { 1, 1, 1, 1 }));
+
+    // The box in the lower right; at its yellow bar the frame shows input 4's grey background.
+    s.WLIVELEFT = 360;
+    s.WLIVETOP = 200;
+    s.WLIVEWIDTH = 352;
+    s.WLIVEHEIGHT = 288;
+    const double boxY = (200 + 288 * 0.3) / 576;
+    const double boxYellow = (360 + 352 * 1.5 / 7) / 720;
+    const double boxWhite = (360 + 352 * 0.5 / 7) / 720;
+    const double leftOfBox = 350.0 / 720; // input 4's green bar
+    ASSERT_TRUE(at(boxYellow, boxY, extras[3].background));
+    output->StartPIP();
+    EXPECT_EQ(output->PIPIsRrunning(), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return output->PIPIsRrunning() == 1 && at(boxYellow, boxY, qRgb(255, 255, 0))
+            && at(boxWhite, boxY, qRgb(255, 255, 255));
+    })) << std::hex
+        << pixel(output, boxYellow, boxY) << "\n"
+        << said();
+    EXPECT_TRUE(at(leftOfBox, boxY, qRgb(0, 255, 0)));
+
+    output->HidePIP();
+    EXPECT_TRUE(waitFor([&] {
+        return output->PIPIsRrunning() == 0 && !output->Pexor1->layerGraph(11)
+            && at(boxYellow, boxY, extras[3].background);
+    })) << std::hex
+        << pixel(output, boxYellow, boxY) << "\n"
+        << said();
+}
+
+// A run of one advertisement plays on the video-over-live layer above the running capture, and
+// its own end brings the capture, the overlays and the clock back. In a run of two the first's
+// end opens the second in the main player, and the capture is reopened after it.
+TEST_F(LiveSession, AdvertisementsOverLiveEndByThemselvesAndTheCaptureReturns)
 {
     platform::FakeClock clock(QDateTime(QDate::currentDate(), QTime(10, 29, 58)));
     platform::ScopedClock useClock(&clock);
@@ -150,44 +282,54 @@ TEST_F(LiveSession, AdvertisementsAtTheirMinutePlayOverLiveAndTheCaptureReturns)
     s.InCardNo = 1; // the capture card; its first input is red
     s.InputNo = 0;
     s.AudioCardNo = -1;
-    // The first runs long enough to be ended by hand.
-    makeClip(s.AdPath + "\\FIRST.AVI", media_fixtures::Media::Avi, 0xff00ff, 30);
-    makeClip(s.AdPath + "\\GREEN.AVI", media_fixtures::Media::Avi, 0x00ff00, 2);
-    QList<LiveAdRecord> rows(2);
+    makeClip(s.AdPath + "\\MAGENTA.AVI", media_fixtures::Media::Avi, 0xff00ff, 3);
+    makeClip(s.AdPath + "\\GREEN.AVI", media_fixtures::Media::Avi, 0x00ff00, 3);
+    QList<LiveAdRecord> rows(3);
     rows[0].Time = QStringLiteral("1030");
-    rows[0].File = QStringLiteral("FIRST.AVI");
-    rows[1].Time = QStringLiteral("1030");
-    rows[1].File = QStringLiteral("GREEN.AVI");
+    rows[0].File = QStringLiteral("MAGENTA.AVI");
+    rows[1].Time = QStringLiteral("1031");
+    rows[1].File = QStringLiteral("MAGENTA.AVI");
+    rows[2].Time = QStringLiteral("1031");
+    rows[2].File = QStringLiteral("GREEN.AVI");
     ASSERT_TRUE(writeRecordList(liveAdListPath(), rows));
 
     frmPlay *output = startLive();
     ASSERT_NE(output, nullptr) << said();
-    ASSERT_TRUE(waitFor([&] { return near(pixel(output, 0.5, 0.5), 255, 0, 0); })) << said();
+    Pexor &player = *output->Pexor1;
     AdsOverLive &ads = output->live().ads;
+    const auto liveOnAir
+        = [&] { return dynamic_cast<pexorin::LiveGraph *>(player.currentGraph()) != nullptr; };
+    const auto shows = [&](int r, int g, int b) {
+        return near(pixel(output, 0.5, 0.5), r, g, b) && near(pixel(output, 0.05, 0.05), r, g, b);
+    };
+    const auto captureBack = [&] {
+        return ads.LiveListAdPlaying == 0 && s.AdOverLivePlaying == 0 && s.ControlsHidden == 0
+            && ads.tmrAds4Live.isActive() && liveOnAir() && !player.layerGraph(11)
+            && shows(255, 0, 0);
+    };
+    ASSERT_TRUE(waitFor([&] { return shows(255, 0, 0); })) << said();
     ASSERT_TRUE(ads.tmrAds4Live.isActive());
 
-    clock.advanceSecs(2); // 10:30:00: the next tick queues both
+    clock.advanceSecs(2); // 10:30:00
     ASSERT_TRUE(waitFor([&] { return ads.LiveListAdPlaying == 1; }, 5000)) << said();
-    EXPECT_EQ(ads.lstAds4Live, QStringList { "GREEN.AVI" });
     EXPECT_EQ(s.ControlsHidden, 1);
     EXPECT_FALSE(ads.tmrAds4Live.isActive());
-    ASSERT_TRUE(waitFor([&] { return !ads.tmrJustAsecBeforeIstartAds.isActive(); }, 5000));
+    const auto overLive
+        = [&] { return shows(255, 0, 255) && player.layerGraph(11) != nullptr && liveOnAir(); };
+    EXPECT_TRUE(waitFor(overLive)) << std::hex << pixel(output, 0.5, 0.5) << "\n" << said();
+    EXPECT_TRUE(waitFor(captureBack)) << std::hex << pixel(output, 0.5, 0.5) << "\n" << said();
 
-    // The first one's end, as the working window's Stop gives it.
-    platform::windows::call(
-        QStringLiteral("frmMovieData"), QStringLiteral("cmdStopVideoDuringLive_Click"));
-    EXPECT_TRUE(waitFor([&] { return near(pixel(output, 0.5, 0.5), 0, 255, 0); }, 20000))
-        << std::hex << pixel(output, 0.5, 0.5) << "\n"
+    clock.advanceSecs(60); // 10:31:00
+    ASSERT_TRUE(waitFor([&] { return ads.LiveListAdPlaying == 1; }, 5000)) << said();
+    EXPECT_EQ(ads.lstAds4Live, QStringList { "GREEN.AVI" });
+    EXPECT_TRUE(waitFor(overLive)) << said();
+    EXPECT_TRUE(waitFor([&] {
+        return shows(0, 255, 0) && !liveOnAir() && ads.LiveListAdPlaying == 1;
+    })) << std::hex
+        << pixel(output, 0.5, 0.5) << "\n"
         << said();
-    EXPECT_TRUE(near(pixel(output, 0.05, 0.05), 0, 255, 0));
-
-    // Its end: the player's Complete reaches the working window, the capture comes back with
-    // the overlays and the clock.
-    ASSERT_TRUE(waitFor([&] { return ads.LiveListAdPlaying == 0; }, 20000)) << said();
-    EXPECT_TRUE(waitFor([&] { return near(pixel(output, 0.5, 0.5), 255, 0, 0); })) << said();
-    EXPECT_TRUE(waitFor([&] { return s.ControlsHidden == 0; }, 5000));
-    EXPECT_EQ(s.AdOverLivePlaying, 0);
-    EXPECT_TRUE(ads.tmrAds4Live.isActive());
+    EXPECT_TRUE(waitFor(captureBack)) << std::hex << pixel(output, 0.5, 0.5) << "\n" << said();
+    EXPECT_TRUE(ads.lstAds4Live.isEmpty());
 }
 
 // Input 1 as a network stream served from this computer.
