@@ -109,18 +109,16 @@ protected:
             && std::abs(qBlue(p) - b) < tolerance;
     }
 
-    // A plain clip; fullFrame: at the frame's size, without sound.
-    void makeClip(const QString &storedPath, media_fixtures::Media kind, int32_t colour,
-        double seconds, bool fullFrame = false)
+    void makeClip(
+        const QString &storedPath, media_fixtures::Media kind, int32_t colour, double seconds)
     {
         media_fixtures::Clip clip;
         clip.colour = colour;
         clip.seconds = seconds;
-        if (fullFrame) {
-            clip.width = int(store().FrameWidth);
-            clip.height = int(store().FrameHeight);
-            clip.audio = false;
-        }
+        makeMedia(storedPath, kind, clip);
+    }
+    void makeMedia(const QString &storedPath, media_fixtures::Media kind, media_fixtures::Clip clip)
+    {
         QString error;
         QDir().mkpath(QFileInfo(root.native(storedPath)).absolutePath());
         ASSERT_TRUE(media_fixtures::makeMedia(root.native(storedPath), kind, clip, &error))
@@ -180,14 +178,22 @@ TEST_F(LiveSession, StartLiveShowsTheCameraKeyedOverItsChromaBackground)
                                 << said();
 }
 
-// Input 1 keyed on its yellow bar over a background video; inputs 2 to 4, each keyed on another
-// bar over its own background picture, cover the inputs under them; the picture-in-picture box
-// shows input 1's camera unkeyed in its rectangle once faded in, and nothing once faded out.
+// Input 1 keyed on its yellow bar over a background video; inputs 2 to 4 (4 a network stream),
+// each keyed on another bar over its own background picture, cover the inputs under them; the
+// picture-in-picture box shows input 1's camera unkeyed in its rectangle once faded in, and nothing
+// once faded out.
 TEST_F(LiveSession, BackgroundVideoExtraInputsAndPictureInPictureShowAtTheirPlaces)
 {
     start("Quillor3", "qlvr.ini", "C:\\Quillor3", fourBarCameras());
     SettingsStore &s = store();
-    makeClip("C:\\Clips\\back.avi", media_fixtures::Media::Avi, 0xff8000, 10, true);
+    media_fixtures::Clip back;
+    back.width = int(s.FrameWidth);
+    back.height = int(s.FrameHeight);
+    back.colour = 0xff8000;
+    back.seconds = 10;
+    back.audio = false;
+    makeMedia("C:\\Clips\\back.avi", media_fixtures::Media::Avi, back);
+    ASSERT_FALSE(HasFatalFailure());
     s.InWidth = int16_t(s.FrameWidth);
     s.InHeight = int16_t(s.FrameHeight);
     s.AudioCardNo = -1;
@@ -206,7 +212,18 @@ TEST_F(LiveSession, BackgroundVideoExtraInputsAndPictureInPictureShowAtTheirPlac
     s.InCardNo = 0;
     s.InCardNo2 = 1;
     s.InCardNo3 = 2;
-    s.InCardNo4 = 3;
+    // Input 4 is a stream of the same bars served from this computer.
+    media_fixtures::Clip bars;
+    bars.width = 320;
+    bars.height = 240;
+    bars.seconds = 8;
+    bars.audio = false;
+    makeMedia("C:\\Clips\\bars.ts", media_fixtures::Media::MpegTs, bars);
+    ASSERT_FALSE(HasFatalFailure());
+    testing_support::HttpFileServer server(root.native("C:\\Clips\\bars.ts"));
+    ASSERT_TRUE(server.listening());
+    s.UseIPLive4 = 1;
+    s.IPAddress4 = server.url("bars.ts");
     for (int n = 1; n <= 4; ++n) {
         const Extra &e = extras[n - 1];
         if (n > 1) {
@@ -239,7 +256,7 @@ TEST_F(LiveSession, BackgroundVideoExtraInputsAndPictureInPictureShowAtTheirPlac
             << pixel(output, under.keyBar, 0.3) << "\n"
             << said();
     }
-    EXPECT_EQ(CaptureDeviceInUse, (std::array<int16_t, 10> { 1, 1, 1, 1 }));
+    EXPECT_EQ(CaptureDeviceInUse, (std::array<int16_t, 10> { 1, 1, 1 }));
 
     // The box in the lower right; at its yellow bar the frame shows input 4's grey background.
     s.WLIVELEFT = 360;
