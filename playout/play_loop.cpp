@@ -622,10 +622,13 @@ QVariant PlayLoop::GetBalAdvTime()
     return advertisementBlockSeconds(rows);
 }
 
-bool PlayLoop::endIsElsewhere()
+bool PlayLoop::endIsElsewhere(bool videoLayerEnded)
 {
     const SettingsStore &s = store();
-    if (s.UseIPLive == 1 && s.PyrrellEdition == 1 && !p.ports.live->spotAdOverLivePlaying()) {
+    // The video over live ending on its layer is not the stream dropping.
+    const bool videoOverLiveEnded = videoLayerEnded && s.AdOverLivePlaying == 1;
+    if (s.UseIPLive == 1 && s.PyrrellEdition == 1 && !p.ports.live->spotAdOverLivePlaying()
+        && !videoOverLiveEnded) {
         p.ports.live->reconnectStream();
         return true;
     }
@@ -638,7 +641,8 @@ bool PlayLoop::endIsElsewhere()
 
 void PlayLoop::Pexor1_Complete(int serial)
 {
-    if (endIsElsewhere())
+    // The end of the video-over-live layer is tied to no playback graph.
+    if (endIsElsewhere(serial == 0))
         return;
     // Only the end of the graph on air ends the item; a late event of an earlier one does not,
     // and items that end by their own timers ignore the player.

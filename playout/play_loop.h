@@ -58,7 +58,8 @@ public:
 private:
     enum class Outcome { Started, Waiting, Failed };
     // The network stream's or the video over live's end: handled there; true when it was.
-    bool endIsElsewhere();
+    // videoLayerEnded: the player's end came from the video-over-live layer.
+    bool endIsElsewhere(bool videoLayerEnded = false);
     void completeItem();
     void endOfList();
     Outcome startFiller(const PlaylistRecord &row, int count, const PlaylistRecord &next);

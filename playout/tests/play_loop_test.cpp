@@ -507,6 +507,10 @@ TEST_F(PlayLoopTest, CompleteRoutesToTheStreamAndToTheVideoOverLiveFirst)
     complete();
     EXPECT_EQ(callsMatching("reconnectStream").size(), 1);
     EXPECT_EQ(listFiles().size(), 2);
+    // The video over live's own end (its layer's, tied to no graph) ends it over a stream too.
+    loop().Pexor1_Complete(0);
+    EXPECT_EQ(callsMatching("cmdStopVideoDuringLive_Click").size(), 2);
+    EXPECT_EQ(callsMatching("reconnectStream").size(), 1);
 }
 
 TEST_F(PlayLoopTest, LoadReadsTheFoldersAndClearsTheSessionFlags)
