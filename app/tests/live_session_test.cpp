@@ -86,6 +86,8 @@ protected:
     {
         for (const char *name : { "frmPlay", "frmMovieData" })
             platform::windows::unload(QString::fromLatin1(name));
+        // The windows go now, with their players' threads, not after the application.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_main.reset();
         pexorin::setDeviceSource(nullptr);
         frmMain::setGuardOptions({});
