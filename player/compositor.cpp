@@ -126,6 +126,14 @@ void Compositor::setFrameSize(int width, int height)
             m_frame = m_lastFrame = m_cloneFrame = m_band = QImage();
     }
     m_lastFrameValid = m_cloneFrameValid = m_frameKept = false;
+    m_builtWidth = m_frame.width();
+    m_builtHeight = m_frame.height();
+}
+
+QSize Compositor::sizeInForce() const
+{
+    const QSize built = builtSize();
+    return built.isEmpty() ? outputFrameSizeInForce() : built;
 }
 
 QSize Compositor::frameSize() const
@@ -248,7 +256,7 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
 {
     prepareBase();
     m_ops.clear();
-    const QSize inForce = outputFrameSizeInForce();
+    const QSize inForce = sizeInForce();
     for (int i = 0; i < kBackgroundSlot; ++i) {
         if (!m_bitmaps[i].picture.isNull())
             collectBitmapSlot(i, m_bitmaps[i], inForce);
@@ -653,7 +661,7 @@ void Compositor::SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X
     slot.ScrollYStep = ScrollY;
     if (picture.isNull())
         return;
-    const QSize out = outputFrameSizeInForce();
+    const QSize out = sizeInForce();
     slot.Width = slot.DrawnWidth = picture.width();
     slot.Height = slot.DrawnHeight = picture.height();
     slot.ReferenceWidth = out.width();
@@ -798,7 +806,7 @@ int32_t Compositor::SetChromaKey(int32_t Index, int32_t TransparentColor, int32_
 
 void Compositor::SetDestRect(int32_t X, int32_t Y, int32_t W, int32_t H)
 {
-    const QSize out = outputFrameSizeInForce();
+    const QSize out = sizeInForce();
     const int x = std::clamp(X, 0, out.width() - 1);
     const int y = std::clamp(Y, 0, out.height() - 1);
     const int w = std::clamp(W, 1, out.width() - x);

@@ -89,6 +89,11 @@ public:
     // every buffer composition needs.
     void setFrameSize(int width, int height);
     QSize frameSize() const;
+    // What layer crops and places are measured against: this control's own output frame once it
+    // has one (another control of the process may open at another size), else the process's size.
+    QSize sizeInForce() const;
+    // This control's own output frame size; empty before its output graph is built.
+    QSize builtSize() const { return { m_builtWidth.load(), m_builtHeight.load() }; }
 
     void setPostMessage(PostMessageFn post);
     // Called on the composing thread after a frame was kept for the mirror windows; the control
@@ -243,6 +248,7 @@ private:
     std::atomic<bool> m_outputGraphExists{false};
 
     QImage m_frame;                  // the output frame, when kept
+    std::atomic<int> m_builtWidth{0}, m_builtHeight{0}; // m_frame's size, read without the lock
     QImage m_band;                   // the rows being made, when the frame is not kept
     uint8_t *m_bandBits = nullptr;   // where row m_bandTop is made
     int m_bandTop = 0;

@@ -77,9 +77,14 @@ void FrameRenderer::render(
         c.waitForFrameAfter(m_lastComposed, std::chrono::milliseconds(100));
     m_lastComposed = c.frameCounter();
 
-    const ProcessValues &pv = processValues();
-    const int outW = pv.OutputFrameWidth.load();
-    const int outH = pv.OutputFrameHeight.load();
+    // The output's own frame: a preview control of the process may have opened at another size.
+    QSize outSize = c.builtSize();
+    if (outSize.isEmpty()) {
+        const ProcessValues &pv = processValues();
+        outSize = QSize(pv.OutputFrameWidth.load(), pv.OutputFrameHeight.load());
+    }
+    const int outW = outSize.width();
+    const int outH = outSize.height();
     if (outW <= 0 || outH <= 0)
         return;
     // Read before the frame lock, which the compositor takes to answer.

@@ -41,7 +41,7 @@ bool ImageSequenceSource::installSlot(int32_t alpha)
         return false;
     picture.fill(0);
     // Before any open the compositor draws at the default output size.
-    const QSize out = outputFrameSizeInForce();
+    const QSize out = m_compositor.sizeInForce();
 
     std::lock_guard guard(m_compositor.frameLock());
     BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);

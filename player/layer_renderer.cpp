@@ -140,7 +140,7 @@ void LayerRenderer::installSlot(int width, int height, int32_t alpha, int32_t tr
         return;
     picture.fill(0);
     m_back = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    const QSize out = outputFrameSizeInForce();
+    const QSize out = m_compositor.sizeInForce();
     std::lock_guard guard(m_compositor.frameLock());
     BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);
     {

@@ -593,10 +593,25 @@ TEST_F(CompositorTest, TextSlotDrawnScrolledAndReportedOnce)
             ASSERT_EQ(px(cleared, x, y), 0xff000000u) << x << "," << y;
 }
 
+TEST_F(OverlayTest, AnotherControlsOpenAtAnotherSizeLeavesThisOutputsLayersAlone)
+{
+    // A preview control of the same process opening at the default size rewrites the process's
+    // output size; this output's layers still crop, place and scroll against its own frame.
+    auto &pv = pexorin::processValues();
+    pv.OutputFrameWidth = 720;
+    pv.OutputFrameHeight = 576;
+    setBitmap(0, solid(16, 12, 0xffff00ff), 0, 0);
+    comp.MoveOverlay(0, 0, 0, kW, kH, kW, kH);
+    const QImage f = frame();
+    EXPECT_EQ(px(f, 0, 0), 0xffff00ffu);
+    EXPECT_EQ(px(f, kW - 1, kH - 1), 0xffff00ffu);
+    comp.SetDestRect(0, 0, 5000, 5000);
+    EXPECT_EQ(comp.destRect(), QRect(0, 0, kW, kH));
+}
+
 TEST_F(OverlayTest, SetDestRectClampsToTheOutput)
 {
-    pexorin::processValues().OutputFrameWidth = 720;
-    pexorin::processValues().OutputFrameHeight = 576;
+    comp.setFrameSize(720, 576);
     struct Case {
         int x, y, w, h;
         QRect expected;
