@@ -228,7 +228,9 @@ void LiveVideoPanel::cmdPlayVideoDuringLive_Click()
     callOutputPlayer("SetVideoOverlay", { layer(), LiveOverlayVideoFile, 0, 0, -1, 255, 0 });
     const int width = int(s.FrameWidth);
     const int height = int(s.FrameHeight);
-    callOutputPlayer("MoveOverlay", { layer(), 0, 0, width, height, int(s.FrameWidth / 2), height });
+    // The reference is the whole frame, as for an advertisement over live: half the frame's width
+    // would crop the middle half of the video and stretch it, or draw nothing of a narrow one.
+    callOutputPlayer("MoveOverlay", { layer(), 0, 0, width, height, width, height });
     Timer3Ad->start();
     callOutput("pexorun2_MovieStarted");
     setOutputPlayerValue("Volume", 0);

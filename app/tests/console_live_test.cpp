@@ -145,6 +145,11 @@ TEST_F(ConsoleLive, StartLiveShowsTheTestPictureAndABrowserClipGoesThroughLoadPl
     ASSERT_TRUE(w->cmdPlayVideoDuringLive->isEnabled());
     w->cmdPlayVideoDuringLive->click();
     EXPECT_EQ(s.AdOverLivePlaying, 1);
+    // The clip covers the whole frame, whatever its own size.
+    EXPECT_TRUE(waitFor([&] {
+        return shows({ { 0.05, 0.1, 255, 0, 255 }, { 0.5, 0.5, 255, 0, 255 },
+            { 0.95, 0.9, 255, 0, 255 } });
+    })) << seen.toStdString() << "\n" << said();
 
     live->cmdStopVideoDuringLive->click();
     EXPECT_TRUE(waitFor(bars)) << seen.toStdString() << "\n" << said();

@@ -657,7 +657,7 @@ TEST_F(LiveVideoTest, VideoOverLiveByCategoryAndPip)
     const QStringList fullStop = { "pexorun2_MovieOver", "Volume 100",
         "SetVideoOverlay 11  0 0 0 0 0", "MoveOverlay 11 0 0 720 576 0 0", "SetOverlayAlpha 11 0" };
     const QStringList fullPlay = { "SetVideoOverlay 11 C:\\Ads\\spot.mpg 0 0 -1 255 0",
-        "MoveOverlay 11 0 0 720 576 360 576", "pexorun2_MovieStarted", "Volume 0" };
+        "MoveOverlay 11 0 0 720 576 720 576", "pexorun2_MovieStarted", "Volume 0" };
     const Case cases[] = {
         { MediaBrowser::AdsTab, false, 0,
             QStringList { "HideChannelLogozForAds", "HideCONTROLS" } + fullPlay, 1, fullStop },
