@@ -376,6 +376,7 @@ void Pexor::startPreparation()
         if (p->result >= 0) {
             p->seekStatus = p->graph->seek(start);
             p->graph->settle();
+            p->graph->renderer().preparePictures();
         }
     });
 }

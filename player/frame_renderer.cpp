@@ -93,7 +93,7 @@ void FrameRenderer::render(
         return; // a newer graph is on air; this one is about to be deleted
 
     const int32_t low = c.mainKeyLow();
-    const bool sameSize = w == outW && h == outH && dest.width() <= 0;
+    const bool sameSize = fillsFrame(w, h, outW, outH, dest);
     const bool deinterlace = m_context.deinterlaceInput.load() != 0;
     if (keep && sameSize && m_fieldOrder == 0 && low == -1) {
         // Shown as it is; the frame held before is let go once the compositor has this one.
@@ -172,6 +172,36 @@ void FrameRenderer::render(
     }
 
     handOverMade(output);
+}
+
+bool FrameRenderer::fillsFrame(int w, int h, int outW, int outH, const QRect &dest)
+{
+    // A destination covering the whole frame is no destination: the picture needs no scaling.
+    return w == outW && h == outH && (dest.width() <= 0 || dest == QRect(0, 0, outW, outH));
+}
+
+void FrameRenderer::preparePictures()
+{
+    const QRect dest = m_context.compositor.destRect();
+    std::lock_guard guard(m_renderLock);
+    const ProcessValues &pv = processValues();
+    const int outW = pv.OutputFrameWidth.load();
+    const int outH = pv.OutputFrameHeight.load();
+    if (m_width <= 0 || m_height <= 0 || outW <= 0 || outH <= 0)
+        return;
+    const int32_t low = m_context.compositor.mainKeyLow();
+    if (fillsFrame(m_width, m_height, outW, outH, dest) && m_fieldOrder == 0 && low == -1)
+        return; // handed over as decoded
+    // Written once here, so the first frame does not wait for fresh pages.
+    for (QImage &picture : m_pictures) {
+        if (picture.size() != QSize(outW, outH)) {
+            picture = framePicture(outW, outH);
+            if (!picture.isNull())
+                std::memset(picture.bits(), 0, size_t(picture.sizeInBytes()));
+        }
+    }
+    if (low != -1 || m_context.deinterlaceInput.load() != 0)
+        m_work.resize(size_t(m_width) * 4 * size_t(m_height));
 }
 
 void FrameRenderer::handOverMade(const QImage &output)

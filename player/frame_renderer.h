@@ -71,6 +71,8 @@ public:
     // the compositor blends its rows as it draws them.
     void render(const uint8_t *pixels, int stride, bool pace = true,
         std::shared_ptr<const void> keep = {});
+    // Makes the pictures the first frame will be processed in, before the graph starts.
+    void preparePictures();
     // Frames rendered so far.
     int64_t framesRendered() const { return m_frames.load(); }
     // The picture handed over last (copy), for tests.
@@ -91,6 +93,8 @@ public:
     static void applyMask(uint8_t *pixels, int stride, int width, int height, const uint8_t *soft);
 
 private:
+    // The video fills the output frame as it is, without scaling.
+    static bool fillsFrame(int w, int h, int outW, int outH, const QRect &dest);
     // A decoded frame handed over as it is; it stays held while the compositor may read it.
     struct Held {
         std::shared_ptr<const void> keep;
