@@ -175,7 +175,7 @@ void EventPump::graphEventPass()
         // A programme that does not run keeps its end for when it runs again (the graph tells
         // again then), so an end is never lost to a pause or a state still settling.
         if (programmeRunning && takeEnded(*current)) {
-            current->stop();
+            current->stopEnded();
             postMessage(messages::Complete, 0, current->serial);
         }
     }

@@ -64,6 +64,7 @@ CDSGraph::CDSGraph()
 CDSGraph::~CDSGraph()
 {
     setNotify({});
+    finishStop();
     if (!m_pipeline)
         return;
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
@@ -144,7 +145,14 @@ int32_t CDSGraph::setState(GstState target)
 {
     if (!m_pipeline)
         return m_status = status::Pointer;
+    finishStop();
     return m_status = fromStateChange(gst_element_set_state(m_pipeline, target));
+}
+
+void CDSGraph::finishStop()
+{
+    if (m_stopper.joinable())
+        m_stopper.join();
 }
 
 int32_t CDSGraph::run()
@@ -175,11 +183,33 @@ int32_t CDSGraph::stop()
     return result;
 }
 
+int32_t CDSGraph::stopEnded()
+{
+    if (m_stopped || !m_pipeline)
+        return stop();
+    double at = 0.0;
+    const int32_t kept = m_status;
+    m_stoppedAt = position(&at) >= 0 ? at : 0.0;
+    m_status = kept;
+    if (setState(GST_STATE_PAUSED) < 0)
+        return stop();
+    m_stopped = true;
+    GstElement *pipeline = GST_ELEMENT(gst_object_ref(m_pipeline));
+    m_stopper = std::thread([pipeline] {
+        gst_element_set_state(pipeline, GST_STATE_READY);
+        gst_object_unref(pipeline);
+    });
+    return m_status = status::Ok;
+}
+
 int32_t CDSGraph::state(int waitMs, State *state)
 {
     *state = State::Stopped;
     if (!m_pipeline)
         return m_status = status::Pointer;
+    // Stopped already, while the pipeline is still on its way there.
+    if (m_stopped && m_stopper.joinable())
+        return m_status = status::Ok;
     GstState current = GST_STATE_NULL;
     GstState pending = GST_STATE_VOID_PENDING;
     const GstStateChangeReturn r = gst_element_get_state(
@@ -236,6 +266,7 @@ int32_t CDSGraph::seek(double seconds)
 {
     if (!m_pipeline)
         return m_status = status::Pointer;
+    finishStop();
     const gint64 ns = static_cast<gint64>(std::max(0.0, seconds) * GST_SECOND);
     const bool ok = gst_element_seek_simple(
         m_pipeline, GST_FORMAT_TIME,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace pexorin {
@@ -82,6 +83,10 @@ public:
     int32_t run();
     int32_t pause();
     int32_t stop();
+    // Stops a graph whose streams have all ended: it pauses at once and is stopped from then
+    // on, while its decoders are taken down on a thread of their own (that can take a while,
+    // and the next item waits for the caller meanwhile).
+    int32_t stopEnded();
     int32_t state(int waitMs, State *state);
     // A failed state query counts as not running.
     bool isRunning(int waitMs);
@@ -127,6 +132,8 @@ protected:
     void recordEvent(int code, QString error = {});
     // True when the end the pipeline reports now was already told (and is to be dropped).
     virtual bool endToldAhead() { return false; }
+    // Waits for the end of stopEnded's state change; a graph's end calls it first.
+    void finishStop();
 
 private:
     struct Event {
@@ -150,6 +157,7 @@ private:
     // A stopped pipeline forgets where it was; the graph remembers it.
     bool m_stopped = false;
     double m_stoppedAt = 0.0;
+    std::thread m_stopper; // stopEnded's state change
     double m_knownDuration = -1.0;
 };
 

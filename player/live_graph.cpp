@@ -147,6 +147,7 @@ LiveGraph::LiveGraph(RendererContext &context, int serial)
 LiveGraph::~LiveGraph()
 {
     // The streaming threads end before the renderers they call go.
+    finishStop();
     if (pipeline())
         gst_element_set_state(pipeline(), GST_STATE_NULL);
     overlay.reset();

@@ -187,6 +187,7 @@ PlaybackGraph::PlaybackGraph(RendererContext &context, int serial, std::shared_p
 PlaybackGraph::~PlaybackGraph()
 {
     // The streaming threads end before the renderer they call goes.
+    finishStop();
     if (pipeline())
         gst_element_set_state(pipeline(), GST_STATE_NULL);
     m_renderer.reset();
