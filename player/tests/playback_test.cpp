@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 using namespace pexorin;
 using media_fixtures::Clip;
@@ -808,6 +809,86 @@ TEST(FrameRenderer, HeldFrameShownWithoutACopy)
     EXPECT_EQ(bench.composed().pixel(1, 0), qRgb(7, 7, 7)) << "the copy, not the caller's pixels";
 }
 
+// A destination rectangle that covers the whole frame changes nothing: the frame is still
+// handed over as decoded; a smaller one makes a picture of the renderer's.
+TEST(FrameRenderer, AWholeFrameDestinationIsHeldLikeNone)
+{
+    const QImage rows = picture(2, 4, [](int, int y) { return qRgb(y * 60, y * 60, y * 60); });
+    const struct {
+        const char *what;
+        QRect dest;
+        bool held;
+    } cases[] = {
+        { "no destination", {}, true },
+        { "the whole frame", { 0, 0, 2, 4 }, true },
+        { "part of the frame", { 0, 0, 2, 2 }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RendererBench bench(2, 4);
+        bench.context.deinterlaceInput = 1;
+        if (!c.dest.isNull())
+            bench.compositor.SetDestRect(c.dest.x(), c.dest.y(), c.dest.width(), c.dest.height());
+        FrameRenderer r(bench.context, 1);
+        r.setFormat(2, 4, 0, 0);
+        auto keep = std::make_shared<int>(0);
+        std::weak_ptr<const void> held = keep;
+        r.render(rows.constBits(), int(rows.bytesPerLine()), false, std::move(keep));
+        EXPECT_EQ(!held.expired(), c.held);
+        const QImage frame = bench.composed();
+        if (c.held) {
+            EXPECT_EQ(qRed(frame.pixel(0, 1)), 60) << "line-blended";
+        }
+        EXPECT_EQ(r.outputPicture().pixel(0, 1), frame.pixel(0, 1));
+    }
+}
+
+// Pictures made before the first frame (while a prepared graph waits) give the same frames as
+// pictures made by the first frame.
+TEST(FrameRenderer, PreparedPicturesGiveTheSameFrames)
+{
+    const QImage quad = picture(4, 4, [](int x, int y) {
+        return x < 2 ? (y < 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
+                     : (y < 2 ? qRgb(0, 0, 255) : qRgb(0, 255, 0));
+    });
+    const struct {
+        const char *what;
+        int outW, outH;
+        QRect dest;
+        bool key, deinterlace;
+        int fieldOrder;
+    } cases[] = {
+        { "scaled", 8, 8, {}, false, false, 0 },
+        { "into a rectangle, deinterlaced", 8, 8, { 4, 0, 4, 4 }, false, true, 0 },
+        { "keyed", 4, 4, {}, true, false, 0 },
+        { "one field per sample", 4, 4, {}, false, false, 2 },
+        { "handed over as decoded", 4, 4, {}, false, true, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage frames[2][2];
+        for (bool prepared : { false, true }) {
+            RendererBench bench(c.outW, c.outH);
+            bench.context.deinterlaceInput = c.deinterlace ? 1 : 0;
+            if (!c.dest.isNull())
+                bench.compositor.SetDestRect(c.dest.x(), c.dest.y(), c.dest.width(), c.dest.height());
+            if (c.key)
+                bench.compositor.SetChromaKey(-1, 0x0000FF00, 0);
+            FrameRenderer r(bench.context, 1);
+            r.setFormat(4, 4, c.fieldOrder, 0);
+            if (prepared)
+                r.preparePictures();
+            for (int i = 0; i < 2; ++i) {
+                r.render(quad.constBits(), int(quad.bytesPerLine()), false,
+                    std::make_shared<int>(0));
+                frames[prepared][i] = bench.composed();
+            }
+        }
+        EXPECT_EQ(frames[1][0], frames[0][0]);
+        EXPECT_EQ(frames[1][1], frames[0][1]);
+    }
+}
+
 TEST(FrameRenderer, HandOverMessagesPacingAndWithdrawal)
 {
     RendererBench bench(4, 4);
@@ -841,6 +922,39 @@ TEST(FrameRenderer, HandOverMessagesPacingAndWithdrawal)
         newer.setFormat(4, 4, 0, c.avgTimePerFrame);
         EXPECT_EQ(newer.rateMatch(), c.match) << c.compositorRate << " " << c.avgTimePerFrame;
     }
+}
+
+// The programme's end stops its graph at once, where it ended, and the host can open the
+// next item meanwhile; the pipeline is taken down behind it.
+TEST_F(PlaybackTest, AnEndedProgrammeIsStoppedAtOnceAndTakenDownBehindTheHost)
+{
+    std::optional<CDSGraph::State> stateAtEnd;
+    double positionAtEnd = -1;
+    QObject::connect(&pexor, &Pexor::Complete, &pexor, [&](int) {
+        CDSGraph::State s = CDSGraph::State::Running;
+        pexor.currentGraph()->state(0, &s);
+        stateAtEnd = s;
+        positionAtEnd = pexor.Position();
+    });
+    pexor.OpenFile(clip("short.mp4"), 0, 0, 0);
+    CDSGraph *ended = pexor.currentGraph();
+    pexor.Start();
+    ASSERT_TRUE(waitFor([&] { return stateAtEnd.has_value(); }));
+    EXPECT_EQ(*stateAtEnd, CDSGraph::State::Stopped);
+    EXPECT_NEAR(positionAtEnd, 0.6, 0.1);
+    ASSERT_TRUE(waitFor([&] {
+        GstState now = GST_STATE_VOID_PENDING;
+        gst_element_get_state(ended->pipeline(), &now, nullptr, 0);
+        return now == GST_STATE_READY;
+    }));
+    EXPECT_DOUBLE_EQ(pexor.Position(), positionAtEnd);
+
+    // Taken over by the next item, then closed while that one's end is being stopped.
+    stateAtEnd.reset();
+    playOnAir(clip("short.mp4"), [](Rgb) { return true; });
+    ASSERT_TRUE(waitFor([&] { return stateAtEnd.has_value(); }));
+    pexor.Close();
+    EXPECT_EQ(pexor.currentGraph(), nullptr);
 }
 
 TEST_F(PlaybackTest, TheLengthStaysKnownWhileStoppedAndAfterTheEnd)
