@@ -6,10 +6,12 @@
 // carries its item and frame number as a row of black and white blocks. Run by hand:
 //
 //   item_change_bench [--changes N] [--seconds S] [--size 720|1920] [--dir PATH] [--verbose]
+//                     [--timing]
 //
 // --size runs one picture size (both by default: 720 x 576 MPEG-4 in AVI, 1920 x 1080 H.264 in
 // MP4, 25 frames/s, with sound); --dir keeps the clips there; --verbose prints what each output
-// frame showed.
+// frame showed; --timing prints, per change, when the host heard the end, opened and started
+// the next item, and when its first picture came out, after the old item's last one.
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "player/Pexor.h"
@@ -47,6 +49,7 @@ struct Code {
     int item = -1;
     int frame = -1;
     uint64_t pts = 0;
+    qint64 tappedUs = 0; // when the tap gave the frame
     bool operator==(const Code &o) const
     {
         return kind == o.kind && item == o.item && frame == o.frame;
@@ -165,6 +168,34 @@ bool makeClip(const QString &path, int w, int h, int item, int frames)
 struct Counts {
     int changes = 0, held = 0, black = 0, foreign = 0, lostTapFrames = 0;
     std::vector<int> heldPerChange;
+    // Per change: when the old item's last picture and the new item's first came out of the tap.
+    std::vector<qint64> lastShownUs, firstShownUs;
+};
+
+// The output player as the loop drives it, with the time of each open and start.
+class TimedPlayer : public PexorPlayer {
+public:
+    TimedPlayer(Pexor &control, const QElapsedTimer &clock)
+        : PexorPlayer(control)
+        , m_clock(clock)
+    {
+    }
+    void OpenFile(const QString &file, double start, double end, int unused) override
+    {
+        openBeganUs.push_back(m_clock.nsecsElapsed() / 1000);
+        PexorPlayer::OpenFile(file, start, end, unused);
+        openEndedUs.push_back(m_clock.nsecsElapsed() / 1000);
+    }
+    int Start() override
+    {
+        const int r = PexorPlayer::Start();
+        startedUs.push_back(m_clock.nsecsElapsed() / 1000);
+        return r;
+    }
+    std::vector<qint64> openBeganUs, openEndedUs, startedUs;
+
+private:
+    const QElapsedTimer &m_clock;
 };
 
 // Sorts the output frames into the changes between consecutive items.
@@ -213,6 +244,8 @@ Counts analyse(const std::vector<Code> &codes, int items, int framesPerItem, uin
         c.black += black;
         c.foreign += foreign;
         c.heldPerChange.push_back(held);
+        c.lastShownUs.push_back(last > begin ? codes[last - 1 - size_t(held)].tappedUs : 0);
+        c.firstShownUs.push_back(codes[first].tappedUs);
         begin = first;
     }
     return c;
@@ -224,6 +257,7 @@ struct Options {
     int size = 0;
     QString dir;
     bool verbose = false;
+    bool timing = false;
 };
 
 bool runSize(const Options &o, int w, int h)
@@ -277,7 +311,12 @@ bool runSize(const Options &o, int w, int h)
     pexor->setFramesPerSecond(kFps);
     pexor->setFrameSize(w);
     host.show();
-    PexorPlayer player(*pexor);
+    QElapsedTimer clock;
+    clock.start();
+    TimedPlayer player(*pexor, clock);
+    std::vector<qint64> endHeardUs;
+    QObject::connect(pexor, &Pexor::Complete, pexor,
+        [&endHeardUs, &clock](int) { endHeardUs.push_back(clock.nsecsElapsed() / 1000); });
     QStringList calls;
     playout_testing::FakePlayer music(calls, QStringLiteral("PexorMP3"));
     playout_testing::RecordingNeighbours neighbours(calls);
@@ -300,17 +339,17 @@ bool runSize(const Options &o, int w, int h)
         reader = std::thread([&, output] {
             while (reading.load()) {
                 if (std::optional<pexorin::TapFrame> f = output->pullTapFrame(100)) {
-                    const Code code = readCode(*f);
+                    Code code = readCode(*f);
+                    code.tappedUs = clock.nsecsElapsed() / 1000;
                     std::lock_guard guard(codesLock);
                     codes.push_back(code);
                 }
             }
         });
     }
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = clock.elapsed();
     const qint64 limit = qint64(items * o.seconds * 1000 * 3 + 20000);
-    while (playout.state.onAir != OnAirKind::ListEnded && clock.elapsed() < limit)
+    while (playout.state.onAir != OnAirKind::ListEnded && clock.elapsed() - started < limit)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QElapsedTimer tail;
     tail.start();
@@ -332,6 +371,24 @@ bool runSize(const Options &o, int w, int h)
         std::printf("%s\n", qPrintable(shown.join(' ')));
     }
     const Counts c = analyse(codes, items, framesPerItem, GST_SECOND / kFps);
+    if (o.timing) {
+        // Milliseconds after the old item's last picture came out; the first item's open is
+        // not a change.
+        for (size_t k = 0; k < c.heldPerChange.size(); ++k) {
+            const qint64 base = c.lastShownUs[k];
+            auto after = [base](const std::vector<qint64> &times, size_t i) {
+                return i < times.size() ? QString::number(double(times[i] - base) / 1000, 'f', 1)
+                                        : QStringLiteral("-");
+            };
+            std::printf("change %2zu: held %d; end heard %s, open %s to %s, started %s, first "
+                        "picture out %s ms\n",
+                k + 1, c.heldPerChange[k], qPrintable(after(endHeardUs, k)),
+                qPrintable(after(player.openBeganUs, k + 1)),
+                qPrintable(after(player.openEndedUs, k + 1)),
+                qPrintable(after(player.startedUs, k + 1)),
+                qPrintable(after(c.firstShownUs, k)));
+        }
+    }
     QStringList perChange;
     for (int held : c.heldPerChange)
         perChange << QString::number(held);
@@ -364,6 +421,8 @@ int main(int argc, char **argv)
             o.size = std::atoi(argv[++i]);
         else if (a == "--verbose")
             o.verbose = true;
+        else if (a == "--timing")
+            o.timing = true;
         else if (a == "--dir" && more)
             o.dir = QString::fromLocal8Bit(argv[++i]);
         else
