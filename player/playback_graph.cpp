@@ -369,6 +369,9 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
         return status::CannotConnect;
 
     rememberDuration();
+    gint64 mediaEnd = 0;
+    if (gst_element_query_duration(pipeline(), GST_FORMAT_TIME, &mediaEnd))
+        m_mediaEnd = mediaEnd;
     m_renderer->setLineShift(m_dv.load());
     if (m_videoLinked.load()) {
         GstPad *pad = gst_element_get_static_pad(m_videoSink, "sink");
@@ -493,6 +496,10 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
     GstVideoInfo info;
     if (!gst_video_info_from_caps(&info, caps))
         return;
+    if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
+        m_pictureDuration = int64_t(GST_BUFFER_DURATION(buffer));
+        m_pictureEnd = int64_t(GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
+    }
     if (!m_lastCaps || !gst_caps_is_equal(m_lastCaps, caps)) {
         gst_caps_replace(&m_lastCaps, caps);
         int fieldOrder = 0;
@@ -554,8 +561,16 @@ void PlaybackGraph::onRendererEvent(int bit, GstEvent *event)
     if (GST_STATE(pipeline()) != GST_STATE_PLAYING
         || GST_STATE_PENDING(pipeline()) != GST_STATE_VOID_PENDING)
         return;
-    const int before = m_rendererEnds.fetch_or(bit);
-    if ((before & expected) != expected && ((before | bit) & expected) == expected) {
+    // Sound that outlasts the last picture by less than a frame ends with it: the next item's
+    // first picture is due before that sound would have been heard to its end.
+    const int64_t mediaEnd = m_mediaEnd.load();
+    const int64_t pictureEnd = m_pictureEnd.load();
+    const int ending = bit == RendererVideo && mediaEnd > 0 && pictureEnd > 0
+            && mediaEnd - pictureEnd < m_pictureDuration.load()
+        ? expected | bit
+        : bit;
+    const int before = m_rendererEnds.fetch_or(ending);
+    if ((before & expected) != expected && ((before | ending) & expected) == expected) {
         m_endTold = true;
         recordEvent(graph_events::Complete);
     }

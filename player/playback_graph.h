@@ -99,6 +99,9 @@ private:
     std::atomic<bool> m_dv{false};
     std::atomic<int> m_streamWidth{0};
     std::atomic<int> m_streamHeight{0};
+    std::atomic<int64_t> m_mediaEnd{-1};        // the media's length, ns
+    std::atomic<int64_t> m_pictureEnd{-1};      // end of the last picture rendered, ns
+    std::atomic<int64_t> m_pictureDuration{0};
     GstCaps *m_lastCaps = nullptr;     // guarded by m_sampleLock
     std::mutex m_linkLock;             // pads appear on several streaming threads
     std::condition_variable m_allPads;
