@@ -108,6 +108,56 @@ double benchOurs(const Scene &scene, int frames, QImage *sprites, bool deliver =
     return msSince(start, frames);
 }
 
+// The playout path's frame with no layers: the main video line-blended into the output, and
+// the window's picture at its shown size. Each frame shows another of several decoded frames,
+// so the video is read from memory, not from cache, as after a decoder.
+void benchPlayoutFrame(int frames)
+{
+    constexpr int W = 1920, H = 1080;
+    auto &pv = pexorin::processValues();
+    pv.OutputFrameWidth = W;
+    pv.OutputFrameHeight = H;
+    std::vector<QImage> decoded;
+    for (int i = 0; i < 8; ++i)
+        decoded.push_back(inFrameMemory(videoPicture(W, H)));
+    QImage out = pexorin::framePicture(W, H);
+    QImage window(800, 600, QImage::Format_RGB32);
+    const pexorin::FrameView view{window.bits(), int(window.bytesPerLine()), 800, 600};
+    const struct {
+        const char *what;
+        bool lineBlend, deliver, view;
+    } cases[] = {
+        {"line-blended, delivered, with the window's picture", true, true, true},
+        {"line-blended, delivered", true, true, false},
+        {"line-blended only", true, false, false},
+        {"copied, delivered", false, true, false},
+        {"copied only", false, false, false},
+    };
+    for (const auto &c : cases) {
+        pexorin::Compositor comp;
+        comp.setFrameSize(W, H);
+        auto run = [&](int n, int first) {
+            for (int i = 0; i < n; ++i) {
+                const QImage &v = decoded[size_t(i) % decoded.size()];
+                pexorin::MainVideo video{v.constBits(), int(v.bytesPerLine()), W, H, false,
+                                         c.lineBlend};
+                comp.handOverMainVideo(video);
+                comp.composeFrame(c.deliver ? out.bits() : nullptr, W * 4, W, H, first + i,
+                                  nullptr, c.view ? &view : nullptr);
+            }
+        };
+        run(16, 0);
+        // The best of five runs: the machine's other work only ever adds.
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            const auto start = Clock::now();
+            run(frames / 5, 16 + round * frames);
+            best = std::min(best, msSince(start, frames / 5));
+        }
+        std::printf("1080p playout frame, no layers, %s: %.3f ms/frame\n", c.what, best);
+    }
+}
+
 // One appsrc per layer into the compositor element, frames pulled from an appsink.
 double benchElement(const Scene &scene, const QImage *sprites, int frames, int threads)
 {
@@ -347,8 +397,14 @@ int main(int argc, char **argv)
         benchDecodingMainVideo(200);
         return 0;
     }
+    // "playout" runs the playout frame alone.
+    if (argc > 1 && std::strcmp(argv[1], "playout") == 0) {
+        benchPlayoutFrame(300);
+        return 0;
+    }
     const int frames = 300;
     benchFullFrameLayer(1920, 1080);
+    benchPlayoutFrame(300);
 
     double ours1080 = 0, element1080 = 0;
     for (const QSize size : {QSize(720, 576), QSize(1920, 1080)}) {

@@ -46,6 +46,10 @@ inline uint32_t over(uint32_t s, uint32_t d)
 
 constexpr int kChunk = 8;
 
+// The line blend reads each new row once, from memory; asking for it this many bytes ahead
+// keeps the loads from waiting (the hardware's own prefetch falls behind on three rows).
+constexpr int kBlendPrefetch = 1024;
+
 // Eight pixels as bytes, and the same widened to 16 bits for the products (compiler vector
 // types; split into narrower registers where the CPU has no 256-bit ones).
 typedef uint8_t Bytes __attribute__((vector_size(32)));
@@ -216,13 +220,63 @@ __attribute__((target("avx2"))) void streamRow(uint8_t *dst, const uint8_t *src,
     std::memcpy(dst + i, src + i, bytes - i);
 }
 
+// The line blend on 32 bytes at a time (see lineBlendRow); returns the bytes done.
+__attribute__((target("avx2"))) int lineBlendRow(
+    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
+{
+    const __m256i one = _mm256_set1_epi8(1);
+    int i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(above + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + i));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(below + i));
+        _mm_prefetch(reinterpret_cast<const char *>(below + i + kBlendPrefetch), _MM_HINT_T0);
+        const __m256i inner = _mm256_add_epi8(
+            _mm256_sub_epi8(_mm256_avg_epu8(a, c), _mm256_and_si256(_mm256_or_si256(a, c), one)),
+            _mm256_and_si256(_mm256_and_si256(a, b), one));
+        const __m256i o = _mm256_sub_epi8(_mm256_avg_epu8(inner, b),
+            _mm256_and_si256(_mm256_or_si256(inner, b), one));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), o);
+    }
+    return i;
+}
+
 #undef KELVANE_AVX2
 
 } // namespace avx2
 
+// The same on 64 bytes at a time; ternary logic does each masked bit test in one step.
+namespace avx512 {
+
+__attribute__((target("avx512f,avx512bw"))) int lineBlendRow(
+    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
+{
+    const __m512i one = _mm512_set1_epi8(1);
+    // Truth tables over (x, y, one): (x | y) & one, and x & y & one.
+    constexpr int OrAndOne = 0xa8, AndAndOne = 0x80;
+    int i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        const __m512i a = _mm512_loadu_si512(above + i);
+        const __m512i b = _mm512_loadu_si512(row + i);
+        const __m512i c = _mm512_loadu_si512(below + i);
+        _mm_prefetch(reinterpret_cast<const char *>(below + i + kBlendPrefetch), _MM_HINT_T0);
+        const __m512i inner = _mm512_add_epi8(
+            _mm512_sub_epi8(_mm512_avg_epu8(a, c), _mm512_ternarylogic_epi32(a, c, one, OrAndOne)),
+            _mm512_ternarylogic_epi32(a, b, one, AndAndOne));
+        const __m512i o = _mm512_sub_epi8(
+            _mm512_avg_epu8(inner, b), _mm512_ternarylogic_epi32(inner, b, one, OrAndOne));
+        _mm512_storeu_si512(out + i, o);
+    }
+    return i;
+}
+
+} // namespace avx512
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #else
 constexpr bool kHasAvx2 = false;
+constexpr bool kHasAvx512 = false;
 #endif
 
 } // namespace
@@ -280,24 +334,42 @@ void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alp
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void lineBlendRow(
+// The line blend as byte averages: with P = avg(a, c) rounded up, P - ((a | c) & 1) is
+// (a >> 1) + (c >> 1), so s = P - ((a | c) & 1) + (a & b & 1) is the inner sum, and
+// (s >> 1) + (b >> 1) is avg(s, b) - ((s | b) & 1). No step leaves 8 bits.
+void lineBlendRow(
     const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
 {
-    // Byte lanes, 32 at a time: every step stays within 8 bits.
-    typedef uint8_t Lanes __attribute__((vector_size(32)));
     int i = 0;
-    for (; i + 32 <= bytes; i += 32) {
-        Lanes a, b, c;
-        std::memcpy(&a, above + i, sizeof a);
-        std::memcpy(&b, row + i, sizeof b);
-        std::memcpy(&c, below + i, sizeof c);
-        const Lanes o = (((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1);
-        std::memcpy(out + i, &o, sizeof o);
-    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx512)
+        i = avx512::lineBlendRow(above, row, below, out, bytes);
+    else if (kHasAvx2)
+        i = avx2::lineBlendRow(above, row, below, out, bytes);
+#endif
     for (; i < bytes; ++i) {
         const uint8_t a = above[i], b = row[i], c = below[i];
         out[i] = uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
     }
+}
+
+void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count)
+{
+    // Four independent loads at a time; the pointers never overlap.
+    uint32_t *__restrict out = to;
+    const uint32_t *__restrict in = from;
+    const int *__restrict at = columns;
+    constexpr uint32_t opaque = 0xff000000u;
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const uint32_t p0 = in[at[x]], p1 = in[at[x + 1]], p2 = in[at[x + 2]], p3 = in[at[x + 3]];
+        out[x] = p0 | opaque;
+        out[x + 1] = p1 | opaque;
+        out[x + 2] = p2 | opaque;
+        out[x + 3] = p3 | opaque;
+    }
+    for (; x < count; ++x)
+        out[x] = in[at[x]] | opaque;
 }
 
 void blendRect(

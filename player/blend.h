@@ -16,6 +16,8 @@ void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alp
 // plus row >> 1, for each byte.
 void lineBlendRow(
     const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes);
+// to[x] = from[columns[x]], made opaque: a row of a picture shown at another width.
+void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count);
 // dst = src over under, in one pass (the main video over the background).
 void overRowOnto(uint32_t *dst, const uint32_t *under, const uint32_t *src, int count);
 

@@ -332,10 +332,8 @@ void Compositor::drawViewRows(const FrameView &view, int y0, int y1)
         const int r = source(v, H, view.height);
         if (r >= y1)
             break;
-        const auto *from = reinterpret_cast<const uint32_t *>(bandRow(r));
-        auto *to = reinterpret_cast<uint32_t *>(view.bits + ptrdiff_t(v) * view.stride);
-        for (int x = 0; x < view.width; ++x)
-            to[x] = from[columns[x]] | 0xff000000u;
+        blend::pickRow(reinterpret_cast<uint32_t *>(view.bits + ptrdiff_t(v) * view.stride),
+                       reinterpret_cast<const uint32_t *>(bandRow(r)), columns, view.width);
     }
 }
 

@@ -25,6 +25,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace pexorin {
 
 namespace {
@@ -786,8 +788,15 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     if (d->baseTime == 0 || d->baseTime == GST_CLOCK_TIME_NONE)
         d->baseTime = gst_clock_get_time(d->clock);
     d->ring->allocate();
-    d->thread = std::thread([impl = d.get()] { impl->run(); });
-    d->audioThread = std::thread([impl = d.get()] { impl->runAudio(); });
+    // Named, so profiles and thread lists tell the output's work from the host's.
+    d->thread = std::thread([impl = d.get()] {
+        pthread_setname_np(pthread_self(), "output-video");
+        impl->run();
+    });
+    d->audioThread = std::thread([impl = d.get()] {
+        pthread_setname_np(pthread_self(), "output-audio");
+        impl->runAudio();
+    });
     return true;
 }
 
