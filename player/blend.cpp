@@ -372,6 +372,94 @@ void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count)
         out[x] = in[at[x]] | opaque;
 }
 
+// The key kernels are plain loops on whole pixels in 16-bit and 32-bit lanes, which the
+// compiler turns into vector code for each instruction set.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void keyMaskRow(
+    const uint32_t *pixels, uint8_t *mask, int count, int32_t low, int32_t high)
+{
+    // A channel is inside when (c - low) mod 256 <= high - low; a channel whose high lies below
+    // its low keys nothing.
+    uint32_t lows = 0, spans = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int l = (low >> shift) & 0xff, h = (high >> shift) & 0xff;
+        if (h < l) {
+            std::memset(mask, 255, size_t(std::max(count, 0)));
+            return;
+        }
+        lows |= uint32_t(l) << shift;
+        spans |= uint32_t(h - l) << shift;
+    }
+    const uint32_t lb = lows & 0xff, lg = (lows >> 8) & 0xff, lr = lows >> 16;
+    const uint32_t sb = spans & 0xff, sg = (spans >> 8) & 0xff, sr = spans >> 16;
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = pixels[x];
+        const bool inside = ((p - lb) & 0xff) <= sb && (((p >> 8) - lg) & 0xff) <= sg
+                            && (((p >> 16) - lr) & 0xff) <= sr;
+        mask[x] = inside ? 0 : 255;
+    }
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void softMaskRow(
+    const uint8_t *mask, int width, uint8_t *soft, int count)
+{
+    const uint8_t *up = mask - width, *down = mask + width;
+    for (int x = 0; x < count; ++x) {
+        const uint32_t sum = uint32_t(up[x - 1]) + up[x] + up[x + 1] + mask[x - 1] + mask[x]
+                             + mask[x + 1] + down[x - 1] + down[x] + down[x + 1];
+        // sum / 9, exact for every sum up to 9 x 255.
+        soft[x] = uint8_t((sum * 7282u) >> 16);
+    }
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void applyMaskRow(
+    uint32_t *dst, const uint32_t *src, const uint8_t *soft, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = src[x], v = soft[x];
+        // c * v / 255 rounded down, exact for every c and v: (t + 1 + (t >> 8)) >> 8.
+        const uint32_t b = (p & 0xff) * v, g = ((p >> 8) & 0xff) * v, r = ((p >> 16) & 0xff) * v;
+        dst[x] = ((b + 1 + (b >> 8)) >> 8) | (((g + 1 + (g >> 8)) >> 8) << 8)
+                 | (((r + 1 + (r >> 8)) >> 8) << 16) | (v << 24);
+    }
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void colourKeyRow(
+    uint32_t *dst, const uint32_t *src, int count, int32_t key)
+{
+    // No colour has bit 24 set, so -1 never matches.
+    const uint32_t match = key == -1 ? 0x01000000u : uint32_t(key) & 0x00ffffffu;
+    for (int x = 0; x < count; ++x) {
+        const uint32_t rgb = src[x] & 0x00ffffffu;
+        dst[x] = rgb == match ? 0u : (rgb | 0xff000000u);
+    }
+}
+
+void rangeKeyFrame(const uint8_t *src, int srcStride, uint8_t *dst, int dstStride, int w, int h,
+    int32_t low, int32_t high, uint8_t *mask, uint8_t *softRow)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    for (int y = 0; y < h; ++y)
+        keyMaskRow(reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride),
+            mask + ptrdiff_t(y) * w, w, low, high);
+    // Row by row, so each row is keyed while its source is read once more and nothing else
+    // of frame size is written.
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *m = mask + ptrdiff_t(y) * w;
+        const uint8_t *v = m;
+        if (y >= 1 && y <= h - 3) {
+            // The first pixel of row 1 would read before the mask.
+            const int first = y == 1 ? 1 : 0;
+            if (first)
+                softRow[0] = m[0];
+            softMaskRow(m + first, w, softRow + first, w - first);
+            v = softRow;
+        }
+        applyMaskRow(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
+            reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), v, w);
+    }
+}
+
 void blendRect(
     uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h, uint32_t alpha)
 {

@@ -130,17 +130,14 @@ void FrameRenderer::render(
         pStride = rowBytes;
     }
     if (low != -1) {
-        if (p != m_work.data()) {
-            m_work.resize(bytes);
-            blend::copyRect(m_work.data(), rowBytes, pixels, stride, w, h);
-            p = m_work.data();
-            pStride = rowBytes;
-        }
+        // Keyed from the frame (or its blend) into the work buffer in one pass.
+        m_work.resize(bytes);
         m_mask.resize(size_t(w) * h);
-        m_soft.resize(size_t(w) * h);
-        keyMask(p, pStride, w, h, low, c.mainKeyHigh(), m_mask.data());
-        softMask(m_mask.data(), w, h, m_soft.data());
-        applyMask(m_work.data(), rowBytes, w, h, m_soft.data());
+        m_soft.resize(size_t(w));
+        blend::rangeKeyFrame(p, pStride, m_work.data(), rowBytes, w, h, low, c.mainKeyHigh(),
+            m_mask.data(), m_soft.data());
+        p = m_work.data();
+        pStride = rowBytes;
     }
 
     if (sameSize) {
@@ -270,54 +267,36 @@ void FrameRenderer::lineBlend(
 void FrameRenderer::keyMask(const uint8_t *pixels, int stride, int width, int height, int32_t low,
     int32_t high, uint8_t *mask)
 {
-    const int lb = low & 0xff, lg = (low >> 8) & 0xff, lr = (low >> 16) & 0xff;
-    const int hb = high & 0xff, hg = (high >> 8) & 0xff, hr = (high >> 16) & 0xff;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t *px = pixels + size_t(y) * stride;
-        uint8_t *m = mask + size_t(y) * width;
-        for (int x = 0; x < width; ++x, px += 4) {
-            const bool keyed = px[0] >= lb && px[0] <= hb && px[1] >= lg && px[1] <= hg
-                && px[2] >= lr && px[2] <= hr;
-            m[x] = keyed ? 0 : 255;
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        blend::keyMaskRow(reinterpret_cast<const uint32_t *>(pixels + size_t(y) * stride),
+            mask + size_t(y) * width, width, low, high);
 }
 
 void FrameRenderer::softMask(const uint8_t *mask, int width, int height, uint8_t *soft)
 {
     const size_t n = size_t(width) * height;
-    std::memcpy(soft, mask, n);
-    if (height < 3)
+    if (height < 3) {
+        std::memcpy(soft, mask, n);
         return;
+    }
     const size_t w = size_t(width);
     // The neighbourhood wraps at the row ends; the first pixel of row 1 would read before the
-    // mask, so it keeps its raw value.
-    for (size_t i = w + 1; i < w * size_t(height - 2); ++i) {
-        const int sum = mask[i - w - 1] + mask[i - w] + mask[i - w + 1] + mask[i - 1] + mask[i]
-            + mask[i + 1] + mask[i + w - 1] + mask[i + w] + mask[i + w + 1];
-        soft[i] = uint8_t(sum / 9);
-    }
+    // mask, so it keeps its raw value, as do the rows after h - 3.
+    const size_t first = w + 1, end = w * size_t(height - 2);
+    std::memcpy(soft, mask, std::min(first, n));
+    if (end > first)
+        blend::softMaskRow(mask + first, width, soft + first, int(end - first));
+    const size_t tail = std::max(first, end);
+    if (n > tail)
+        std::memcpy(soft + tail, mask + tail, n - tail);
 }
 
 void FrameRenderer::applyMask(
     uint8_t *pixels, int stride, int width, int height, const uint8_t *soft)
 {
     for (int y = 0; y < height; ++y) {
-        uint8_t *px = pixels + size_t(y) * stride;
-        const uint8_t *s = soft + size_t(y) * width;
-        for (int x = 0; x < width; ++x, px += 4) {
-            const int v = s[x];
-            if (v == 0) {
-                px[0] = px[1] = px[2] = px[3] = 0;
-            } else if (v == 255) {
-                px[3] = 255;
-            } else {
-                px[0] = uint8_t(px[0] * v / 255);
-                px[1] = uint8_t(px[1] * v / 255);
-                px[2] = uint8_t(px[2] * v / 255);
-                px[3] = uint8_t(v);
-            }
-        }
+        auto *row = reinterpret_cast<uint32_t *>(pixels + size_t(y) * stride);
+        blend::applyMaskRow(row, row, soft + size_t(y) * width, width);
     }
 }
 

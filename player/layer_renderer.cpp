@@ -173,36 +173,31 @@ void LayerRenderer::render(const uint8_t *pixels, int stride, int width, int hei
     if (m_detached.load() || m_back.isNull() || width != m_back.width()
         || height != m_back.height())
         return;
-    const int rowBytes = width * 4;
-    if (m_deinterlace.load() != 0) {
-        m_blend.resize(size_t(rowBytes) * height);
-        FrameRenderer::lineBlend(pixels, stride, m_blend.data(), rowBytes, rowBytes, height);
-        pixels = m_blend.data();
-        stride = rowBytes;
-    }
     const int32_t transparent = m_transparent;
     const int32_t keyLow = m_compositor.bitmapSlot(m_slot).KeyLow.load();
     const int32_t keyHigh = m_compositor.bitmapSlot(m_slot).KeyHigh.load();
     uint8_t *dst = m_back.bits();
     const int dstStride = int(m_back.bytesPerLine());
-    blend::copyRect(dst, dstStride, pixels, stride, width, height);
+    // Blended straight into the picture; the key then works on it in place.
+    if (m_deinterlace.load() != 0) {
+        FrameRenderer::lineBlend(pixels, stride, dst, dstStride, width * 4, height);
+        pixels = dst;
+        stride = dstStride;
+    }
     if (transparent == -2) {
         // The frames' own alpha.
-    } else if (keyLow == -1) {
-        const uint32_t key = uint32_t(transparent) & 0xffffff;
-        for (int y = 0; y < height; ++y) {
-            auto *row = reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride);
-            for (int x = 0; x < width; ++x) {
-                const uint32_t rgb = row[x] & 0xffffff;
-                row[x] = transparent != -1 && rgb == key ? 0u : (rgb | 0xff000000u);
-            }
-        }
-    } else {
+        if (pixels != dst)
+            blend::copyRect(dst, dstStride, pixels, stride, width, height);
+    } else if (keyLow != -1) {
         m_mask.resize(size_t(width) * height);
-        m_soft.resize(size_t(width) * height);
-        FrameRenderer::keyMask(pixels, stride, width, height, keyLow, keyHigh, m_mask.data());
-        FrameRenderer::softMask(m_mask.data(), width, height, m_soft.data());
-        FrameRenderer::applyMask(dst, dstStride, width, height, m_soft.data());
+        m_soft.resize(size_t(width));
+        blend::rangeKeyFrame(pixels, stride, dst, dstStride, width, height, keyLow, keyHigh,
+            m_mask.data(), m_soft.data());
+    } else {
+        for (int y = 0; y < height; ++y)
+            blend::colourKeyRow(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
+                reinterpret_cast<const uint32_t *>(pixels + ptrdiff_t(y) * stride), width,
+                transparent);
     }
     std::lock_guard guard(m_compositor.frameLock());
     BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);

@@ -69,9 +69,8 @@ private:
     int32_t m_transparent = -1;   // guarded by the frame lock
     QImage m_back;                // the picture the next frame is made in
     qint64 m_frontKey = 0;        // the slot's picture while it is ours; frame lock
-    std::vector<uint8_t> m_blend; // deinterlaced frame
     std::vector<uint8_t> m_mask;
-    std::vector<uint8_t> m_soft;
+    std::vector<uint8_t> m_soft; // one row of the soft mask
 };
 
 } // namespace pexorin

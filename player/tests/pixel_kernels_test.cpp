@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSize>
+
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,4 +52,139 @@ TEST(PixelKernels, PickRowTakesTheNamedColumnsOpaque)
             EXPECT_EQ(to[x], from[size_t(columns[x])] | 0xff000000u) << x;
         EXPECT_EQ(to.back(), 0x12345678u) << "nothing past the row";
     }
+}
+
+namespace {
+
+// The key as the rule states it, one step at a time: mask, 3 x 3 soft mask on the linear index
+// for rows 1 to h - 3 (not the first pixel of row 1), then apply.
+std::vector<uint32_t> keyByTheRule(
+    const std::vector<uint32_t> &frame, int w, int h, int32_t low, int32_t high)
+{
+    const size_t n = size_t(w) * h;
+    std::vector<int> mask(n), soft(n);
+    for (size_t i = 0; i < n; ++i) {
+        bool inside = true;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int c = int(frame[i] >> shift) & 0xff;
+            inside = inside && c >= ((low >> shift) & 0xff) && c <= ((high >> shift) & 0xff);
+        }
+        mask[i] = inside ? 0 : 255;
+    }
+    soft = mask;
+    for (size_t i = size_t(w) + 1; h >= 3 && i < size_t(w) * size_t(h - 2); ++i) {
+        int sum = 0;
+        for (int dy : {-w, 0, w})
+            for (int dx : {-1, 0, 1})
+                sum += mask[size_t(ptrdiff_t(i) + dy + dx)];
+        soft[i] = sum / 9;
+    }
+    std::vector<uint32_t> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = uint32_t(soft[i]);
+        if (v == 0) {
+            out[i] = 0;
+        } else if (v == 255) {
+            out[i] = frame[i] | 0xff000000u;
+        } else {
+            uint32_t o = v << 24;
+            for (int shift = 0; shift < 24; shift += 8)
+                o |= (((frame[i] >> shift) & 0xff) * v / 255) << shift;
+            out[i] = o;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PixelKernels, ApplyMaskRowScalesEveryByteByEveryAlpha)
+{
+    std::vector<uint32_t> src(65536), dst(65536);
+    std::vector<uint8_t> soft(65536);
+    for (int i = 0; i < 65536; ++i) {
+        const uint32_t c = uint32_t(i & 0xff);
+        src[size_t(i)] = 0x5a000000u | c << 16 | (255 - c) << 8 | c;
+        soft[size_t(i)] = uint8_t(i >> 8);
+    }
+    blend::applyMaskRow(dst.data(), src.data(), soft.data(), 65536);
+    for (int i = 0; i < 65536; ++i) {
+        const uint32_t c = uint32_t(i & 0xff), v = uint32_t(i >> 8);
+        const uint32_t want = v << 24 | (c * v / 255) << 16 | ((255 - c) * v / 255) << 8 | c * v / 255;
+        ASSERT_EQ(dst[size_t(i)], want) << "colour " << c << " alpha " << v;
+    }
+}
+
+// Frames of several shapes (one row, two, three, odd widths, one column), colours around the key
+// bounds, keys with a channel whose high lies below its low; keyed apart and in place.
+TEST(PixelKernels, RangeKeyFrameMatchesTheRule)
+{
+    const struct {
+        int32_t low, high;
+    } keys[] = {{0x00305010, 0x0050a040}, {0x00000000, 0x00ffffff}, {0x00101010, 0x00101010},
+                {0x00400000, 0x00200000}, {0x00000080, 0x000000ff}};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const QSize size : {QSize(1, 1), QSize(5, 1), QSize(3, 2), QSize(4, 3), QSize(1, 9),
+                             QSize(37, 5), QSize(130, 17)}) {
+        const int w = size.width(), h = size.height();
+        const size_t n = size_t(w) * h;
+        for (const auto &key : keys) {
+            std::vector<uint32_t> frame(n);
+            for (uint32_t &p : frame) {
+                // Mostly bytes near the bounds, so both sides of each bound occur.
+                uint32_t pixel = next() & 0xff000000u;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int bound = ((next() & 1 ? key.low : key.high) >> shift) & 0xff;
+                    const int c = std::clamp(bound + int(next() % 5) - 2, 0, 255);
+                    pixel |= uint32_t(next() % 8 == 0 ? next() & 0xff : uint32_t(c)) << shift;
+                }
+                p = pixel;
+            }
+            const std::vector<uint32_t> want = keyByTheRule(frame, w, h, key.low, key.high);
+            std::vector<uint8_t> mask(n);
+            std::vector<uint8_t> softRow(static_cast<size_t>(w));
+            std::vector<uint32_t> out(n, 0x77777777u);
+            blend::rangeKeyFrame(reinterpret_cast<const uint8_t *>(frame.data()), w * 4,
+                reinterpret_cast<uint8_t *>(out.data()), w * 4, w, h, key.low, key.high,
+                mask.data(), softRow.data());
+            EXPECT_EQ(out, want) << w << "x" << h << " key " << std::hex << key.low;
+            blend::rangeKeyFrame(reinterpret_cast<const uint8_t *>(frame.data()), w * 4,
+                reinterpret_cast<uint8_t *>(frame.data()), w * 4, w, h, key.low, key.high,
+                mask.data(), softRow.data());
+            EXPECT_EQ(frame, want) << "in place, " << w << "x" << h;
+        }
+    }
+}
+
+TEST(PixelKernels, SoftMaskAveragesAnyMaskValues)
+{
+    // Not only 0 and 255: every sum up to 9 x 255 divides exactly.
+    const int w = 7, h = 6;
+    std::vector<uint8_t> mask(size_t(w) * h), soft(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = uint8_t(i % 3 == 0 ? 255 : i * 37);
+    FrameRenderer::softMask(mask.data(), w, h, soft.data());
+    for (int i = 0; i < w * h; ++i) {
+        int want = mask[size_t(i)];
+        if (i > w && i < w * (h - 2)) {
+            int sum = 0;
+            for (int d : {-w - 1, -w, -w + 1, -1, 0, 1, w - 1, w, w + 1})
+                sum += mask[size_t(i + d)];
+            want = sum / 9;
+        }
+        EXPECT_EQ(soft[size_t(i)], want) << i;
+    }
+}
+
+TEST(PixelKernels, ColourKeyRowClearsOnlyTheKeyColour)
+{
+    const std::vector<uint32_t> src = {0x00123456u, 0x80123456u, 0xff123457u, 0x00000000u,
+                                       0x11ffffffu};
+    std::vector<uint32_t> dst(src.size());
+    blend::colourKeyRow(dst.data(), src.data(), int(src.size()), 0x123456);
+    EXPECT_EQ(dst, (std::vector<uint32_t>{0, 0, 0xff123457u, 0xff000000u, 0xffffffffu}));
+    blend::colourKeyRow(dst.data(), src.data(), int(src.size()), -1);
+    EXPECT_EQ(dst, (std::vector<uint32_t>{0xff123456u, 0xff123456u, 0xff123457u, 0xff000000u,
+                                          0xffffffffu}));
 }
