@@ -618,7 +618,8 @@ void OutputGraph::Impl::runAudio()
     for (;;) {
         {
             std::unique_lock<std::mutex> guard(audioWakeLock);
-            audioWake.wait_for(guard, wait, [this] { return audioStopping; });
+            if (wait.count() > 0)
+                audioWake.wait_for(guard, wait, [this] { return audioStopping; });
             if (audioStopping)
                 return;
         }
@@ -635,7 +636,9 @@ void OutputGraph::Impl::runAudio()
                 wait = std::chrono::milliseconds(std::clamp<int64_t>(dueMs - nowMs + 1, 1, 40));
                 continue;
             }
-            wait = std::chrono::milliseconds(1);
+            // Whether another is due is told at once after a block, without a wake-up of its
+            // own; catching up sends at most two blocks a millisecond.
+            wait = std::chrono::milliseconds(wait.count() == 0 ? 1 : 0);
         }
         sendAudioBlock();
     }

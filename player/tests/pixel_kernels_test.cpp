@@ -52,6 +52,26 @@ TEST(PixelKernels, PickRowTakesTheNamedColumnsOpaque)
             EXPECT_EQ(to[x], from[size_t(columns[x])] | 0xff000000u) << x;
         EXPECT_EQ(to.back(), 0x12345678u) << "nothing past the row";
     }
+    // Long rows at every alignment of the destination, with tails.
+    std::vector<uint32_t> wide(1920);
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = uint32_t(i * 2654435761u) & 0x7fffffffu;
+    std::vector<int> columns(803);
+    for (size_t v = 0; v < columns.size(); ++v)
+        columns[v] = int((2 * v + 1) * 1920 / (2 * columns.size()));
+    for (int offset = 0; offset < 8; ++offset) {
+        for (const int count : {803, 800, 17}) {
+            std::vector<uint32_t> to(size_t(offset + count + 1), 0x12345678u);
+            blend::pickRow(to.data() + offset, wide.data(), columns.data(), count);
+            for (int x = 0; x < count; ++x)
+                ASSERT_EQ(to[size_t(offset + x)], wide[size_t(columns[size_t(x)])] | 0xff000000u)
+                    << "offset " << offset << " count " << count << " at " << x;
+            if (offset > 0) {
+                EXPECT_EQ(to[size_t(offset - 1)], 0x12345678u) << "nothing before the row";
+            }
+            EXPECT_EQ(to.back(), 0x12345678u) << "nothing past the row";
+        }
+    }
 }
 
 namespace {
