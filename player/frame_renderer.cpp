@@ -12,6 +12,20 @@
 
 namespace pexorin {
 
+namespace {
+
+// The output's own frame: a preview control of the process may have opened at another size.
+QSize outputSize(const Compositor &c)
+{
+    const QSize built = c.builtSize();
+    if (!built.isEmpty())
+        return built;
+    const ProcessValues &pv = processValues();
+    return { pv.OutputFrameWidth.load(), pv.OutputFrameHeight.load() };
+}
+
+} // namespace
+
 FrameRenderer::FrameRenderer(RendererContext &context, int serial)
     : m_context(context)
     , m_serial(serial)
@@ -77,12 +91,7 @@ void FrameRenderer::render(
         c.waitForFrameAfter(m_lastComposed, std::chrono::milliseconds(100));
     m_lastComposed = c.frameCounter();
 
-    // The output's own frame: a preview control of the process may have opened at another size.
-    QSize outSize = c.builtSize();
-    if (outSize.isEmpty()) {
-        const ProcessValues &pv = processValues();
-        outSize = QSize(pv.OutputFrameWidth.load(), pv.OutputFrameHeight.load());
-    }
+    const QSize outSize = outputSize(c);
     const int outW = outSize.width();
     const int outH = outSize.height();
     if (outW <= 0 || outH <= 0)
@@ -181,9 +190,9 @@ void FrameRenderer::preparePictures()
 {
     const QRect dest = m_context.compositor.destRect();
     std::lock_guard guard(m_renderLock);
-    const ProcessValues &pv = processValues();
-    const int outW = pv.OutputFrameWidth.load();
-    const int outH = pv.OutputFrameHeight.load();
+    const QSize outSize = outputSize(m_context.compositor);
+    const int outW = outSize.width();
+    const int outH = outSize.height();
     if (m_width <= 0 || m_height <= 0 || outW <= 0 || outH <= 0)
         return;
     const int32_t low = m_context.compositor.mainKeyLow();
