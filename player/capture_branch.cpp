@@ -58,6 +58,7 @@ struct CaptureBranch::Shared {
     static GstBusSyncReply onBus(GstBus *, GstMessage *message, gpointer self);
     static GstFlowReturn onVideo(GstAppSink *sink, gpointer self);
     static GstFlowReturn onAudio(GstAppSink *sink, gpointer self);
+    // Takes a copy of buffer (borrowed) into src, unless the recording has no place for it.
     void push(GstAppSrc *src, GstBuffer *buffer, guint64 backlog, bool video);
     static void release(gpointer data) { delete static_cast<std::shared_ptr<Shared> *>(data); }
 };
@@ -96,31 +97,31 @@ GstBusSyncReply CaptureBranch::Shared::onBus(GstBus *, GstMessage *message, gpoi
 void CaptureBranch::Shared::push(GstAppSrc *src, GstBuffer *buffer, guint64 backlog, bool video)
 {
     std::lock_guard guard(lock);
-    if (closed) {
-        gst_buffer_unref(buffer);
+    if (closed)
         return;
-    }
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
     if (video || !hasVideo) {
         if (base == GST_CLOCK_TIME_NONE)
             base = pts;
     }
     // Sound from before the first frame has no place in the recording.
-    if (base == GST_CLOCK_TIME_NONE || pts == GST_CLOCK_TIME_NONE || pts < base) {
-        gst_buffer_unref(buffer);
+    if (base == GST_CLOCK_TIME_NONE || pts == GST_CLOCK_TIME_NONE || pts < base)
         return;
-    }
     if (video)
         ++in;
     if (gst_app_src_get_current_level_buffers(src) >= backlog) {
         if (video)
             ++dropped;
-        gst_buffer_unref(buffer);
         return;
     }
-    GST_BUFFER_PTS(buffer) = pts - base;
-    GST_BUFFER_DTS(buffer) = pts - base;
-    gst_app_src_push_buffer(src, buffer);
+    // Pictures are copied whole: the output's frames go back to its pool at once, whatever the
+    // recording does. Only a frame the recording takes is copied.
+    GstBuffer *copy = video ? gst_buffer_copy_deep(buffer) : gst_buffer_copy(buffer);
+    if (!copy)
+        return;
+    GST_BUFFER_PTS(copy) = pts - base;
+    GST_BUFFER_DTS(copy) = pts - base;
+    gst_app_src_push_buffer(src, copy);
 }
 
 GstFlowReturn CaptureBranch::Shared::onVideo(GstAppSink *sink, gpointer self)
@@ -129,11 +130,8 @@ GstFlowReturn CaptureBranch::Shared::onVideo(GstAppSink *sink, gpointer self)
     GstSample *sample = gst_app_sink_pull_sample(sink);
     if (!sample)
         return GST_FLOW_OK;
-    // A copy: the output's frames go back to its pool at once, whatever the recording does.
-    GstBuffer *copy = gst_buffer_copy_deep(gst_sample_get_buffer(sample));
+    d->push(d->videoSrc, gst_sample_get_buffer(sample), VideoBacklog, true);
     gst_sample_unref(sample);
-    if (copy)
-        d->push(d->videoSrc, copy, VideoBacklog, true);
     return GST_FLOW_OK;
 }
 
@@ -143,10 +141,8 @@ GstFlowReturn CaptureBranch::Shared::onAudio(GstAppSink *sink, gpointer self)
     GstSample *sample = gst_app_sink_pull_sample(sink);
     if (!sample)
         return GST_FLOW_OK;
-    GstBuffer *buffer = gst_buffer_copy(gst_sample_get_buffer(sample));
+    d->push(d->audioSrc, gst_sample_get_buffer(sample), AudioBacklog, false);
     gst_sample_unref(sample);
-    if (buffer)
-        d->push(d->audioSrc, buffer, AudioBacklog, false);
     return GST_FLOW_OK;
 }
 

@@ -123,6 +123,21 @@ void keepVideoEncoderTimes(GstElement *pipeline)
     }
 }
 
+// Points the file sink "out" at the recording's file.
+std::function<bool(GstElement *)> fileConfiguration(const QString &filename)
+{
+    const QByteArray location = platform::paths::toNative(filename).toUtf8();
+    return [location](GstElement *pipeline) {
+        GstElement *out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+        if (!out)
+            return false;
+        g_object_set(out, "location", location.constData(), nullptr);
+        gst_object_unref(out);
+        keepVideoEncoderTimes(pipeline);
+        return true;
+    };
+}
+
 bool isPushAddress(const QString &url)
 {
     const QUrl parsed(url, QUrl::StrictMode);
@@ -312,16 +327,7 @@ int Pexor::StartCapture(const QString &Filename, const QString &VideoCodec,
             text += QStringLiteral("mux.");
         }
         plan.description = text;
-        const QByteArray location = platform::paths::toNative(Filename).toUtf8();
-        plan.configure = [location](GstElement *pipeline) {
-            GstElement *out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-            if (!out)
-                return false;
-            g_object_set(out, "location", location.constData(), nullptr);
-            gst_object_unref(out);
-            keepVideoEncoderTimes(pipeline);
-            return true;
-        };
+        plan.configure = fileConfiguration(Filename);
         break;
     }
     case CaptureKind::WindowsMediaFile: {
@@ -331,16 +337,7 @@ int Pexor::StartCapture(const QString &Filename, const QString &VideoCodec,
         }
         plan.description
             = asfDescription(wmSettingsFor(VideoCodec, *m_output), audio, "", "filesink");
-        const QByteArray location = platform::paths::toNative(Filename).toUtf8();
-        plan.configure = [location](GstElement *pipeline) {
-            GstElement *out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-            if (!out)
-                return false;
-            g_object_set(out, "location", location.constData(), nullptr);
-            gst_object_unref(out);
-            keepVideoEncoderTimes(pipeline);
-            return true;
-        };
+        plan.configure = fileConfiguration(Filename);
         break;
     }
     case CaptureKind::Port: {
