@@ -300,13 +300,4 @@ void FrameRenderer::softMask(const uint8_t *mask, int width, int height, uint8_t
         std::memcpy(soft + tail, mask + tail, n - tail);
 }
 
-void FrameRenderer::applyMask(
-    uint8_t *pixels, int stride, int width, int height, const uint8_t *soft)
-{
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<uint32_t *>(pixels + size_t(y) * stride);
-        blend::applyMaskRow(row, row, soft + size_t(y) * width, width);
-    }
-}
-
 } // namespace pexorin

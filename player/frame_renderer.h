@@ -89,8 +89,6 @@ public:
     // 3 x 3 box average of the mask on the linear index, for rows 1 to height - 3; the other
     // rows keep the raw mask.
     static void softMask(const uint8_t *mask, int width, int height, uint8_t *soft);
-    // 0 clears the pixel, 255 makes it opaque, else the colour is scaled and alpha = v.
-    static void applyMask(uint8_t *pixels, int stride, int width, int height, const uint8_t *soft);
 
 private:
     // The video fills the output frame as it is, without scaling.

@@ -371,7 +371,6 @@ public:
     QPushButton *Command43;
     QPushButton *cmdShortCuts;
     WorkingWindowFrame &frame() { return *m_frame; }
-    SessionConsolePart *console() { return m_session.get(); }
     // The on-air console's values that the output window reads and sets (-1 = on).
     short ShockPoll_Visible = 0;
     short CricketButtonPressed = 0;

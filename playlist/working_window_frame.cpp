@@ -123,10 +123,6 @@ void WorkingWindowFrame::editionSteps()
     // The music preview is moved out of sight inside its panel.
     if (QWidget *mp3 = control("ActiveMovieMP3"))
         mp3->move(mp3->x(), platform::twipsToPixels(5000));
-    for (const char *name : inputLabels) {
-        if (auto *b = qobject_cast<QAbstractButton *>(control(name)))
-            b->setText(QString());
-    }
     if (auto *videoBar = w.findChild<QAction *>(QStringLiteral("mnuvdoBar")))
         videoBar->setVisible(false);
     if (auto *fileBG = qobject_cast<FileListBox *>(control("fileBG")))
@@ -305,13 +301,6 @@ void WorkingWindowFrame::laterSteps()
     }
     if (SessionConsolePart *console = w.console())
         console->LoadSchedulePanel();
-    if (s.SonvelEdition != 1) {
-        if (auto *banners = qobject_cast<FileListBox *>(control("fileVbanners"))) {
-            banners->Path = platform::paths::join(s.DataFolder, QStringLiteral("verticalads"));
-            banners->Pattern = QStringLiteral("*.bmp;*.jpg;*.swf");
-            banners->Refresh();
-        }
-    }
     s.MovieDataLoaded = -1;
     w.txtStartTime->setText(
         s.TopVideoTime.isEmpty() ? platform::formatHHMMSS(platform::timeOfDay()) : s.TopVideoTime);
