@@ -5,6 +5,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace pexorin {
 
@@ -67,6 +69,57 @@ QImage framePicture(int width, int height)
             delete b;
         },
         block);
+}
+
+struct FramePool::Stock {
+    size_t bytes;
+    size_t spares;
+    std::mutex lock;
+    std::vector<void *> free;
+
+    ~Stock()
+    {
+        for (void *block : free)
+            freeFrameMemory(block, bytes);
+    }
+};
+
+FramePool::FramePool(size_t bytes, size_t spares)
+    : m_stock(std::make_shared<Stock>())
+{
+    m_stock->bytes = bytes;
+    m_stock->spares = spares;
+}
+
+size_t FramePool::bytes() const
+{
+    return m_stock->bytes;
+}
+
+std::shared_ptr<uint8_t> FramePool::take()
+{
+    void *block = nullptr;
+    {
+        std::lock_guard guard(m_stock->lock);
+        if (!m_stock->free.empty()) {
+            block = m_stock->free.back();
+            m_stock->free.pop_back();
+        }
+    }
+    if (!block)
+        block = allocateFrameMemory(m_stock->bytes);
+    if (!block)
+        return {};
+    return std::shared_ptr<uint8_t>(static_cast<uint8_t *>(block), [stock = m_stock](uint8_t *b) {
+        {
+            std::lock_guard guard(stock->lock);
+            if (stock->free.size() < stock->spares) {
+                stock->free.push_back(b);
+                return;
+            }
+        }
+        freeFrameMemory(b, stock->bytes);
+    });
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QImage>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 typedef struct _GstAllocator GstAllocator;
 
@@ -18,6 +20,21 @@ void freeFrameMemory(void *block, size_t bytes);
 
 // A premultiplied ARGB32 picture over such a block, cleared; null when memory is short.
 QImage framePicture(int width, int height);
+
+// Blocks of frame memory of one size, taken back as their holders let them go and handed out
+// again, so steady playback faults in no fresh pages. A block outlives the pool while held.
+class FramePool {
+public:
+    // spares: how many returned blocks are kept for reuse; the rest are freed.
+    explicit FramePool(size_t bytes, size_t spares = 4);
+    size_t bytes() const;
+    // Null when memory is short.
+    std::shared_ptr<uint8_t> take();
+
+private:
+    struct Stock;
+    std::shared_ptr<Stock> m_stock;
+};
 
 // An allocator handing out such blocks, for the output graph's buffer pool (a new reference).
 GstAllocator *newFrameAllocator();

@@ -260,9 +260,11 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
     m_videoSink = makeElement("appsink", VideoRendererName);
     if (!m_videoSink)
         return status();
-    GstCaps *bgra = gst_caps_from_string("video/x-raw,format=BGRA");
-    g_object_set(m_videoSink, "caps", bgra, "sync", TRUE, "emit-signals", FALSE, nullptr);
-    gst_caps_unref(bgra);
+    // Progressive 4:2:0 pictures come as decoded and are converted here (see renderSample).
+    GstCaps *accepted = gst_caps_from_string(
+        "video/x-raw,format=BGRA; video/x-raw,format=I420,interlace-mode=progressive");
+    g_object_set(m_videoSink, "caps", accepted, "sync", TRUE, "emit-signals", FALSE, nullptr);
+    gst_caps_unref(accepted);
     GstAppSinkCallbacks callbacks{};
     callbacks.new_preroll = &Callbacks::newPreroll;
     callbacks.new_sample = &Callbacks::newSample;
@@ -509,6 +511,16 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
                              : 1;
         m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
                               fieldOrder, avgTimePerFrame(info));
+        m_converted.reset();
+        if (GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_I420) {
+            m_converted = std::make_unique<FramePool>(size_t(GST_VIDEO_INFO_WIDTH(&info)) * 4
+                                                      * size_t(GST_VIDEO_INFO_HEIGHT(&info)));
+            m_matrix = yuv::matrixFor(info);
+        }
+    }
+    if (m_converted) {
+        renderPlanar(info, buffer, pace);
+        return;
     }
     // The mapped frame holds its buffer; the renderer may keep it on air instead of copying.
     auto *frame = new GstVideoFrame;
@@ -524,6 +536,28 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
         delete f;
     });
     m_renderer->render(pixels, stride, pace, std::move(keep));
+}
+
+void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bool pace)
+{
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        return;
+    std::shared_ptr<uint8_t> block = m_converted->take();
+    const int width = GST_VIDEO_INFO_WIDTH(&info);
+    const int height = GST_VIDEO_INFO_HEIGHT(&info);
+    if (block) {
+        auto plane = [&](int i) { return static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i)); };
+        yuv::i420ToBgra(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), plane(1),
+                        GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1), plane(2),
+                        GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2), block.get(), width * 4, width,
+                        height, m_matrix);
+    }
+    gst_video_frame_unmap(&frame);
+    if (!block)
+        return;
+    const uint8_t *pixels = block.get();
+    m_renderer->render(pixels, width * 4, pace, std::move(block));
 }
 
 void PlaybackGraph::watchEnd(GstElement *sink, int bit)

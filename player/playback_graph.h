@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/graph.h"
+#include "player/yuv_convert.h"
 
 #include <QSize>
 #include <QString>
@@ -14,6 +15,7 @@
 namespace pexorin {
 
 class AudioRing;
+class FramePool;
 class FrameRenderer;
 struct RendererContext;
 
@@ -77,6 +79,8 @@ private:
     bool linkAudio(GstPad *pad);
     void linkToFakeSink(GstPad *pad);
     void renderSample(GstSample *sample, bool pace);
+    // A planar picture converted into a block of m_converted and handed to the renderer.
+    void renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bool pace);
     // An event reaching a renderer (bit: RendererVideo or RendererAudio).
     void onRendererEvent(int bit, GstEvent *event);
     bool endToldAhead() override;
@@ -103,6 +107,9 @@ private:
     std::atomic<int64_t> m_pictureEnd{-1};      // end of the last picture rendered, ns
     std::atomic<int64_t> m_pictureDuration{0};
     GstCaps *m_lastCaps = nullptr;     // guarded by m_sampleLock
+    // Planar pictures are converted into blocks of this pool (guarded by m_sampleLock).
+    std::unique_ptr<FramePool> m_converted;
+    yuv::Matrix m_matrix;
     std::mutex m_linkLock;             // pads appear on several streaming threads
     std::condition_variable m_allPads;
     bool m_noMorePads = false;         // guarded by m_linkLock

@@ -54,3 +54,24 @@ TEST(FrameMemoryTest, AllocatorBuffersMapShareAndFree)
 }
 
 } // namespace
+
+// A block let go is handed out again; blocks held when the pool goes stay usable.
+TEST(FrameMemoryTest, PoolHandsReturnedBlocksOutAgainAndHeldBlocksOutliveIt)
+{
+    std::shared_ptr<uint8_t> held;
+    {
+        pexorin::FramePool pool(1920 * 1080 * 4, 1);
+        std::shared_ptr<uint8_t> first = pool.take();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(first.get()) % (2u << 20), 0u);
+        const uint8_t *block = first.get();
+        first.reset();
+        held = pool.take();
+        EXPECT_EQ(held.get(), block);
+        std::shared_ptr<uint8_t> other = pool.take();
+        ASSERT_TRUE(other);
+        EXPECT_NE(other.get(), held.get());
+    }
+    std::memset(held.get(), 0x5a, 1920 * 1080 * 4);
+    EXPECT_EQ(held.get()[1920 * 1080 * 4 - 1], 0x5a);
+}

@@ -28,9 +28,10 @@ constexpr Recipe recipes[] = {
      "mpegtsmux"},
     {Media::MpegPs, "mpeg2enc ! mpegvideoparse", "audioconvert ! avenc_mp2 ! mpegaudioparse",
      "mpegpsmux"},
-    {Media::Mp4, "x264enc speed-preset=ultrafast key-int-max=5", "audioconvert ! avenc_aac",
+    // 4:2:0 as broadcast clips are (the encoder would otherwise keep the source's 4:4:4).
+    {Media::Mp4, "video/x-raw,format=I420 ! x264enc speed-preset=ultrafast key-int-max=5", "audioconvert ! avenc_aac",
      "mp4mux"},
-    {Media::Mkv, "x264enc speed-preset=ultrafast key-int-max=5", "audioconvert ! vorbisenc",
+    {Media::Mkv, "video/x-raw,format=I420 ! x264enc speed-preset=ultrafast key-int-max=5", "audioconvert ! vorbisenc",
      "matroskamux"},
     {Media::Wav, nullptr, "audioconvert ! wavenc", nullptr},
     // The Xing header gives the file its length.

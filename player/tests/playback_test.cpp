@@ -7,6 +7,7 @@
 #include "player/output_graph.h"
 #include "player/playback_graph.h"
 #include "player/process_values.h"
+#include "player/tests/capture_fixture.h"
 #include "player/tests/media_fixtures.h"
 #include "testing/test_root.h"
 
@@ -559,6 +560,49 @@ TEST_F(PlaybackTest, StillPictureStaysOnAir)
     EXPECT_TRUE(log.of("Complete").isEmpty());
     EXPECT_TRUE(waitForFrame(pexor, [](Rgb c) { return near(c, 0, 255, 0); }));
     EXPECT_EQ(pexor.Duration(), 0.0);
+}
+
+// Decoded planar pictures are converted by the renderer: each kind shows the colour GStreamer's
+// own conversion of the same file gives, a JPEG's full range included.
+TEST_F(PlaybackTest, ConvertedPicturesShowTheColoursOfTheDecodersOwnConversion)
+{
+    const int tint = 0xd02060;
+    const struct {
+        const char *name;
+        Media kind;
+        int width, height;
+    } cases[] = {
+        { "tint.mp4", Media::Mp4, 160, 120 },
+        { "tint720.mp4", Media::Mp4, 1280, 720 },
+        { "tint.mkv", Media::Mkv, 160, 120 },
+        { "tint.ts", Media::MpegTs, 160, 120 },
+        { "tint.avi", Media::Avi, 160, 120 },
+        { "tint.jpg", Media::Jpeg, 160, 120 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = s_dir->filePath(c.name);
+        QString error;
+        ASSERT_TRUE(media_fixtures::makeMedia(
+            path, c.kind, { c.width, c.height, 25, 1.0, false, tint }, &error))
+            << error.toStdString();
+        const Decoded reference = decodeMedia(path);
+        ASSERT_FALSE(reference.firstFrame.isNull()) << reference.error.toStdString();
+        const QRgb want = reference.firstFrame.pixel(c.width / 2, c.height / 2);
+        // GStreamer's own conversion is itself up to 6 levels off the formula.
+        const auto close = [want](Rgb got) {
+            return std::abs(got.r - qRed(want)) <= 6 && std::abs(got.g - qGreen(want)) <= 6
+                   && std::abs(got.b - qBlue(want)) <= 6;
+        };
+        pexor.OpenFile(path, 0, 0, 0);
+        pexor.Start();
+        Rgb last{};
+        EXPECT_TRUE(waitForFrame(pexor, [&](Rgb got) {
+            last = got;
+            return close(got);
+        })) << "shown " << last.r << "," << last.g << "," << last.b << " decoded "
+            << qRed(want) << "," << qGreen(want) << "," << qBlue(want);
+    }
 }
 
 TEST_F(PlaybackTest, DvSourceShiftsTheLinesAndOtherAviDoesNot)
