@@ -260,9 +260,10 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
     m_videoSink = makeElement("appsink", VideoRendererName);
     if (!m_videoSink)
         return status();
-    // Progressive 4:2:0 pictures come as decoded and are converted here (see renderSample).
+    // 4:2:0 pictures in whole frames come as decoded and are converted here (see renderSample).
     GstCaps *accepted = gst_caps_from_string(
-        "video/x-raw,format=BGRA; video/x-raw,format=I420,interlace-mode=progressive");
+        "video/x-raw,format=BGRA; "
+        "video/x-raw,format=I420,interlace-mode={progressive,interleaved,mixed}");
     g_object_set(m_videoSink, "caps", accepted, "sync", TRUE, "emit-signals", FALSE, nullptr);
     gst_caps_unref(accepted);
     GstAppSinkCallbacks callbacks{};
@@ -551,7 +552,7 @@ void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bo
         yuv::i420ToBgra(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), plane(1),
                         GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1), plane(2),
                         GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2), block.get(), width * 4, width,
-                        height, m_matrix);
+                        height, GST_VIDEO_FRAME_IS_INTERLACED(&frame), m_matrix);
     }
     gst_video_frame_unmap(&frame);
     if (!block)

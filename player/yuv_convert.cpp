@@ -166,11 +166,15 @@ void i420RowToBgra(const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_
 }
 
 void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, const uint8_t *v,
-    int vStride, uint8_t *out, int outStride, int width, int height, const Matrix &m)
+    int vStride, uint8_t *out, int outStride, int width, int height, bool interlaced,
+    const Matrix &m)
 {
+    const int lastChroma = (height + 1) / 2 - 1;
     for (int r = 0; r < height; ++r) {
-        i420RowToBgra(y + ptrdiff_t(r) * yStride, u + ptrdiff_t(r / 2) * uStride,
-            v + ptrdiff_t(r / 2) * vStride, reinterpret_cast<uint32_t *>(out + ptrdiff_t(r) * outStride),
+        // A field's last row in a height not a multiple of four has no chroma row of its own.
+        const int c = interlaced ? std::min(lastChroma, (r >> 2 << 1) + (r & 1)) : r / 2;
+        i420RowToBgra(y + ptrdiff_t(r) * yStride, u + ptrdiff_t(c) * uStride,
+            v + ptrdiff_t(c) * vStride, reinterpret_cast<uint32_t *>(out + ptrdiff_t(r) * outStride),
             width, m);
     }
 }

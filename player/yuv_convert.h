@@ -28,10 +28,12 @@ Matrix matrixFor(double kr, double kb, bool fullRange);
 // definition and BT.709 above it.
 Matrix matrixFor(const GstVideoInfo &info);
 
-// One picture, alpha 255. Chroma sample (x, y) serves pixels 2x, 2x + 1 of rows 2y, 2y + 1.
-// Every CPU gives the same bytes.
+// One picture, alpha 255. Chroma sample (x, y) serves pixels 2x, 2x + 1 of rows 2y, 2y + 1;
+// in an interlaced picture each field has its own chroma rows, so chroma row y serves rows
+// 2(y & ~1) + (y & 1) and the row two below it. Every CPU gives the same bytes.
 void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, const uint8_t *v,
-    int vStride, uint8_t *out, int outStride, int width, int height, const Matrix &m);
+    int vStride, uint8_t *out, int outStride, int width, int height, bool interlaced,
+    const Matrix &m);
 
 // One row of it: width pixels from a luma row and the chroma rows that serve it.
 void i420RowToBgra(const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int width,

@@ -578,6 +578,7 @@ TEST_F(PlaybackTest, ConvertedPicturesShowTheColoursOfTheDecodersOwnConversion)
         { "tint.ts", Media::MpegTs, 160, 120 },
         { "tint.avi", Media::Avi, 160, 120 },
         { "tint.jpg", Media::Jpeg, 160, 120 },
+        { "tint.dv.avi", Media::AviDv, 720, 576 }, // interlaced
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

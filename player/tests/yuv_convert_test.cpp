@@ -44,42 +44,47 @@ std::array<int, 3> expected(const Standard &s, int y, int u, int v)
 
 } // namespace
 
-// Random pictures whose widths end inside and outside a whole vector, in padded rows: every
-// pixel within one level of the formula with the chroma sample that serves it, opaque, and the
-// row padding left alone.
+// Random pictures whose widths end inside and outside a whole vector, in padded rows, whole and
+// interlaced: every pixel within one level of the formula with the chroma sample that serves
+// it, opaque, and the row padding left alone.
 TEST(YuvConvert, PicturesFollowTheFormulaWithinOneLevel)
 {
     std::mt19937 random(7);
     const struct {
         int width, height;
-    } sizes[] = { { 1, 1 }, { 2, 3 }, { 33, 3 }, { 95, 5 }, { 1920, 4 } };
+    } sizes[] = { { 1, 1 }, { 2, 3 }, { 33, 6 }, { 95, 5 }, { 1920, 8 } };
     for (const Standard &s : kStandards) {
         const yuv::Matrix m = yuv::matrixFor(s.kr, s.kb, s.fullRange);
         for (const auto &size : sizes) {
-            SCOPED_TRACE(testing::Message() << s.name << " " << size.width << "x" << size.height);
-            const int w = size.width, h = size.height;
-            const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-            const int yStride = w + 17, cStride = cw + 9, outStride = w * 4 + 12;
-            std::vector<uint8_t> y(size_t(yStride) * h), u(size_t(cStride) * ch),
-                v(size_t(cStride) * ch);
-            for (auto *plane : { &y, &u, &v })
-                for (uint8_t &b : *plane)
-                    b = uint8_t(random());
-            std::vector<uint8_t> out(size_t(outStride) * h, 0xab);
-            yuv::i420ToBgra(y.data(), yStride, u.data(), cStride, v.data(), cStride, out.data(),
-                outStride, w, h, m);
-            for (int r = 0; r < h; ++r) {
-                const uint8_t *row = out.data() + size_t(r) * outStride;
-                for (int x = 0; x < w; ++x) {
-                    const auto want = expected(s, y[size_t(r) * yStride + x],
-                        u[size_t(r / 2) * cStride + x / 2], v[size_t(r / 2) * cStride + x / 2]);
-                    for (int c = 0; c < 3; ++c)
-                        ASSERT_LE(std::abs(row[x * 4 + c] - want[size_t(c)]), 1)
-                            << "row " << r << " pixel " << x << " channel " << c;
-                    ASSERT_EQ(row[x * 4 + 3], 255);
+            for (const bool interlaced : { false, true }) {
+                SCOPED_TRACE(testing::Message() << s.name << " " << size.width << "x"
+                                                << size.height << (interlaced ? " interlaced" : ""));
+                const int w = size.width, h = size.height;
+                const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+                const int yStride = w + 17, cStride = cw + 9, outStride = w * 4 + 12;
+                std::vector<uint8_t> y(size_t(yStride) * h), u(size_t(cStride) * ch),
+                    v(size_t(cStride) * ch);
+                for (auto *plane : { &y, &u, &v })
+                    for (uint8_t &b : *plane)
+                        b = uint8_t(random());
+                std::vector<uint8_t> out(size_t(outStride) * h, 0xab);
+                yuv::i420ToBgra(y.data(), yStride, u.data(), cStride, v.data(), cStride,
+                    out.data(), outStride, w, h, interlaced, m);
+                for (int r = 0; r < h; ++r) {
+                    // Each field's rows take the chroma rows of that field.
+                    const int c = interlaced ? std::min(ch - 1, r / 4 * 2 + r % 2) : r / 2;
+                    const uint8_t *row = out.data() + size_t(r) * outStride;
+                    for (int x = 0; x < w; ++x) {
+                        const auto want = expected(s, y[size_t(r) * yStride + x],
+                            u[size_t(c) * cStride + x / 2], v[size_t(c) * cStride + x / 2]);
+                        for (int k = 0; k < 3; ++k)
+                            ASSERT_LE(std::abs(row[x * 4 + k] - want[size_t(k)]), 1)
+                                << "row " << r << " pixel " << x << " channel " << k;
+                        ASSERT_EQ(row[x * 4 + 3], 255);
+                    }
+                    for (int b = w * 4; b < outStride; ++b)
+                        ASSERT_EQ(row[b], 0xab) << "row " << r << " byte " << b;
                 }
-                for (int b = w * 4; b < outStride; ++b)
-                    ASSERT_EQ(row[b], 0xab) << "row " << r << " byte " << b;
             }
         }
     }
