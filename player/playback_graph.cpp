@@ -548,7 +548,9 @@ void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bo
     const int width = GST_VIDEO_INFO_WIDTH(&info);
     const int height = GST_VIDEO_INFO_HEIGHT(&info);
     if (block) {
-        auto plane = [&](int i) { return static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i)); };
+        auto plane = [&](int i) {
+            return static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i));
+        };
         yuv::i420ToBgra(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), plane(1),
                         GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1), plane(2),
                         GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2), block.get(), width * 4, width,

@@ -32,7 +32,7 @@ inline uint32_t clampByte(int x)
 inline uint32_t pixel(int yTerm, int rTerm, int gTerm, int bTerm)
 {
     return 0xff000000u | clampByte(yTerm + rTerm) << 16 | clampByte(yTerm - gTerm) << 8
-           | clampByte(yTerm + bTerm);
+        | clampByte(yTerm + bTerm);
 }
 
 void rowPlain(const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int from,
@@ -58,9 +58,8 @@ PEXORIN_AVX2 void store16(uint32_t *out, __m256i y, __m256i r, __m256i g, __m256
     const __m256i zero = _mm256_setzero_si256();
     const __m256i max = _mm256_set1_epi16(255);
     auto finish = [&](__m256i t) {
-        return _mm256_min_epi16(_mm256_max_epi16(_mm256_srai_epi16(_mm256_add_epi16(t, round), 4),
-                                    zero),
-            max);
+        return _mm256_min_epi16(
+            _mm256_max_epi16(_mm256_srai_epi16(_mm256_add_epi16(t, round), 4), zero), max);
     };
     const __m256i rr = finish(_mm256_add_epi16(y, r));
     const __m256i gg = finish(_mm256_sub_epi16(y, g));
@@ -89,7 +88,8 @@ __attribute__((target("avx2"))) int row(
         return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
     };
     auto lumaTerm = [&](const uint8_t *p) {
-        return _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(load16(p), yOffset), 6), yGain);
+        return _mm256_mulhi_epi16(
+            _mm256_slli_epi16(_mm256_sub_epi16(load16(p), yOffset), 6), yGain);
     };
     // Chroma terms for 16 samples, each doubled for the two pixels it serves: first the pixels
     // 0-15, then 16-31.
@@ -154,8 +154,8 @@ Matrix matrixFor(const GstVideoInfo &info)
     return matrixFor(kr, kb, info.colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255);
 }
 
-void i420RowToBgra(const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int width,
-    const Matrix &m)
+void i420RowToBgra(
+    const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int width, const Matrix &m)
 {
     int x = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -174,8 +174,8 @@ void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, co
         // A field's last row in a height not a multiple of four has no chroma row of its own.
         const int c = interlaced ? std::min(lastChroma, (r >> 2 << 1) + (r & 1)) : r / 2;
         i420RowToBgra(y + ptrdiff_t(r) * yStride, u + ptrdiff_t(c) * uStride,
-            v + ptrdiff_t(c) * vStride, reinterpret_cast<uint32_t *>(out + ptrdiff_t(r) * outStride),
-            width, m);
+            v + ptrdiff_t(c) * vStride,
+            reinterpret_cast<uint32_t *>(out + ptrdiff_t(r) * outStride), width, m);
     }
 }
 

@@ -57,8 +57,8 @@ TEST(YuvConvert, PicturesFollowTheFormulaWithinOneLevel)
         const yuv::Matrix m = yuv::matrixFor(s.kr, s.kb, s.fullRange);
         for (const auto &size : sizes) {
             for (const bool interlaced : { false, true }) {
-                SCOPED_TRACE(testing::Message() << s.name << " " << size.width << "x"
-                                                << size.height << (interlaced ? " interlaced" : ""));
+                SCOPED_TRACE(testing::Message() << s.name << " " << size.width << "x" << size.height
+                                                << (interlaced ? " interlaced" : ""));
                 const int w = size.width, h = size.height;
                 const int cw = (w + 1) / 2, ch = (h + 1) / 2;
                 const int yStride = w + 17, cStride = cw + 9, outStride = w * 4 + 12;
@@ -68,8 +68,8 @@ TEST(YuvConvert, PicturesFollowTheFormulaWithinOneLevel)
                     for (uint8_t &b : *plane)
                         b = uint8_t(random());
                 std::vector<uint8_t> out(size_t(outStride) * h, 0xab);
-                yuv::i420ToBgra(y.data(), yStride, u.data(), cStride, v.data(), cStride,
-                    out.data(), outStride, w, h, interlaced, m);
+                yuv::i420ToBgra(y.data(), yStride, u.data(), cStride, v.data(), cStride, out.data(),
+                    outStride, w, h, interlaced, m);
                 for (int r = 0; r < h; ++r) {
                     // Each field's rows take the chroma rows of that field.
                     const int c = interlaced ? std::min(ch - 1, r / 4 * 2 + r % 2) : r / 2;
@@ -108,8 +108,8 @@ TEST(YuvConvert, TheVectorRowGivesThePlainRowsBytes)
             }
             yuv::i420RowToBgra(y.data(), u.data(), v.data(), whole.data(), w, m);
             for (int x = 0; x < w; x += 2)
-                yuv::i420RowToBgra(y.data() + x, u.data() + x / 2, v.data() + x / 2,
-                    pairs.data() + x, 2, m);
+                yuv::i420RowToBgra(
+                    y.data() + x, u.data() + x / 2, v.data() + x / 2, pairs.data() + x, 2, m);
             ASSERT_EQ(whole, pairs) << s.name << " Cr " << cv;
         }
     }
