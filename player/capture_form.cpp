@@ -1,5 +1,7 @@
 #include "player/capture_form.h"
 
+#include "player/graph.h"
+
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -60,12 +62,10 @@ CaptureForm captureFormOf(const QString &Filename)
         return form;
     }
     const QString lower = Filename.toLower();
-    for (const char *mark : {".asf", ".wma", ".wmv", "mms://"}) {
-        if (lower.contains(QLatin1String(mark))) {
-            form.kind = CaptureKind::WindowsMediaFile;
-            form.networkName = lower.contains(u"mms://");
-            return form;
-        }
+    if (isWindowsMediaName(lower)) {
+        form.kind = CaptureKind::WindowsMediaFile;
+        form.networkName = lower.contains(u"mms://");
+        return form;
     }
     form.kind = Filename == u"VIR" ? CaptureKind::Virtual : CaptureKind::Avi;
     return form;

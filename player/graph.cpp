@@ -4,6 +4,7 @@
 
 #include <gst/audio/streamvolume.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pexorin {
@@ -293,13 +294,44 @@ int32_t CDSGraph::setVolume(int32_t hundredthsOfDb)
     if (!control)
         return m_status = status::NoInterface;
     // -10000 and below is silence, as the platform's basic-audio scale has it.
-    const double linear = hundredthsOfDb <= -10000
-                              ? 0.0
-                              : std::pow(10.0, std::min(hundredthsOfDb, 0) / 2000.0);
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(control), GST_STREAM_VOLUME_FORMAT_LINEAR,
-                                 linear);
+                                 linearVolume(hundredthsOfDb));
     gst_object_unref(control);
     return m_status = status::Ok;
+}
+
+QString capsName(GstCaps *caps)
+{
+    if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps))
+        return {};
+    return QString::fromUtf8(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
+}
+
+QString padCapsName(GstPad *pad)
+{
+    GstCaps *caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    const QString name = capsName(caps);
+    if (caps)
+        gst_caps_unref(caps);
+    return name;
+}
+
+double linearVolume(int64_t hundredthsOfDb)
+{
+    return hundredthsOfDb <= -10000
+               ? 0.0
+               : std::pow(10.0, double(std::min<int64_t>(hundredthsOfDb, 0)) / 2000.0);
+}
+
+bool isWindowsMediaName(const QString &lowerName)
+{
+    for (const char *mark : {".asf", ".wma", ".wmv", "mms://"}) {
+        if (lowerName.contains(QLatin1String(mark)))
+            return true;
+    }
+    return false;
 }
 
 QString CDSGraph::elementNames(bool recurse) const

@@ -40,6 +40,15 @@ constexpr int ErrorAbort = 3; // a streaming error
 // Initialises GStreamer once per process; every pipeline maker calls it first.
 void ensureGStreamer();
 
+// The media type of caps ("video/x-raw"), empty for none, empty or any caps.
+QString capsName(GstCaps *caps);
+// The same for what a pad carries now, or can carry while nothing is negotiated.
+QString padCapsName(GstPad *pad);
+// Hundredths of a decibel as a linear gain; -10000 and below is silence, above 0 is 0 dB.
+double linearVolume(int64_t hundredthsOfDb);
+// Names that open through the Windows Media reader (tested on the lower-case name).
+bool isWindowsMediaName(const QString &lowerName);
+
 // One media graph: a GStreamer pipeline with the values that belong to it. Elements play the
 // part of filters, their names are the filters' names, source pads are output pins.
 class CDSGraph {

@@ -14,19 +14,6 @@ namespace pexorin {
 
 namespace {
 
-QString capsName(GstPad *pad)
-{
-    GstCaps *caps = gst_pad_get_current_caps(pad);
-    if (!caps)
-        caps = gst_pad_query_caps(pad, nullptr);
-    QString name;
-    if (caps && !gst_caps_is_empty(caps) && !gst_caps_is_any(caps))
-        name = QString::fromUtf8(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
-    if (caps)
-        gst_caps_unref(caps);
-    return name;
-}
-
 // Adds element to a playing pipeline and feeds it from pad.
 bool attach(GstElement *pipeline, GstElement *element, GstPad *pad)
 {
@@ -69,8 +56,7 @@ int32_t setLayerVolume(CDSGraph &graph, int64_t level)
                              : nullptr;
     if (!volume)
         return status::NoInterface;
-    const double linear = level <= -10000 ? 0.0 : std::pow(10.0, double(level) / 2000.0);
-    g_object_set(volume, "volume", linear, nullptr);
+    g_object_set(volume, "volume", linearVolume(level), nullptr);
     gst_object_unref(volume);
     return status::Ok;
 }
@@ -164,7 +150,7 @@ int32_t VideoLayerGraph::addRenderer(bool withSound)
 void VideoLayerGraph::onPadAdded(GstPad *pad)
 {
     std::lock_guard guard(m_linkLock);
-    const QString kind = capsName(pad);
+    const QString kind = padCapsName(pad);
     if (kind.startsWith(QLatin1String("video/")) && !m_videoLinked) {
         GstElement *render = element("Render");
         GstPad *sink = render ? gst_element_get_static_pad(render, "sink") : nullptr;

@@ -44,13 +44,6 @@ bool factoryInstalled(const char *name)
     return f != nullptr;
 }
 
-QString capsName(GstCaps *caps)
-{
-    if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps))
-        return {};
-    return QString::fromUtf8(gst_structure_get_name(gst_caps_get_structure(caps, 0)));
-}
-
 // Time per frame in 100-ns units; 0 when the rate is unknown.
 int64_t avgTimePerFrame(const GstVideoInfo &info)
 {
@@ -75,11 +68,8 @@ PlaybackPath playbackPathFor(const QString &name)
 {
     if (endsWith(name, ".jpg") || endsWith(name, ".png"))
         return PlaybackPath::Still;
-    const QString lower = name.toLower();
-    for (const char *mark : {".asf", ".wma", ".wmv", "mms://"}) {
-        if (lower.contains(QLatin1String(mark)))
-            return PlaybackPath::WindowsMedia;
-    }
+    if (isWindowsMediaName(name.toLower()))
+        return PlaybackPath::WindowsMedia;
     if (endsWith(name, ".avi"))
         return PlaybackPath::Avi;
     static constexpr std::array listed{".mov", ".m4v", ".mp4", ".m2ts", ".flv", ".mkv", ".ts",
