@@ -384,12 +384,7 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
 void PlaybackGraph::onPadAdded(GstPad *pad)
 {
     std::lock_guard guard(m_linkLock);
-    GstCaps *caps = gst_pad_get_current_caps(pad);
-    if (!caps)
-        caps = gst_pad_query_caps(pad, nullptr);
-    const QString kind = capsName(caps);
-    if (caps)
-        gst_caps_unref(caps);
+    const QString kind = padCapsName(pad);
     bool linked = false;
     if (kind.startsWith(QLatin1String("video/")))
         linked = linkVideo(pad);
