@@ -1,6 +1,7 @@
 // The working window's Live Video tab on the real player, in this process: Start Live on the
 // test camera, then a clip chosen in the media browser opened in the live preview, played over
 // live and stopped, after which the camera's picture is on air again.
+#include "app/tests/live_fixture.h"
 #include "core/capture_device_use.h"
 #include "core/frmMain.h"
 #include "core/store.h"
@@ -30,42 +31,18 @@ namespace {
 
 using testing_support::waitFor;
 
-class ConsoleLive : public ::testing::Test {
+class ConsoleLive : public LiveFixture {
 protected:
     void SetUp() override
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        CaptureDeviceInUse.fill(0);
-        pexorin::setDeviceSource(pexorin::FakeDeviceTable::builtIn());
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile(
-            "C:\\Keldra3\\keldra.ini", "[General]\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
+        start("Keldra3", "keldra.ini", "C:\\Keldra3");
         media_fixtures::Clip clip;
         clip.colour = 0xff00ff;
         clip.seconds = 30; // stopped by hand long before its end
         QString error;
-        QDir().mkpath(root.native("C:\\Clips"));
         ASSERT_TRUE(media_fixtures::makeMedia(
             root.native("C:\\Clips\\MAGENTA.AVI"), media_fixtures::Media::Avi, clip, &error))
             << error.toStdString();
-        m_main = std::make_unique<frmMain>();
-        m_main->Form_Load();
-    }
-
-    void TearDown() override
-    {
-        for (const char *name : { "frmPlay", "frmMovieData" })
-            platform::windows::unload(QString::fromLatin1(name));
-        // The windows' players go while the program is still whole.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_main.reset();
-        pexorin::setDeviceSource(nullptr);
-        frmMain::setGuardOptions({});
-        platform::setProductName(m_product);
-        resetStore();
     }
 
     // A point of the composed frame (fractions of its size) and the colour it should show.
@@ -76,8 +53,7 @@ protected:
     // Whether the last composed frame shows every spot; what it showed instead goes to seen.
     bool shows(std::initializer_list<Spot> spots)
     {
-        output->Pexor1->compositor().keepFrames(true);
-        const QImage frame = output->Pexor1->compositor().lastFrame();
+        const QImage frame = frameOf(output);
         seen.clear();
         bool all = !frame.isNull();
         for (const Spot &spot : spots) {
@@ -93,14 +69,6 @@ protected:
 
     frmPlay *output = nullptr;
     QString seen;
-    std::string said() const { return messages.all().join('\n').toStdString(); }
-
-    testing_support::TestRoot root;
-    testing_support::MessageCapture messages;
-
-private:
-    std::unique_ptr<frmMain> m_main;
-    const QString m_product = platform::productName();
 };
 
 } // namespace
@@ -108,11 +76,7 @@ private:
 TEST_F(ConsoleLive, StartLiveShowsTheTestPictureAndABrowserClipGoesThroughLoadPlayAndStop)
 {
     SettingsStore &s = store();
-    s.InCardNo = 0; // the test camera's colour bars
-    s.InputNo = 0;
-    s.InWidth = 320;
-    s.InHeight = 240;
-    s.AudioCardNo = -1;
+    useTestCamera(s); // the test camera's colour bars
     auto *w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
     ASSERT_NE(w, nullptr);
     w->cmdStartLive->click();

@@ -2,6 +2,7 @@
 // window's Start Live, the output window's live input 1 with its chroma background picture or
 // video, the extra inputs 2 to 4, the picture-in-picture box, advertisements over live at the
 // fake clock's minute, and a network stream as input 1.
+#include "app/tests/live_fixture.h"
 #include "core/capture_device_use.h"
 #include "core/frmMain.h"
 #include "core/live_ad_record.h"
@@ -55,26 +56,8 @@ std::shared_ptr<pexorin::FakeDeviceTable> fourBarCameras()
     return table;
 }
 
-class LiveSession : public ::testing::Test {
+class LiveSession : public LiveFixture {
 protected:
-    void start(const char *product, const char *settingsFile, const QString &folder,
-        std::shared_ptr<pexorin::DeviceSource> devices = pexorin::FakeDeviceTable::builtIn())
-    {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        CaptureDeviceInUse.fill(0);
-        pexorin::setDeviceSource(std::move(devices));
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QString::fromLatin1(product));
-        root.writeFile("C:\\Kelvane\\" + QString::fromLatin1(settingsFile),
-            "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile(folder + "\\" + QString::fromLatin1(settingsFile),
-            "[General]\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
-        QDir().mkpath(root.native("C:\\Clips"));
-        m_main = std::make_unique<frmMain>();
-        m_main->Form_Load();
-    }
-
     frmPlay *startLive()
     {
         platform::windows::call(
@@ -82,24 +65,6 @@ protected:
         return qobject_cast<frmPlay *>(platform::windows::find(QStringLiteral("frmPlay")));
     }
 
-    void TearDown() override
-    {
-        for (const char *name : { "frmPlay", "frmMovieData" })
-            platform::windows::unload(QString::fromLatin1(name));
-        // The windows go now, with their players' threads, not after the application.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_main.reset();
-        pexorin::setDeviceSource(nullptr);
-        frmMain::setGuardOptions({});
-        platform::setProductName(m_product);
-        resetStore();
-    }
-
-    static QImage frameOf(frmPlay *output)
-    {
-        output->Pexor1->compositor().keepFrames(true);
-        return output->Pexor1->compositor().lastFrame();
-    }
     static QRgb pixel(frmPlay *output, double fx, double fy)
     {
         const QImage frame = frameOf(output);
@@ -135,15 +100,6 @@ protected:
         picture.fill(colour);
         ASSERT_TRUE(picture.save(root.native(storedPath), "BMP"));
     }
-
-    std::string said() const { return messages.all().join('\n').toStdString(); }
-
-    testing_support::TestRoot root;
-    testing_support::MessageCapture messages;
-
-private:
-    std::unique_ptr<frmMain> m_main;
-    const QString m_product = platform::productName();
 };
 
 } // namespace
@@ -155,11 +111,7 @@ TEST_F(LiveSession, StartLiveShowsTheCameraKeyedOverItsChromaBackground)
     start("Quillor3", "qlvr.ini", "C:\\Quillor3");
     SettingsStore &s = store();
     makePicture("C:\\Clips\\keyback.bmp", qRgb(0, 0, 255));
-    s.InCardNo = 0; // the test camera
-    s.InputNo = 0;
-    s.InWidth = 320;
-    s.InHeight = 240;
-    s.AudioCardNo = -1;
+    useTestCamera(s);
     s.ChromaImage[1] = QStringLiteral("C:\\Clips\\keyback.bmp");
     s.ChromaColor[1] = QString::number(255 | (255 << 8)); // yellow
     s.ChromaTolerance[1] = 60;
