@@ -94,14 +94,14 @@ QString pipelineFor(const QString &path, Media kind, const Clip &clip)
 
 bool makeMedia(const QString &path, Media kind, const Clip &clip, QString *error)
 {
-    static const bool ready = [] {
-        gst_init(nullptr, nullptr);
-        return true;
-    }();
-    (void)ready;
+    return runToEnd(pipelineFor(path, kind, clip), error);
+}
+
+bool runToEnd(const QString &description, QString *error)
+{
+    gst_init(nullptr, nullptr);
     GError *parseError = nullptr;
-    GstElement *pipeline =
-        gst_parse_launch(pipelineFor(path, kind, clip).toUtf8().constData(), &parseError);
+    GstElement *pipeline = gst_parse_launch(description.toUtf8().constData(), &parseError);
     if (!pipeline || parseError) {
         if (error)
             *error = parseError ? QString::fromUtf8(parseError->message) : QStringLiteral("parse");

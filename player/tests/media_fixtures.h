@@ -52,6 +52,10 @@ int openDescriptors();
 // Writes the file; false (with the reason in *error) when it could not be made.
 bool makeMedia(const QString &path, Media kind, const Clip &clip = {}, QString *error = nullptr);
 
+// Runs a pipeline description to its end; false (with the reason in *error) on an error or
+// after a minute.
+bool runToEnd(const QString &description, QString *error = nullptr);
+
 // The pipeline description makeMedia runs (shown when a file cannot be made).
 QString pipelineFor(const QString &path, Media kind, const Clip &clip = {});
 

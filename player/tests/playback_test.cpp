@@ -1007,25 +1007,14 @@ TEST_F(PlaybackTest, AnEndedProgrammeIsStoppedAtOnceAndTakenDownBehindTheHost)
 TEST_F(PlaybackTest, LongerSoundIsPlayedToItsEnd)
 {
     const QString file = s_dir->filePath(QStringLiteral("long_sound.avi"));
-    const QByteArray description
+    const QString description
         = "videotestsrc num-buffers=10 ! video/x-raw,width=160,height=120,framerate=25/1 ! "
           "videoconvert ! avenc_mpeg4 ! mpeg4videoparse ! avimux name=m ! filesink location=\""
-        + QFile::encodeName(file)
+        + file
         + "\" audiotestsrc num-buffers=50 samplesperbuffer=960 ! "
           "audio/x-raw,format=S16LE,rate=48000,channels=2 ! m.";
-    GstElement *maker = gst_parse_launch(description.constData(), nullptr);
-    ASSERT_NE(maker, nullptr);
-    gst_element_set_state(maker, GST_STATE_PLAYING);
-    GstBus *bus = gst_element_get_bus(maker);
-    GstMessage *done = gst_bus_timed_pop_filtered(
-        bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool made = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS;
-    if (done)
-        gst_message_unref(done);
-    gst_object_unref(bus);
-    gst_element_set_state(maker, GST_STATE_NULL);
-    gst_object_unref(maker);
-    ASSERT_TRUE(made);
+    QString error;
+    ASSERT_TRUE(media_fixtures::runToEnd(description, &error)) << error.toStdString();
 
     double positionAtEnd = -1;
     QObject::connect(
