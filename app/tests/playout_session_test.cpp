@@ -169,7 +169,7 @@ TEST_F(PlayoutSession, ThreeClipsPlayInOrderAndTheListEnds)
 
 // How a station runs: a long list of short items played straight through, no mark-outs, so
 // every item ends at its end of stream.
-TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsFlat)
+TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsAndMemoryFlat)
 {
     constexpr int Items = 40;
     media_fixtures::Clip clip;
@@ -198,11 +198,14 @@ TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsFlat)
     ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
     ASSERT_TRUE(waitFor([&] { return rowsLeft() <= Items - 5; }));
     const int descriptors = media_fixtures::openDescriptors();
+    const int64_t resident = media_fixtures::residentBytes();
 
     ASSERT_TRUE(waitFor([&] { return rowsLeft() == 0; }, 180000))
         << rowsLeft() << " items left\n" << messages.all().join('\n').toStdString();
     EXPECT_TRUE(waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }));
     EXPECT_LE(media_fixtures::openDescriptors(), descriptors + 2);
+    // Memory flat too: a picture kept per item (2 MB blocks) would add over 60 MB.
+    EXPECT_LE(media_fixtures::residentBytes(), resident + (32 << 20));
 
     // A run across midnight writes two day logs.
     QString log = playLog(startDay);

@@ -48,6 +48,8 @@ private:
 
 // Open file descriptors of this process.
 int openDescriptors();
+// Memory of this process in RAM, in bytes.
+int64_t residentBytes();
 
 // Writes the file; false (with the reason in *error) when it could not be made.
 bool makeMedia(const QString &path, Media kind, const Clip &clip = {}, QString *error = nullptr);
