@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPointer>
 
 #include <array>
@@ -14,6 +15,8 @@ struct Registry {
     QHash<QString, Factory> factories;
     QHash<QString, const QMetaObject *> types;
     QHash<QString, QPointer<QWidget>> instances;
+    QHash<QString, QList<const QMetaObject *>> providerTypes;
+    QHash<const QObject *, QList<QPointer<QObject>>> providers;
 };
 
 Registry &registry()
@@ -32,7 +35,117 @@ bool hasMethod(const QObject *o, const char *signature)
     return o->metaObject()->indexOfMethod(signature) >= 0;
 }
 
+// The method named wanted taking argc arguments: exact spelling first, then without regard to
+// case. -1 when there is none; nameSeen tells whether the name is there with other arguments.
+int methodIndex(const QMetaObject *mo, const QByteArray &wanted, qsizetype argc, bool &nameSeen)
+{
+    nameSeen = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            const bool match = pass == 0 ? m.name() == wanted
+                                         : qstricmp(m.name().constData(), wanted.constData()) == 0;
+            if (!match)
+                continue;
+            nameSeen = true;
+            if (m.parameterCount() == argc)
+                return i;
+        }
+    }
+    return -1;
+}
+
+int propertyIndex(const QMetaObject *mo, const QString &name)
+{
+    const QByteArray wanted = name.toLatin1();
+    const int exact = mo->indexOfProperty(wanted.constData());
+    if (exact >= 0)
+        return exact;
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        if (qstricmp(mo->property(i).name(), wanted.constData()) == 0)
+            return i;
+    }
+    return -1;
+}
+
+CallResult invoke(QObject *target, int index, const QVariantList &args)
+{
+    CallResult result;
+    const QMetaMethod m = target->metaObject()->method(index);
+    if (args.size() > 10) {
+        result.status = CallStatus::BadArguments;
+        return result;
+    }
+
+    QVariantList converted = args;
+    std::array<QGenericArgument, 10> gargs {};
+    for (int i = 0; i < converted.size(); ++i) {
+        const QMetaType type = m.parameterMetaType(i);
+        QVariant &v = converted[i];
+        if (v.metaType() != type && !v.convert(type)) {
+            result.status = CallStatus::BadArguments;
+            return result;
+        }
+        gargs[i] = QGenericArgument(type.name(), v.constData());
+    }
+
+    QVariant ret;
+    QGenericReturnArgument gret;
+    const QMetaType rt = m.returnMetaType();
+    if (rt.isValid() && rt.id() != QMetaType::Void) {
+        ret = QVariant(rt, nullptr);
+        gret = QGenericReturnArgument(rt.name(), ret.data());
+    }
+    const bool ok = m.invoke(target, Qt::DirectConnection, gret, gargs[0], gargs[1], gargs[2],
+        gargs[3], gargs[4], gargs[5], gargs[6], gargs[7], gargs[8], gargs[9]);
+    result.status = ok ? CallStatus::Delivered : CallStatus::BadArguments;
+    result.value = ret;
+    return result;
+}
+
+// The window itself first, then its providers in the order they were added.
+QList<QObject *> reachableFrom(QObject *target)
+{
+    QList<QObject *> objects { target };
+    objects += providersOf(target);
+    return objects;
+}
+
 } // namespace
+
+void addProvider(QObject *window, QObject *provider)
+{
+    if (!window || !provider)
+        return;
+    Registry &r = registry();
+    const bool first = !r.providers.contains(window);
+    r.providers[window].append(provider);
+    if (first)
+        QObject::connect(
+            window, &QObject::destroyed, [window] { registry().providers.remove(window); });
+}
+
+QList<QObject *> providersOf(const QObject *window)
+{
+    QList<QObject *> live;
+    for (const QPointer<QObject> &p : registry().providers.value(window)) {
+        if (p)
+            live.append(p.data());
+    }
+    return live;
+}
+
+void registerProviderType(const QString &window, const QMetaObject *type)
+{
+    QList<const QMetaObject *> &types = registry().providerTypes[keyOf(window)];
+    if (!types.contains(type))
+        types.append(type);
+}
+
+QList<const QMetaObject *> providerTypesOf(const QString &window)
+{
+    return registry().providerTypes.value(keyOf(window));
+}
 
 void registerWindow(const QString &name, Factory factory, const QMetaObject *type)
 {
@@ -110,59 +223,44 @@ CallResult callOn(QObject *target, const QString &procedure, const QVariantList 
     CallResult result;
     if (!target)
         return result;
-    const QMetaObject *mo = target->metaObject();
     const QByteArray wanted = procedure.toLatin1();
-    // Exact spelling first; then, as the language's late binding does, without regard to case.
-    int found = -1;
-    bool nameSeen = false;
-    for (int pass = 0; pass < 2 && found < 0; ++pass) {
-        for (int i = 0; i < mo->methodCount(); ++i) {
-            const QMetaMethod m = mo->method(i);
-            const bool match = pass == 0 ? m.name() == wanted
-                                         : qstricmp(m.name().constData(), wanted.constData()) == 0;
-            if (!match)
-                continue;
-            nameSeen = true;
-            if (m.parameterCount() == args.size()) {
-                found = i;
-                break;
-            }
-        }
-    }
-    if (found < 0) {
-        result.status = nameSeen ? CallStatus::BadArguments : CallStatus::NoProcedure;
-        return result;
-    }
-    const QMetaMethod m = mo->method(found);
-    if (args.size() > 10) {
-        result.status = CallStatus::BadArguments;
-        return result;
-    }
-
-    QVariantList converted = args;
-    std::array<QGenericArgument, 10> gargs{};
-    for (int i = 0; i < converted.size(); ++i) {
-        const QMetaType type = m.parameterMetaType(i);
-        QVariant &v = converted[i];
-        if (v.metaType() != type && !v.convert(type)) {
+    result.status = CallStatus::NoProcedure;
+    for (QObject *o : reachableFrom(target)) {
+        bool nameSeen = false;
+        const int found = methodIndex(o->metaObject(), wanted, args.size(), nameSeen);
+        if (found >= 0)
+            return invoke(o, found, args);
+        // The first object that has the name answers, so a part never shadows the window.
+        if (nameSeen) {
             result.status = CallStatus::BadArguments;
             return result;
         }
-        gargs[i] = QGenericArgument(type.name(), v.constData());
     }
-
-    QVariant ret;
-    QGenericReturnArgument gret;
-    const QMetaType rt = m.returnMetaType();
-    if (rt.isValid() && rt.id() != QMetaType::Void) {
-        ret = QVariant(rt, nullptr);
-        gret = QGenericReturnArgument(rt.name(), ret.data());
-    }
-    const bool ok = m.invoke(target, Qt::DirectConnection, gret, gargs[0], gargs[1], gargs[2],
-                             gargs[3], gargs[4], gargs[5], gargs[6], gargs[7], gargs[8], gargs[9]);
-    result.status = ok ? CallStatus::Delivered : CallStatus::BadArguments;
-    result.value = ret;
     return result;
+}
+
+QVariant value(const QObject *target, const QString &name)
+{
+    if (!target)
+        return {};
+    for (QObject *o : reachableFrom(const_cast<QObject *>(target))) {
+        const int index = propertyIndex(o->metaObject(), name);
+        if (index >= 0)
+            return o->metaObject()->property(index).read(o);
+    }
+    return target->property(name.toLatin1().constData());
+}
+
+bool setValue(QObject *target, const QString &name, const QVariant &value)
+{
+    if (!target)
+        return false;
+    for (QObject *o : reachableFrom(target)) {
+        const int index = propertyIndex(o->metaObject(), name);
+        if (index >= 0)
+            return o->metaObject()->property(index).write(o, value);
+    }
+    return false;
 }
 
 CallResult call(const QString &window, const QString &procedure, const QVariantList &args)

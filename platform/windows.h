@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -36,10 +37,26 @@ struct CallResult {
     bool delivered() const { return status == CallStatus::Delivered; }
 };
 
+// A window whose behaviour lives in part objects registers each part as a procedure provider:
+// a call or a value by name that the window itself lacks reaches the first provider that has it.
+// A provider is forgotten when it or its window is destroyed.
+void addProvider(QObject *window, QObject *provider);
+QList<QObject *> providersOf(const QObject *window);
+
+// The classes of a window's providers, registered at program start, so what can be reached on
+// a window is known without building one.
+void registerProviderType(const QString &window, const QMetaObject *type);
+QList<const QMetaObject *> providerTypesOf(const QString &window);
+
 // Calls procedure (a slot or Q_INVOKABLE) of the named window, loading it the way a late-bound
 // call does. Arguments are converted to the procedure's parameter types.
 CallResult call(const QString &window, const QString &procedure, const QVariantList &args = {});
 CallResult callOn(QObject *target, const QString &procedure, const QVariantList &args = {});
+
+// A property of target or of its providers, by name without regard to case; an invalid value
+// when none has it. setValue is false when no one has a writable property of that name.
+QVariant value(const QObject *target, const QString &name);
+bool setValue(QObject *target, const QString &name, const QVariant &value);
 
 // Registers a window class under its class name at program start.
 template <typename W>
@@ -50,6 +67,13 @@ struct Registrar {
     }
 };
 
+template <typename P> struct ProviderRegistrar {
+    explicit ProviderRegistrar(const QString &window)
+    {
+        registerProviderType(window, &P::staticMetaObject);
+    }
+};
+
 } // namespace windows
 } // namespace platform
 
@@ -57,3 +81,8 @@ struct Registrar {
 #define KELVANE_REGISTER_WINDOW(Class)                                                         \
     static const ::platform::windows::Registrar<Class> kelvaneWindowRegistrar_##Class(       \
         QStringLiteral(#Class))
+
+// Registers the class of a part that provides procedures of a window when the program starts.
+#define KELVANE_REGISTER_PROVIDER(Window, Provider)                                                \
+    static const ::platform::windows::ProviderRegistrar<Provider>                                  \
+        kelvaneProviderRegistrar_##Window##_##Provider(QStringLiteral(#Window))

@@ -12,6 +12,8 @@
 #include "playlist/grid_cells.h"
 #include "playlist/grid_editing.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
+#include "playlist/playlist_items.h"
 #include "playlist/selection_slider.h"
 #include "playlist/small_window.h"
 
@@ -348,13 +350,13 @@ void frmMark::Command9_Click()
 void frmMark::cmdAdd_Click()
 {
     if (frmMovieData *w = working())
-        w->cmdAdd_Click();
+        w->items().cmdAdd_Click();
 }
 
 void frmMark::cmdins_Click()
 {
     if (frmMovieData *w = working())
-        w->CmdIns_Click();
+        w->items().CmdIns_Click();
 }
 
 void frmMark::cmdOK_Click()
@@ -388,7 +390,7 @@ void frmMark::cmdOK_Click()
     grid_cells::setText(grid, row, PlaylistColumn::Duration, platform::numberText(out - in));
     grid_cells::setText(grid, row, PlaylistColumn::From, lblMarkIn->text());
     grid_cells::setText(grid, row, PlaylistColumn::To, LblMarkOut->text());
-    w->cmdRecalculate_Click();
+    w->grid().cmdRecalculate_Click();
     grid_cells::setCurrent(grid, row, PlaylistColumn::Time);
     close();
 }

@@ -38,6 +38,12 @@
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmMovieData);
+KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistGrid);
+KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistFiles);
+KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistItems);
+KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistCommands);
+KELVANE_REGISTER_PROVIDER(frmMovieData, GridEditing);
+KELVANE_REGISTER_PROVIDER(frmMovieData, WorkingWindowFrame);
 
 namespace {
 
@@ -104,9 +110,14 @@ frmMovieData::frmMovieData()
     setWindowTitle(QStringLiteral("Playlist and Schedule"));
     buildControls();
     resize(1100, 700);
+    for (QObject *part : std::initializer_list<QObject *> {
+             m_grid.get(), m_files.get(), m_items.get(), m_commands.get(), m_editing.get() })
+        platform::windows::addProvider(this, part);
+    // The console registers its own parts as it builds them.
     if (const SessionConsoleFactory &factory = sessionConsoleFactory())
         m_session = factory(*this);
     m_frame = std::make_unique<WorkingWindowFrame>(*this);
+    platform::windows::addProvider(this, m_frame.get());
     buildFrameControls();
 }
 
@@ -133,10 +144,11 @@ void frmMovieData::buildFrameControls()
     lblProgFrom->setText(QStringLiteral("0000 DONOTCHANGE"));
     Picture10->installEventFilter(this);
     Label19->installEventFilter(this);
-    connect(cmdExit, &QPushButton::clicked, this, &frmMovieData::cmdExit_Click);
-    connect(Command42, &QPushButton::clicked, this, &frmMovieData::Command42_Click);
-    connect(Command43, &QPushButton::clicked, this, &frmMovieData::Command43_Click);
-    connect(SSTab2, &QTabWidget::currentChanged, this, &frmMovieData::SSTab2_Click);
+    WorkingWindowFrame *frame = m_frame.get();
+    connect(cmdExit, &QPushButton::clicked, frame, &WorkingWindowFrame::cmdExit_Click);
+    connect(Command42, &QPushButton::clicked, frame, &WorkingWindowFrame::Command42_Click);
+    connect(Command43, &QPushButton::clicked, frame, &WorkingWindowFrame::Command43_Click);
+    connect(SSTab2, &QTabWidget::currentChanged, frame, &WorkingWindowFrame::SSTab2_Click);
     connect(cmdShortCuts, &QPushButton::clicked, this, [] {
         if (QWidget *tools = platform::windows::load(QStringLiteral("frmToolsGoto")))
             tools->show();
@@ -245,24 +257,26 @@ void frmMovieData::buildControls()
     layout->addLayout(work, 1);
     buildConsole(layout);
 
-    connect(cmdRecalculate, &QPushButton::clicked, this, &frmMovieData::cmdRecalculate_Click);
-    connect(cmdClear, &QPushButton::clicked, this, &frmMovieData::cmdClear_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmMovieData::cmdSave_Click);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmMovieData::cmdAdd_Click);
-    connect(cmdins, &QPushButton::clicked, this, &frmMovieData::CmdIns_Click);
-    connect(CmdComingUp, &QPushButton::clicked, this, &frmMovieData::CmdComingUp_Click);
-    connect(cmdLive, &QPushButton::clicked, this, &frmMovieData::cmdLive_Click);
-    connect(cmdBlank, &QPushButton::clicked, this, &frmMovieData::cmdBlank_Click);
-    connect(cmdMultiple, &QPushButton::clicked, this, &frmMovieData::cmdMultiple_Click);
-    connect(cmdNewPL, &QPushButton::clicked, this, &frmMovieData::cmdNewPL_Click);
-    connect(CommandLoad, &QPushButton::clicked, this, &frmMovieData::CommandLoad_Click);
-    connect(Command37, &QPushButton::clicked, this, &frmMovieData::Command37_Click);
-    connect(cmdSetTime, &QPushButton::clicked, this, &frmMovieData::cmdSetTime_Click);
-    connect(cmdRestore, &QPushButton::clicked, this, &frmMovieData::cmdRestore_Click);
-    connect(ListCUDates, &QListWidget::itemClicked, this, &frmMovieData::ListCUDates_Click);
-    connect(FlexG, &QTableWidget::cellClicked, this, &frmMovieData::FlexG_Click);
+    PlaylistGrid *grid = m_grid.get();
+    PlaylistCommands *commands = m_commands.get();
+    connect(cmdRecalculate, &QPushButton::clicked, grid, &PlaylistGrid::cmdRecalculate_Click);
+    connect(cmdClear, &QPushButton::clicked, grid, &PlaylistGrid::cmdClear_Click);
+    connect(cmdSave, &QPushButton::clicked, m_files.get(), &PlaylistFiles::cmdSave_Click);
+    connect(cmdAdd, &QPushButton::clicked, m_items.get(), &PlaylistItems::cmdAdd_Click);
+    connect(cmdins, &QPushButton::clicked, m_items.get(), &PlaylistItems::CmdIns_Click);
+    connect(CmdComingUp, &QPushButton::clicked, commands, &PlaylistCommands::CmdComingUp_Click);
+    connect(cmdLive, &QPushButton::clicked, commands, &PlaylistCommands::cmdLive_Click);
+    connect(cmdBlank, &QPushButton::clicked, commands, &PlaylistCommands::cmdBlank_Click);
+    connect(cmdMultiple, &QPushButton::clicked, commands, &PlaylistCommands::cmdMultiple_Click);
+    connect(cmdNewPL, &QPushButton::clicked, commands, &PlaylistCommands::cmdNewPL_Click);
+    connect(CommandLoad, &QPushButton::clicked, commands, &PlaylistCommands::CommandLoad_Click);
+    connect(Command37, &QPushButton::clicked, commands, &PlaylistCommands::Command37_Click);
+    connect(cmdSetTime, &QPushButton::clicked, commands, &PlaylistCommands::cmdSetTime_Click);
+    connect(cmdRestore, &QPushButton::clicked, commands, &PlaylistCommands::cmdRestore_Click);
+    connect(ListCUDates, &QListWidget::itemClicked, commands, &PlaylistCommands::ListCUDates_Click);
+    connect(FlexG, &QTableWidget::cellClicked, grid, &PlaylistGrid::FlexG_Click);
     // EnterCell does what Click does.
-    connect(FlexG, &QTableWidget::currentCellChanged, this, &frmMovieData::FlexG_Click);
+    connect(FlexG, &QTableWidget::currentCellChanged, grid, &PlaylistGrid::FlexG_Click);
     FlexG->viewport()->installEventFilter(this);
     FlexG->installEventFilter(this);
     txtStartTime->installEventFilter(this);
@@ -377,11 +391,6 @@ void frmMovieData::buildConsole(QLayout *into)
 
     into->addWidget(SSTab2);
     into->addWidget(Picture10);
-
-    connect(cmdStartPlaylist, &QPushButton::clicked, this, &frmMovieData::cmdStartPlaylist_Click);
-    connect(cmdStartLive, &QPushButton::clicked, this, &frmMovieData::cmdStartLive_Click);
-    connect(cmdStopSession, &QPushButton::clicked, this, &frmMovieData::cmdStopSession_Click);
-    connect(Timer1, &QTimer::timeout, this, &frmMovieData::Timer1_Timer);
 }
 
 QWidget *frmMovieData::buildSchedulePanel()
@@ -444,9 +453,9 @@ QWidget *frmMovieData::buildSchedulePanel()
 bool frmMovieData::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && watched == Label5)
-        Label5_DblClick();
+        m_frame->Label5_DblClick();
     if (event->type() == QEvent::MouseButtonDblClick && watched == Picture10)
-        Picture10_DblClick();
+        m_frame->Picture10_DblClick();
     if (event->type() == QEvent::MouseButtonRelease && watched == Label19)
         Label19_Click();
     if (watched == FlexG->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -486,7 +495,7 @@ bool frmMovieData::eventFilter(QObject *watched, QEvent *event)
 
 void frmMovieData::onFileLoaded(const QString &fileName)
 {
-    PrepareLoadedItem();
+    m_items->PrepareLoadedItem();
     lblSelectedfile_Caption = fileName;
 }
 
@@ -506,420 +515,19 @@ void frmMovieData::Form_Load()
     m_frame->Form_Load();
 }
 
-void frmMovieData::cmdStartPlaylist_Click()
-{
-    if (m_session) {
-        m_session->cmdStartPlaylist_Click();
-        return;
-    }
-    qInfo().noquote() << "frmMovieData: Start Play asked, but this build has no session console";
-}
-
-void frmMovieData::cmdStartLive_Click()
-{
-    if (m_session) {
-        m_session->cmdStartLive_Click();
-        return;
-    }
-    qInfo().noquote() << "frmMovieData: Start Live asked, but this build has no session console";
-}
-
-void frmMovieData::cmdStopSession_Click()
-{
-    if (m_session)
-        m_session->cmdStopSession_Click();
-}
-
-void frmMovieData::HideOrShowCetainButtonsForSession()
-{
-    if (m_session)
-        m_session->HideOrShowCetainButtonsForSession();
-}
-
-void frmMovieData::ShowCertainButtonsOnStopSession()
-{
-    if (m_session)
-        m_session->ShowCertainButtonsOnStopSession();
-}
-
-void frmMovieData::Timer1_Timer()
-{
-    if (m_session)
-        m_session->Timer1_Timer();
-    else
-        ProgressTimerRunning = 1;
-}
-
-bool frmMovieData::SaveDaySchedule()
-{
-    return m_session && m_session->SaveDaySchedule();
-}
-
-bool frmMovieData::LoadDaySchedule()
-{
-    return m_session && m_session->LoadDaySchedule();
-}
-
-bool frmMovieData::CarryOverToNextDay(short carried)
-{
-    return m_session && m_session->CarryOverToNextDay(carried);
-}
-
-bool frmMovieData::SuperImposeAdWizardList()
-{
-    return m_session && m_session->SuperImposeAdWizardList();
-}
-
-void frmMovieData::LayOutContinuations()
-{
-    if (m_session)
-        m_session->LayOutContinuations();
-}
-
-short frmMovieData::CheckIfWIZAdsAreThereForThisSlot(const QString &key)
-{
-    return m_session ? m_session->CheckIfWIZAdsAreThereForThisSlot(key) : 0;
-}
-
-double frmMovieData::getDurationOfAdFile(const QString &fname)
-{
-    return m_session ? m_session->getDurationOfAdFile(fname) : 0;
-}
-
-double frmMovieData::getDurationOfREF(const QString &fname)
-{
-    return m_session ? m_session->getDurationOfREF(fname) : 0;
-}
-
-uchar frmMovieData::getAvailabilityOfREF(const QString &fname)
-{
-    return m_session ? m_session->getAvailabilityOfREF(fname) : 1;
-}
-
-uchar frmMovieData::getAvailabilityOfREFWIZ(const QString &fname)
-{
-    return m_session ? m_session->getAvailabilityOfREFWIZ(fname) : 1;
-}
-
-void frmMovieData::PutGRIDHeadings()
-{
-    m_grid->PutGRIDHeadings();
-}
-void frmMovieData::cmdRecalculate_Click()
-{
-    m_grid->cmdRecalculate_Click();
-}
-void frmMovieData::ClearThisPlayList()
-{
-    m_grid->ClearThisPlayList();
-}
-void frmMovieData::cmdClear_Click()
-{
-    m_grid->cmdClear_Click();
-}
-void frmMovieData::FlexG_Click()
-{
-    m_grid->FlexG_Click();
-}
-void frmMovieData::SHOWPLAYLIST()
-{
-    m_grid->SHOWPLAYLIST();
-}
-
-bool frmMovieData::SavePL(const QString &fname, short IsThisTheMainone)
-{
-    return m_files->SavePL(fname, IsThisTheMainone);
-}
-bool frmMovieData::JustSave()
-{
-    return m_files->JustSave();
-}
-void frmMovieData::cmdSave_Click()
-{
-    m_files->cmdSave_Click();
-}
-bool frmMovieData::OpenREF(const QString &fname, short IsThisTheMainFile)
-{
-    return m_files->OpenREF(fname, IsThisTheMainFile);
-}
-void frmMovieData::OpenToClipBoard(const QString &fname)
-{
-    m_files->OpenToClipBoard(fname);
-}
-bool frmMovieData::SaveSelection(const QString &fname)
-{
-    return m_files->SaveSelection(fname);
-}
-
-void frmMovieData::cmdAdd_Click()
-{
-    m_items->cmdAdd_Click();
-}
-void frmMovieData::CmdIns_Click()
-{
-    m_items->CmdIns_Click();
-}
-void frmMovieData::PrepareLoadedItem()
-{
-    m_items->PrepareLoadedItem();
-}
-
-void frmMovieData::CmdComingUp_Click()
-{
-    m_commands->CmdComingUp_Click();
-}
-void frmMovieData::ListCUDates_Click()
-{
-    m_commands->ListCUDates_Click();
-}
-void frmMovieData::cmdLive_Click()
-{
-    m_commands->cmdLive_Click();
-}
-void frmMovieData::cmdBlank_Click()
-{
-    m_commands->cmdBlank_Click();
-}
-void frmMovieData::cmdMultiple_Click()
-{
-    m_commands->cmdMultiple_Click();
-}
-void frmMovieData::cmdNewPL_Click()
-{
-    m_commands->cmdNewPL_Click();
-}
-void frmMovieData::CommandLoad_Click()
-{
-    m_commands->CommandLoad_Click();
-}
-void frmMovieData::Command37_Click()
-{
-    m_commands->Command37_Click();
-}
-void frmMovieData::cmdSetTime_Click()
-{
-    m_commands->cmdSetTime_Click();
-}
-void frmMovieData::cmdRestore_Click()
-{
-    m_commands->cmdRestore_Click();
-}
-void frmMovieData::CD7(const QString &fname)
-{
-    m_commands->CD7(fname);
-}
-void frmMovieData::CD8(const QString &fname)
-{
-    m_commands->CD8(fname);
-}
-void frmMovieData::CD82(const QString &fn)
-{
-    m_commands->CD82(fn);
-}
-
-void frmMovieData::MouseWheel(int keys, int rotation, int x, int y)
-{
-    m_editing->MouseWheel(keys, rotation, x, y);
-}
-
-void frmMovieData::REFSelected(
-    const QString &fname, const QString &filetitle, const QString &filetype, int tim)
-{
-    if (m_session)
-        m_session->REFSelected(fname, filetitle, filetype, tim);
-}
-void frmMovieData::GotoPointInRef(const QString &fname, int pointx)
-{
-    if (m_session)
-        m_session->GotoPointInRef(fname, pointx);
-}
-void frmMovieData::GA6(int fmt)
-{
-    if (m_session)
-        m_session->GA6(fmt);
-}
-void frmMovieData::GA7()
-{
-    if (m_session)
-        m_session->GA7();
-}
-void frmMovieData::GA10()
-{
-    if (m_session)
-        m_session->GA10();
-}
-void frmMovieData::GoaheadES(const QString &name)
-{
-    if (m_session)
-        m_session->GoaheadES(name);
-}
-void frmMovieData::GoaheadCD(const QString &text)
-{
-    if (m_session)
-        m_session->GoaheadCD(text);
-}
-void frmMovieData::mnuPlayNS()
-{
-    if (m_session)
-        m_session->mnuPlayNS();
-}
-void frmMovieData::mnuRemovePlayNS()
-{
-    if (m_session)
-        m_session->mnuRemovePlayNS();
-}
-// The time-based playout and the playback controls: all kept by the console.
-void frmMovieData::TBPLout()
-{
-    if (m_session)
-        m_session->TBPLout();
-}
-void frmMovieData::ContinueWhatever()
-{
-    if (m_session)
-        m_session->ContinueWhatever();
-}
-QString frmMovieData::GetNearestSlot()
-{
-    return m_session ? m_session->GetNearestSlot() : QString();
-}
-void frmMovieData::MakeWIZADFILE(const QString &ftime)
-{
-    if (m_session)
-        m_session->MakeWIZADFILE(ftime);
-}
-double frmMovieData::DeletePoweroffVideos2007Lvo4(double secs)
-{
-    return m_session ? m_session->DeletePoweroffVideos2007Lvo4(secs) : secs;
-}
-#define KELVANE_FORWARD_TO_CONSOLE(procedure)                                                  \
-    void frmMovieData::procedure()                                                             \
-    {                                                                                          \
-        if (m_session)                                                                         \
-            m_session->procedure();                                                            \
-    }
-KELVANE_FORWARD_TO_CONSOLE(tmrTimebasedPlayout_Timer)
-KELVANE_FORWARD_TO_CONSOLE(tmrLiveinTB_Timer)
-KELVANE_FORWARD_TO_CONSOLE(lblTBTime_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdPause_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdNextVideo_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdRewind1_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdForward_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdResetTimer_Click)
-KELVANE_FORWARD_TO_CONSOLE(Command29_Click)
-KELVANE_FORWARD_TO_CONSOLE(GA11)
-KELVANE_FORWARD_TO_CONSOLE(Command38_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdRandomFillers_Click)
-KELVANE_FORWARD_TO_CONSOLE(PictureShield_Click)
-KELVANE_FORWARD_TO_CONSOLE(Timer2_Timer)
-KELVANE_FORWARD_TO_CONSOLE(fileMP3_Click)
-KELVANE_FORWARD_TO_CONSOLE(Command40_Click)
-KELVANE_FORWARD_TO_CONSOLE(Command23_Click)
-KELVANE_FORWARD_TO_CONSOLE(ExpandVideo)
-KELVANE_FORWARD_TO_CONSOLE(cmdCompressVideo_Click)
-KELVANE_FORWARD_TO_CONSOLE(ExpandVideoScheduled)
-#undef KELVANE_FORWARD_TO_CONSOLE
-bool frmMovieData::ContractVideo()
-{
-    return m_session && m_session->ContractVideo();
-}
-void frmMovieData::ContractVideoScheduled(const QString &fname, short Durn)
-{
-    if (m_session)
-        m_session->ContractVideoScheduled(fname, Durn);
-}
-void frmMovieData::GoaheadEX(const QString &extmin)
-{
-    if (m_session)
-        m_session->GoaheadEX(extmin);
-}
-
 // The window's frame.
 void frmMovieData::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
+        m_frame->Form_Activate();
     QWidget::changeEvent(event);
-}
-void frmMovieData::Form_Activate()
-{
-    m_frame->Form_Activate();
-}
-void frmMovieData::cmdExit_Click()
-{
-    m_frame->cmdExit_Click();
-}
-void frmMovieData::GAExit8()
-{
-    m_frame->GAExit8();
-}
-void frmMovieData::SSTab2_Click()
-{
-    m_frame->SSTab2_Click();
-}
-void frmMovieData::Command42_Click()
-{
-    m_frame->Command42_Click();
-}
-void frmMovieData::Command43_Click()
-{
-    m_frame->Command43_Click();
 }
 void frmMovieData::Label19_Click()
 {
     PictureCover->hide();
 }
-void frmMovieData::Label5_DblClick()
-{
-    m_frame->Label5_DblClick();
-}
-void frmMovieData::Picture10_DblClick()
-{
-    m_frame->Picture10_DblClick();
-}
-double frmMovieData::Max(double x, double y)
-{
-    return x > y ? x : y;
-}
-double frmMovieData::Min(double x, double y)
-{
-    return x < y ? x : y;
-}
 QString frmMovieData::lblBackImageCaption() const
 {
     const auto *back = findChild<QLabel *>(QStringLiteral("lblBackImage"));
     return back ? back->text() : QString();
-}
-
-// The on-air console's procedures, kept by the console.
-#define KELVANE_FORWARD_TO_CONSOLE(procedure)                                                  \
-    void frmMovieData::procedure()                                                             \
-    {                                                                                          \
-        if (m_session)                                                                         \
-            m_session->procedure();                                                            \
-    }
-KELVANE_FORWARD_TO_CONSOLE(LoadLiveAdList)
-KELVANE_FORWARD_TO_CONSOLE(LoadOnlineVars)
-KELVANE_FORWARD_TO_CONSOLE(SetAspectRatio)
-KELVANE_FORWARD_TO_CONSOLE(cmdStopVideoDuringLive_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdSMSPoll_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdCricketScore_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdRefreshLogos_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdStartStopInfoLines_Click)
-KELVANE_FORWARD_TO_CONSOLE(cmdMovieName_Click)
-#undef KELVANE_FORWARD_TO_CONSOLE
-void frmMovieData::SetChromaNow(const QString &filenameX)
-{
-    if (m_session)
-        m_session->SetChromaNow(filenameX);
-}
-void frmMovieData::ShowHideCricketScores(int flag)
-{
-    if (m_session)
-        m_session->ShowHideCricketScores(flag);
-}
-void frmMovieData::HideOverlayLogos(int NOX)
-{
-    if (m_session)
-        m_session->HideOverlayLogos(NOX);
 }

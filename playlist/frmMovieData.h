@@ -33,7 +33,7 @@ class WorkingWindowFrame;
 
 // The working window: the playlist grid with its media browser, and the session controls. It
 // owns the controls and the values other windows reach; each subsystem's procedures live in
-// their own objects, and the procedures other windows call by name are forwarded here.
+// their own objects, registered as the window's procedure providers.
 class frmMovieData : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString lblSelectedfile_Caption MEMBER lblSelectedfile_Caption)
@@ -232,136 +232,18 @@ public:
     // The grid the playlist operations act on: the offline list's while it is open.
     QTableWidget *targetGrid(bool mainOnly = false) const;
 
-    // The grid's editing by mouse and keys, its menus and the buttons' commands.
+    // The parts that own the window's behaviour; each is a procedure provider of the window, so
+    // a call by name on the window reaches them.
+    PlaylistGrid &grid() { return *m_grid; }
+    PlaylistFiles &files() { return *m_files; }
+    PlaylistItems &items() { return *m_items; }
     GridEditing &editing() { return *m_editing; }
     GridMenus &menus() { return *m_menus; }
     PlaylistCommands &commands() { return *m_commands; }
 
 public slots:
     void Form_Load();
-
-    void cmdStartPlaylist_Click();
-    void cmdStartLive_Click();
-    void cmdStopSession_Click();
-    void HideOrShowCetainButtonsForSession();
-    void ShowCertainButtonsOnStopSession();
-    void Timer1_Timer();
-
-    void PutGRIDHeadings();
-    void cmdRecalculate_Click();
-    void ClearThisPlayList();
-    void cmdClear_Click();
-    void FlexG_Click();
-    void SHOWPLAYLIST();
-
-    bool SavePL(const QString &fname, short IsThisTheMainone);
-    bool JustSave();
-    void cmdSave_Click();
-    bool OpenREF(const QString &fname, short IsThisTheMainFile);
-    void OpenToClipBoard(const QString &fname);
-    bool SaveSelection(const QString &fname);
-
-    void cmdAdd_Click();
-    void CmdIns_Click();
-    void PrepareLoadedItem();
-
-    void CmdComingUp_Click();
-    void ListCUDates_Click();
-    void cmdLive_Click();
-    void cmdBlank_Click();
-    void cmdMultiple_Click();
-    void cmdNewPL_Click();
-    void CommandLoad_Click();
-    void Command37_Click();
-    void cmdSetTime_Click();
-    void cmdRestore_Click();
-
-    void CD7(const QString &fname);
-    void CD8(const QString &fname);
-    void CD82(const QString &fn);
-
-    // Wheel turns over the window while the grid has the focus.
-    void MouseWheel(int keys, int rotation, int x, int y);
-
-    // The day schedule, kept by the console.
-    bool SaveDaySchedule();
-    bool LoadDaySchedule();
-    bool CarryOverToNextDay(short carried);
-    bool SuperImposeAdWizardList();
-    void LayOutContinuations();
-    short CheckIfWIZAdsAreThereForThisSlot(const QString &key);
-    double getDurationOfAdFile(const QString &fname);
-    double getDurationOfREF(const QString &fname);
-    uchar getAvailabilityOfREF(const QString &fname);
-    uchar getAvailabilityOfREFWIZ(const QString &fname);
-
-    // The day-schedule panel's procedures that other windows call.
-    void REFSelected(const QString &fname, const QString &filetitle, const QString &filetype, int tim);
-    void GotoPointInRef(const QString &fname, int pointx);
-    void GA6(int fmt);
-    void GA7();
-    void GA10();
-    void GoaheadES(const QString &name);
-    void GoaheadCD(const QString &text);
-    void mnuPlayNS();
-    void mnuRemovePlayNS();
-    // The time-based playout and the playback controls, kept by the console.
-    void TBPLout();
-    void ContinueWhatever();
-    QString GetNearestSlot();
-    void MakeWIZADFILE(const QString &ftime);
-    double DeletePoweroffVideos2007Lvo4(double secs);
-    void tmrTimebasedPlayout_Timer();
-    void tmrLiveinTB_Timer();
-    void lblTBTime_Click();
-    void cmdPause_Click();
-    void cmdNextVideo_Click();
-    void cmdRewind1_Click();
-    void cmdForward_Click();
-    void cmdResetTimer_Click();
-    void Command29_Click();
-    void GA11();
-    void Command38_Click();
-    void GoaheadEX(const QString &extmin);
-    void cmdRandomFillers_Click();
-    void PictureShield_Click();
-    void Timer2_Timer();
-    void fileMP3_Click();
-    void Command40_Click();
-    void Command23_Click();
-    // The video squeeze with its vertical banners, kept by the console; the output window's
-    // vertical-ad timer calls ContractVideoScheduled. ContractVideo says whether it squeezed.
-    bool ContractVideo();
-    void ExpandVideo();
-    void cmdCompressVideo_Click();
-    void ContractVideoScheduled(const QString &fname, short Durn);
-    void ExpandVideoScheduled();
-
-    // The window's frame: its load, activation, exit and tabs.
-    void Form_Activate();
-    void cmdExit_Click();
-    void GAExit8();
-    void SSTab2_Click();
-    void Command42_Click();
-    void Command43_Click();
     void Label19_Click();
-    void Label5_DblClick();
-    void Picture10_DblClick();
-    double Max(double x, double y);
-    double Min(double x, double y);
-    // The on-air console's procedures that other windows call, kept by the console.
-    void LoadLiveAdList();
-    void LoadOnlineVars();
-    void SetAspectRatio();
-    void SetChromaNow(const QString &filenameX);
-    void cmdStopVideoDuringLive_Click();
-    void cmdSMSPoll_Click();
-    void ShowHideCricketScores(int flag);
-    void cmdCricketScore_Click();
-    void cmdRefreshLogos_Click();
-    void cmdStartStopInfoLines_Click();
-    void cmdMovieName_Click();
-    void HideOverlayLogos(int NOX);
 
 public:
     // The frame's controls and values.

@@ -12,6 +12,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/grid_editing.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/small_window.h"
 
 #include <QCloseEvent>
@@ -257,7 +258,7 @@ void frmMultiFileSelector::Form_Unload()
     m_unloaded = true;
     Timer1->stop();
     if (frmMovieData *w = working())
-        w->cmdRecalculate_Click();
+        w->grid().cmdRecalculate_Click();
 }
 
 void frmMultiFileSelector::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 #include "playlist/grid_cells.h"
 #include "playlist/grid_editing.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/small_window.h"
 
 #include <QComboBox>
@@ -263,7 +264,7 @@ void frmNewPlayTime::Command1_Click()
         grid_cells::setRow(grid, R, cells);
         grid_cells::setCurrent(grid, R, PlaylistColumn::Time);
     }
-    w->cmdRecalculate_Click();
+    w->grid().cmdRecalculate_Click();
     close();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/units.h"
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/small_window.h"
 
 #include <QCloseEvent>
@@ -51,7 +52,7 @@ void frmNewPlaylist::Form_Load()
         move(w->x() + platform::twipsToPixels(2400), w->y() + platform::twipsToPixels(5650));
         setUpSmallWindow(this);
         // The mode is already on, so the headings land in this grid.
-        w->PutGRIDHeadings();
+        w->grid().PutGRIDHeadings();
     } else {
         setUpSmallWindow(this);
     }

@@ -5,6 +5,7 @@
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/frmTBPLSave.h"
+#include "playlist/playlist_files.h"
 #include "playlist/small_window.h"
 
 #include <QGridLayout>
@@ -69,7 +70,7 @@ void frmTBPLOpen::Command1_Click()
         return;
     if (auto *w = qobject_cast<frmMovieData *>(
             platform::windows::load(QStringLiteral("frmMovieData"))))
-        w->OpenREF(file, 0);
+        w->files().OpenREF(file, 0);
     close();
 }
 

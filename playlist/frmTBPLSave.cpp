@@ -8,6 +8,7 @@
 #include "platform/windows.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
+#include "playlist/playlist_files.h"
 #include "playlist/small_window.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ bool frmTBPLSave::saveList(const QString &path)
         return false;
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('\\')));
     QDir().mkpath(platform::paths::toNative(folder));
-    return w->SavePL(path, 0);
+    return w->files().SavePL(path, 0);
 }
 
 void frmTBPLSave::Form_Load()

@@ -14,6 +14,9 @@
 #include "playlist/grid_cells.h"
 #include "playlist/grid_menus.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_files.h"
+#include "playlist/playlist_grid.h"
+#include "playlist/playlist_items.h"
 
 #include <QFile>
 #include <QInputDialog>
@@ -175,7 +178,7 @@ bool GridEditing::FlexG_KeyDown(int keyCode, int)
         return true;
     case 73:
         if (w.cmdins->isEnabled())
-            w.CmdIns_Click();
+            w.items().CmdIns_Click();
         else
             ShowMsg(QStringLiteral("Please select a video before using this command"));
         return true;
@@ -265,7 +268,7 @@ void GridEditing::DeleteSelectedRows()
         w.lblTotalDurn->setText(first);
         store().PlayPoint = 0;
     }
-    w.cmdRecalculate_Click();
+    w.grid().cmdRecalculate_Click();
     w.LabelFrom->setText(QStringLiteral("0"));
     w.LabelTo->setText(QStringLiteral("0"));
 }
@@ -405,7 +408,7 @@ bool GridEditing::finishRename(
     }
     for (int list = 0; list <= MediaBrowser::AdsTab; ++list)
         w.MediaBrowser1->FileForTab[list]->Refresh();
-    w.JustSave();
+    w.files().JustSave();
     return true;
 }
 

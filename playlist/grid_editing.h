@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -51,7 +52,9 @@ bool isInvalidStartTime(const QString &text);
 // Grid editing by mouse and keys on the working window's playlist grid: the pop-up trigger, the
 // key table, deleting and moving rows, renaming a row's file, its tags and marks, the start-time
 // check and the wheel.
-class GridEditing {
+class GridEditing : public QObject {
+    Q_OBJECT
+
 public:
     explicit GridEditing(frmMovieData &window);
 
@@ -65,7 +68,6 @@ public:
     void UpDown4_DownClick();
     void UpDown4_UpClick();
     void txtStartTime_LostFocus();
-    void MouseWheel(int keys, int rotation, int x, int y);
 
     void DeleteSelectedRows();
     void RenameRowFile();
@@ -76,6 +78,10 @@ public:
     // matching rows, the browser's lists and the running playlist. False when refused.
     bool finishRename(const QString &folder, const QString &oldName, int16_t category,
         const QString &answer);
+
+public slots:
+    // Wheel turns over the window while the grid has the focus.
+    void MouseWheel(int keys, int rotation, int x, int y);
 
 private:
     // The current row's category when it is a media file's (0 to 11); nothing otherwise.

@@ -209,10 +209,12 @@ void GridMenus::OpenRowInstructions()
 // The day schedule keeps its own cells; the prefix is its business.
 void GridMenus::mnuPlayNS_Click()
 {
-    w.mnuPlayNS();
+    if (SessionConsolePart *console = w.console())
+        console->mnuPlayNS();
 }
 
 void GridMenus::mnuRemovePlayNS_Click()
 {
-    w.mnuRemovePlayNS();
+    if (SessionConsolePart *console = w.console())
+        console->mnuRemovePlayNS();
 }

@@ -130,7 +130,7 @@ void PlaylistCommands::cmdRestore_Click()
         return;
     }
     if (store().TimeBasedPlayout != 1)
-        w.OpenREF(running, 1);
+        w.files().OpenREF(running, 1);
 }
 
 void PlaylistCommands::CopySelectedRows()
@@ -194,13 +194,13 @@ void PlaylistCommands::PasteInsertRows()
 
 void PlaylistCommands::CD7(const QString &fname)
 {
-    w.OpenToClipBoard(fname);
+    w.files().OpenToClipBoard(fname);
     PasteAddRows();
 }
 
 void PlaylistCommands::CD8(const QString &fname)
 {
-    w.OpenToClipBoard(fname);
+    w.files().OpenToClipBoard(fname);
     PasteInsertRows();
 }
 
@@ -211,7 +211,7 @@ void PlaylistCommands::CD82(const QString &fn)
     if (!name.isEmpty()) {
         if (name.right(3).toUpper() != QLatin1String("REF"))
             name += QLatin1String(".REF");
-        if (!w.SaveSelection(name))
+        if (!w.files().SaveSelection(name))
             return;
     }
     ShowMsg(QLatin1String("Playlist saved as ") + name);

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class frmMovieData;
 
 // The buttons beside the grid that prepare special items or open the playlist dialogs, and the
 // file dialog's replies that move rows through the grid of copied rows.
-class PlaylistCommands {
+class PlaylistCommands : public QObject {
+    Q_OBJECT
+
 public:
     explicit PlaylistCommands(frmMovieData &window);
 
+public slots:
     void CmdComingUp_Click();
     void ListCUDates_Click();
     void cmdLive_Click();

@@ -238,7 +238,7 @@ bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
         grid_cells::setCurrent(grid, count, PlaylistColumn::Time);
         const QString lastTime = rows.last()[PlaylistColumn::Time];
         if (lastTime == QLatin1String("COPIED") || lastTime == QLatin1String("MULTI")) {
-            w.cmdRecalculate_Click();
+            w.grid().cmdRecalculate_Click();
         } else if (s.TimeBasedPlayout == 1) {
             w.lblProgTo->setText(SecsToTime(int32_t(sum)));
         } else if (const auto last = platform::textToDate(lastTime)) {

@@ -2,6 +2,7 @@
 
 #include "playlist/playlist_rows.h"
 
+#include <QObject>
 #include <QString>
 
 class QTableWidget;
@@ -9,10 +10,13 @@ class frmMovieData;
 
 // Moving playlists between the grids and playlist files: the running playlist with its text
 // lists and backup, any named file, and the grid of copied rows.
-class PlaylistFiles {
+class PlaylistFiles : public QObject {
+    Q_OBJECT
+
 public:
     explicit PlaylistFiles(frmMovieData &window);
 
+public slots:
     // False when nothing was saved because a row or the file refused (the operator was told).
     bool SavePL(const QString &fname, short IsThisTheMainone);
     bool JustSave();

@@ -9,6 +9,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
+#include "playlist/playlist_files.h"
 
 #include <QFile>
 #include <QLabel>
@@ -104,7 +105,7 @@ void PlaylistGrid::cmdRecalculate_Click()
     w.ListSeconds = QString::number(result.listSeconds);
     w.lblProgTo->setText(result.progTo);
     w.ListChanged = true;
-    w.JustSave();
+    w.files().JustSave();
 }
 
 void PlaylistGrid::ClearThisPlayList()
@@ -145,6 +146,6 @@ void PlaylistGrid::SHOWPLAYLIST()
 {
     if (store().TimeBasedPlayout == 1)
         return;
-    w.OpenREF(runningPlaylistPath(), 1);
+    w.files().OpenREF(runningPlaylistPath(), 1);
     store().GridBehindRunningList = false;
 }

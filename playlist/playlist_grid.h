@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class QTableWidget;
@@ -7,12 +8,16 @@ class frmMovieData;
 
 // The playlist grid of the working window: headings, recalculation of the start times,
 // clearing and the row click.
-class PlaylistGrid {
+class PlaylistGrid : public QObject {
+    Q_OBJECT
+
 public:
     explicit PlaylistGrid(frmMovieData &window);
 
-    void PutGRIDHeadings();
     static void putHeadings(QTableWidget *grid);
+
+public slots:
+    void PutGRIDHeadings();
     void cmdRecalculate_Click();
     void ClearThisPlayList();
     void cmdClear_Click();

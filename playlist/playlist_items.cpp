@@ -8,6 +8,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -216,5 +217,5 @@ void PlaylistItems::CmdIns_Click()
     w.ListSeconds = QString::number(wholeSeconds(w.ListSeconds) + seconds);
     w.lblProgTo->setText(fullDateTime(start.addSecs(seconds)));
     w.ListChanged = true;
-    w.cmdRecalculate_Click();
+    w.grid().cmdRecalculate_Click();
 }

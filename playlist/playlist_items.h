@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 
 #include <optional>
 
@@ -8,10 +9,13 @@ class QTableWidget;
 class frmMovieData;
 
 // The prepared item and the two commands that put it into the grid.
-class PlaylistItems {
+class PlaylistItems : public QObject {
+    Q_OBJECT
+
 public:
     explicit PlaylistItems(frmMovieData &window);
 
+public slots:
     void PrepareLoadedItem();
     void cmdAdd_Click();
     void CmdIns_Click();

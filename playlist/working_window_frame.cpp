@@ -1,16 +1,16 @@
 #include "playlist/working_window_frame.h"
 
-#include "core/helpers.h"
 #include "core/dialogs.h"
 #include "core/folder_lists.h"
-#include "core/raised_error.h"
+#include "core/helpers.h"
 #include "core/playlist_record.h"
+#include "core/raised_error.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/back_color.h"
 #include "platform/clock.h"
-#include "platform/paths.h"
 #include "platform/handles.h"
+#include "platform/paths.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -19,6 +19,8 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_files.h"
+#include "playlist/playlist_grid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -282,7 +284,8 @@ void WorkingWindowFrame::laterSteps()
     SettingsStore &s = store();
     w.MediaBrowser1->SetupCategoryTabs();
     w.MediaBrowser1->LoadExtraCategories();
-    w.LoadLiveAdList();
+    if (SessionConsolePart *console = w.console())
+        console->LoadLiveAdList();
     if (s.SonvelEdition != 1) {
         if (auto *fileBG = qobject_cast<FileListBox *>(control("fileBG"))) {
             fileBG->Path = platform::paths::join(s.DataFolder, QStringLiteral("Backgrounds"));
@@ -311,12 +314,12 @@ void WorkingWindowFrame::laterSteps()
         console->LoadChromaPanel();
     }
     w.ListChanged = false;
-    w.PutGRIDHeadings();
+    w.grid().PutGRIDHeadings();
 
     try {
         // The playlist as SHOWPLAYLIST loads it, with its failure for the trap.
         if (s.TimeBasedPlayout == 0) {
-            if (!w.OpenREF(runningPlaylistPath(), 1))
+            if (!w.files().OpenREF(runningPlaylistPath(), 1))
                 throw RaisedError(13, QString(), QStringLiteral("Type mismatch"));
             s.GridBehindRunningList = false;
         }
@@ -328,7 +331,8 @@ void WorkingWindowFrame::laterSteps()
             grid_cells::setForeground(w.FlexG, 1, PlaylistColumn::File, QColor(200, 0, 200), false);
             w.FlexG->setCurrentCell(0, std::max(0, w.FlexG->currentColumn()));
         }
-        w.LoadOnlineVars();
+        if (SessionConsolePart *console = w.console())
+            console->LoadOnlineVars();
         w.SSTab2->setTabEnabled(OnlineChanges, false);
         w.SSTab2->setTabEnabled(ChromaKeying, false);
         w.show();
@@ -383,7 +387,8 @@ void WorkingWindowFrame::Form_Activate()
     const SettingsStore &s = store();
     w.move(0, w.y());
     w.cmdMonitor->setText(QStringLiteral("Monitor"));
-    w.LoadOnlineVars();
+    if (SessionConsolePart *console = w.console())
+        console->LoadOnlineVars();
     // Hidden and shown again to repaint; no event loop runs between.
     w.MSHFlexGrid1->hide();
     w.MSHFlexGrid1->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <initializer_list>
@@ -11,11 +12,22 @@ class QWidget;
 // The working window's frame: what its load sets up for the edition and the settings, in order;
 // its activation, exit and console tabs, and the error trap of the load's later steps. Controls
 // that the on-air console builds are reached by name, so a panel not built is simply skipped.
-class WorkingWindowFrame {
+class WorkingWindowFrame : public QObject {
+    Q_OBJECT
+
 public:
     explicit WorkingWindowFrame(frmMovieData &window);
 
+    // The error trap of the load from the playlist on: the message, then what the error asks.
+    void LoadErrorTrap(int number, const QString &description);
+
+    // Label5's text for an output resolution.
+    static QString resolutionText(int resolution);
+
+    // Not a slot: the window's own load runs it, so a by-name load reaches the window alone.
     void Form_Load();
+
+public slots:
     void Form_Activate();
     void cmdExit_Click();
     void GAExit8();
@@ -24,12 +36,6 @@ public:
     void Command43_Click();
     void Label5_DblClick();
     void Picture10_DblClick();
-
-    // The error trap of the load from the playlist on: the message, then what the error asks.
-    void LoadErrorTrap(int number, const QString &description);
-
-    // Label5's text for an output resolution.
-    static QString resolutionText(int resolution);
 
 private:
     void editionSteps();

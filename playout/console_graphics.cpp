@@ -38,39 +38,13 @@ void frmPlay::RefreshInfoLines()
 {
     m_graphics->RefreshInfoLines();
 }
-void frmPlay::tmrFlashNews_START(int Index)
-{
-    m_graphics->tmrFlashNews_START(Index);
-}
-void frmPlay::LoadScala()
-{
-    m_graphics->LoadScala();
-}
-void frmPlay::PlaceScalaWindow(int left, int top)
-{
-    m_graphics->PlaceScalaWindow(left, top);
-}
 void frmPlay::RTXSCROOOOLPART2()
 {
     m_graphics->RTXSCROOOOLPART2();
 }
-void frmPlay::SkipToNextAD()
-{
-    m_graphics->SkipToNextAD();
-}
-void frmPlay::GotoAdRecordInScriptFile(int record)
-{
-    m_graphics->GotoAdRecordInScriptFile(record);
-}
 void frmPlay::ShowComingBAR()
 {
     m_graphics->ShowComingBAR();
-}
-void frmPlay::OverlayLogo(int slot, const QString &file, int myleft, int mytop, int MYHEIGHT,
-    int MYWIDTH, int mytype, int smooth, int alphaLevel)
-{
-    m_graphics->OverlayLogo(
-        slot, file, myleft, mytop, MYHEIGHT, MYWIDTH, mytype, smooth, alphaLevel);
 }
 void frmPlay::SetIniLogoNames()
 {

@@ -27,6 +27,8 @@
 #include <stdexcept>
 
 KELVANE_REGISTER_WINDOW(frmPlay);
+KELVANE_REGISTER_PROVIDER(frmPlay, GraphicsStandIn);
+KELVANE_REGISTER_PROVIDER(frmPlay, OverlayVisibility);
 
 frmPlay::frmPlay()
     : Pexor1(new Pexor(this))
@@ -68,6 +70,8 @@ frmPlay::frmPlay()
     m_playout->ports.graphics = m_graphics.get();
     m_overlays = std::make_unique<OverlayVisibility>(*m_playout);
     m_playout->ports.overlays = m_overlays.get();
+    platform::windows::addProvider(this, m_graphics.get());
+    platform::windows::addProvider(this, m_overlays.get());
     m_keys = std::make_unique<OperatorKeys>(*m_playout);
     m_live = std::make_unique<LiveSide>(*m_playout);
     m_playout->ports.live = m_live.get();
@@ -362,18 +366,6 @@ void frmPlay::StopAllTimers()
 {
     m_playout->log.StopAllTimers();
 }
-void frmPlay::HideCONTROLS()
-{
-    m_overlays->HideCONTROLS();
-}
-void frmPlay::ShowCONTROLS()
-{
-    m_overlays->ShowCONTROLS();
-}
-void frmPlay::ShowScrollsOnly()
-{
-    m_graphics->ShowScrollsOnly();
-}
 
 bool frmPlay::BreakingNewsShowing() const
 {
@@ -382,46 +374,6 @@ bool frmPlay::BreakingNewsShowing() const
 bool frmPlay::picWeatherBox_Visible() const
 {
     return m_graphics->weatherBoxVisible();
-}
-void frmPlay::HideInfoLinesOnly()
-{
-    m_graphics->HideInfoLinesOnly();
-}
-void frmPlay::HideScrollsOnly()
-{
-    m_graphics->HideScrollsOnly();
-}
-void frmPlay::HideMovieNameContinuous()
-{
-    m_graphics->HideMovieNameContinuous();
-}
-void frmPlay::ShowMovieNameContinuous()
-{
-    m_graphics->ShowMovieNameContinuous();
-}
-void frmPlay::KeyForWeatherPressed()
-{
-    m_graphics->KeyForWeatherPressed();
-}
-void frmPlay::HideChannelLogozForAds()
-{
-    m_graphics->HideChannelLogozForAds();
-}
-void frmPlay::HideTimeBoxNow()
-{
-    m_graphics->HideTimeBoxNow();
-}
-void frmPlay::ShowTimeBoxNow()
-{
-    m_graphics->ShowTimeBoxNow();
-}
-void frmPlay::ShowBreakingNews(int Bshow)
-{
-    m_graphics->ShowBreakingNews(Bshow);
-}
-void frmPlay::showMagicBarsNow()
-{
-    m_graphics->showMagicBarsNow();
 }
 
 void frmPlay::SkeySPressed()
@@ -528,10 +480,6 @@ void frmPlay::EnableGapToShowControls(int interval)
 {
     m_overlays->tmrGapToShowControls.setInterval(interval);
     m_overlays->enableGapToShowControls();
-}
-void frmPlay::EnableLogos()
-{
-    m_graphics->EnableLogos();
 }
 void frmPlay::EnableScrollStart()
 {

@@ -23,7 +23,8 @@ class QTimer;
 
 // The output window: the output player with every on-air layer, and the playout that runs the
 // session. It owns its controls; the playout, the overlays' hide and show and the operator keys
-// live in their own objects, and the procedures other windows call are forwarded here.
+// live in their own objects; the on-air graphics and the overlays' hide and show are its
+// procedure providers, the other procedures other windows call are forwarded here.
 class frmPlay : public QWidget {
     Q_OBJECT
     Q_PROPERTY(short PLAYINGFILLER READ PLAYINGFILLER WRITE setPLAYINGFILLER)
@@ -130,10 +131,7 @@ public slots:
     void MakeRandomNosList();
     void pexorun2_MovieStarted();
     void StopAllTimers();
-    void HideCONTROLS();
-    void ShowCONTROLS();
     void SkeySPressed();
-    void ShowScrollsOnly();
     void ShowMouse() { }
     void LiveStart();
     void StartTV();
@@ -162,31 +160,12 @@ public slots:
     void SetFillerPath(short fillno);
     void SelectFirstFiller();
     void EnableGapToShowControls(int interval);
-    void EnableLogos();
     void EnableScrollStart();
     void tmrForScrollStart_Timer();
-    // The on-air graphics the working window's squeeze takes away and brings back.
-    void HideInfoLinesOnly();
-    void HideScrollsOnly();
-    void HideMovieNameContinuous();
-    void ShowMovieNameContinuous();
-    void KeyForWeatherPressed();
-    void HideChannelLogozForAds();
-    void HideTimeBoxNow();
-    void ShowTimeBoxNow();
-    void ShowBreakingNews(int Bshow);
-    void showMagicBarsNow();
     // The console's overlay switches.
     void RefreshInfoLines();
-    void tmrFlashNews_START(int Index);
-    void LoadScala();
-    void PlaceScalaWindow(int left, int top);
     void RTXSCROOOOLPART2();
-    void SkipToNextAD();
-    void GotoAdRecordInScriptFile(int record);
     void ShowComingBAR();
-    void OverlayLogo(int slot, const QString &file, int myleft, int mytop, int MYHEIGHT,
-        int MYWIDTH, int mytype, int smooth, int alphaLevel);
     void SetIniLogoNames();
     void LoadNShowChannelLogoz1();
     void LoadNShowChannelLogoz2();

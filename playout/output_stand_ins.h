@@ -27,6 +27,9 @@ public:
     // The logo pictures come with the on-air graphics; here the slots are marked, the logo
     // timers stopped and the scrolls hidden as the file says.
     void ApplyInstructionFile(const QString &path) override;
+
+    // Also the output window's procedures by name: the stand-in is one of its providers.
+public slots:
     void HideMovieNameContinuous() override { }
     void ShowMovieNameContinuous() override { }
     void HideInfoLinesOnly() override { }
@@ -84,6 +87,8 @@ public:
         if (slot >= 0 && slot < 4)
             overlayLogoFiles[size_t(slot)] = file;
     }
+
+public:
     int infoLinesStarted = 0; // bit n: info line n + 1
     bool scalaLoaded = false;
     QPoint scalaPlace;

@@ -21,12 +21,16 @@ public:
     // 250 ms after an item started; its handler disables it again.
     QTimer tmrGapToShowControls;
 
-    void HideCONTROLS() override;
-    void ShowCONTROLS();
     void enableGapToShowControls() override;
     void disableGapToShowControls() override;
     void tmrGapToShowControls_Timer();
 
+public slots:
+    // Also the output window's procedures by name: this is one of its providers.
+    void HideCONTROLS() override;
+    void ShowCONTROLS();
+
+public:
     // A newly opened file or live input has reached the output.
     void Pexor1_Started();
     // A background music file has ended: the next one of the music folder starts.

@@ -45,6 +45,8 @@ public:
 
     // The load's step: input 1's settings in the panel.
     void LoadChromaPanel();
+
+public slots:
     void SetChromaNow(const QString &filenameX);
     void SetAspectRatio();
     void SaveChromaSettings(int16_t input);
@@ -55,6 +57,7 @@ public:
     void cmdOpenChromaBG_Click();
     void Picture23_Click();
 
+public:
     // Upper-cased last three characters of a file name.
     static QString kindOf(const QString &fileName);
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,9 @@
 // per five-minute slot of the shown date, the panel's labels, and the routines that move the
 // grid to and from the day files, lay the ad-wizard breaks over it and work out which list
 // runs through which slot.
-class DaySchedule {
+class DaySchedule : public QObject {
+    Q_OBJECT
+
 public:
     // Grid columns.
     enum Column {
@@ -50,6 +53,13 @@ public:
     void FillSlotTimes();
     void ClearScheduleGrid();
 
+    // The save's answer. The console's procedure of that name also refreshes the grid shown.
+    bool SuperImposeAdWizardList();
+    void OverlayDailyWizardAds();
+    void OverlayWeekdayWizardAds();
+    void CheckScheduleLists();
+
+public slots:
     // False when nothing was written: no date shown, a row refused, or the file could not be
     // replaced (the old file then stays whole).
     bool SaveDaySchedule();
@@ -59,16 +69,10 @@ public:
     // Writes record 1 of the next date's file for a list running past midnight. False when
     // nothing was written.
     bool CarryOverToNextDay(int16_t carried);
-
-    // The save's answer.
-    bool SuperImposeAdWizardList();
-    void OverlayDailyWizardAds();
-    void OverlayWeekdayWizardAds();
     int16_t CheckIfWIZAdsAreThereForThisSlot(const QString &key) const;
     double getDurationOfAdFile(const QString &path) const;
 
     void LayOutContinuations();
-    void CheckScheduleLists();
     double getDurationOfREF(const QString &path) const;
     // 1 for a problem (no records, a video missing, the file missing or unreadable), else 0.
     uint8_t getAvailabilityOfREF(const QString &path) const;

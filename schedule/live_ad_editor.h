@@ -24,6 +24,7 @@ public:
     QPushButton *cmdSaveLiveAdList;
     UpDownControl *UpDown2;
 
+public slots:
     void LoadLiveAdList();
     void Command10_Click();
     void Command15_Click();
@@ -31,6 +32,7 @@ public:
     void UpDown2_DownClick();
     void UpDown2_UpClick();
 
+public:
     // A time the output can match: four digits, 0000 to 2359.
     static bool isPlayableTime(const QString &hhmm);
 

@@ -12,6 +12,7 @@
 #include "playlist/media_browser.h"
 #include "playout/overlay_layers.h"
 #include "schedule/console_output.h"
+#include "schedule/session_console.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -106,8 +107,8 @@ LiveVideoPanel::LiveVideoPanel(frmMovieData &window, QWidget *panel)
         &LiveVideoPanel::cmdLoadVideoDuringLive_Click);
     connect(w.cmdPlayVideoDuringLive, &QPushButton::clicked, this,
         &LiveVideoPanel::cmdPlayVideoDuringLive_Click);
-    connect(cmdStopVideoDuringLive, &QPushButton::clicked, &w,
-        &frmMovieData::cmdStopVideoDuringLive_Click);
+    connect(cmdStopVideoDuringLive, &QPushButton::clicked, this,
+        &LiveVideoPanel::cmdStopVideoDuringLive_Click);
     connect(Timer3Ad, &QTimer::timeout, this, &LiveVideoPanel::Timer3Ad_Timer);
     connect(Pexor1Live, &Pexor::Complete, this, [this] { w.MediaBrowser1->enableLoadingList(); });
     connect(Pexor1Live, &Pexor::OpenComplete, this,
@@ -134,7 +135,7 @@ void LiveVideoPanel::cmdStart_Click(int input)
 {
     switch (input) {
     case 1:
-        w.cmdStartLive_Click();
+        SessionConsole::of(w).cmdStartLive_Click();
         w.Line1->show();
         break;
     case 2:

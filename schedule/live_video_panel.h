@@ -40,6 +40,7 @@ public:
     // Width of the progress bar, kept exact between ticks.
     double progressWidth = 0;
 
+public slots:
     void cmdStart_Click(int input); // 1 to 4
     void cmdInputSet_Click(int input); // 1 to 4
     void cmdLiveSettings_Click();
@@ -49,6 +50,8 @@ public:
     void cmdStopVideoDuringLive_Click();
     void picPlayStop_MouseUp(int x);
     void Timer3Ad_Timer();
+
+public:
     // The media browser's double-click while the live view shows: false when it does not.
     bool openOnLiveView(const QString &file);
     void PrepareLiveVideo();

@@ -173,8 +173,8 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
         connect(logo, &QCheckBox::toggled, this, [this, n] { chkLogo_Click(n); });
         ++n;
     }
-    connect(cmdStartStopInfoLines, &QPushButton::clicked, &w,
-        &frmMovieData::cmdStartStopInfoLines_Click);
+    connect(cmdStartStopInfoLines, &QPushButton::clicked, this,
+        &OnlineChanges::cmdStartStopInfoLines_Click);
     connect(cmdRefreshInfoLines, &QPushButton::clicked, this,
         [] { callOutput("RefreshInfoLines"); });
     connect(cmdSetInfoLines, &QPushButton::clicked, this, [] { showWindow("frmNewsRelevant", 1); });
@@ -196,12 +196,12 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
         [] { callOutput("KeyForWeatherPressed"); });
     connect(cmdSetWeather, &QPushButton::clicked, this, [] { showWindow("frmWeather"); });
     connect(w.cmdComingUpBar, &QPushButton::clicked, this, [] { callOutput("ShowComingBAR"); });
-    connect(w.cmdMovieName, &QPushButton::clicked, &w, &frmMovieData::cmdMovieName_Click);
-    connect(cmdRefreshLogos, &QPushButton::clicked, &w, &frmMovieData::cmdRefreshLogos_Click);
+    connect(w.cmdMovieName, &QPushButton::clicked, this, &OnlineChanges::cmdMovieName_Click);
+    connect(cmdRefreshLogos, &QPushButton::clicked, this, &OnlineChanges::cmdRefreshLogos_Click);
     connect(cmdSetLogos, &QPushButton::clicked, this, [] { showWindow("frmChannelLogos"); });
     connect(cmdSetPositions, &QPushButton::clicked, this, [] { showWindow("frmPositioning2007"); });
-    connect(cmdCricketScore, &QPushButton::clicked, &w, &frmMovieData::cmdCricketScore_Click);
-    connect(cmdSMSPoll, &QPushButton::clicked, &w, &frmMovieData::cmdSMSPoll_Click);
+    connect(cmdCricketScore, &QPushButton::clicked, this, &OnlineChanges::cmdCricketScore_Click);
+    connect(cmdSMSPoll, &QPushButton::clicked, this, &OnlineChanges::cmdSMSPoll_Click);
     connect(Command22, &QPushButton::clicked, this, &OnlineChanges::Command22_Click);
     connect(cmdCricketScores2, &QPushButton::clicked, this, &OnlineChanges::Command22_Click);
     connect(cmdFootBall, &QPushButton::clicked, this, &OnlineChanges::cmdFootBall_Click);
@@ -239,6 +239,11 @@ void OnlineChanges::chkLogo_Click(int n)
     }
     ShowMsg(QStringLiteral("Logo %1 is Not Set").arg(n));
     box->setChecked(false);
+}
+
+void OnlineChanges::HideOverlayLogos(int NOX)
+{
+    HideOverlayLogos(NOX, {});
 }
 
 void OnlineChanges::HideOverlayLogos(int NOX, std::function<void()> then)

@@ -49,11 +49,14 @@ public:
     QTimer tmrLogoFade;
     static constexpr int kFadeTicks = 25;
 
-    void LoadOnlineVars();
     void chkLogo_Click(int n); // 1 to 4
     // then runs when the fade has ended (at once when nothing fades).
-    void HideOverlayLogos(int NOX, std::function<void()> then = {});
+    void HideOverlayLogos(int NOX, std::function<void()> then);
     bool fading() const { return m_fadeSteps > 0; }
+
+public slots:
+    void LoadOnlineVars();
+    void HideOverlayLogos(int NOX);
     void cmdRefreshLogos_Click();
     void cmdCricketScore_Click();
     void ShowHideCricketScores(int flag);
@@ -67,6 +70,7 @@ public:
     void Command22_Click();
     void cmdFootBall_Click();
 
+public:
     // The poll box's second text line, and the third to fifth.
     static QString pollYesLine(const QString &serviceId, const QString &smsNumber);
     static QString pollNoLine(const QString &serviceId, const QString &smsNumber);

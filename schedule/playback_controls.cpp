@@ -11,6 +11,8 @@
 #include "player/Pexor.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
+#include "playlist/playlist_files.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/playlist_rows.h"
 #include "schedule/output_window.h"
 
@@ -91,18 +93,19 @@ PlaybackControls::PlaybackControls(frmMovieData &window, OutputWindowPort &outpu
 
     lblTBTime->installEventFilter(this);
     PictureShield->installEventFilter(this);
-    connect(w.cmdPause, &QPushButton::clicked, &w, &frmMovieData::cmdPause_Click);
-    connect(w.cmdNextVideo, &QPushButton::clicked, &w, &frmMovieData::cmdNextVideo_Click);
-    connect(w.cmdRewind1, &QPushButton::clicked, &w, &frmMovieData::cmdRewind1_Click);
-    connect(w.cmdForward, &QPushButton::clicked, &w, &frmMovieData::cmdForward_Click);
-    connect(cmdResetTimer, &QPushButton::clicked, &w, &frmMovieData::cmdResetTimer_Click);
-    connect(w.Command29, &QPushButton::clicked, &w, &frmMovieData::Command29_Click);
-    connect(Command38, &QPushButton::clicked, &w, &frmMovieData::Command38_Click);
-    connect(w.cmdRandomFillers, &QPushButton::clicked, &w, &frmMovieData::cmdRandomFillers_Click);
-    connect(Timer2, &QTimer::timeout, &w, &frmMovieData::Timer2_Timer);
-    connect(fileMP3, &FileListBox::Click, &w, &frmMovieData::fileMP3_Click);
-    connect(Command40, &QPushButton::clicked, &w, &frmMovieData::Command40_Click);
-    connect(Command23, &QPushButton::clicked, &w, &frmMovieData::Command23_Click);
+    connect(w.cmdPause, &QPushButton::clicked, this, &PlaybackControls::cmdPause_Click);
+    connect(w.cmdNextVideo, &QPushButton::clicked, this, &PlaybackControls::cmdNextVideo_Click);
+    connect(w.cmdRewind1, &QPushButton::clicked, this, &PlaybackControls::cmdRewind1_Click);
+    connect(w.cmdForward, &QPushButton::clicked, this, &PlaybackControls::cmdForward_Click);
+    connect(cmdResetTimer, &QPushButton::clicked, this, &PlaybackControls::cmdResetTimer_Click);
+    connect(w.Command29, &QPushButton::clicked, this, &PlaybackControls::Command29_Click);
+    connect(Command38, &QPushButton::clicked, this, &PlaybackControls::Command38_Click);
+    connect(
+        w.cmdRandomFillers, &QPushButton::clicked, this, &PlaybackControls::cmdRandomFillers_Click);
+    connect(Timer2, &QTimer::timeout, this, &PlaybackControls::Timer2_Timer);
+    connect(fileMP3, &FileListBox::Click, this, &PlaybackControls::fileMP3_Click);
+    connect(Command40, &QPushButton::clicked, this, &PlaybackControls::Command40_Click);
+    connect(Command23, &QPushButton::clicked, this, &PlaybackControls::Command23_Click);
 }
 
 void PlaybackControls::Form_Load()
@@ -168,14 +171,14 @@ void PlaybackControls::Command29_Click()
 void PlaybackControls::GA11()
 {
     // Unsaved edits go to the running playlist first; the reload below would lose them.
-    if (w.ListChanged && !w.JustSave())
+    if (w.ListChanged && !w.files().JustSave())
         return;
     store().PlayPoint = 0;
     if (out.isLoaded())
         out.DeletePowerOffVideos();
     else if (alignWithoutOutput)
         alignWithoutOutput();
-    w.SHOWPLAYLIST();
+    w.grid().SHOWPLAYLIST();
 }
 
 void PlaybackControls::Command38_Click()
@@ -212,7 +215,7 @@ void PlaybackControls::Timer1_Timer()
     const double unplayed = platform::leadingNumber(w.lblTotalDurn->text()) - s.PlayPoint;
     w.lblUnplayedDurn->setText(platform::numberText(unplayed));
     if (unplayed == 5) {
-        w.JustSave();
+        w.files().JustSave();
         PictureShield->resize(platform::twipsToPixels(120), PictureShield->height());
         PictureShield->show();
     }

@@ -39,6 +39,7 @@ public:
 
     void Form_Load();
 
+public slots:
     void cmdPause_Click();
     void cmdNextVideo_Click();
     void cmdRewind1_Click();
@@ -56,6 +57,7 @@ public:
     void Command40_Click();
     void Command23_Click();
 
+public:
     // The output window's alignment of the running playlist when the window is not loaded.
     std::function<void()> alignWithoutOutput;
 

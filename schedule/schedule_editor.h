@@ -43,6 +43,7 @@ public:
     // True when the date is still the one shown; otherwise says that nothing was written.
     bool stillShown(const QString &date) const;
 
+public slots:
     void MonthView1_DateClick(const QDate &date);
     void MSHFlexGrid1_Click();
     void MSHFlexGrid1_DblClick();
@@ -73,6 +74,7 @@ public:
     void Command46_Click();
     void GA10();
 
+public:
     QString CopiedTrack;
     std::array<QString, 301> CopiedNames;
     std::array<QString, 301> CopiedValues;

@@ -2,6 +2,7 @@
 
 #include "core/debug_trace.h"
 #include "core/dialogs.h"
+#include "core/playlist_alignment.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
@@ -12,12 +13,13 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
-#include "core/playlist_alignment.h"
-#include "schedule/on_air_panels.h"
-#include "schedule/console_output.h"
+#include "playlist/playlist_files.h"
+#include "playlist/playlist_grid.h"
 #include "schedule/chroma_keying.h"
+#include "schedule/console_output.h"
 #include "schedule/live_ad_editor.h"
 #include "schedule/live_video_panel.h"
+#include "schedule/on_air_panels.h"
 #include "schedule/online_changes.h"
 #include "schedule/output_window.h"
 #include "schedule/playback_controls.h"
@@ -36,6 +38,18 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+
+KELVANE_REGISTER_PROVIDER(frmMovieData, SessionConsole);
+KELVANE_REGISTER_PROVIDER(frmMovieData, DaySchedule);
+KELVANE_REGISTER_PROVIDER(frmMovieData, ScheduleEditor);
+KELVANE_REGISTER_PROVIDER(frmMovieData, PlaybackControls);
+KELVANE_REGISTER_PROVIDER(frmMovieData, TimeBasedEngine);
+KELVANE_REGISTER_PROVIDER(frmMovieData, VideoSqueeze);
+KELVANE_REGISTER_PROVIDER(frmMovieData, OnAirPanels);
+KELVANE_REGISTER_PROVIDER(frmMovieData, LiveVideoPanel);
+KELVANE_REGISTER_PROVIDER(frmMovieData, LiveAdEditor);
+KELVANE_REGISTER_PROVIDER(frmMovieData, OnlineChanges);
+KELVANE_REGISTER_PROVIDER(frmMovieData, ChromaKeying);
 
 namespace {
 
@@ -91,24 +105,41 @@ SessionConsole::SessionConsole(frmMovieData &window)
     m_host = std::make_unique<ConsoleHost>(*this, w, *m_controls);
     m_engine = std::make_unique<TimeBasedEngine>(
         *m_host, *m_output, m_schedule, *w.tmrTimebasedPlayout, *m_controls->tmrLiveinTB);
-    QObject::connect(w.tmrTimebasedPlayout, &QTimer::timeout, &w,
-        &frmMovieData::tmrTimebasedPlayout_Timer);
-    QObject::connect(
-        m_controls->tmrLiveinTB, &QTimer::timeout, &w, &frmMovieData::tmrLiveinTB_Timer);
+    connect(w.tmrTimebasedPlayout, &QTimer::timeout, m_engine.get(),
+        &TimeBasedEngine::tmrTimebasedPlayout_Timer);
+    connect(m_controls->tmrLiveinTB, &QTimer::timeout, m_engine.get(),
+        &TimeBasedEngine::tmrLiveinTB_Timer);
     m_panels = std::make_unique<OnAirPanels>(w);
     m_liveVideo = new LiveVideoPanel(w, w.SSTab2->widget(LiveVideo));
     m_liveAds = new LiveAdEditor(w, w.SSTab2->widget(LiveVideo));
     m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
     m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
+
+    connect(
+        w.cmdStartPlaylist, &QPushButton::clicked, this, &SessionConsole::cmdStartPlaylist_Click);
+    connect(w.cmdStartLive, &QPushButton::clicked, this, &SessionConsole::cmdStartLive_Click);
+    connect(w.cmdStopSession, &QPushButton::clicked, this, &SessionConsole::cmdStopSession_Click);
+    connect(w.Timer1, &QTimer::timeout, m_controls.get(), &PlaybackControls::Timer1_Timer);
+
+    // The console first, so its own procedures answer before its parts' of the same name.
+    for (QObject *part : std::initializer_list<QObject *> { this, &m_schedule, m_editor.get(),
+             m_controls.get(), m_engine.get(), &m_panels->squeeze(), m_panels.get(), m_liveVideo,
+             m_liveAds, m_online, m_chroma })
+        platform::windows::addProvider(&w, part);
+}
+
+SessionConsole &SessionConsole::of(frmMovieData &window)
+{
+    return *static_cast<SessionConsole *>(window.console());
 }
 
 void SessionConsole::LoadLiveAdList()
 {
     m_liveAds->LoadLiveAdList();
 }
-void SessionConsole::cmdStopVideoDuringLive_Click()
+void SessionConsole::LoadSchedulePanel()
 {
-    m_liveVideo->cmdStopVideoDuringLive_Click();
+    m_editor->LoadSchedulePanel();
 }
 void SessionConsole::LoadChromaPanel()
 {
@@ -118,161 +149,24 @@ void SessionConsole::LoadOnlineVars()
 {
     m_online->LoadOnlineVars();
 }
-void SessionConsole::SetAspectRatio()
+void SessionConsole::mnuPlayNS()
 {
-    m_chroma->SetAspectRatio();
+    m_editor->mnuPlayNS();
 }
-void SessionConsole::SetChromaNow(const QString &filenameX)
+void SessionConsole::mnuRemovePlayNS()
 {
-    m_chroma->SetChromaNow(filenameX);
+    m_editor->mnuRemovePlayNS();
 }
-void SessionConsole::cmdSMSPoll_Click()
+bool SessionConsole::SuperImposeAdWizardList()
 {
-    m_online->cmdSMSPoll_Click();
-}
-void SessionConsole::ShowHideCricketScores(int flag)
-{
-    m_online->ShowHideCricketScores(flag);
-}
-void SessionConsole::cmdCricketScore_Click()
-{
-    m_online->cmdCricketScore_Click();
-}
-void SessionConsole::cmdRefreshLogos_Click()
-{
-    m_online->cmdRefreshLogos_Click();
-}
-void SessionConsole::cmdStartStopInfoLines_Click()
-{
-    m_online->cmdStartStopInfoLines_Click();
-}
-void SessionConsole::cmdMovieName_Click()
-{
-    m_online->cmdMovieName_Click();
-}
-void SessionConsole::HideOverlayLogos(int32_t NOX)
-{
-    m_online->HideOverlayLogos(NOX);
+    const bool saved = m_schedule.SuperImposeAdWizardList();
+    m_editor->refresh();
+    return saved;
 }
 
 SessionConsole::~SessionConsole()
 {
     store().MovieDataLoaded = 0;
-}
-
-void SessionConsole::TBPLout()
-{
-    m_engine->TBPLout();
-}
-void SessionConsole::ContinueWhatever()
-{
-    m_engine->ContinueWhatever();
-}
-QString SessionConsole::GetNearestSlot()
-{
-    return m_engine->GetNearestSlot();
-}
-void SessionConsole::MakeWIZADFILE(const QString &ftime)
-{
-    m_engine->MakeWIZADFILE(ftime);
-}
-double SessionConsole::DeletePoweroffVideos2007Lvo4(double secs)
-{
-    m_engine->DeletePoweroffVideos2007Lvo4(secs);
-    return secs;
-}
-void SessionConsole::tmrTimebasedPlayout_Timer()
-{
-    m_engine->tmrTimebasedPlayout_Timer();
-}
-void SessionConsole::tmrLiveinTB_Timer()
-{
-    m_engine->tmrLiveinTB_Timer();
-}
-void SessionConsole::lblTBTime_Click()
-{
-    m_engine->lblTBTime_Click();
-}
-void SessionConsole::cmdPause_Click()
-{
-    m_controls->cmdPause_Click();
-}
-void SessionConsole::cmdNextVideo_Click()
-{
-    m_controls->cmdNextVideo_Click();
-}
-void SessionConsole::cmdRewind1_Click()
-{
-    m_controls->cmdRewind1_Click();
-}
-void SessionConsole::cmdForward_Click()
-{
-    m_controls->cmdForward_Click();
-}
-void SessionConsole::cmdResetTimer_Click()
-{
-    m_controls->cmdResetTimer_Click();
-}
-void SessionConsole::Command29_Click()
-{
-    m_controls->Command29_Click();
-}
-void SessionConsole::GA11()
-{
-    m_controls->GA11();
-}
-void SessionConsole::Command38_Click()
-{
-    m_controls->Command38_Click();
-}
-void SessionConsole::GoaheadEX(const QString &extmin)
-{
-    m_controls->GoaheadEX(extmin);
-}
-void SessionConsole::cmdRandomFillers_Click()
-{
-    m_controls->cmdRandomFillers_Click();
-}
-void SessionConsole::PictureShield_Click()
-{
-    m_controls->PictureShield_Click();
-}
-void SessionConsole::Timer2_Timer()
-{
-    m_controls->Timer2_Timer();
-}
-void SessionConsole::fileMP3_Click()
-{
-    m_controls->fileMP3_Click();
-}
-void SessionConsole::Command40_Click()
-{
-    m_controls->Command40_Click();
-}
-void SessionConsole::Command23_Click()
-{
-    m_controls->Command23_Click();
-}
-
-bool SessionConsole::ContractVideo()
-{
-    return m_panels->squeeze().ContractVideo();
-}
-void SessionConsole::ExpandVideo()
-{
-    m_panels->squeeze().ExpandVideo();
-}
-void SessionConsole::cmdCompressVideo_Click()
-{
-    m_panels->squeeze().cmdCompressVideo_Click();
-}
-void SessionConsole::ContractVideoScheduled(const QString &fname, int16_t Durn)
-{
-    m_panels->squeeze().ContractVideoScheduled(fname, Durn);
-}
-void SessionConsole::ExpandVideoScheduled()
-{
-    m_panels->squeeze().ExpandVideoScheduled();
 }
 
 QWidget *SessionConsole::outputWindow()
@@ -320,11 +214,6 @@ void SessionConsole::Form_Load()
     w.SSTab2->setTabEnabled(ChromaKeyingTab, false);
     m_controls->Form_Load();
     m_panels->Form_Load();
-}
-
-void SessionConsole::Timer1_Timer()
-{
-    m_controls->Timer1_Timer();
 }
 
 void SessionConsole::resetLogosForSession()
@@ -382,7 +271,7 @@ void SessionConsole::StartPlaylistSession()
     SettingsStore &s = store();
     // Saved first: the calibration drops records of the running playlist by the grid's
     // durations, so the two must hold the same items.
-    if (!w.JustSave())
+    if (!w.files().JustSave())
         return;
     w.lblCurrentTime->setText(fullDateTime(platform::now()));
     if (w.FlexG->rowCount() > 1 && s.AlwaysCalibrate == 1) {
@@ -419,7 +308,7 @@ bool SessionConsole::SkipElapsedItems()
             = platform::leadingNumber(grid_cells::text(grid, row, PlaylistColumn::Duration));
         if (elapsed <= duration) {
             s.PlayPoint = platform::toI32(platform::roundHalfEven(elapsed));
-            w.SHOWPLAYLIST();
+            w.grid().SHOWPLAYLIST();
             return true;
         }
         elapsed -= duration;
@@ -506,7 +395,7 @@ void SessionConsole::OpenOutputWindow(bool gridSaved)
 {
     const SettingsStore &s = store();
     if (!gridSaved)
-        w.JustSave();
+        w.files().JustSave();
     if (s.LiveSession == 0 && grid_cells::itemRows(w.FlexG) > 0)
         grid_cells::markOnAir(w.FlexG);
     QWidget *output = loadOutput();
@@ -645,7 +534,7 @@ void SessionConsole::cmdStopSession_Click()
         w.RecalShiftSeconds = 0;
         traceStep("CSS-6");
         // PlayList.Ref now holds only what was not played.
-        w.SHOWPLAYLIST();
+        w.grid().SHOWPLAYLIST();
         traceStep("CSS-7");
     }
     if (outputValue("ScrollsRunning").toInt() == -1)

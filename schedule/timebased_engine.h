@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -29,24 +30,28 @@ public:
 // Time-based playout: a one-second clock of its own runs today's day schedule, handing the output
 // window at each slot the list, break, live input or fillers the slot holds, and resuming a
 // movie list after the break that interrupted it. Every rule reads the program's clock.
-class TimeBasedEngine {
+class TimeBasedEngine : public QObject {
+    Q_OBJECT
+
 public:
     TimeBasedEngine(TimeBasedHost &host, OutputWindowPort &output, DaySchedule &day,
         QTimer &tmrTimebasedPlayout, QTimer &tmrLiveinTB);
 
+    // secs by reference: outside time-based playout it is moved back as the seek moves it.
+    void DeletePoweroffVideos2007Lvo4(double &secs);
+    // Stop: both timers still.
+    void stop();
+
+public slots:
     void TBPLout();
     void ContinueWhatever();
     QString GetNearestSlot() const;
     void MakeWIZADFILE(const QString &ftime);
-    // secs by reference: outside time-based playout it is moved back as the seek moves it.
-    void DeletePoweroffVideos2007Lvo4(double &secs);
-
     void tmrTimebasedPlayout_Timer();
     void tmrLiveinTB_Timer();
     void lblTBTime_Click();
-    // Stop: both timers still.
-    void stop();
 
+public:
     // The clock and the state of the schedule on air.
     int16_t ClockHours = 0;
     int16_t ClockMinutes = 0;

@@ -101,7 +101,7 @@ VideoSqueeze::VideoSqueeze(frmMovieData &window)
     auto steady = std::make_shared<QElapsedTimer>();
     steady->start();
     clock = [steady] { return steady->elapsed(); };
-    connect(cmdCompressVideo, &QPushButton::clicked, &w, &frmMovieData::cmdCompressVideo_Click);
+    connect(cmdCompressVideo, &QPushButton::clicked, this, &VideoSqueeze::cmdCompressVideo_Click);
     connect(tmrTBVertAdsDur, &QTimer::timeout, this, &VideoSqueeze::tmrTBVertAdsDur_Timer);
     connect(tmrSqueezeStep, &QTimer::timeout, this, &VideoSqueeze::tmrSqueezeStep_Timer);
 }

@@ -57,6 +57,7 @@ public:
 
     // True when the squeeze started now (it may still be moving); false when a guard stopped it
     // or it waits behind a running animation.
+public slots:
     bool ContractVideo();
     void ExpandVideo();
     void cmdCompressVideo_Click();
@@ -66,6 +67,8 @@ public:
 
     // One tick of the running animation: every step due by now, or one fade call.
     void tmrSqueezeStep_Timer();
+
+public:
     bool animating() const { return !m_phases.empty(); }
 
 private:

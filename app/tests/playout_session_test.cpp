@@ -1,8 +1,11 @@
 // A playlist session on the real player, in this process: start-up on a fresh root with the
 // direct start set, the working window's Start Play, the output window's load and play loop.
+#include "core/day_schedule_record.h"
 #include "core/frmMain.h"
 #include "core/playlist_record.h"
+#include "core/record_list.h"
 #include "core/store.h"
+#include "platform/clock.h"
 #include "platform/product.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -10,17 +13,16 @@
 #include "player/capture_control.h"
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/working_window_frame.h"
 #include "playout/frmPlay.h"
 #include "playout/playout.h"
 #include "playout/telephone_control.h"
-#include "playlist/frmMovieData.h"
 #include "schedule/frmMonitor.h"
 #include "schedule/on_air_panels.h"
 #include "schedule/session_console.h"
+#include "schedule/timebased_engine.h"
 #include "schedule/video_squeeze.h"
-#include "platform/clock.h"
-#include "core/day_schedule_record.h"
-#include "core/record_list.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
@@ -334,7 +336,7 @@ TEST_F(PlayoutSession, TimeBasedBreakParksTheListWhichResumesAtItsItem)
     w->tmrTimebasedPlayout->stop();
     const auto tick = [&] {
         clock.advanceSecs(1);
-        w->tmrTimebasedPlayout_Timer();
+        SessionConsole::of(*w).engine().tmrTimebasedPlayout_Timer();
     };
     tick();
     tick(); // 10:05:00
@@ -471,10 +473,10 @@ TEST_F(PlayoutSession, ItemsPlayInTheConfiguredRectangleAndStopClosesTheSessionT
     EXPECT_TRUE(near(pixelAt(0.75, 0.75), 0, 0, 0)) << std::hex << pixelAt(0.75, 0.75);
 
     w->ListChanged = false;
-    w->cmdExit_Click();
+    w->frame().cmdExit_Click();
     EXPECT_TRUE(platform::windows::isLoaded("frmMovieData"));
     EXPECT_FALSE(w->isVisible());
-    w->cmdStopSession_Click();
+    SessionConsole::of(*w).cmdStopSession_Click();
     EXPECT_FALSE(w->SSTab2->isTabEnabled(2));
     EXPECT_FALSE(w->SSTab2->isTabEnabled(3));
 }

@@ -168,8 +168,14 @@ const QMetaObject *classOf(const QString &window)
     return platform::windows::typeOf(window);
 }
 
-// The member's spelling on the class: exact when it is there, another case when only that is.
-std::optional<QString> spellingOn(const QMetaObject *type, const QString &member)
+// What a call by name on the window reaches: its class, then its procedure providers' classes.
+QList<const QMetaObject *> reachableTypes(const QMetaObject *type, const QString &window)
+{
+    return QList<const QMetaObject *> { type } + platform::windows::providerTypesOf(window);
+}
+
+// The member's spelling on the classes: exact when it is there, another case when only that is.
+std::optional<QString> spellingOn(const QList<const QMetaObject *> &types, const QString &member)
 {
     std::optional<QString> other;
     const auto consider = [&](const QString &name) {
@@ -179,13 +185,15 @@ std::optional<QString> spellingOn(const QMetaObject *type, const QString &member
             other = name;
         return false;
     };
-    for (int i = 0; i < type->methodCount(); ++i) {
-        if (consider(QString::fromLatin1(type->method(i).name())))
-            return member;
-    }
-    for (int i = 0; i < type->propertyCount(); ++i) {
-        if (consider(QString::fromLatin1(type->property(i).name())))
-            return member;
+    for (const QMetaObject *type : types) {
+        for (int i = 0; i < type->methodCount(); ++i) {
+            if (consider(QString::fromLatin1(type->method(i).name())))
+                return member;
+        }
+        for (int i = 0; i < type->propertyCount(); ++i) {
+            if (consider(QString::fromLatin1(type->property(i).name())))
+                return member;
+        }
     }
     return other;
 }
@@ -240,17 +248,18 @@ TEST_F(WindowNames, EveryNameCalledExistsOrIsBuiltLater)
         if (r.member.isEmpty())
             continue;
         used.insert(full);
-        const std::optional<QString> spelling = spellingOn(type, r.member);
+        const std::optional<QString> spelling
+            = spellingOn(reachableTypes(type, r.window), r.member);
         if (spelling == r.member)
             continue;
         if (spelling) {
             ADD_FAILURE() << r.where.toStdString() << ": " << full.toStdString() << " is spelt "
-                          << spelling->toStdString() << " on the window";
+                          << spelling->toStdString() << " on the window or its providers";
             continue;
         }
         EXPECT_TRUE(builtLater.contains(full))
-            << r.where.toStdString() << ": " << r.window.toStdString() << " has no slot, "
-            << "Q_INVOKABLE or property " << r.member.toStdString()
+            << r.where.toStdString() << ": " << r.window.toStdString() << " and its providers "
+            << "have no slot, Q_INVOKABLE or property " << r.member.toStdString()
             << ", and it is not on the list of names later issues build";
     }
 
@@ -259,8 +268,9 @@ TEST_F(WindowNames, EveryNameCalledExistsOrIsBuiltLater)
             << entry.toStdString() << " is listed as built later, but nothing calls it";
         const QStringList parts = entry.split(u'.');
         const QMetaObject *type = classOf(parts.first());
-        const bool built = parts.size() == 1 ? type != nullptr
-                                             : type && spellingOn(type, parts.at(1)) == parts.at(1);
+        const bool built = parts.size() == 1
+            ? type != nullptr
+            : type && spellingOn(reachableTypes(type, parts.first()), parts.at(1)) == parts.at(1);
         EXPECT_FALSE(built) << entry.toStdString() << " is built: take it off the list";
     }
 }

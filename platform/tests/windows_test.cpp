@@ -32,6 +32,21 @@ public slots:
     int Twice(int v) { return v * 2; }
 };
 
+// A part that owns some of a window's behaviour; CD7 is the window's own as well.
+class TestPart : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int Level MEMBER level)
+
+public:
+    QStringList calls;
+    int level = 0;
+
+public slots:
+    void CD7(const QString &path) { calls << "part CD7:" + path; }
+    void GA10() { calls << "GA10"; }
+    QString Echo(const QString &text) { return text; }
+};
+
 struct Registered {
     Registered() { platform::windows::registerWindow("frmTest", [] { return new TestWindow; }); }
 };
@@ -121,6 +136,63 @@ TEST(Windows, CallsAPublicProcedureByName)
     EXPECT_EQ(w->calls.size(), 3);
     platform::windows::unload("frmTest");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(Windows, ACallOrValueByNameReachesTheWindowsProviders)
+{
+    using platform::windows::CallStatus;
+    TestWindow w;
+    w.setProperty("Caption", QString("dynamic"));
+    auto *part = new TestPart;
+    auto *second = new TestPart;
+    platform::windows::addProvider(&w, part);
+    platform::windows::addProvider(&w, second);
+    EXPECT_EQ(platform::windows::providersOf(&w), (QList<QObject *> { part, second }));
+
+    struct Case {
+        const char *procedure;
+        QVariantList args;
+        CallStatus status;
+    };
+    const Case cases[] = {
+        { "CD7", { QString("a") }, CallStatus::Delivered }, // the window's own comes first
+        { "ga10", {}, CallStatus::Delivered }, // the first provider, any case
+        { "GA10", { 1 }, CallStatus::BadArguments },
+        { "GA11", {}, CallStatus::NoProcedure },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.procedure);
+        EXPECT_EQ(platform::windows::callOn(&w, c.procedure, c.args).status, c.status);
+    }
+    EXPECT_EQ(w.calls, QStringList { "CD7:a" });
+    EXPECT_EQ(part->calls, QStringList { "GA10" });
+    EXPECT_TRUE(second->calls.isEmpty());
+    EXPECT_EQ(platform::windows::callOn(&w, "Echo", { QString("back") }).value.toString(), "back");
+
+    EXPECT_TRUE(platform::windows::setValue(&w, "level", 7));
+    EXPECT_EQ(part->level, 7);
+    EXPECT_EQ(platform::windows::value(&w, "LEVEL").toInt(), 7);
+    EXPECT_EQ(platform::windows::value(&w, "Caption").toString(), "dynamic");
+    EXPECT_FALSE(platform::windows::setValue(&w, "NoSuchValue", 1));
+    EXPECT_FALSE(platform::windows::value(&w, "NoSuchValue").isValid());
+
+    // A provider destroyed is no longer reached.
+    delete part;
+    EXPECT_EQ(platform::windows::providersOf(&w), QList<QObject *> { second });
+    EXPECT_TRUE(platform::windows::callOn(&w, "GA10").delivered());
+    EXPECT_EQ(second->calls, QStringList { "GA10" });
+    delete second;
+    EXPECT_EQ(platform::windows::callOn(&w, "GA10").status, CallStatus::NoProcedure);
+}
+
+TEST(Windows, AProvidersClassIsKnownWithoutBuildingTheWindow)
+{
+    KELVANE_REGISTER_PROVIDER(frmWithParts, TestPart);
+    platform::windows::registerProviderType("frmWithParts", &TestPart::staticMetaObject);
+    EXPECT_EQ(platform::windows::providerTypesOf("FRMWITHPARTS"),
+        QList<const QMetaObject *> { &TestPart::staticMetaObject })
+        << "a type registered twice is listed once";
+    EXPECT_TRUE(platform::windows::providerTypesOf("frmWithoutParts").isEmpty());
 }
 
 #include "windows_test.moc"

@@ -3,6 +3,7 @@
 #include "core/playlist_record.h"
 #include "playlist/frmNewPlayTime.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,7 +35,7 @@ protected:
             { { "", "a.avi", "600", "1", "0", "0", "0", "00:00:00", "00:10:01" },
                 { "", second, "600", "10", "0", "0", "0", "00:00:00", "00:10:01" },
                 { "", "c.avi", "600", "1", "0", "0", "0", "00:00:00", "00:10:01" } });
-        w->cmdRecalculate_Click();
+        w->grid().cmdRecalculate_Click();
     }
 
     // The window opened for a row through the grid's menu, the hour and minute typed.

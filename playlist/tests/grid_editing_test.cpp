@@ -6,6 +6,7 @@
 #include "playlist/frmMark.h"
 #include "playlist/grid_editing.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/up_down.h"
 
 #include <QFileInfo>
@@ -35,7 +36,7 @@ void sixRows(frmMovieData *w)
     for (int r = 1; r <= 7; ++r)
         for (int c : { PlaylistColumn::From, PlaylistColumn::To })
             grid_cells::setText(w->FlexG, r, c, "00:00:00");
-    w->cmdRecalculate_Click();
+    w->grid().cmdRecalculate_Click();
 }
 
 void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -317,9 +318,9 @@ TEST_F(GridEditingTest, WheelScrollsTheChosenGridByItsVisibleRows)
     g->setFixedHeight(g->rowHeight(1) * 10);
     const int n = std::max(3, g->height() / g->rowHeight(1));
 
-    w->MouseWheel(0, -120, 0, 0);
+    w->editing().MouseWheel(0, -120, 0, 0);
     EXPECT_EQ(g->rowAt(0), n);
-    w->MouseWheel(0, 120, 0, 0);
+    w->editing().MouseWheel(0, 120, 0, 0);
     EXPECT_EQ(g->rowAt(0), 1);
 
     // Turns reach the window through the hook while the grid has the focus.
@@ -340,10 +341,10 @@ TEST_F(GridEditingTest, WheelScrollsTheChosenGridByItsVisibleRows)
     w->Picture16->show();
     w->WheelOnScheduleGrid = 1;
     w->SSTab2->setCurrentIndex(2);
-    w->MouseWheel(0, -120, 0, 0);
+    w->editing().MouseWheel(0, -120, 0, 0);
     EXPECT_EQ(schedule->rowAt(0), 0);
     w->SSTab2->setCurrentIndex(1);
-    w->MouseWheel(0, -120, 0, 0);
+    w->editing().MouseWheel(0, -120, 0, 0);
     EXPECT_EQ(schedule->rowAt(0), std::max(3, schedule->height() / schedule->rowHeight(1)));
 }
 

@@ -121,7 +121,7 @@ TEST_F(GridMenusTest, SaveSelectionAddsTheExtensionOnlyWhenMissing)
         messages.clear();
         w->LabelFrom->setText("2");
         w->LabelTo->setText("3");
-        w->CD82(c.typed);
+        w->commands().CD82(c.typed);
         EXPECT_EQ(messages.texts(), QStringList { QString("Playlist saved as ") + c.written });
         QList<PlaylistRecord> rows;
         ASSERT_TRUE(readPlaylistFile(c.written, rows));
@@ -135,14 +135,14 @@ TEST_F(GridMenusTest, SaveSelectionAddsTheExtensionOnlyWhenMissing)
     bad.From = 1e12;
     ASSERT_TRUE(writePlaylistFile("C:\\Kelvane\\Data\\bad.ref", { bad }));
     messages.clear();
-    w->CD7("C:\\Kelvane\\Data\\bad.ref");
+    w->commands().CD7("C:\\Kelvane\\Data\\bad.ref");
     EXPECT_EQ(messages.texts(), QStringList { "Invalid Playlist File..." });
     EXPECT_EQ(grid_cells::itemRows(w->FlexG), 5);
     EXPECT_EQ(w->GridCopy->rowCount(), 0);
 
     // Insert From File inserts the file's rows before the current row.
     grid_cells::setCurrent(w->FlexG, 2, 0);
-    w->CD8("C:\\Kelvane\\Data\\sel.REF");
+    w->commands().CD8("C:\\Kelvane\\Data\\sel.REF");
     EXPECT_EQ(column(w->FlexG, PlaylistColumn::File).mid(0, 4),
         (QStringList { "a.avi", "b.avi", "c.avi", "b.avi" }));
 }

@@ -7,6 +7,7 @@
 #include "playlist/file_list_box.h"
 #include "playlist/frmMark.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/selection_slider.h"
 
 #include <QLabel>
@@ -198,7 +199,7 @@ TEST_F(MarkTest, FromTheGridOkWritesTheRowAndRecalculates)
 TEST_F(MarkTest, OkRefusesAMarkOutNotAfterTheMarkIn)
 {
     fill(w, { { "", "clip.avi", "3", "1", "0", "0", "0", "00:00:01", "00:00:04" } });
-    w->cmdRecalculate_Click();
+    w->grid().cmdRecalculate_Click();
     grid_cells::setCurrent(w->FlexG, 1, 0);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier);
     QCoreApplication::sendEvent(w->FlexG, &key);

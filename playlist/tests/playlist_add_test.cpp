@@ -1,7 +1,9 @@
 #include "playlist_fixture.h"
 
-#include "playlist/frmTBPLSave.h"
 #include "core/playlist_record.h"
+#include "playlist/frmTBPLSave.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/playlist_items.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +33,7 @@ TEST_F(PlaylistAdd, AddAppendsAtTheEndOfTheList)
     w->MagicBar2Text = "0";
     w->lblProgTo->setText("14/12/2026 06:30:00");
     prepare(w, "film.mpg", "300");
-    w->cmdAdd_Click();
+    w->items().cmdAdd_Click();
     ASSERT_EQ(w->FlexG->rowCount(), 2);
     EXPECT_EQ(grid_cells::row(w->FlexG, 1),
         (PlaylistCells { "14/12/2026 06:30:00", "film.mpg", "300", "1", "0", "0", "0", "00:00:00",
@@ -45,7 +47,7 @@ TEST_F(PlaylistAdd, AddAppendsAtTheEndOfTheList)
 
     // A second row leaves the first row's labels alone; LIVE and BLANK are marked.
     prepare(w, "LIVE", "600", 97);
-    w->cmdAdd_Click();
+    w->items().cmdAdd_Click();
     EXPECT_EQ(grid_cells::text(w->FlexG, 2, PlaylistColumn::Time), "14/12/2026 06:35:00");
     EXPECT_EQ(grid_cells::text(w->FlexG, 2, PlaylistColumn::BLNK), "1");
     EXPECT_EQ(
@@ -63,7 +65,7 @@ TEST_F(PlaylistAdd, AddInTimeBasedPlayoutCountsFromMidnight)
     frmMovieData *w = open();
     w->lblProgTo->setText("00:00:00");
     prepare(w, "film.mpg", "300");
-    w->cmdAdd_Click();
+    w->items().cmdAdd_Click();
     EXPECT_EQ(grid_cells::text(w->FlexG, 1, PlaylistColumn::Time), "00:00:00");
     EXPECT_EQ(w->lblProgTo->text(), "00:05:00");
 }
@@ -92,7 +94,7 @@ TEST_F(PlaylistAdd, AddAndInsertRefuseWhatWouldFailHalfWay)
         w->lblProgTo->setText(c.progTo);
         prepare(w, "film.mpg", c.duration);
         messages.clear();
-        w->cmdAdd_Click();
+        w->items().cmdAdd_Click();
         EXPECT_EQ(messages.texts(), QStringList { c.message });
         EXPECT_EQ(w->FlexG->rowCount(), 2);
     }
@@ -100,7 +102,7 @@ TEST_F(PlaylistAdd, AddAndInsertRefuseWhatWouldFailHalfWay)
     frmMovieData *w = open();
     w->lblProgTo->clear();
     prepare(w, "film.mpg", "300");
-    w->cmdAdd_Click();
+    w->items().cmdAdd_Click();
     EXPECT_EQ(grid_cells::text(w->FlexG, 1, PlaylistColumn::Time), "14/12/2026 06:00:00");
 }
 
@@ -135,7 +137,7 @@ TEST_F(PlaylistAdd, InsertedTimeIsAbsorbedByTheFollowingFillers)
         w->ListSeconds = "1660";
         w->FlexG->setCurrentCell(2, 0);
         prepare(w, "new.mpg", "600");
-        w->CmdIns_Click();
+        w->items().CmdIns_Click();
         QStringList files = column(w->FlexG, PlaylistColumn::File);
         ASSERT_EQ(files.mid(0, 2), (QStringList { "a.mpg", "new.mpg" }));
         EXPECT_EQ(column(w->FlexG, PlaylistColumn::Duration).mid(2), c.after);
@@ -154,14 +156,14 @@ TEST_F(PlaylistAdd, InsertBeforeTheItemOnAir)
     w->FlexG->setCurrentCell(1, 0);
     prepare(w, "new.mpg", "120");
     store().OutputOnSecondScreen = -1;
-    w->CmdIns_Click();
+    w->items().CmdIns_Click();
     EXPECT_EQ(messages.texts(), QStringList { "cannot insert before Live Video" });
     EXPECT_EQ(w->FlexG->rowCount(), 2);
 
     // On the first screen it goes in, and the resume point starts over.
     store().OutputOnSecondScreen = 0;
     store().PlayPoint = 50;
-    w->CmdIns_Click();
+    w->items().CmdIns_Click();
     EXPECT_EQ(column(w->FlexG, PlaylistColumn::File), (QStringList { "new.mpg", "a.mpg" }));
     EXPECT_EQ(store().PlayPoint, 0);
     EXPECT_EQ(w->lblTotalDurn->text(), "120");
@@ -195,7 +197,7 @@ TEST_F(PlaylistCommandsTest, ComingUpListItem)
     EXPECT_EQ(w->ListCUDates->item(11)->text(), "Fri 25-12-2026");
     EXPECT_EQ(w->lblSelectedfile_Caption, "COMING UP LIST 14-12-2026");
     w->ListCUDates->setCurrentRow(2);
-    w->ListCUDates_Click();
+    w->commands().ListCUDates_Click();
     EXPECT_EQ(w->lblSelectedfile_Caption, "COMING UP LIST 16-12-2026");
 }
 

@@ -2,11 +2,12 @@
 #include "test_clip.h"
 
 #include "core/playlist_record.h"
-#include "playlist/file_list_box.h"
 #include "player/Pexor.h"
+#include "playlist/file_list_box.h"
 #include "playlist/frmBlank.h"
 #include "playlist/frmNewPlayTime.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/up_down.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ TEST_F(PlaylistAddEndToEnd, ClipsABlankAFixedTimeDeletionAndAMoveSavedRecordByRe
     blank->txtMins->setText("1");
     blank->cmdOK->click();
     w->cmdAdd->click();
-    w->cmdRecalculate_Click();
+    w->grid().cmdRecalculate_Click();
     ASSERT_EQ(column(w->FlexG, PlaylistColumn::File),
         (QStringList { "a.avi", "b.avi", "c.avi", "BLANK" }));
 
@@ -115,7 +116,7 @@ TEST_F(PlaylistAddEndToEnd, ClipsABlankAFixedTimeDeletionAndAMoveSavedRecordByRe
     w->Command9->click();
     grid_cells::setCurrent(w->FlexG, 4, 0);
     w->UpDown4->upButton->click();
-    w->cmdRecalculate_Click();
+    w->grid().cmdRecalculate_Click();
 
     QList<PlaylistRecord> rows;
     ASSERT_TRUE(readPlaylistFile(kRunning, rows));

@@ -2,6 +2,7 @@
 
 #include "core/frmYesNo.h"
 #include "core/playlist_record.h"
+#include "playlist/playlist_grid.h"
 
 #include <QFile>
 #include <QLabel>
@@ -113,7 +114,7 @@ TEST_F(PlaylistGridTest, RecalculationStopsOnAnEmptyGridOrABadStart)
     frmMovieData *w = open();
     QFile::remove(root.native(kRunning));
     w->ListSeconds = "55";
-    w->cmdRecalculate_Click();
+    w->grid().cmdRecalculate_Click();
     EXPECT_EQ(w->ListSeconds, "0");
     EXPECT_FALSE(QFile::exists(root.native(kRunning)));
 
@@ -126,7 +127,7 @@ TEST_F(PlaylistGridTest, RecalculationStopsOnAnEmptyGridOrABadStart)
              Case { "256000", "Please enter valid Playtime" } }) {
         messages.clear();
         w->txtStartTime->setText(c.start);
-        w->cmdRecalculate_Click();
+        w->grid().cmdRecalculate_Click();
         EXPECT_EQ(messages.texts(), QStringList { c.message });
         EXPECT_EQ(grid_cells::text(w->FlexG, 1, 0), "x");
         EXPECT_FALSE(QFile::exists(root.native(kRunning)));
@@ -210,7 +211,7 @@ TEST_F(PlaylistGridTest, ClearAsksThenEmptiesTheGridAndTheRunningFile)
     w->cmdClear->click();
     EXPECT_EQ(w->lblProgTo->text(), "00:00:00");
     EXPECT_EQ(w->lblProgFrom->text(), "00:00:00");
-    w->ClearThisPlayList();
+    w->grid().ClearThisPlayList();
     EXPECT_TRUE(QFile::exists(root.native(kRunning)));
     platform::windows::unload("frmYesNo");
 }

@@ -1,6 +1,9 @@
 #include "playlist_fixture.h"
 
 #include "core/playlist_record.h"
+#include "playlist/playlist_commands.h"
+#include "playlist/playlist_files.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/playlist_rows.h"
 
 #include <QFile>
@@ -96,7 +99,7 @@ TEST_F(PlaylistSave, SavedFileHoldsOneSlotPerRowAndPartialFilesCountByRounding)
             { "14/12/2026 06:10:00", "b.mpg", "1200", "1", "0", "0", "0", "00:00:00", "00:20:01" },
             { "14/12/2026 06:30:00", "c.mpg", "300", "1", "0", "0", "0", "00:00:00",
                 "00:05:01" } });
-    w->JustSave();
+    w->files().JustSave();
     const QByteArray bytes = root.readFile(kRunning);
     ASSERT_EQ(bytes.size(), 3 * 712);
     EXPECT_FALSE(w->ListChanged);
@@ -109,7 +112,7 @@ TEST_F(PlaylistSave, SavedFileHoldsOneSlotPerRowAndPartialFilesCountByRounding)
         { Case { 712 * 2 + 367, 3 }, Case { 356, 0 }, Case { 1068, 2 }, Case { 0, 0 } }) {
         SCOPED_TRACE(c.length);
         root.writeFile(kRunning, bytes.left(c.length));
-        w->SHOWPLAYLIST();
+        w->grid().SHOWPLAYLIST();
         EXPECT_EQ(w->FlexG->rowCount(), c.rows + 1);
     }
 }
@@ -126,13 +129,13 @@ TEST_F(PlaylistSave, EveryFieldSurvivesASaveAndAnOpen)
                 "00:00:00" } });
     const QString named = QString::fromLatin1(kData) + "\\playlists\\Movies\\week.ref";
     QDir().mkpath(root.native(QString::fromLatin1(kData) + "\\playlists\\Movies"));
-    ASSERT_TRUE(w->SavePL(named, 0));
+    ASSERT_TRUE(w->files().SavePL(named, 0));
     QList<PlaylistCells> saved;
     for (int r = 1; r < w->FlexG->rowCount(); ++r)
         saved << grid_cells::row(w->FlexG, r);
 
     w->FlexG->setRowCount(1);
-    w->OpenREF(named, 0);
+    w->files().OpenREF(named, 0);
     ASSERT_EQ(w->FlexG->rowCount(), 4);
     for (int r = 1; r <= 3; ++r)
         EXPECT_EQ(grid_cells::row(w->FlexG, r), saved[r - 1]) << r;
@@ -168,7 +171,7 @@ TEST_F(PlaylistSave, ARefusedRowLeavesTheOldFileByteForByte)
         if (c.rows > 2)
             w->FlexG->setRowCount(c.rows + 1);
         w->ListChanged = true;
-        w->cmdSave_Click();
+        w->files().cmdSave_Click();
         EXPECT_EQ(root.readFile(kRunning), old);
         EXPECT_FALSE(QFile::exists(root.native(kBackup)));
         EXPECT_TRUE(w->ListChanged);
@@ -186,12 +189,12 @@ TEST_F(PlaylistSave, EmptyGridWritesNothing)
     const QByteArray old = QByteArray(712, 'x');
     root.writeFile(kRunning, old);
     w->FlexG->setRowCount(1);
-    w->JustSave();
+    w->files().JustSave();
     EXPECT_EQ(root.readFile(kRunning), old);
     // Time-based playout never writes the running playlist.
     store().TimeBasedPlayout = 1;
     fill(w, { { "06:00:00", "a.mpg", "10", "1", "0", "0", "0", "00:00:00", "00:00:11" } });
-    w->JustSave();
+    w->files().JustSave();
     EXPECT_EQ(root.readFile(kRunning), old);
 }
 
@@ -206,9 +209,9 @@ TEST_F(PlaylistSave, TheRunningPlaylistWritesItsThreeTextLists)
                 "", " 0010" },
             { "14/12/2026 06:10:30", "b.mpg", "300", "2", "0", "1", "0", "00:00:00",
                 "00:05:01" } });
-    w->JustSave();
+    w->files().JustSave();
     clock.advanceSecs(20);
-    w->JustSave();
+    w->files().JustSave();
 
     const QString logs = QString::fromLatin1(kData) + "\\PlayLogs\\";
     const QByteArray header1 = "Kelvane DATA SAVED ON 14/12/2026 09:30:00 AT 09:30:00\r\n";
@@ -249,7 +252,7 @@ TEST_F(PlaylistSave, SaveKeepsABackupThatRestoreBringsBack)
     fill(w,
         { { "14/12/2026 07:00:00", "b.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" },
             { "14/12/2026 07:01:00", "c.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" } });
-    w->JustSave();
+    w->files().JustSave();
     EXPECT_EQ(root.readFile(kRunning).size(), 2 * 712);
     w->cmdRestore->click();
     EXPECT_EQ(root.readFile(kRunning), saved);
@@ -275,7 +278,7 @@ TEST_F(PlaylistSave, CopiedRowsGoToAndComeFromFiles)
     w->LabelFrom->setText("3");
     w->LabelTo->setText("2");
     const QString name = QString::fromLatin1(kData) + "\\part";
-    w->CD82(name);
+    w->commands().CD82(name);
     EXPECT_EQ(messages.texts().last(), "Playlist saved as " + name + ".REF");
     EXPECT_EQ(w->LabelFrom->text(), "2");
     const QList<PlaylistRecord> part = readRows(name + ".REF");
@@ -284,12 +287,12 @@ TEST_F(PlaylistSave, CopiedRowsGoToAndComeFromFiles)
 
     // Add From File appends at the current time; Insert From File puts rows marked COPIED
     // before the current row.
-    w->CD7(name + ".REF");
+    w->commands().CD7(name + ".REF");
     EXPECT_EQ(column(w->FlexG, PlaylistColumn::File),
         (QStringList { "a.mpg", "b.mpg", "c.mpg", "b.mpg", "c.mpg" }));
     EXPECT_EQ(grid_cells::text(w->FlexG, 4, PlaylistColumn::Time), "14/12/2026 09:30:00");
     w->FlexG->setCurrentCell(2, 0);
-    w->CD8(name + ".REF");
+    w->commands().CD8(name + ".REF");
     EXPECT_EQ(column(w->FlexG, PlaylistColumn::File).mid(0, 4),
         (QStringList { "a.mpg", "b.mpg", "c.mpg", "b.mpg" }));
     EXPECT_EQ(grid_cells::text(w->FlexG, 2, PlaylistColumn::Time), "      COPIED");
@@ -301,7 +304,7 @@ TEST_F(PlaylistSave, CopiedRowsGoToAndComeFromFiles)
     PlaylistRecord unreadable;
     unreadable.From = 1e12;
     root.writeFile(QString::fromLatin1(kData) + "\\bad.ref", unreadable.encode().bytes());
-    w->CD7(QString::fromLatin1(kData) + "\\bad.ref");
+    w->commands().CD7(QString::fromLatin1(kData) + "\\bad.ref");
     EXPECT_EQ(messages.texts(), QStringList { "Invalid Playlist File..." });
     EXPECT_EQ(w->GridCopy->rowCount(), 0);
     EXPECT_EQ(w->FlexG->rowCount(), 8);

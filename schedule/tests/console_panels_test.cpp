@@ -281,27 +281,27 @@ TEST_F(ConsolePanelsTest, ScoreBarShowsAndHidesOnItsLayer)
     s.SCORETOP = 500;
     console_fake::Output *out = console_fake::output();
     out->timer("tmrDCricket")->start();
-    w->cmdCricketScore_Click();
+    SessionConsole::of(*w).onlineChanges().cmdCricketScore_Click();
     EXPECT_EQ(w->CricketButtonPressed, -1);
     EXPECT_EQ(journal(), (QStringList { "Play shockcricketscore",
                              "SetBitmapOverlay 32 pic 5 500 65280 255 0 0" }));
     EXPECT_FALSE(out->timer("tmrDCricket")->isActive());
     EXPECT_TRUE(out->timer("tmrCricketScoreswf")->isActive());
     journal().clear();
-    w->cmdCricketScore_Click();
+    SessionConsole::of(*w).onlineChanges().cmdCricketScore_Click();
     EXPECT_EQ(w->CricketButtonPressed, 0);
     EXPECT_EQ(journal(), QStringList { "SetOverlayAlpha 32 0" });
     // The hide leaves the score timers alone.
     EXPECT_TRUE(out->timer("tmrCricketScoreswf")->isActive());
     journal().clear();
-    w->ShowHideCricketScores(2);
+    SessionConsole::of(*w).onlineChanges().ShowHideCricketScores(2);
     EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(ConsolePanelsTest, PollBoxTextsAndLayer)
 {
     SettingsStore &s = store();
-    w->cmdSMSPoll_Click();
+    SessionConsole::of(*w).onlineChanges().cmdSMSPoll_Click();
     EXPECT_TRUE(journal().isEmpty()) << "no poll service identifier";
 
     s.JOVAKID = QStringLiteral("ABC");
@@ -312,7 +312,7 @@ TEST_F(ConsolePanelsTest, PollBoxTextsAndLayer)
     EXPECT_EQ(OnlineChanges::pollYesLine("ABC", "5555"),
         "For Yes type \rQUENVAR ABC Y\rand Send it to 5555");
     const QString no = "For No type \rQUENVAR ABC N\rand Send it to 5555";
-    w->cmdSMSPoll_Click();
+    SessionConsole::of(*w).onlineChanges().cmdSMSPoll_Click();
     EXPECT_EQ(journal(),
         (QStringList { "SetVariable shockPoll txtLine1 Rain today?",
             "SetVariable shockPoll txtLine2 For Yes type \rQUENVAR ABC Y\rand Send it to 5555",
@@ -325,7 +325,7 @@ TEST_F(ConsolePanelsTest, PollBoxTextsAndLayer)
     EXPECT_TRUE(out->timer("tmrPollswf")->isActive());
     EXPECT_EQ(out->findChild<QWidget *>("picPollswf")->size(), QSize(200, 150));
     journal().clear();
-    w->cmdSMSPoll_Click();
+    SessionConsole::of(*w).onlineChanges().cmdSMSPoll_Click();
     EXPECT_EQ(w->ShockPoll_Visible, 0);
     EXPECT_EQ(journal(), QStringList { "SetOverlayAlpha 0 0" });
     EXPECT_FALSE(out->timer("tmrPOLL")->isActive());
@@ -338,17 +338,17 @@ TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
     SettingsStore &s = store();
 
     // Info lines: nothing to start with every line off; then start and stop.
-    w->cmdStartStopInfoLines_Click();
+    SessionConsole::of(*w).onlineChanges().cmdStartStopInfoLines_Click();
     EXPECT_EQ(on.cmdStartStopInfoLines->text(), "Start");
     EXPECT_TRUE(journal().isEmpty());
     s.InfoLine3show = 1;
-    w->cmdStartStopInfoLines_Click();
+    SessionConsole::of(*w).onlineChanges().cmdStartStopInfoLines_Click();
     EXPECT_EQ(on.cmdStartStopInfoLines->text(), "Stop");
     EXPECT_EQ(w->InfoLinesStopped, 0);
     EXPECT_EQ(journal(), (QStringList { "tmrFlashNews_START 0", "tmrFlashNews_START 1",
                              "tmrFlashNews_START 2", "tmrFlashNews_START 3" }));
     journal().clear();
-    w->cmdStartStopInfoLines_Click();
+    SessionConsole::of(*w).onlineChanges().cmdStartStopInfoLines_Click();
     EXPECT_EQ(on.cmdStartStopInfoLines->text(), "Start");
     EXPECT_EQ(w->InfoLinesStopped, 1);
     EXPECT_EQ(journal(), QStringList { "HideInfoLinesOnly" });
@@ -387,12 +387,12 @@ TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
     console_fake::output()->BreakingNewsShowing = 1;
     on.cmdStartStopBreakingNews_Click();
     EXPECT_EQ(s.BreakingNewsOn, 0);
-    w->cmdMovieName_Click();
+    SessionConsole::of(*w).onlineChanges().cmdMovieName_Click();
     EXPECT_EQ(w->MovieNameShown, 1);
-    w->cmdMovieName_Click();
+    SessionConsole::of(*w).onlineChanges().cmdMovieName_Click();
     EXPECT_EQ(w->MovieNameShown, 0);
     s.ShowCrawlers = 1;
-    w->LoadOnlineVars();
+    SessionConsole::of(*w).onlineChanges().LoadOnlineVars();
     on.cmdWeatherBox->click();
     on.cmdNextScroll->click();
     on.cmdRefreshInfoLines->click();
@@ -404,10 +404,10 @@ TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
 
     // Scroll controls follow ShowCrawlers; the score windows need the channel on air.
     s.ShowCrawlers = 0;
-    w->LoadOnlineVars();
+    SessionConsole::of(*w).onlineChanges().LoadOnlineVars();
     EXPECT_FALSE(on.cmdScrollGoto->isEnabled());
     s.ShowCrawlers = 1;
-    w->LoadOnlineVars();
+    SessionConsole::of(*w).onlineChanges().LoadOnlineVars();
     EXPECT_TRUE(on.txtgoto->isEnabled());
     messages.clear();
     on.Command22->click();
@@ -560,7 +560,7 @@ TEST_F(ChromaTest, AspectRatioAndTheLoadedPanel)
     store().MOVIETOP = 20;
     store().MOVIEWIDTH = 640;
     store().MOVIEHEIGHT = 360;
-    w->SetAspectRatio();
+    SessionConsole::of(*w).chroma().SetAspectRatio();
     EXPECT_EQ(journal(), QStringList { "SetDestRect 10 20 640 360" });
     EXPECT_EQ(w->property("lblBackImage").toString(), chroma->lblBackImage->text());
 }

@@ -4,6 +4,7 @@
 #include "schedule/frmNSetFillerCat.h"
 #include "schedule/frmTBPLSelect.h"
 #include "schedule/frmVideoPoint.h"
+#include "schedule/session_console.h"
 #include "schedule/tests/schedule_editor_fixture.h"
 
 #include <QBrush>
@@ -167,7 +168,7 @@ TEST_F(ScheduleEditorTest, PickedListsGoIntoTheDoubleClickedCellWithinTheCap)
     select(100, 1);
     editor->MSHFlexGrid1_DblClick();
     select(10, 2); // the selection moves while the picker is open
-    w->REFSelected(kMovies + "Full.REF", "Full.REF", "M", 0);
+    SessionConsole::of(*w).editor().REFSelected(kMovies + "Full.REF", "Full.REF", "M", 0);
     EXPECT_FALSE(platform::windows::isLoaded("frmTBPLSelect"));
     EXPECT_EQ(at(100, 1), "Full.REF");
     EXPECT_EQ(at(100, 4), "30000");
@@ -177,7 +178,7 @@ TEST_F(ScheduleEditorTest, PickedListsGoIntoTheDoubleClickedCellWithinTheCap)
 
     select(110, 1);
     put(110, 4, "77");
-    w->REFSelected(kMovies + "Over.REF", "Over.REF", "M", 0);
+    SessionConsole::of(*w).editor().REFSelected(kMovies + "Over.REF", "Over.REF", "M", 0);
     EXPECT_EQ(messages.texts().last(), "Cannot add this playlist " + kMovies
             + "Over.REF as its too Long....\rShorten the playlist to 8 Hrs and try again");
     EXPECT_EQ(at(110, 1), "");
@@ -185,14 +186,15 @@ TEST_F(ScheduleEditorTest, PickedListsGoIntoTheDoubleClickedCellWithinTheCap)
 
     // A live slot of two hours.
     select(120, 1);
-    w->REFSelected("LIVE+", "LIVE+", "M", 7200);
+    SessionConsole::of(*w).editor().REFSelected("LIVE+", "LIVE+", "M", 7200);
     EXPECT_EQ(at(120, 1), "LIVE+");
     EXPECT_EQ(at(120, 4), "7200");
 
     // An ad list takes the ad duration column.
     writeList("C:\\Data\\playlists\\Ads\\Spots.REF", { { "a.avi", 95 } });
     select(130, 2);
-    w->REFSelected("C:\\Data\\playlists\\Ads\\Spots.REF", "Spots.REF", "A", 0);
+    SessionConsole::of(*w).editor().REFSelected(
+        "C:\\Data\\playlists\\Ads\\Spots.REF", "Spots.REF", "A", 0);
     EXPECT_EQ(at(130, 3), "95");
 
     // Once another date is shown, the double-clicked cell is gone: nothing is written.
@@ -200,7 +202,7 @@ TEST_F(ScheduleEditorTest, PickedListsGoIntoTheDoubleClickedCellWithinTheCap)
     editor->MSHFlexGrid1_DblClick();
     editor->MonthView1_DateClick(QDate(2009, 6, 6));
     messages.clear();
-    w->REFSelected(kMovies + "Full.REF", "Full.REF", "M", 0);
+    SessionConsole::of(*w).editor().REFSelected(kMovies + "Full.REF", "Full.REF", "M", 0);
     EXPECT_EQ(messages.texts(),
         QStringList { "The schedule of 05-06-2009 is no longer shown: nothing was written." });
     EXPECT_EQ(at(140, 1), "");
@@ -219,7 +221,7 @@ TEST_F(ScheduleEditorTest, ListsRunningPastMidnightCarryIntoTheNextDate)
         editor->GA10();
         writeList(kMovies + "Late.REF", { { "a.avi", int16_t(c.seconds) } });
         select(280, 1); // 23:10
-        w->REFSelected(kMovies + "Late.REF", "Late.REF", "M", 0);
+        SessionConsole::of(*w).editor().REFSelected(kMovies + "Late.REF", "Late.REF", "M", 0);
         if (c.carried == 0) {
             EXPECT_EQ(at(290, 4), "");
             EXPECT_FALSE(exists(dayFile("06-06-2009")));
@@ -441,15 +443,15 @@ TEST_F(ScheduleEditorTest, CopyDayScheduleOverTheFollowingDates)
     EXPECT_EQ(messages.all(), QStringList { "Copy Schedule|Copy Day Schedule for how many days?" });
     for (const char *count : { "0", "-3", "101", "abc", "0.4" }) {
         messages.clear();
-        w->GoaheadCD(QString::fromLatin1(count));
+        SessionConsole::of(*w).editor().GoaheadCD(QString::fromLatin1(count));
         EXPECT_TRUE(messages.all().isEmpty()) << count;
     }
-    w->GoaheadCD("7");
+    SessionConsole::of(*w).editor().GoaheadCD("7");
     EXPECT_EQ(messages.all(),
         QStringList { "Copy Schedule!|Are you sure to copy schedule\r\n for next 7 days?\r\nThis "
                       "will overwrite any programming made earlier for these days" });
     messages.clear();
-    w->GA7();
+    SessionConsole::of(*w).editor().GA7();
     for (int day = 6; day <= 12; ++day)
         EXPECT_EQ(root.readFile(dayFile(QStringLiteral("%1-06-2009").arg(day, 2, 10, QChar('0')))),
             saved)
@@ -465,25 +467,25 @@ TEST_F(ScheduleEditorTest, ExportWritesTheGridAsTabbedLines)
     put(200, 2, "Ads.REF");
     w->cmdExportSchedule->click();
     EXPECT_EQ(messages.all(), QStringList { "Export Schedule|Enter file name" });
-    w->GoaheadES("June");
+    SessionConsole::of(*w).editor().GoaheadES("June");
     EXPECT_EQ(messages.all().last(), "Save!|Save as MS Excel Format?\r\n'No' will save as text file");
-    w->GA6(6);
+    SessionConsole::of(*w).editor().GA6(6);
     const QByteArray expected = "Program Date : \t05-06-2009\r\n"
                                 "\tMovie Track\tAd Track\t\t\t\t\t\r\n"
                                 "12:30:00\tNoon.REF\t\t\t\t\t\t\r\n"
                                 "16:30:00\t\tAds.REF\t\t\t\t\t\r\n";
     EXPECT_EQ(root.readFile("C:\\Data\\data\\June.xls"), expected);
-    w->GA6(7);
+    SessionConsole::of(*w).editor().GA6(7);
     EXPECT_EQ(root.readFile("C:\\Data\\data\\June.txt"), expected);
 
     messages.clear();
-    w->GoaheadES("../June");
-    w->GA6(7);
+    SessionConsole::of(*w).editor().GoaheadES("../June");
+    SessionConsole::of(*w).editor().GA6(7);
     EXPECT_EQ(messages.texts().last(), "Cannot export to the file name ../June.txt");
     EXPECT_FALSE(QFile::exists(root.native("C:\\Data\\June.txt")));
-    w->GoaheadES("  ");
+    SessionConsole::of(*w).editor().GoaheadES("  ");
     messages.clear();
-    w->GA6(6);
+    SessionConsole::of(*w).editor().GA6(6);
     EXPECT_TRUE(messages.all().isEmpty());
 }
 

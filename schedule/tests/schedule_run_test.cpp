@@ -5,6 +5,7 @@
 #include "schedule/frmNSetFillerCat.h"
 #include "schedule/frmTBPLSelect.h"
 #include "schedule/frmVideoPoint.h"
+#include "schedule/session_console.h"
 #include "schedule/tests/schedule_editor_fixture.h"
 
 #include <QComboBox>
@@ -131,7 +132,8 @@ TEST_F(ScheduleEditorTest, PlanADayWithTheRealPlayers)
 
     // The ad wizard puts the generated ad into the 15:00 slot, its length from the player.
     select(182, 1);
-    w->REFSelected("C:\\Data\\playlists\\Movies\\Evening.REF", "Evening.REF", "M", 0);
+    SessionConsole::of(*w).editor().REFSelected(
+        "C:\\Data\\playlists\\Movies\\Evening.REF", "Evening.REF", "M", 0);
     w->Command20->click();
     auto *wizard = qobject_cast<frmAdWizard *>(platform::windows::find("frmAdWizard"));
     ASSERT_NE(wizard, nullptr);

@@ -326,7 +326,7 @@ TEST_F(SessionConsoleTest, EditionsDecideTheChromaTab)
     for (const Case &c : cases) {
         resetSession();
         store().*c.edition = 1;
-        w->HideOrShowCetainButtonsForSession();
+        SessionConsole::of(*w).HideOrShowCetainButtonsForSession();
         QList<bool> tabs;
         for (int t = 0; t < 4; ++t)
             tabs << w->SSTab2->isTabEnabled(t);
@@ -364,7 +364,7 @@ TEST_F(SessionConsoleTest, AlwaysCalibrateCatchesTheListUpWithTheClock)
         fill(kTwoItems);
         w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(c.startOffset)));
 
-        w->cmdStartPlaylist_Click();
+        SessionConsole::of(*w).cmdStartPlaylist_Click();
 
         EXPECT_EQ(filesOf(runningRows()), c.running);
         EXPECT_EQ(w->FlexG->rowCount(), c.gridRows);
@@ -394,7 +394,7 @@ TEST_F(SessionConsoleTest, CatchUpGoesThroughALoadedOutputWindow)
     fill(kTwoItems);
     w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(-100)));
 
-    w->cmdStartPlaylist_Click();
+    SessionConsole::of(*w).cmdStartPlaylist_Click();
 
     // The output window drops the record itself; the console does not drop it a second time.
     EXPECT_EQ(journal, QStringList { "DeleteTopVideo@0" });
@@ -409,7 +409,7 @@ TEST_F(SessionConsoleTest, CatchUpGoesThroughALoadedOutputWindow)
     journal.clear();
     fill(kTwoItems);
     w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(-100)));
-    w->cmdStartPlaylist_Click();
+    SessionConsole::of(*w).cmdStartPlaylist_Click();
     EXPECT_EQ(journal, QStringList { "DeleteTopVideo@0" });
     EXPECT_EQ(store().PlayPoint, 0);
     EXPECT_FALSE(w->cmdStopSession->isEnabled());
@@ -427,7 +427,7 @@ TEST_F(SessionConsoleTest, StartPlayOnARunningChannelSwitchesBackWithoutSaving)
     fill(kTwoItems);
     journal.clear();
 
-    w->cmdStartPlaylist_Click();
+    SessionConsole::of(*w).cmdStartPlaylist_Click();
 
     QStringList expected;
     for (int layer = 1; layer <= 10; ++layer)
@@ -473,7 +473,7 @@ TEST_F(SessionConsoleTest, StopTearsDownInOrderAndTracesEachStep)
         w->Check1->setChecked(false);
         if (c.items)
             fill(kTwoItems);
-        w->cmdStartPlaylist_Click();
+        SessionConsole::of(*w).cmdStartPlaylist_Click();
         ASSERT_NE(output(), nullptr);
         platform::windows::load(QStringLiteral("frmMonitor"));
         QTimer *refresh = output()->tmrRefreshScala;
@@ -482,7 +482,7 @@ TEST_F(SessionConsoleTest, StopTearsDownInOrderAndTracesEachStep)
         s.CrawlerRunning = 1;
         s.LiveIsOn = 1;
         w->Timer1->start();
-        w->Timer1_Timer();
+        SessionConsole::of(*w).controls().Timer1_Timer();
         EXPECT_EQ(s.PlaylistRunning, 1);
         w->RecalShiftSeconds = 30;
         w->Line2->show();
@@ -525,7 +525,7 @@ TEST_F(SessionConsoleTest, StopTearsDownInOrderAndTracesEachStep)
 
         // A second stop finds no output window and does not load one.
         journal.clear();
-        w->cmdStopSession_Click();
+        SessionConsole::of(*w).cmdStopSession_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(output(), nullptr);
         EXPECT_TRUE(journal.isEmpty());
@@ -541,7 +541,7 @@ TEST_F(SessionConsoleTest, StartLiveFreshOpensALiveSession)
     w->cmdPause->setEnabled(true);
     w->PictureMP3->setEnabled(false);
 
-    w->cmdStartLive_Click();
+    SessionConsole::of(*w).cmdStartLive_Click();
 
     EXPECT_EQ(journal, QStringList { "load live=1 rows=2 shown=0@0" });
     EXPECT_TRUE(output()->isVisible());
@@ -573,7 +573,7 @@ TEST_F(SessionConsoleTest, StartLiveOnARunningChannelSwitchesToLive)
     w->SSTab2->setCurrentIndex(1);
     journal.clear();
 
-    w->cmdStartLive_Click();
+    SessionConsole::of(*w).cmdStartLive_Click();
 
     EXPECT_EQ(journal, (QStringList { "HidePIP@0", "LiveStart@0" }));
     EXPECT_EQ(s.LiveSession, 1);
@@ -588,6 +588,7 @@ TEST_F(SessionConsoleTest, StartLiveOnARunningChannelSwitchesToLive)
 
 } // namespace
 
+#include "playlist/playlist_files.h"
 #include "session_console_test.moc"
 
 TEST_F(SessionConsoleTest, PlaybackButtonsHandTheirKeysToTheOutput)
@@ -639,7 +640,7 @@ TEST_F(SessionConsoleTest, PlayingProgressSavesAtExactlyFiveSecondsLeft)
         store().PlaylistRunning = 0;
         w->Check1->setChecked(c.firstOutput);
         store().PlayPoint = c.playPoint;
-        w->Timer1_Timer();
+        SessionConsole::of(*w).controls().Timer1_Timer();
         EXPECT_EQ(store().PlaylistRunning, 1);
         EXPECT_EQ(w->lblUnplayedDurn->text(), c.unplayed);
         EXPECT_EQ(QFile::exists(platform::paths::toNative(kRunning)), c.saved);
@@ -647,7 +648,7 @@ TEST_F(SessionConsoleTest, PlayingProgressSavesAtExactlyFiveSecondsLeft)
     }
     EXPECT_EQ(w->txtStartTime->text(), "093000");
     EXPECT_EQ(controls->width(), 8);
-    w->PictureShield_Click();
+    SessionConsole::of(*w).controls().PictureShield_Click();
     EXPECT_TRUE(controls->isHidden());
 }
 
@@ -675,11 +676,11 @@ TEST_F(SessionConsoleTest, AlignSavesUnsavedEditsThenDropsWhatHasPassed)
 
     // The grid's edits are not in PlayList.Ref yet; the output window is not loaded.
     fill({ { "14/12/2026 09:00:00", "old.mpg", "60" } });
-    w->JustSave();
+    w->files().JustSave();
     fill(kTwoItems);
     w->ListChanged = true;
     store().PlayPoint = 7;
-    w->GA11();
+    SessionConsole::of(*w).controls().GA11();
     EXPECT_EQ(output(), nullptr) << "aligning never loads the output window";
     EXPECT_EQ(filesOf(runningRows()), QStringList { "b.mpg" });
     EXPECT_EQ(store().PlayPoint, 40);
@@ -688,7 +689,7 @@ TEST_F(SessionConsoleTest, AlignSavesUnsavedEditsThenDropsWhatHasPassed)
     // A loaded output window aligns its own list.
     platform::windows::load(QStringLiteral("frmPlay"));
     journal.clear();
-    w->GA11();
+    SessionConsole::of(*w).controls().GA11();
     EXPECT_EQ(journal, QStringList { "DeletePowerOffVideos@0" });
 }
 

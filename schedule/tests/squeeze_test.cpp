@@ -313,7 +313,7 @@ TEST_F(SqueezeTest, CompressButtonTogglesAndRefusesDuringASpotAdBreak)
 
 TEST_F(SqueezeTest, ScheduledSqueezeRestoresAfterItsSeconds)
 {
-    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 20);
+    SessionConsole::of(*w).panels().squeeze().ContractVideoScheduled(QStringLiteral("x.jpg"), 20);
     EXPECT_EQ(store().VideoSqueezed, 1);
     EXPECT_TRUE(squeeze->tmrTBVertAdsDur->isActive());
     EXPECT_EQ(squeeze->tmrTBVertAdsDur->interval(), 1000);
@@ -329,7 +329,7 @@ TEST_F(SqueezeTest, ScheduledSqueezeRestoresAfterItsSeconds)
     EXPECT_EQ(store().VideoSqueezed, 0);
 
     // A zero duration restores at the first tick.
-    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 0);
+    SessionConsole::of(*w).panels().squeeze().ContractVideoScheduled(QStringLiteral("x.jpg"), 0);
     runToEnd();
     squeeze->tmrTBVertAdsDur_Timer();
     runToEnd();
@@ -339,7 +339,7 @@ TEST_F(SqueezeTest, ScheduledSqueezeRestoresAfterItsSeconds)
     // Fillers without RunVertForFillers: nothing, and no timer armed.
     calls().clear();
     out->PLAYINGFILLER = -1;
-    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 20);
+    SessionConsole::of(*w).panels().squeeze().ContractVideoScheduled(QStringLiteral("x.jpg"), 20);
     EXPECT_TRUE(calls().isEmpty());
     EXPECT_FALSE(squeeze->tmrTBVertAdsDur->isActive());
     EXPECT_EQ(store().VideoSqueezed, 0);
@@ -351,7 +351,7 @@ TEST_F(SqueezeTest, ScheduledSqueezeDuringAnAnimationRunsAfterIt)
     runToEnd();
     squeeze->ExpandVideo();
     EXPECT_TRUE(squeeze->animating());
-    w->ContractVideoScheduled(QStringLiteral("x.jpg"), 5);
+    SessionConsole::of(*w).panels().squeeze().ContractVideoScheduled(QStringLiteral("x.jpg"), 5);
     EXPECT_FALSE(squeeze->tmrTBVertAdsDur->isActive());
     runToEnd();
     EXPECT_TRUE(squeeze->tmrTBVertAdsDur->isActive());

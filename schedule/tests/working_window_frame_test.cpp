@@ -306,7 +306,7 @@ TEST_F(FrameTest, ActivationRelabelsMonitorAndEnablesStopDuringASessionOnTheSeco
         store().OutputOnSecondScreen = int16_t(c.second);
         store().PlaylistRunning = int16_t(c.playlistRunning);
         store().LiveIsOn = int16_t(c.liveIsOn);
-        w->Form_Activate();
+        w->frame().Form_Activate();
         EXPECT_EQ(w->cmdMonitor->text(), "Monitor");
         EXPECT_EQ(w->x(), 0);
         EXPECT_FALSE(w->MSHFlexGrid1->isHidden());
@@ -449,9 +449,6 @@ TEST_F(FrameTest, SmallHandlers)
     w->PictureCover->show();
     w->Label19_Click();
     EXPECT_FALSE(shown(w, w->PictureCover));
-    EXPECT_EQ(w->Max(2, 5), 5);
-    EXPECT_EQ(w->Min(2, 5), 2);
-    EXPECT_EQ(w->Max(-1.5, -2), -1.5);
 }
 
 } // namespace
