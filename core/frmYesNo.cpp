@@ -2,6 +2,7 @@
 
 #include "core/dialog_look.h"
 #include "core/dialog_replies.h"
+#include "platform/named_widget.h"
 #include "platform/windows.h"
 
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ frmYesNo::frmYesNo()
     Frame1 = messageFrame(this, QRect(8, 8, 290, 130));
     lblInstruction = redMessage(Frame1);
 
-    lblCode = new QLabel(this);
+    lblCode = named(new QLabel(this), QStringLiteral("lblCode"));
     lblCode->hide();
 
     Command1 = dialogButton(QStringLiteral("Yes"), this, QRect(50, 148, 90, 34));
