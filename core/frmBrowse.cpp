@@ -61,10 +61,12 @@ frmBrowse::frmBrowse()
     // A double click selects like a single one; only "OK" hands the file over.
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmBrowse::File1_Click);
 
-    Command2 = dialogButton(QStringLiteral("&OK"), this, QRect(148, 320, 73, 25));
+    Command2 = named(dialogButton(QStringLiteral("&OK"), this, QRect(148, 320, 73, 25)),
+        QStringLiteral("Command2"));
     Command2->setToolTip(QStringLiteral("OK"));
     connect(Command2, &QPushButton::clicked, this, &frmBrowse::Command2_Click);
-    Command1 = dialogButton(QStringLiteral("E&xit"), this, QRect(228, 320, 73, 25));
+    Command1 = named(dialogButton(QStringLiteral("E&xit"), this, QRect(228, 320, 73, 25)),
+        QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Exit this screen"));
     connect(Command1, &QPushButton::clicked, this, &frmBrowse::Command1_Click);
 

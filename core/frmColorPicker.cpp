@@ -164,7 +164,8 @@ frmColorPicker::frmColorPicker()
         connect(scColor[i], &QScrollBar::valueChanged, this, [this, i] { scColor_Change(i); });
     }
 
-    Command2 = dialogButton(QStringLiteral("Transparent"), this, twips(360, 2880, 2220, 420));
+    Command2 = named(dialogButton(QStringLiteral("Transparent"), this, twips(360, 2880, 2220, 420)),
+        QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, &frmColorPicker::Command2_Click);
 
     // The three views and the three reductions are one option group.
@@ -189,9 +190,11 @@ frmColorPicker::frmColorPicker()
     }
     opModify[0]->setChecked(true);
 
-    Command1 = dialogButton(QStringLiteral("&OK"), this, twips(360, 3960, 1020, 420));
+    Command1 = named(dialogButton(QStringLiteral("&OK"), this, twips(360, 3960, 1020, 420)),
+        QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmColorPicker::Command1_Click);
-    btExit = dialogButton(QStringLiteral("E&xit"), this, twips(1560, 3960, 1020, 420));
+    btExit = named(dialogButton(QStringLiteral("E&xit"), this, twips(1560, 3960, 1020, 420)),
+        QStringLiteral("btExit"));
     connect(btExit, &QPushButton::clicked, this, &frmColorPicker::btExit_Click);
 
     pcMain = named(new PickerBox(this, 2), QStringLiteral("pcMain"));

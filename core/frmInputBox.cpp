@@ -31,9 +31,11 @@ frmInputBox::frmInputBox()
     lblCode = named(new QLabel(this), QStringLiteral("lblCode"));
     lblCode->hide();
 
-    Command1 = dialogButton(QStringLiteral("OK"), this, QRect(90, 72, 80, 34));
+    Command1 = named(dialogButton(QStringLiteral("OK"), this, QRect(90, 72, 80, 34)),
+        QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmInputBox::Command1_Click);
-    Command2 = dialogButton(QStringLiteral("Cancel"), this, QRect(183, 72, 80, 34));
+    Command2 = named(dialogButton(QStringLiteral("Cancel"), this, QRect(183, 72, 80, 34)),
+        QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, &frmInputBox::Command2_Click);
 
     centreOnScreen(this);

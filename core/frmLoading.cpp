@@ -31,7 +31,7 @@ frmLoading::frmLoading()
     Image1->setGeometry(rect());
     Image1->setPixmap(picture);
 
-    Frame1 = messageFrame(this, QRect(150, 10, 143, 367));
+    Frame1 = named(messageFrame(this, QRect(150, 10, 143, 367)), QStringLiteral("Frame1"));
     QPalette white = Frame1->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     Frame1->setPalette(white);
