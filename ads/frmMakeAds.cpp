@@ -59,10 +59,9 @@ constexpr int kTextWidth = 16383;
 const std::array<int, 3> kBoxLefts { 0, 140, 660 };
 const std::array<int, 3> kBoxWidths { 140, 520, 140 };
 
-template <typename T>
-T *named(const char *name, T *widget)
+template <typename T> T *named(const QString &name, T *widget)
 {
-    widget->setObjectName(QLatin1String(name));
+    widget->setObjectName(name);
     return widget;
 }
 
@@ -205,11 +204,11 @@ void frmMakeAds::buildCanvas()
     CrwBox2003->setGeometry(0, 320, 720, 250);
     platform::setBackColor(CrwBox2003, 0);
     for (int i = 0; i < 3; ++i) {
-        xpic4[i] = named("xpic4", new QLabel(CrwBox2003));
+        xpic4[i] = named(QStringLiteral("xpic4(%1)").arg(i), new QLabel(CrwBox2003));
         xpic4[i]->setProperty("Index", i);
         xpic4[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         xpic4[i]->setGeometry(kBoxLefts[i], 0, kBoxWidths[i], 75);
-        AniGIF1[i] = named("AniGIF1", new QLabel(CrwBox2003));
+        AniGIF1[i] = named(QStringLiteral("AniGIF1(%1)").arg(i), new QLabel(CrwBox2003));
         AniGIF1[i]->setProperty("Index", i);
         AniGIF1[i]->setMovie(new QMovie(AniGIF1[i]));
         AniGIF1[i]->installEventFilter(this);
@@ -262,16 +261,18 @@ void frmMakeAds::buildGraphicsTab(QWidget *tab)
     const int mapLefts[3] = { 480, 520, 700 };
     const int mapWidths[3] = { 40, 180, 40 };
     for (int i = 0; i < 3; ++i) {
-        P1[i] = named("P1", new QLabel(tab));
+        P1[i] = named(QStringLiteral("P1(%1)").arg(i), new QLabel(tab));
         P1[i]->setProperty("Index", i);
         P1[i]->setFrameShape(QFrame::Box);
         P1[i]->setGeometry(mapLefts[i], 24, mapWidths[i], 30);
         P1[i]->installEventFilter(this);
-        lblPlacement[i] = named("lblPlacement", new QLabel(QLatin1String(captions[i]), tab));
+        lblPlacement[i] = named(
+            QStringLiteral("lblPlacement(%1)").arg(i), new QLabel(QLatin1String(captions[i]), tab));
         lblPlacement[i]->setProperty("Index", i);
         lblPlacement[i]->setGeometry(mapLefts[i], 56, mapWidths[i] + 40, 16);
         lblPlacement[i]->installEventFilter(this);
-        Check1[i] = named("Check1", new QCheckBox(QStringLiteral("Pic%1").arg(i + 1), tab));
+        Check1[i] = named(QStringLiteral("Check1(%1)").arg(i),
+            new QCheckBox(QStringLiteral("Pic%1").arg(i + 1), tab));
         Check1[i]->setProperty("Index", i);
         Check1[i]->setGeometry(480 + 60 * i, 76, 56, 20);
     }

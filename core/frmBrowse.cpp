@@ -6,6 +6,7 @@
 #include "core/file_listing.h"
 #include "core/folder_lists.h"
 #include "core/store.h"
+#include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
 
@@ -35,11 +36,11 @@ frmBrowse::frmBrowse()
 
     lblLookIn = new QLabel(QStringLiteral("Look In:"), this);
     lblLookIn->setGeometry(16, 12, 56, 20);
-    Combo2 = new QComboBox(this);
+    Combo2 = named(new QComboBox(this), QStringLiteral("Combo2"));
     Combo2->setGeometry(76, 8, 64, 24);
     connect(Combo2, &QComboBox::activated, this, &frmBrowse::Combo2_Click);
 
-    Dir1 = new DirListBox(this);
+    Dir1 = named(new DirListBox(this), QStringLiteral("Dir1"));
     Dir1->setGeometry(16, 40, 201, 258);
     // One click opens a folder, up or down.
     connect(
@@ -48,27 +49,30 @@ frmBrowse::frmBrowse()
         [this](QTreeWidgetItem *item) { Dir1_Click(item); });
 
     // Made before the file list, which covers them until save mode shortens it.
-    lblFileName = new QLabel(QStringLiteral("File Name"), this);
+    lblFileName
+        = named(new QLabel(QStringLiteral("File Name"), this), QStringLiteral("lblFileName"));
     lblFileName->setGeometry(232, 248, 201, 20);
-    Text2 = new QLineEdit(this);
+    Text2 = named(new QLineEdit(this), QStringLiteral("Text2"));
     Text2->setGeometry(232, 272, 201, 25);
 
-    File1 = new QListWidget(this);
+    File1 = named(new QListWidget(this), QStringLiteral("File1"));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     File1->setGeometry(232, 40, 201, kFileListHeight);
     // A double click selects like a single one; only "OK" hands the file over.
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmBrowse::File1_Click);
 
-    Command2 = dialogButton(QStringLiteral("&OK"), this, QRect(148, 320, 73, 25));
+    Command2 = named(dialogButton(QStringLiteral("&OK"), this, QRect(148, 320, 73, 25)),
+        QStringLiteral("Command2"));
     Command2->setToolTip(QStringLiteral("OK"));
     connect(Command2, &QPushButton::clicked, this, &frmBrowse::Command2_Click);
-    Command1 = dialogButton(QStringLiteral("E&xit"), this, QRect(228, 320, 73, 25));
+    Command1 = named(dialogButton(QStringLiteral("E&xit"), this, QRect(228, 320, 73, 25)),
+        QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Exit this screen"));
     connect(Command1, &QPushButton::clicked, this, &frmBrowse::Command1_Click);
 
-    lblCode = new QLabel(this);
+    lblCode = named(new QLabel(this), QStringLiteral("lblCode"));
     lblCode->hide();
-    Text1 = new QLineEdit(this);
+    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
 }
 

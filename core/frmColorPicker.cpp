@@ -8,6 +8,7 @@
 #include "core/window_hooks.h"
 #include "platform/back_color.h"
 #include "platform/handles.h"
+#include "platform/named_widget.h"
 #include "platform/rich_text_box.h"
 #include "platform/units.h"
 #include "platform/user_settings.h"
@@ -124,16 +125,16 @@ frmColorPicker::frmColorPicker()
     setFixedSize(platform::twipsToPixels(7815), platform::twipsToPixels(4620));
     const QCursor pointer = pickerCursor();
 
-    lbGetColor = new QLabel(QStringLiteral("Color:"), this);
+    lbGetColor = named(new QLabel(QStringLiteral("Color:"), this), QStringLiteral("lbGetColor"));
     lbGetColor->move(twips(360, 90, 0, 0).topLeft());
-    lbColor = new PickerBox(this, 2);
+    lbColor = named(new PickerBox(this, 2), QStringLiteral("lbColor"));
     lbColor->setGeometry(twips(360, 360, 2220, 645));
     lbColor->setCursor(pointer);
     connect(lbColor, &PickerBox::pressed, this,
         [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &pos) { lbColor_MouseDown(pos); });
     const char *const tips[] = { "Current color", "Invert color", "White", "Black" };
     for (int i = 0; i < 4; ++i) {
-        pcSmall[i] = new PickerBox(lbColor);
+        pcSmall[i] = named(new PickerBox(lbColor), QStringLiteral("pcSmall(%1)").arg(i));
         pcSmall[i]->setGeometry(0, 2, 8, 8);
         pcSmall[i]->setToolTip(QString::fromLatin1(tips[i]));
         connect(pcSmall[i], &PickerBox::pressed, this,
@@ -142,26 +143,29 @@ frmColorPicker::frmColorPicker()
     pcSmall[2]->setBackColor(kWhite);
     pcSmall[3]->setBackColor(0);
 
-    Frame1 = new QGroupBox(this);
+    Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
     Frame1->setGeometry(twips(360, 1080, 2220, 1635));
     const char *const rgbNames[] = { "R", "G", "B" };
     const int32_t rgbColours[] = { rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255) };
     for (int i = 0; i < 3; ++i) {
-        lbRGB[i] = new QLabel(QString::fromLatin1(rgbNames[i]), Frame1);
+        lbRGB[i] = named(new QLabel(QString::fromLatin1(rgbNames[i]), Frame1),
+            QStringLiteral("lbRGB(%1)").arg(i));
         lbRGB[i]->setGeometry(8, 10 + 34 * i, 16, 20);
         lbRGB[i]->setAlignment(Qt::AlignCenter);
         QPalette white = lbRGB[i]->palette();
         white.setColor(QPalette::WindowText, Qt::white);
         lbRGB[i]->setPalette(white);
         platform::setBackColor(lbRGB[i], rgbColours[i]);
-        scColor[i] = new QScrollBar(Qt::Horizontal, Frame1);
+        scColor[i]
+            = named(new QScrollBar(Qt::Horizontal, Frame1), QStringLiteral("scColor(%1)").arg(i));
         scColor[i]->setGeometry(30, 10 + 34 * i, 106, 20);
         scColor[i]->setRange(0, 255);
         scColor[i]->setPageStep(16);
         connect(scColor[i], &QScrollBar::valueChanged, this, [this, i] { scColor_Change(i); });
     }
 
-    Command2 = dialogButton(QStringLiteral("Transparent"), this, twips(360, 2880, 2220, 420));
+    Command2 = named(dialogButton(QStringLiteral("Transparent"), this, twips(360, 2880, 2220, 420)),
+        QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, &frmColorPicker::Command2_Click);
 
     // The three views and the three reductions are one option group.
@@ -170,33 +174,37 @@ frmColorPicker::frmColorPicker()
     const QRect viewPlaces[] = { twips(360, 3480, 1140, 300), twips(1560, 3480, 1140, 300),
         twips(360, 5700, 1500, 300) };
     for (int i = 0; i < 3; ++i) {
-        opPal[i] = new QRadioButton(QString::fromLatin1(views[i]), this);
+        opPal[i] = named(new QRadioButton(QString::fromLatin1(views[i]), this),
+            QStringLiteral("opPal(%1)").arg(i));
         opPal[i]->setGeometry(viewPlaces[i]);
         options->addButton(opPal[i]);
         connect(opPal[i], &QRadioButton::clicked, this, [this, i] { opPal_Click(i); });
     }
     const char *const reductions[] = { "24-bit color", "16-bit color", "Web safe color" };
     for (int i = 0; i < 3; ++i) {
-        opModify[i] = new QRadioButton(QString::fromLatin1(reductions[i]), this);
+        opModify[i] = named(new QRadioButton(QString::fromLatin1(reductions[i]), this),
+            QStringLiteral("opModify(%1)").arg(i));
         opModify[i]->setGeometry(twips(360 + 1800 * i, 5250, 1700, 300));
         options->addButton(opModify[i]);
         connect(opModify[i], &QRadioButton::clicked, this, [this, i] { opModify_Click(i); });
     }
     opModify[0]->setChecked(true);
 
-    Command1 = dialogButton(QStringLiteral("&OK"), this, twips(360, 3960, 1020, 420));
+    Command1 = named(dialogButton(QStringLiteral("&OK"), this, twips(360, 3960, 1020, 420)),
+        QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmColorPicker::Command1_Click);
-    btExit = dialogButton(QStringLiteral("E&xit"), this, twips(1560, 3960, 1020, 420));
+    btExit = named(dialogButton(QStringLiteral("E&xit"), this, twips(1560, 3960, 1020, 420)),
+        QStringLiteral("btExit"));
     connect(btExit, &QPushButton::clicked, this, &frmColorPicker::btExit_Click);
 
-    pcMain = new PickerBox(this, 2);
+    pcMain = named(new PickerBox(this, 2), QStringLiteral("pcMain"));
     pcMain->setGeometry(twips(2880, 360, 3900, 3900));
     pcMain->setCursor(pointer);
     connect(pcMain, &PickerBox::pressed, this, &frmColorPicker::pcMain_MouseDown);
     connect(pcMain, &PickerBox::moved, this, &frmColorPicker::pcMain_MouseMove);
     connect(pcMain, &PickerBox::released, this, [this] { pcMain_MouseUp(); });
 
-    pcVertical = new PickerBox(this, 2);
+    pcVertical = named(new PickerBox(this, 2), QStringLiteral("pcVertical"));
     pcVertical->setGeometry(twips(7200, 360, 330, 3900));
     pcVertical->setToolTip(QStringLiteral("Shift + click to make a gradient"));
     pcVertical->setCursor(pointer);
@@ -205,39 +213,42 @@ frmColorPicker::frmColorPicker()
         [this](Qt::MouseButton, Qt::KeyboardModifiers m, const QPoint &pos) { pcVertical_MouseUp(m, pos); });
 
     // Below the visible client area: reached from the keyboard.
-    Frame2 = new QGroupBox(this);
+    Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
     Frame2->setGeometry(twips(360, 4800, 7000, 1400));
     const char *const fieldNames[] = { "&Long:", "&Hex:", "&RGB:" };
     const char *const copyNames[] = { "&1", "&2", "&3" };
     for (int i = 0; i < 3; ++i) {
-        lbCol[i] = new QLabel(QString::fromLatin1(fieldNames[i]), Frame2);
+        lbCol[i] = named(new QLabel(QString::fromLatin1(fieldNames[i]), Frame2),
+            QStringLiteral("lbCol(%1)").arg(i));
         lbCol[i]->setGeometry(8, 8 + 26 * i, 50, 22);
         lbCol[i]->installEventFilter(this);
-        txCol[i] = new QLineEdit(Frame2);
+        txCol[i] = named(new QLineEdit(Frame2), QStringLiteral("txCol(%1)").arg(i));
         txCol[i]->setGeometry(60, 8 + 26 * i, 120, 22);
         txCol[i]->installEventFilter(this);
         lbCol[i]->setBuddy(txCol[i]);
-        btCopy[i] = new QPushButton(QString::fromLatin1(copyNames[i]), Frame2);
+        btCopy[i] = named(new QPushButton(QString::fromLatin1(copyNames[i]), Frame2),
+            QStringLiteral("btCopy(%1)").arg(i));
         btCopy[i]->setGeometry(186, 8 + 26 * i, 26, 22);
         btCopy[i]->setToolTip(QStringLiteral("Copy to clipboard"));
         connect(btCopy[i], &QPushButton::clicked, this, [this, i] { btCopy_Click(i); });
     }
-    Label2 = new QLabel(QStringLiteral("&IE 4+"), Frame2);
+    Label2 = named(new QLabel(QStringLiteral("&IE 4+"), Frame2), QStringLiteral("Label2"));
     Label2->setGeometry(230, 8, 50, 22);
-    cbWeb = new QComboBox(Frame2);
+    cbWeb = named(new QComboBox(Frame2), QStringLiteral("cbWeb"));
     cbWeb->setGeometry(280, 8, 170, 22);
     cbWeb->setToolTip(QStringLiteral("Lists the colors supported by Internet Explorer 4+"));
     Label2->setBuddy(cbWeb);
     connect(cbWeb, &QComboBox::currentIndexChanged, this, &frmColorPicker::cbWeb_Click);
 
-    btPick = new QPushButton(QStringLiteral("&Pick from screen"), this);
+    btPick = named(
+        new QPushButton(QStringLiteral("&Pick from screen"), this), QStringLiteral("btPick"));
     btPick->setGeometry(twips(5400, 5700, 2000, 360));
     connect(btPick, &QPushButton::clicked, this, &frmColorPicker::btPick_Click);
 
-    Label1 = new QLabel(QStringLiteral("Slots:"), this);
+    Label1 = named(new QLabel(QStringLiteral("Slots:"), this), QStringLiteral("Label1"));
     Label1->setGeometry(twips(360, 6300, 700, 285));
     for (int i = 0; i < 11; ++i) {
-        lbSlot[i] = new QLabel(this);
+        lbSlot[i] = named(new QLabel(this), QStringLiteral("lbSlot(%1)").arg(i));
         lbSlot[i]->setGeometry(twips(1080 + 360 * i, 6300, 300, 285));
         lbSlot[i]->setFrameShape(QFrame::Box);
         lbSlot[i]->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "core/dialog_look.h"
 #include "core/dialog_replies.h"
+#include "platform/named_widget.h"
 #include "platform/windows.h"
 
 #include <QKeyEvent>
@@ -18,20 +19,23 @@ frmInputBox::frmInputBox()
     setUpMessageWindow(this, 353, 118);
 
     // Made first, so it leads the tab order and holds the focus when the window opens.
-    Text1 = new QLineEdit(this);
+    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->setGeometry(8, 32, 337, 26);
     Text1->setFocus();
 
-    lblInstruction = new QLabel(QStringLiteral("Enter the File Name to save as :"), this);
+    lblInstruction = named(new QLabel(QStringLiteral("Enter the File Name to save as :"), this),
+        QStringLiteral("lblInstruction"));
     lblInstruction->setTextFormat(Qt::PlainText);
     lblInstruction->setGeometry(8, 6, 337, 22);
 
-    lblCode = new QLabel(this);
+    lblCode = named(new QLabel(this), QStringLiteral("lblCode"));
     lblCode->hide();
 
-    Command1 = dialogButton(QStringLiteral("OK"), this, QRect(90, 72, 80, 34));
+    Command1 = named(dialogButton(QStringLiteral("OK"), this, QRect(90, 72, 80, 34)),
+        QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmInputBox::Command1_Click);
-    Command2 = dialogButton(QStringLiteral("Cancel"), this, QRect(183, 72, 80, 34));
+    Command2 = named(dialogButton(QStringLiteral("Cancel"), this, QRect(183, 72, 80, 34)),
+        QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, &frmInputBox::Command2_Click);
 
     centreOnScreen(this);

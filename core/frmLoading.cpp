@@ -1,6 +1,7 @@
 #include "core/frmLoading.h"
 
 #include "core/dialog_look.h"
+#include "platform/named_widget.h"
 #include "platform/windows.h"
 
 #include <QFrame>
@@ -26,11 +27,11 @@ frmLoading::frmLoading()
         gradient.setColorAt(1, QColor(120, 20, 60));
         painter.fillRect(picture.rect(), gradient);
     }
-    Image1 = new QLabel(this);
+    Image1 = named(new QLabel(this), QStringLiteral("Image1"));
     Image1->setGeometry(rect());
     Image1->setPixmap(picture);
 
-    Frame1 = messageFrame(this, QRect(150, 10, 143, 367));
+    Frame1 = named(messageFrame(this, QRect(150, 10, 143, 367)), QStringLiteral("Frame1"));
     QPalette white = Frame1->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     Frame1->setPalette(white);

@@ -183,7 +183,7 @@ frmMain::frmMain()
         // Four years sit on the main panel, the last one at the window's foot.
         QWidget *parent = i < 4 ? static_cast<QWidget *>(Picture1) : this;
         lblYear[i] = new QLabel(parent);
-        lblYear[i]->setObjectName(QStringLiteral("lblYear_%1").arg(i));
+        lblYear[i]->setObjectName(QStringLiteral("lblYear(%1)").arg(i));
         lblYear[i]->setStyleSheet(QStringLiteral("color: white;"));
         lblYear[i]->setGeometry(i < 4 ? 20 + i * 100 : menuSize().width() - 60,
                                 menuSize().height() - 24, 50, 18);
@@ -211,8 +211,13 @@ QPushButton *frmMain::menuButton(QWidget *panel, const char *name, const QString
                                  int index)
 {
     auto *button = new QPushButton(caption, panel);
-    button->setObjectName(QLatin1String(name));
-    button->setProperty("Index", index);
+    // An element of a button array is found as name(index).
+    if (index < 0) {
+        button->setObjectName(QLatin1String(name));
+    } else {
+        button->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+        button->setProperty("Index", index);
+    }
     const int slot = panel->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly).size() - 1;
     const int width = 200;
     button->setGeometry((panel->width() - width) / 2, 190 + slot * 50, width, 40);
@@ -247,7 +252,7 @@ void frmMain::buildMenuButtons()
             if (!name)
                 break;
             if (qstrcmp(name, "StyleButtonNews") == 0) {
-                StyleButtonNews = menuButton(panel, name, QStringLiteral("News"), 0);
+                StyleButtonNews = menuButton(panel, name, QStringLiteral("News"), -1);
                 connect(StyleButtonNews, &QPushButton::clicked, this, &frmMain::StyleButtonNews_Click);
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "core/frmMsgBox.h"
 
 #include "core/dialog_look.h"
+#include "platform/named_widget.h"
 #include "platform/windows.h"
 
 #include <QKeyEvent>
@@ -13,10 +14,11 @@ frmMsgBox::frmMsgBox()
     setUpMessageWindow(this, 330, 215);
     setWindowTitle(QStringLiteral("Message!"));
 
-    Frame1 = messageFrame(this, QRect(8, 8, 314, 150));
-    lblMsg = redMessage(Frame1);
+    Frame1 = named(messageFrame(this, QRect(8, 8, 314, 150)), QStringLiteral("Frame1"));
+    lblMsg = named(redMessage(Frame1), QStringLiteral("lblMsg"));
 
-    Command1 = dialogButton(QStringLiteral("OK"), this, QRect(125, 168, 80, 34));
+    Command1 = named(dialogButton(QStringLiteral("OK"), this, QRect(125, 168, 80, 34)),
+        QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmMsgBox::Command1_Click);
 
     centreOnScreen(this);

@@ -2,6 +2,7 @@
 
 #include "core/dialog_look.h"
 #include "core/dialog_replies.h"
+#include "platform/named_widget.h"
 #include "platform/windows.h"
 
 #include <QKeyEvent>
@@ -25,15 +26,17 @@ frmYesNo::frmYesNo()
 {
     setUpMessageWindow(this, 306, 195);
 
-    Frame1 = messageFrame(this, QRect(8, 8, 290, 130));
-    lblInstruction = redMessage(Frame1);
+    Frame1 = named(messageFrame(this, QRect(8, 8, 290, 130)), QStringLiteral("Frame1"));
+    lblInstruction = named(redMessage(Frame1), QStringLiteral("lblInstruction"));
 
-    lblCode = new QLabel(this);
+    lblCode = named(new QLabel(this), QStringLiteral("lblCode"));
     lblCode->hide();
 
-    Command1 = dialogButton(QStringLiteral("Yes"), this, QRect(50, 148, 90, 34));
+    Command1 = named(dialogButton(QStringLiteral("Yes"), this, QRect(50, 148, 90, 34)),
+        QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmYesNo::Command1_Click);
-    Command2 = dialogButton(QStringLiteral("No"), this, QRect(166, 148, 90, 34));
+    Command2 = named(dialogButton(QStringLiteral("No"), this, QRect(166, 148, 90, 34)),
+        QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, &frmYesNo::Command2_Click);
 
     centreOnScreen(this);

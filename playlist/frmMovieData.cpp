@@ -308,6 +308,7 @@ void frmMovieData::buildConsole(QLayout *into)
     QWidget *playList = new QWidget;
     QWidget *onlineChanges = new QWidget;
     QWidget *chromaKeying = new QWidget;
+    liveVideo->setObjectName(QStringLiteral("Picture6"));
     SSTab2->addTab(liveVideo, QStringLiteral("Live Video"));
     SSTab2->addTab(playList, QStringLiteral("Play List"));
     SSTab2->addTab(onlineChanges, QStringLiteral("Online Changes"));

@@ -53,8 +53,8 @@ frmMultiFileSelector::frmMultiFileSelector()
     Command1 = namedButton(this, QStringLiteral("Command1"), QStringLiteral("Select >>"));
     Command5 = namedButton(this, QStringLiteral("Command5"), QStringLiteral("< Remove"));
     Command2 = namedButton(this, QStringLiteral("Command2"), QStringLiteral("<< Remove All"));
-    cmdDone[0] = namedButton(this, QStringLiteral("cmdDone0"), QStringLiteral("&Add"));
-    cmdDone[1] = namedButton(this, QStringLiteral("cmdDone1"), QStringLiteral("&Insert"));
+    cmdDone[0] = namedButton(this, QStringLiteral("cmdDone(0)"), QStringLiteral("&Add"));
+    cmdDone[1] = namedButton(this, QStringLiteral("cmdDone(1)"), QStringLiteral("&Insert"));
     Command3 = namedButton(this, QStringLiteral("Command3"), QStringLiteral("E&xit"));
     lblStatus = named(new QLabel(QStringLiteral("Multiple Select Status"), this), QStringLiteral("lblStatus"));
     Label2 = named(new QLabel(this), QStringLiteral("Label2"));

@@ -35,11 +35,11 @@ frmVideoInstructions::frmVideoInstructions()
     for (int i = 0; i < 4; ++i) {
         const size_t k = size_t(i);
         chkLogo[k] = new QCheckBox(QStringLiteral("Show Logo%1").arg(i + 1), logos);
-        chkLogo[k]->setObjectName(QStringLiteral("chkLogo%1").arg(i));
+        chkLogo[k]->setObjectName(QStringLiteral("chkLogo(%1)").arg(i));
         lblLogoFile[k] = new QLabel(logos);
-        lblLogoFile[k]->setObjectName(QStringLiteral("lblLogoFile%1").arg(i));
+        lblLogoFile[k]->setObjectName(QStringLiteral("lblLogoFile(%1)").arg(i));
         cmdSelFile[k] = new QPushButton(QStringLiteral(".."), logos);
-        cmdSelFile[k]->setObjectName(QStringLiteral("cmdSelFile%1").arg(i));
+        cmdSelFile[k]->setObjectName(QStringLiteral("cmdSelFile(%1)").arg(i));
         grid->addWidget(chkLogo[k], i + 1, 0);
         grid->addWidget(lblLogoFile[k], i + 1, 1);
         grid->addWidget(cmdSelFile[k], i + 1, 2);

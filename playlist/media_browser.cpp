@@ -4,6 +4,7 @@
 #include "core/extra_category_record.h"
 #include "core/helpers.h"
 #include "core/store.h"
+#include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/value_rules.h"
@@ -32,15 +33,16 @@ const QString kNoDecoders = QStringLiteral("No proper Decoders to Open this File
 MediaBrowser::MediaBrowser(QWidget *parent)
     : QWidget(parent)
 {
-    SSTab1 = new QTabWidget(this);
+    SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"));
     for (int tab = 0; tab <= MoreTab; ++tab) {
         if (tab == MoreTab) {
-            Picture11 = new QWidget;
-            Combo1 = new QComboBox(Picture11);
+            Picture11 = named(new QWidget, QStringLiteral("Picture11"));
+            Combo1 = named(new QComboBox(Picture11), QStringLiteral("Combo1"));
             Combo1->setEditable(true);
             Combo1->setInsertPolicy(QComboBox::NoInsert);
             Combo1->setEditText(QStringLiteral("Combo1"));
-            LabelMessage = new QLabel(QStringLiteral("Select"), Picture11);
+            LabelMessage = named(
+                new QLabel(QStringLiteral("Select"), Picture11), QStringLiteral("LabelMessage"));
             FileForTab[ExtraList] = new FileListBox(Picture11);
             auto *box = new QVBoxLayout(Picture11);
             box->addWidget(Combo1);
@@ -56,32 +58,39 @@ MediaBrowser::MediaBrowser(QWidget *parent)
         FileListBox *list = FileForTab[index];
         if (!list)
             continue;
-        list->setObjectName(QStringLiteral("FileForTab_%1").arg(index));
+        list->setObjectName(QStringLiteral("FileForTab(%1)").arg(index));
         connect(list, &FileListBox::Click, this, [this, index] { FileForTab_Click(index); });
         connect(list, &FileListBox::DblClick, this, [this, index] { FileForTab_DblClick(index); });
     }
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
 
-    cmdRefresh = new QPushButton(QStringLiteral("Refresh"), this);
+    cmdRefresh
+        = named(new QPushButton(QStringLiteral("Refresh"), this), QStringLiteral("cmdRefresh"));
     connect(cmdRefresh, &QPushButton::clicked, this, &MediaBrowser::RefreshMediaLists);
 
-    Picture2 = new QWidget(this);
-    PexorLoad = new Pexor(Picture2);
+    Picture2 = named(new QWidget(this), QStringLiteral("Picture2"));
+    PexorLoad = named(new Pexor(Picture2), QStringLiteral("PexorLoad"));
     PexorLoad->setMinimumSize(160, 120);
-    cmdPlayViewLoadedFile = new QPushButton(QStringLiteral("Play"), Picture2);
+    cmdPlayViewLoadedFile = named(
+        new QPushButton(QStringLiteral("Play"), Picture2), QStringLiteral("cmdPlayViewLoadedFile"));
     cmdPlayViewLoadedFile->setEnabled(false);
-    Command4 = new QPushButton(QStringLiteral("Stop"), Picture2);
+    Command4 = named(new QPushButton(QStringLiteral("Stop"), Picture2), QStringLiteral("Command4"));
     Command4->setEnabled(false);
-    chkPlayWithVolume = new QCheckBox(QStringLiteral("Volume"), Picture2);
-    Command16 = new QPushButton(QStringLiteral("Check"), Picture2);
-    cmdMIMO = new QPushButton(QStringLiteral("Mark In / Out"), Picture2);
+    chkPlayWithVolume = named(
+        new QCheckBox(QStringLiteral("Volume"), Picture2), QStringLiteral("chkPlayWithVolume"));
+    Command16
+        = named(new QPushButton(QStringLiteral("Check"), Picture2), QStringLiteral("Command16"));
+    cmdMIMO = named(
+        new QPushButton(QStringLiteral("Mark In / Out"), Picture2), QStringLiteral("cmdMIMO"));
     cmdMIMO->setEnabled(false);
-    cmdViewAllFormats = new QPushButton(QStringLiteral("All Formats"), Picture2);
-    Label31 = new QLabel(QStringLiteral("Video Name and Duration"), Picture2);
-    lblExtension = new QLabel(Picture2);
-    lblMovDurn = new QLabel(this);
-    lblAMfrom = new QLabel(this);
-    lblAMto = new QLabel(this);
+    cmdViewAllFormats = named(new QPushButton(QStringLiteral("All Formats"), Picture2),
+        QStringLiteral("cmdViewAllFormats"));
+    Label31 = named(
+        new QLabel(QStringLiteral("Video Name and Duration"), Picture2), QStringLiteral("Label31"));
+    lblExtension = named(new QLabel(Picture2), QStringLiteral("lblExtension"));
+    lblMovDurn = named(new QLabel(this), QStringLiteral("lblMovDurn"));
+    lblAMfrom = named(new QLabel(this), QStringLiteral("lblAMfrom"));
+    lblAMto = named(new QLabel(this), QStringLiteral("lblAMto"));
     lblMovDurn->hide();
     lblAMfrom->hide();
     lblAMto->hide();

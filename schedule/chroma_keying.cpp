@@ -77,7 +77,7 @@ ChromaKeying::ChromaKeying(frmMovieData &window, QWidget *panel)
     inputs->addWidget(new QLabel(QStringLiteral("Select Live"), Frame1));
     for (int i = 0; i < 4; ++i) {
         Option1[size_t(i)] = named(new QRadioButton(QStringLiteral(" %1").arg(i + 1), Frame1),
-            QStringLiteral("Option1_%1").arg(i));
+            QStringLiteral("Option1(%1)").arg(i));
         group->addButton(Option1[size_t(i)], i);
         inputs->addWidget(Option1[size_t(i)]);
     }

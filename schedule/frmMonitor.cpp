@@ -41,10 +41,10 @@ frmMonitor::frmMonitor()
     setWindowTitle(QStringLiteral("Quenvar Monitor"));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     Picture1 = panel(this, QStringLiteral("Picture1"), Qt::black);
-    picVUBARL[0] = panel(this, QStringLiteral("picVUBARL_0"), Qt::green);
-    picVUBARR[0] = panel(this, QStringLiteral("picVUBARR_0"), Qt::green);
-    picVUBARDL[0] = panel(picVUBARL[0], QStringLiteral("picVUBARDL_0"), Qt::black);
-    picVUBARDR[0] = panel(picVUBARR[0], QStringLiteral("picVUBARDR_0"), Qt::black);
+    picVUBARL[0] = panel(this, QStringLiteral("picVUBARL(0)"), Qt::green);
+    picVUBARR[0] = panel(this, QStringLiteral("picVUBARR(0)"), Qt::green);
+    picVUBARDL[0] = panel(picVUBARL[0], QStringLiteral("picVUBARDL(0)"), Qt::black);
+    picVUBARDR[0] = panel(picVUBARR[0], QStringLiteral("picVUBARDR(0)"), Qt::black);
     Picture2 = named(new QWidget(this), QStringLiteral("Picture2"));
     auto *caption = new QLabel(QStringLiteral("  RAM USAGE"), Picture2);
     lblRAM = named(new QLabel(QStringLiteral("0"), Picture2), QStringLiteral("lblRAM"));

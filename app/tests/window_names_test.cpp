@@ -2,12 +2,21 @@
 // error: at run time the call is only "not delivered". This test reads every such name from the
 // sources and checks it against the classes this program builds.
 
+#include "core/frmMain.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/frmNewPlaylist.h"
+#include "playlist/frmTBPLSave.h"
+#include "playlist/frmVideoInstructions.h"
+#include "playout/frmPlay.h"
+#include "testing/test_root.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -37,6 +49,11 @@ const char *const kBuiltLater[] = {
     // The output window: the on-air graphics.
     "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
     "frmPlay.ScrollsRunning",
+    // Controls reached by object name. The play loop and the coming-up list show the working
+    // window's live status picture; the on-air graphics build the output's timers.
+    "frmMovieData.picLiveStatus", "frmPlay.tmrBannerAds", "frmPlay.tmrRefreshScala",
+    // A panel of the working window known only by the colour its frame gives it.
+    "frmMovieData.Picture4",
 };
 // clang-format on
 
@@ -62,6 +79,9 @@ const Form kForms[] = {
     { R"re(\bcallWorkingWindow\(\s*"(\w+)")re", "frmMovieData" },
     { R"re(\bworkingValue\(\s*"(\w+)")re", "frmMovieData" },
     { R"re(\bsetWorkingValue\(\s*"(\w+)")re", "frmMovieData" },
+    // The console's reads of the output window's values and writes to its player's.
+    { R"re(\boutputNumber\(\s*"(\w+)")re", "frmPlay" },
+    { R"re(\bsetOutputPlayerValue\(\s*"(\w+)")re", "Pexor" },
 };
 
 // Registry calls whose procedure comes from elsewhere (a table, a wrapper's argument): the names
@@ -198,6 +218,197 @@ std::optional<QString> spellingOn(const QList<const QMetaObject *> &types, const
     return other;
 }
 
+// ---- Controls reached by their object names ----
+
+// How the code reaches a control by its object name. Named groups: "name" the control, "type"
+// the class asked for (else `type`), "receiver" the object searched (else `window` is fixed).
+// `file`, when set, limits a form whose word is too common to one file.
+struct ControlForm {
+    const char *pattern;
+    const char *window;
+    const char *type;
+    const char *file;
+};
+
+// clang-format off
+const ControlForm kControlForms[] = {
+    // A lookup on a window or part held in a variable, or on the file's own window.
+    { R"re((?:\b(?<receiver>\w+)\s*(?:->|\.)\s*)?\bfindChild<\s*(?<type>[\w:]+)\s*\*\s*>\(\s*(?:QStringLiteral|QLatin1String)\("(?<name>\w+)"\))re",
+      nullptr, nullptr, nullptr },
+    // The console's reach into the output window while it is loaded.
+    { R"re(\boutputControl(?:<\s*(?<type>[\w:]+)\s*>)?\(\s*"(?<name>\w+)")re", "frmPlay", "QObject", nullptr },
+    { R"re(\benableOutputTimer\(\s*"(?<name>\w+)")re", "frmPlay", "QTimer", nullptr },
+    { R"re(\blaySnapshot\(\s*"(?<name>\w+)")re", "frmPlay", "QWidget", nullptr },
+    // The output window's reach into the working window.
+    { R"re(\bshowControl\(\s*"(?<name>\w+)")re", "frmMovieData", "QWidget", nullptr },
+    { R"re(\bstartTimer\(\s*"(?<name>\w+)")re", "frmMovieData", "QTimer", nullptr },
+    { R"re(\bsetCaption\(\s*"(?<name>\w+)")re", "frmMovieData", "QAbstractButton", nullptr },
+    // The working window's frame finding its own controls.
+    { R"re(\bcontrol\(\s*"(?<name>\w+)")re", "frmMovieData", "QWidget",
+      "playlist/working_window_frame.cpp" },
+};
+// clang-format on
+
+// Calls that return a window, besides the registry's by name.
+const std::pair<const char *, const char *> kWindowGetters[] = {
+    { "outputWindow", "frmPlay" },
+    { "workingWindow", "frmMovieData" },
+};
+
+// The window a lookup's receiver holds where the function does not set it from a window's name
+// or a getter: the working window's parts hold it as `w`.
+const std::pair<const char *, const char *> kReceivers[] = {
+    { "w", "frmMovieData" },
+};
+
+// Lookups whose name comes from elsewhere (an argument, the file's own table): the names are
+// checked where they are written, through the forms above, or built in the same file.
+const char *const kControlRelaySites[] = {
+    "core/browse.cpp",
+    "core/frmMain.cpp",
+    "playlist/working_window_frame.cpp",
+    "playout/output_stand_ins.cpp",
+    "schedule/console_output.cpp",
+    "schedule/online_changes.cpp",
+    "schedule/output_link.h",
+};
+
+// Controls looked up on whatever window the caller was handed; a window without one skips it.
+const char *const kAnyWindowControls[] = {
+    "schedule/online_changes.cpp SSTab1",
+};
+
+// The windows whose controls the code reaches, built without their load: a load may start a
+// session, and every control a lookup may find is made when the window is made.
+const std::map<QString, std::function<QWidget *()>> &windowBuilders()
+{
+    static const std::map<QString, std::function<QWidget *()>> builders {
+        { "frmMain", [] { return new frmMain; } },
+        { "frmMovieData", [] { return new frmMovieData; } },
+        { "frmNewPlaylist", [] { return new frmNewPlaylist; } },
+        { "frmPlay", [] { return new frmPlay; } },
+        { "frmTBPLSave", [] { return new frmTBPLSave; } },
+        { "frmVideoInstructions", [] { return new frmVideoInstructions; } },
+    };
+    return builders;
+}
+
+struct ControlReference {
+    QString window; // empty: the window the caller was handed
+    QString name;
+    QString type;
+    QString where;
+};
+
+// The window receiver is last set to in the function before offset, from a window's name or a
+// getter; empty when it is not.
+QString windowSetInFunction(const QString &text, qsizetype offset, const QString &receiver)
+{
+    const qsizetype start = std::max<qsizetype>(0, text.lastIndexOf(QLatin1String("\n}"), offset));
+    const QRegularExpression set(
+        QStringLiteral(R"re(\b%1\s*=(?!=)[^;]*?(?:"(frm\w+)"|\b(\w+)\s*\(\s*\)))re")
+            .arg(QRegularExpression::escape(receiver)));
+    QString window;
+    for (const QRegularExpressionMatch &m : set.globalMatch(text.mid(start, offset - start))) {
+        if (!m.captured(1).isEmpty()) {
+            window = m.captured(1);
+            continue;
+        }
+        for (const auto &[getter, held] : kWindowGetters) {
+            if (m.captured(2) == QLatin1String(getter))
+                window = QString::fromLatin1(held);
+        }
+    }
+    return window;
+}
+
+// The window a lookup at offset searches; empty when the test cannot tell.
+QString windowOfReceiver(const Source &source, qsizetype offset, const QString &receiver)
+{
+    if (receiver.isEmpty() || receiver == QLatin1String("this")) {
+        const QString file = QFileInfo(source.path).completeBaseName();
+        return file.startsWith(QLatin1String("frm")) ? file : QString();
+    }
+    if (const QString set = windowSetInFunction(source.text, offset, receiver); !set.isEmpty())
+        return set;
+    for (const auto &[name, window] : kReceivers) {
+        if (receiver == QLatin1String(name))
+            return QString::fromLatin1(window);
+    }
+    return {};
+}
+
+// Every control the code reaches by its object name, with the window it reaches it on. With
+// check, a form no code uses and a lookup whose window the test cannot tell (and that is not
+// listed as on any window) fail.
+QList<ControlReference> controlReferences(const QList<Source> &sources, bool check)
+{
+    QList<ControlReference> references;
+    for (const ControlForm &form : kControlForms) {
+        const QRegularExpression re(QString::fromLatin1(form.pattern));
+        EXPECT_TRUE(re.isValid()) << form.pattern;
+        int matches = 0;
+        for (const Source &source : sources) {
+            if (form.file && source.path != QLatin1String(form.file))
+                continue;
+            for (const QRegularExpressionMatch &m : re.globalMatch(source.text)) {
+                ++matches;
+                ControlReference r;
+                r.name = m.captured(u"name");
+                r.type = m.captured(u"type").isEmpty() ? QString::fromLatin1(form.type)
+                                                       : m.captured(u"type");
+                r.where = whereIn(source, m.capturedStart());
+                if (form.window) {
+                    r.window = QString::fromLatin1(form.window);
+                } else {
+                    r.window = windowOfReceiver(source, m.capturedStart(), m.captured(u"receiver"));
+                    const std::string entry = (source.path + u' ' + r.name).toStdString();
+                    const bool anyWindow = std::find(std::begin(kAnyWindowControls),
+                                               std::end(kAnyWindowControls), entry)
+                        != std::end(kAnyWindowControls);
+                    if (anyWindow)
+                        r.window.clear();
+                    else if (r.window.isEmpty() && check)
+                        ADD_FAILURE() << r.where.toStdString() << ": the test cannot tell which "
+                                      << "window " << m.captured(u"receiver").toStdString()
+                                      << " is; set it from the window's name in the function, "
+                                      << "or list the receiver";
+                }
+                references.append(r);
+            }
+        }
+        if (check) {
+            EXPECT_GT(matches, 0) << "no code uses this form any more: " << form.pattern;
+        }
+    }
+    return references;
+}
+
+// The objects a window holds by object name, as findChild sees them.
+using ObjectNames = QMultiHash<QString, const QMetaObject *>;
+
+ObjectNames objectNamesOf(QWidget *window)
+{
+    ObjectNames names;
+    for (const QObject *child : window->findChildren<QObject *>()) {
+        if (!child->objectName().isEmpty())
+            names.insert(child->objectName(), child->metaObject());
+    }
+    return names;
+}
+
+// Whether an object of this class is what findChild<type *> returns; the code may write the
+// class with or without its namespace.
+bool isA(const QMetaObject *meta, const QString &type)
+{
+    const QString wanted = type.section(QLatin1String("::"), -1);
+    for (; meta; meta = meta->superClass()) {
+        if (QString::fromLatin1(meta->className()).section(QLatin1String("::"), -1) == wanted)
+            return true;
+    }
+    return false;
+}
+
 class WindowNames : public ::testing::Test {
 protected:
     void SetUp() override
@@ -263,6 +474,10 @@ TEST_F(WindowNames, EveryNameCalledExistsOrIsBuiltLater)
             << ", and it is not on the list of names later issues build";
     }
 
+    // A control reached by its object name uses its entry as well.
+    for (const ControlReference &r : controlReferences(sources, false))
+        used.insert(r.window + u'.' + r.name);
+
     for (const QString &entry : std::as_const(builtLater)) {
         EXPECT_TRUE(used.contains(entry))
             << entry.toStdString() << " is listed as built later, but nothing calls it";
@@ -316,4 +531,95 @@ TEST_F(WindowNames, EveryCallByNameIsOneTheTestReads)
     for (const char *entry : kAnyWindowProcedures)
         EXPECT_TRUE(anyWindow.contains(QString::fromLatin1(entry)))
             << entry << " is called nowhere";
+}
+
+TEST_F(WindowNames, EveryControlReachedByNameExistsOrIsBuiltLater)
+{
+    // The windows' parts read and write settings and the output's log while they are made and
+    // destroyed: keep that in a throw-away root.
+    testing_support::TestRoot root;
+    std::map<QString, ObjectNames> windows;
+    const auto namesOf = [&](const QString &window) -> const ObjectNames * {
+        if (const auto known = windows.find(window); known != windows.end())
+            return &known->second;
+        const auto builder = windowBuilders().find(window);
+        if (builder == windowBuilders().end())
+            return nullptr;
+        std::unique_ptr<QWidget> built(builder->second());
+        return &windows.emplace(window, objectNamesOf(built.get())).first->second;
+    };
+
+    for (const ControlReference &r : controlReferences(sources, true)) {
+        if (r.window.isEmpty())
+            continue;
+        const QString full = r.window + u'.' + r.name;
+        const std::string where = r.where.toStdString();
+        if (!classOf(r.window)) {
+            EXPECT_TRUE(builtLater.contains(r.window))
+                << where << ": no window " << r.window.toStdString()
+                << " is built, and it is not on the list of windows later issues build";
+            continue;
+        }
+        const auto *names = namesOf(r.window);
+        if (!names) {
+            ADD_FAILURE() << where << ": " << r.window.toStdString() << "." << r.name.toStdString()
+                          << " is looked up by name; tell the test how to build "
+                          << r.window.toStdString();
+            continue;
+        }
+        const QList<const QMetaObject *> found = names->values(r.name);
+        const bool ofType = std::any_of(
+            found.begin(), found.end(), [&](const QMetaObject *m) { return isA(m, r.type); });
+        if (builtLater.contains(full)) {
+            EXPECT_TRUE(found.isEmpty())
+                << where << ": " << full.toStdString() << " is built: take it off the list";
+            continue;
+        }
+        if (ofType)
+            continue;
+        if (!found.isEmpty()) {
+            ADD_FAILURE() << where << ": " << full.toStdString() << " is a "
+                          << found.first()->className() << ", not a " << r.type.toStdString();
+            continue;
+        }
+        QString other;
+        for (auto it = names->keyBegin(); it != names->keyEnd(); ++it) {
+            if (it->compare(r.name, Qt::CaseInsensitive) == 0)
+                other = *it;
+        }
+        if (!other.isEmpty()) {
+            ADD_FAILURE() << where << ": " << full.toStdString() << " is spelt "
+                          << other.toStdString() << " on the window";
+            continue;
+        }
+        ADD_FAILURE() << where << ": " << r.window.toStdString() << " holds no control named "
+                      << r.name.toStdString() << ", and it is not on the list of names later "
+                      << "issues build";
+    }
+}
+
+// A lookup the forms cannot read would escape the test above: every findChild by name writes
+// the name where the test reads it, or takes it from elsewhere in a listed relay.
+TEST_F(WindowNames, EveryControlLookupIsOneTheTestReads)
+{
+    const QRegularExpression lookup(QStringLiteral(R"re(\bfindChild<[^>]*>\()re"));
+    const QRegularExpression literal(
+        QStringLiteral(R"re(^(?:QStringLiteral|QLatin1String)\("\w+"\)$)re"));
+    QSet<QString> relays;
+    for (const Source &source : std::as_const(sources)) {
+        for (const QRegularExpressionMatch &m : lookup.globalMatch(source.text)) {
+            const QStringList args = argumentsAt(source.text, m.capturedEnd() - 1);
+            if (args.isEmpty() || args.first().isEmpty() || literal.match(args.first()).hasMatch())
+                continue;
+            relays.insert(source.path);
+            EXPECT_TRUE(std::find(std::begin(kControlRelaySites), std::end(kControlRelaySites),
+                            source.path.toStdString())
+                != std::end(kControlRelaySites))
+                << whereIn(source, m.capturedStart()).toStdString()
+                << ": the control's name comes from elsewhere; write it where the test reads "
+                << "it, or list this file as a relay";
+        }
+    }
+    for (const char *site : kControlRelaySites)
+        EXPECT_TRUE(relays.contains(QString::fromLatin1(site))) << site << " looks up no control";
 }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -144,7 +145,10 @@ TEST_F(MainMenu, PanelButtonsOpenTheirWindows)
         QWidget *panel = w->findChild<QLabel *>(c.panel);
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->isVisible());
-        QList<QPushButton *> buttons = panel->findChildren<QPushButton *>(c.button, Qt::FindDirectChildrenOnly);
+        const QRegularExpression named(
+            QStringLiteral(R"(^%1(\(\d+\))?$)").arg(QLatin1String(c.button)));
+        QList<QPushButton *> buttons
+            = panel->findChildren<QPushButton *>(named, Qt::FindDirectChildrenOnly);
         std::sort(buttons.begin(), buttons.end(), [](const QPushButton *a, const QPushButton *b) {
             return a->property("Index").toInt() < b->property("Index").toInt();
         });
