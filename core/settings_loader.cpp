@@ -531,8 +531,8 @@ void readFirstItem(SettingsStore &s)
     s.TopVideoTime = when ? platform::formatHHMMSS(when->time()) : QString();
 }
 
-// The first comma- or line-separated field of a text file, as the language's Input reads it;
-// nothing when the file holds no field at all.
+// The first comma- or line-separated field of a text file, leading blanks and line ends
+// skipped; nothing when the file holds no field at all.
 std::optional<QString> firstField(const QByteArray &bytes)
 {
     qsizetype at = 0;

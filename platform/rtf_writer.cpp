@@ -100,7 +100,7 @@ void Writer::text(QStringView t, bool inFontTable)
 
 void Writer::format(const CharFormat &wanted)
 {
-    // Nothing in the language turns a font or a size back to "unspecified": start over.
+    // No RTF control word turns a font or a size back to "unspecified": start over.
     if ((wanted.font.isEmpty() && !m_current.font.isEmpty())
         || (wanted.halfPoints == 0 && m_current.halfPoints != 0)) {
         word("plain");

@@ -51,6 +51,6 @@ constexpr uint8_t LayerComingUpList = 49; // the background slot, under the vide
 constexpr uint8_t TextLayerPlaying = 6; // the radio edition's "Playing : " line
 } // namespace OverlayLayerTable
 
-// LayerBase (program-wide, 0 from the output window's load on) plus a table entry. A sum above
-// 255 is the language's overflow error.
+// LayerBase (program-wide, 0 from the output window's load on) plus a table entry. Layer
+// numbers are bytes: a sum above 255 raises the overflow error (6).
 int layerIndex(uint8_t entry);

@@ -54,7 +54,7 @@ TEST(RuntimeError, CarriesItsNumber)
     EXPECT_EQ(errorOf([] { textToU8(u"abc"); }), 13);
 }
 
-TEST(VbLeadingNumber, ReadsTheNumberAtTheStart)
+TEST(LeadingNumber, ReadsTheNumberAtTheStart)
 {
     struct Case {
         QString text;
@@ -126,7 +126,7 @@ TEST(VbLeadingNumber, ReadsTheNumberAtTheStart)
     }
 }
 
-TEST(VbLeadingNumber, StopsAtTheEndOfTheView)
+TEST(LeadingNumber, StopsAtTheEndOfTheView)
 {
     const QString text = "123456";
     EXPECT_EQ(leadingNumber(QStringView(text).first(3)), 123);
@@ -134,13 +134,13 @@ TEST(VbLeadingNumber, StopsAtTheEndOfTheView)
     EXPECT_EQ(leadingNumber(QStringView(u"1.5E2").first(4)), 1.5); // "1.5E" without its digits
 }
 
-TEST(VbLeadingNumber, ANumberTooLargeIsAnOverflow)
+TEST(LeadingNumber, ANumberTooLargeIsAnOverflow)
 {
     for (const char *text : {"1E400", "-1E309", "&H100000000", "&HFFFFFFFFFFFFFFFFFFFF", "&O40000000000"})
         EXPECT_EQ(errorOf([&] { leadingNumber(QString::fromLatin1(text)); }), 6) << text;
 }
 
-TEST(VbRounding, HalvesGoToTheEvenNeighbour)
+TEST(BankersRounding, HalvesGoToTheEvenNeighbour)
 {
     struct Case {
         double value;
@@ -157,7 +157,7 @@ TEST(VbRounding, HalvesGoToTheEvenNeighbour)
     }
 }
 
-TEST(VbRounding, WholeNumbersAreRangeCheckedAfterRounding)
+TEST(BankersRounding, WholeNumbersAreRangeCheckedAfterRounding)
 {
     using Convert = std::function<double(double)>;
     const Convert i16 = [](double v) { return double(toI16(v)); };
@@ -201,7 +201,7 @@ TEST(VbRounding, WholeNumbersAreRangeCheckedAfterRounding)
     }
 }
 
-TEST(VbTextToNumber, TheWholeTextMustBeANumber)
+TEST(StrictTextToNumber, TheWholeTextMustBeANumber)
 {
     struct Case {
         QString text;
@@ -223,7 +223,7 @@ TEST(VbTextToNumber, TheWholeTextMustBeANumber)
     EXPECT_EQ(errorOf([] { textToNumber(u"&H100000000"); }), 6);
 }
 
-TEST(VbTextToNumber, WholeNumberFormsRoundAndCheckTheRange)
+TEST(StrictTextToNumber, WholeNumberFormsRoundAndCheckTheRange)
 {
     struct Case {
         QString text;
@@ -256,7 +256,7 @@ TEST(VbTextToNumber, WholeNumberFormsRoundAndCheckTheRange)
     }
 }
 
-TEST(VbNumberText, PrintsFifteenSignificantDigits)
+TEST(FifteenDigitNumberText, PrintsFifteenSignificantDigits)
 {
     GermanLocale german;
     struct Case {
@@ -292,7 +292,7 @@ TEST(VbNumberText, PrintsFifteenSignificantDigits)
     }
 }
 
-TEST(VbNumberText, Keep15DropsDigitsPastTheFifteenth)
+TEST(FifteenDigitNumberText, Keep15DropsDigitsPastTheFifteenth)
 {
     EXPECT_EQ(keep15(0.1 + 0.2), 0.3);
     EXPECT_EQ(keep15(1.0 / 3), 0.333333333333333);
@@ -302,7 +302,7 @@ TEST(VbNumberText, Keep15DropsDigitsPastTheFifteenth)
     EXPECT_TRUE(std::isnan(keep15(kNaN)));
 }
 
-TEST(VbDateText, FixedFormatsIgnoreTheLocale)
+TEST(FixedDateText, FixedFormatsIgnoreTheLocale)
 {
     GermanLocale german;
     const QDate date(2026, 1, 5);
@@ -321,7 +321,7 @@ TEST(VbDateText, FixedFormatsIgnoreTheLocale)
         EXPECT_EQ(formatDDMMMYYYY(QDate(2025, m, 28)), QString("28%1%2").arg(months[m - 1]).arg(2025));
 }
 
-TEST(VbDateText, DashedDatesUseEnglishMonthsAndReadBackWithoutRegardToCase)
+TEST(FixedDateText, DashedDatesUseEnglishMonthsAndReadBackWithoutRegardToCase)
 {
     GermanLocale german;
     EXPECT_EQ(formatDashedDate(QDate(2026, 3, 5)), "05-Mar-2026");
@@ -340,7 +340,7 @@ TEST(VbDateText, DashedDatesUseEnglishMonthsAndReadBackWithoutRegardToCase)
         EXPECT_EQ(textToDashedDate(QString::fromLatin1(c.text)).value_or(QDate()), c.date) << c.text;
 }
 
-TEST(VbDateText, DateToTextDropsMidnightAndTheZeroDate)
+TEST(FixedDateText, DateToTextDropsMidnightAndTheZeroDate)
 {
     EXPECT_EQ(zeroDate(), QDate(1899, 12, 30));
     struct Case {
@@ -363,7 +363,7 @@ TEST(VbDateText, DateToTextDropsMidnightAndTheZeroDate)
     }
 }
 
-TEST(VbDateText, TextToDateReadsTheThreeForms)
+TEST(FixedDateText, TextToDateReadsTheThreeForms)
 {
     struct Case {
         const char *text;
