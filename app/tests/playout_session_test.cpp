@@ -22,6 +22,7 @@
 #include "core/day_schedule_record.h"
 #include "core/record_list.h"
 #include "testing/message_capture.h"
+#include "testing/sanitized.h"
 #include "testing/test_root.h"
 
 #include <QApplication>
@@ -205,7 +206,8 @@ TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsAndMemoryFl
     EXPECT_TRUE(waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }));
     EXPECT_LE(media_fixtures::openDescriptors(), descriptors + 2);
     // Memory flat too: a picture kept per item (2 MB blocks) would add over 60 MB.
-    EXPECT_LE(media_fixtures::residentBytes(), resident + (32 << 20));
+    if (!testing_support::addressSanitized)
+        EXPECT_LE(media_fixtures::residentBytes(), resident + (32 << 20));
 
     // A run across midnight writes two day logs.
     QString log = playLog(startDay);

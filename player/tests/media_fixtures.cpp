@@ -2,6 +2,8 @@
 
 #include <gst/gst.h>
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -173,10 +175,13 @@ int openDescriptors()
 int64_t residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+    const QList<QByteArray> fields =
+        statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ') : QList<QByteArray>();
+    const int64_t pages = fields.value(1).toLongLong();
+    // A bound checked against zero would pass whatever the process holds.
+    if (pages <= 0)
+        ADD_FAILURE() << "no resident memory figure in /proc/self/statm";
+    return pages * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace media_fixtures
