@@ -2,6 +2,8 @@
 #include "player/compositor.h"
 #include "player/event_pump.h"
 #include "player/graph.h"
+#include "player/tests/media_fixtures.h"
+#include "testing/wait_for.h"
 
 #include <QSignalSpy>
 #include <QTest>
