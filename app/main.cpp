@@ -1,4 +1,5 @@
 #include "core/frmMain.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/windows.h"
@@ -52,6 +53,7 @@ void quitOnSignals(QApplication &app)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::setClockFromEnvironment();
     QStringList args = QApplication::arguments();
     platform::paths::initRoot(args);
     platform::initProductName(args);

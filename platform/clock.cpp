@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <QElapsedTimer>
+
 #include <atomic>
 
 namespace platform {
@@ -12,6 +14,21 @@ public:
 };
 
 const SystemClock kSystemClock;
+
+// Runs on the monotonic timer, so a change of the system clock cannot move it.
+class StartedClock : public Clock {
+public:
+    explicit StartedClock(const QDateTime &start)
+        : m_start(start)
+    {
+        m_elapsed.start();
+    }
+    QDateTime now() const override { return m_start.addMSecs(m_elapsed.elapsed()); }
+
+private:
+    QDateTime m_start;
+    QElapsedTimer m_elapsed;
+};
 std::atomic<const Clock *> g_clock{&kSystemClock};
 
 } // namespace
@@ -44,6 +61,18 @@ QTime timeOfDay()
 double secondsSinceMidnight()
 {
     return timeOfDay().msecsSinceStartOfDay() / 1000.0;
+}
+
+void setClockFromEnvironment()
+{
+    const QByteArray value = qgetenv("KELVANE_CLOCK");
+    if (value.isEmpty())
+        return;
+    const QDateTime start = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODate);
+    if (!start.isValid())
+        return;
+    static StartedClock started(start);
+    setClock(&started);
 }
 
 FakeClock::FakeClock(const QDateTime &start) : m_now(start) {}

@@ -23,6 +23,11 @@ QTime timeOfDay();
 // Seconds since midnight, with fractions.
 double secondsSinceMidnight();
 
+// KELVANE_CLOCK=yyyy-MM-ddTHH:mm:ss (local time) starts the program's clock at that moment, from
+// where it runs on at the system clock's pace: a run without a person meets a chosen time of
+// day at once. Read at start-up; unset or unreadable leaves the system clock.
+void setClockFromEnvironment();
+
 // A clock for tests: stands still until set or advanced.
 class FakeClock : public Clock {
 public:

@@ -108,6 +108,9 @@ bool MagicBars::eventFilter(QObject *watched, QEvent *event)
     auto *source = qobject_cast<QWidget *>(watched);
     if (source != picMagicBar && source != picMagicBar2)
         return QObject::eventFilter(watched, event);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
     // The bar keeps the mouse from press to release, so the drag is followed here.
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -49,6 +50,16 @@ public:
     {
         drain();
         return m_received;
+    }
+    // Waits until the program has let go of the device: nothing it is said after can reach it.
+    bool released(int ms = 20000)
+    {
+        return waitFor(
+            [&] {
+                pollfd p { m_master, 0, 0 };
+                return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);
+            },
+            ms);
     }
     void say(const QByteArray &bytes) { (void)!::write(m_master, bytes.constData(), bytes.size()); }
     // Answers each command with OK.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTest>
 
@@ -14,6 +15,14 @@ inline bool waitFor(const std::function<bool()> &condition, int ms = 20000)
     while (!condition() && !deadline.hasExpired())
         QTest::qWait(5);
     return condition();
+}
+
+// Delivers every event posted so far, and those their handlers post in turn: a count taken
+// next includes all that was already on its way through the event loop.
+inline void flushPostedEvents()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
 }
 
 } // namespace testing_support

@@ -16,6 +16,7 @@
 #include "playout/frmPlay.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
+#include "testing/wait_for.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -61,13 +62,9 @@ QString categoryKey(const QString &categoryFile, const QString &key)
     return platform::profile::readString(categoryFile, "General", key, QString(), 48).trimmed();
 }
 
-bool waitFor(const std::function<bool()> &condition, int ms = 60000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(50);
-    return condition();
-}
+using testing_support::waitFor;
+
+constexpr int WaitMs = 60000;
 
 QPushButton *buttonCaptioned(const QWidget *window, const QString &caption)
 {
@@ -191,10 +188,12 @@ TEST(FirstRun, ProgramStartsWithoutAMessage)
     // message or an end comes sooner.
     const QString data = root + "/drives/C/Keldra3";
     QFile log(dir.filePath("messages.log"));
-    ASSERT_TRUE(waitFor([&] {
-        return QFileInfo(data + "/tmp").isDir() || log.size() > 0
-            || program.state() != QProcess::Running;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return QFileInfo(data + "/tmp").isDir() || log.size() > 0
+                || program.state() != QProcess::Running;
+        },
+        WaitMs));
     // The start-up runs to its end before a signal ends the program.
     if (program.state() == QProcess::Running) {
         program.terminate();
@@ -298,10 +297,13 @@ TEST_F(ReadmeSession, AListMadeInTheWindowsPlays)
         const QDate today = QDate::currentDate();
         return today == started ? day(started) : day(started) + day(today);
     };
-    EXPECT_TRUE(waitFor([&] {
-        return playLog().contains("ONE.AVI") && playLog().contains("TWO.AVI")
-            && readPlaylistFile("C:\\Keldra3\\PlayList.Ref", saved) && saved.isEmpty();
-    })) << playLog().toStdString();
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return playLog().contains("ONE.AVI") && playLog().contains("TWO.AVI")
+                && readPlaylistFile("C:\\Keldra3\\PlayList.Ref", saved) && saved.isEmpty();
+        },
+        WaitMs))
+        << playLog().toStdString();
     // The bar movie is not installed; nothing else is said.
     EXPECT_EQ(messages.texts(),
         QStringList { "The Flash File C:\\Keldra3\\skins\\videobar\\YouAre390-Pink.swf "

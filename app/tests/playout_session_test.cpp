@@ -24,7 +24,9 @@
 #include "schedule/timebased_engine.h"
 #include "schedule/video_squeeze.h"
 #include "testing/message_capture.h"
+#include "testing/sanitized.h"
 #include "testing/test_root.h"
+#include "testing/wait_for.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -42,13 +44,9 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms = 60000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
-}
+using testing_support::waitFor;
+
+constexpr int WaitMs = 60000;
 
 class PlayoutSession : public ::testing::Test {
 protected:
@@ -154,13 +152,15 @@ TEST_F(PlayoutSession, ThreeClipsPlayInOrderAndTheListEnds)
     EXPECT_TRUE(playLog().contains(" \r\nSESSION PLAY LOG\r\n" + QString(58, '-')));
 
     // During the second item the composed frame shows its clip.
-    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 2; })) << messages.all().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 2; }, WaitMs))
+        << messages.all().join('\n').toStdString();
     EXPECT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, 10000))
         << std::hex << centre(output);
 
-    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() == 0; }, WaitMs));
     // The end of the list: no banner, no live input; the scroll start counts as done.
-    EXPECT_TRUE(waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }));
+    EXPECT_TRUE(
+        waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }, WaitMs));
     EXPECT_EQ(output->playout().state.ScrollStartDone, -1);
     const QString log = playLog();
     for (const char *name : {"RED.AVI", "GREEN.AVI", "BLUE.AVI"})
@@ -198,16 +198,18 @@ TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsAndMemoryFl
     const QDate startDay = QDate::currentDate();
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
-    ASSERT_TRUE(waitFor([&] { return rowsLeft() <= Items - 5; }));
+    ASSERT_TRUE(waitFor([&] { return rowsLeft() <= Items - 5; }, WaitMs));
     const int descriptors = media_fixtures::openDescriptors();
     const int64_t resident = media_fixtures::residentBytes();
 
     ASSERT_TRUE(waitFor([&] { return rowsLeft() == 0; }, 180000))
         << rowsLeft() << " items left\n" << messages.all().join('\n').toStdString();
-    EXPECT_TRUE(waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }));
+    EXPECT_TRUE(
+        waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }, WaitMs));
     EXPECT_LE(media_fixtures::openDescriptors(), descriptors + 2);
     // Memory flat too: a picture kept per item (2 MB blocks) would add over 60 MB.
-    EXPECT_LE(media_fixtures::residentBytes(), resident + (32 << 20));
+    if (!testing_support::addressSanitized)
+        EXPECT_LE(media_fixtures::residentBytes(), resident + (32 << 20));
 
     // A run across midnight writes two day logs.
     QString log = playLog(startDay);
@@ -266,7 +268,7 @@ TEST_F(PlayoutSession, ACallerWithTheCodeSkipsToTheNextItemAndAWrongCodeIsDroppe
     makeClips({{"RED.AVI", 0xff0000}, {"GREEN.AVI", 0x00ff00}}, 30);
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
-    ASSERT_TRUE(waitFor([&] { return playLog().contains("RED.AVI"); }));
+    ASSERT_TRUE(waitFor([&] { return playLog().contains("RED.AVI"); }, WaitMs));
 
     const QString socket = root.native("C:\\Keldra3\\line0.sock");
     EXPECT_EQ(callLine(socket, "", "0"), 2); // nobody listens before key C
@@ -279,7 +281,7 @@ TEST_F(PlayoutSession, ACallerWithTheCodeSkipsToTheNextItemAndAWrongCodeIsDroppe
 
     // The next call is answered; command 66 starts the next item and the call stays up.
     EXPECT_EQ(callLine(socket, "001234566", "2"), 0);
-    EXPECT_TRUE(waitFor([&] { return playLog().contains("GREEN.AVI"); }))
+    EXPECT_TRUE(waitFor([&] { return playLog().contains("GREEN.AVI"); }, WaitMs))
         << qPrintable(playLog());
     EXPECT_EQ(rowsLeft(), 1);
     EXPECT_TRUE(output->telephone().LineOpen());
@@ -375,7 +377,7 @@ TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonito
     makeClips({{"GREEN.AVI", 0x00ff00}}, 60);
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
-    ASSERT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }));
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, WaitMs));
     ASSERT_EQ(store().FrameWidth, 1280);
 
     const auto pixel = [output](int x, int y) {
@@ -387,7 +389,7 @@ TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonito
     ASSERT_NE(w, nullptr);
     VideoSqueeze &squeeze = static_cast<SessionConsole *>(w->console())->panels().squeeze();
     ASSERT_TRUE(squeeze.ContractVideo());
-    ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }));
+    ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }, WaitMs));
     // The banner lies around the squeezed rectangle and the video shows through its red middle.
     EXPECT_TRUE(waitFor([&] {
         return near(pixel(20, 20), 0, 0, 255) && near(pixel(1000, 600), 0, 0, 255)
@@ -397,7 +399,7 @@ TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonito
                << ' ' << pixel(110, 60) << ' ' << pixel(690, 490);
 
     squeeze.ExpandVideo();
-    ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }));
+    ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }, WaitMs));
     EXPECT_TRUE(waitFor([&] {
         return near(pixel(20, 20), 0, 255, 0) && near(pixel(1000, 600), 0, 255, 0);
     }, 10000)) << std::hex << pixel(20, 20) << ' ' << pixel(1000, 600);
@@ -420,7 +422,7 @@ TEST_F(PlayoutSession, RecordWritesDemoAviWithDvVideoAndMpegSound)
     makeClips({{"GREEN.AVI", 0x00ff00}}, 60);
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
-    ASSERT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }));
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, WaitMs));
     auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
     ASSERT_NE(w, nullptr);
     static_cast<SessionConsole *>(w->console())->panels().cmdRecord_Click();
@@ -432,7 +434,7 @@ TEST_F(PlayoutSession, RecordWritesDemoAviWithDvVideoAndMpegSound)
     // The console has no stop: the recording is finished whole when the output window goes.
     const QPointer<frmPlay> gone(output);
     platform::windows::unload(QStringLiteral("frmPlay"));
-    ASSERT_TRUE(waitFor([&] { return gone.isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return gone.isNull(); }, WaitMs));
 
     const QString file = root.native("C:\\Demo.avi");
     ASSERT_TRUE(QFileInfo(file).size() > 0) << qPrintable(file);

@@ -2,6 +2,7 @@
 #include "core/playlist_record.h"
 #include "platform/value_rules.h"
 #include "player/tests/media_fixtures.h"
+#include "testing/wait_for.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,7 +16,9 @@
 
 namespace {
 
-QProcess *startProgram(QObject *parent, const QString &root, const QString &messageLog)
+// clock: the moment the program's clock starts at (the system clock when invalid).
+QProcess *startProgram(
+    QObject *parent, const QString &root, const QString &messageLog, const QDateTime &clock = {})
 {
     auto *program = new QProcess(parent);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -24,6 +27,8 @@ QProcess *startProgram(QObject *parent, const QString &root, const QString &mess
     env.insert("KELVANE_MESSAGE_LOG", messageLog);
     // A scheduled shutdown of the program under test writes here instead of powering off.
     env.insert("KELVANE_POWER_OFF_LOG", messageLog + ".power-off");
+    if (clock.isValid())
+        env.insert("KELVANE_CLOCK", clock.toString(Qt::ISODate));
     program->setProcessEnvironment(env);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program->start(KELVANE_BINARY, {"--root", root, "--product", "Keldra3"});
@@ -89,13 +94,9 @@ testing::AssertionResult addClips(
     return testing::AssertionSuccess();
 }
 
-bool waitFor(const std::function<bool()> &condition, int ms = 30000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(50);
-    return condition();
-}
+using testing_support::waitFor;
+
+constexpr int WaitMs = 30000;
 
 } // namespace
 
@@ -110,9 +111,12 @@ TEST(StartupProgram, RunsAsOneCopyAndEndsOnSignal)
 
     QProcess *first = startProgram(&owner, root, dir.filePath("first.log"));
     ASSERT_TRUE(first->waitForStarted());
-    ASSERT_TRUE(waitFor([&] {
-        return QFileInfo(dataFolder + "/playlists/Ads").isDir() || first->state() != QProcess::Running;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return QFileInfo(dataFolder + "/playlists/Ads").isDir()
+                || first->state() != QProcess::Running;
+        },
+        WaitMs));
     ASSERT_EQ(first->state(), QProcess::Running);
     EXPECT_TRUE(QFileInfo(dataFolder + "/PlayLogs").isDir());
     // A fresh root has no drive.ini.
@@ -181,14 +185,12 @@ TEST(StartupProgram, DirectStartPlaysTheSavedListHeadless)
     EXPECT_TRUE(log.contains("SESSION OVER AT ")) << log.toStdString();
 }
 
-// Time-based playout headless: today's file names a list in the slot that holds the real clock's
+// Time-based playout headless: today's file names a list in the slot that holds the program's
 // time; the start cuts the rows those seconds cover and plays the rest.
 TEST(StartupProgram, DirectStartInTimeBasedPlayoutCutsIntoTheRunningSlot)
 {
-    // A slot that ends within the next minute, or midnight, could pass during the start.
-    while (QTime::currentTime().msecsSinceStartOfDay() / 1000 % 300 > 240
-        || QTime::currentTime() > QTime(23, 58))
-        QTest::qWait(1000);
+    // Two minutes into a slot, far from its end and from midnight: the start cannot cross them.
+    const QDateTime start(QDate(2026, 3, 4), QTime(10, 2, 0));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const Station station(dir, 1);
@@ -197,8 +199,8 @@ TEST(StartupProgram, DirectStartInTimeBasedPlayoutCutsIntoTheRunningSlot)
     const QString &clips = station.clips;
     ASSERT_TRUE(QDir().mkpath(data + "/playlists/movies"));
 
-    const QDate today = QDate::currentDate();
-    const int now = QTime::currentTime().msecsSinceStartOfDay() / 1000;
+    const QDate today = start.date();
+    const int now = start.time().msecsSinceStartOfDay() / 1000;
     const int slot = now / 300;
     // GONE covers the seconds of the slot already gone, less one: the start lands in ONE.
     const int gone = std::max(1, now - slot * 300 - 1);
@@ -223,7 +225,7 @@ TEST(StartupProgram, DirectStartInTimeBasedPlayoutCutsIntoTheRunningSlot)
     write(data + "/playlists/MV-" + today.toString("dd-MM-yyyy") + ".ref", schedule);
 
     QObject owner;
-    QProcess *kelvane = startProgram(&owner, root, dir.filePath("messages.log"));
+    QProcess *kelvane = startProgram(&owner, root, dir.filePath("messages.log"), start);
     ASSERT_TRUE(kelvane->waitForStarted());
     auto read = [](const QString &path) {
         QFile f(path);

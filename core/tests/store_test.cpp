@@ -30,3 +30,21 @@ TEST(Store, ResetClearsEveryPartInPlace)
     EXPECT_EQ(held.LiveSession, 0);
     EXPECT_TRUE(held.CurrentListName.isEmpty());
 }
+
+// A value with a start other than 0 or empty would also be the value every test starts from,
+// unnoticed. Empty texts and lists and zero numbers are all-zero bytes; the one value with a
+// start of its own is cleared before the bytes are read.
+TEST(Store, EveryValueStartsAsZeroOrEmpty)
+{
+    SettingsStore &held = store();
+    held.ShowLogo1 = -1;
+    held.FontNames = QStringList { QStringLiteral("Arial") };
+    resetStore();
+    EXPECT_EQ(held.ManualsFolder, QStringLiteral("C:\\Kelvane\\Manuals"));
+    held.ManualsFolder = QString();
+
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&held);
+    for (std::size_t at = 0; at < sizeof held; ++at)
+        ASSERT_EQ(bytes[at], 0) << "byte " << at << " of the store";
+    resetStore();
+}

@@ -8,6 +8,7 @@
 
 using platform::ModemLine;
 using platform::TelephoneLine;
+using testing_support::flushPostedEvents;
 using testing_support::PtyModem;
 using testing_support::waitFor;
 
@@ -109,8 +110,9 @@ TEST_F(ModemLineTest, ClosingDuringACallHangsUpSilentlyAndReopeningResetsTheMode
     EXPECT_TRUE(modem.expect("ATH\r"));
     EXPECT_FALSE(line.isReady());
     // Nothing the modem says reaches a closed line.
+    ASSERT_TRUE(modem.released());
     modem.say(kDle + "1" + kDle + "b");
-    QTest::qWait(50);
+    flushPostedEvents();
     EXPECT_EQ(events, QStringList({ "state 2", "state 256" }));
 
     events.clear();
@@ -127,7 +129,9 @@ TEST_F(ModemLineTest, AModemWithoutVoiceOrNoDeviceLeavesTheLineClosed)
     ASSERT_TRUE(modem.expect("AT+FCLASS=8\r"));
     modem.say("\r\nERROR\r\n");
     modem.say("\r\nRING\r\n");
-    QTest::qWait(50);
+    // Once the refused modem is let go, whatever it said has been read or never will be.
+    ASSERT_TRUE(modem.released());
+    flushPostedEvents();
     EXPECT_FALSE(line.isReady());
     EXPECT_TRUE(events.isEmpty());
     EXPECT_FALSE(modem.received().contains("AT"));

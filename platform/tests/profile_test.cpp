@@ -20,6 +20,13 @@ namespace {
 using testing_support::readAll;
 using testing_support::writePlain;
 
+// Every byte of a literal holding NULs, without the terminating one.
+template <std::size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 } // namespace
 
 TEST(Profile, ReadMatchesNamesLooselyAndUnquotes)
@@ -216,9 +223,9 @@ TEST(Profile, WritesToDamagedFilesKeepEveryValueReadable)
         QByteArray("[s]\r\r\nk=1\r\r\n[t\r\r\nx=2\r\r\n"),
         QByteArray("[s]\n\rk=1\n\r"),
         QByteArray("\r\n\r\n\n\r"),
-        QByteArray("[s]\r\nk=a\0b\r\n\0\0", 14),
-        QByteArray("\0\0\0\0", 4),
-        QByteArray("[s\0]\r\nk=1\r\n[t]\r\nx=2\0", 22),
+        bytes("[s]\r\nk=a\0b\r\n\0\0"),
+        bytes("\0\0\0\0"),
+        bytes("[s\0]\r\nk=1\r\n[t]\r\nx=2\0"),
     };
     const char *const sections[] = {"s", "t", "u"};
     const char *const keys[] = {"k", "n", "x", "y"};

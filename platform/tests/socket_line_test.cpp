@@ -18,6 +18,7 @@
 using platform::SocketLine;
 using platform::TelephoneLine;
 
+using testing_support::flushPostedEvents;
 using testing_support::waitFor;
 
 namespace {
@@ -96,7 +97,8 @@ TEST_F(SocketLineTest, ClosingHangsUpWithoutAnIdleAndReopeningListensAnew)
     ASSERT_TRUE(waitFor([&] { return events.size() == 1; }));
     line.close();
     EXPECT_TRUE(hungUp(*peer));
-    QTest::qWait(50);
+    // The closed line reads nothing more; only what was already posted could still come.
+    flushPostedEvents();
     EXPECT_EQ(events, QStringList { "state 2" });
     EXPECT_FALSE(QFile::exists(path));
 

@@ -2,6 +2,8 @@
 #include "player/compositor.h"
 #include "player/event_pump.h"
 #include "player/graph.h"
+#include "player/tests/media_fixtures.h"
+#include "testing/wait_for.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -217,13 +219,16 @@ TEST(EventPump, AnEndThatFindsTheProgrammeNotRunningWaitsUntilItRuns)
 
     // The notice of the waiting end comes as soon as someone listens; it is kept, not lost.
     g.setNotify([&pexor](int m, int64_t w, int64_t l) { pexor.postMessage(m, w, l); });
-    QTest::qWait(200);
+    // The notice is posted as the listener is set; the paused graph makes no other.
+    testing_support::flushPostedEvents();
     EXPECT_EQ(complete.count(), 0);
     EXPECT_TRUE(g.hasEvents());
 
     g.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() > 0; }, 10000));
-    QTest::qWait(200);
+    // The ended stream's threads are idle: what they told is posted, and no more can come.
+    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(g.pipeline()));
+    testing_support::flushPostedEvents();
     EXPECT_EQ(complete.count(), 1);
     EXPECT_FALSE(g.hasEvents());
 }

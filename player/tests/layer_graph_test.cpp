@@ -12,6 +12,7 @@
 #include "platform/handles.h"
 #include "testing/http_file_server.h"
 #include "testing/test_root.h"
+#include "testing/wait_for.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -31,10 +32,10 @@ using media_fixtures::Media;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int ms = 15000)
-{
-    return QTest::qWaitFor(done, ms);
-}
+using testing_support::flushPostedEvents;
+using testing_support::waitFor;
+
+constexpr int WaitMs = 15000;
 
 VideoLayerGraph *videoLayer(Pexor &p, int index)
 {
@@ -66,7 +67,7 @@ public:
     double next()
     {
         const int seen = m_state->buffers.load();
-        waitFor([&] { return m_state->buffers.load() > seen + 1; });
+        waitFor([&] { return m_state->buffers.load() > seen + 1; }, WaitMs);
         return m_state->peak.load();
     }
 
@@ -161,7 +162,8 @@ TEST_F(LayerGraphTest, AVideoLayerShowsAtItsPlaceWithEachKeyKind)
 
     // The plain key is the black the decoder gives, exactly.
     pexor.SetVideoOverlay(20, black, 40, 30, -1, 255, 0);
-    ASSERT_TRUE(waitFor([&] { return videoLayer(pexor, 20)->renderer().framesRendered() > 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return videoLayer(pexor, 20)->renderer().framesRendered() > 1; }, WaitMs));
     const int32_t decodedBlack = int32_t(slotPicture(pexor, 20).pixel(32, 24) & 0xffffff);
     const struct {
         const char *name;
@@ -190,7 +192,8 @@ TEST_F(LayerGraphTest, RemovalRebuildIndexesAndStartVideoLayer)
 {
     pexor.SetVideoOverlay(12, green(), 0, 0, -1, 255, 0);
     ASSERT_TRUE(videoLayer(pexor, 12));
-    EXPECT_TRUE(waitFor([&] { return videoLayer(pexor, 12)->renderer().framesRendered() > 0; }));
+    EXPECT_TRUE(
+        waitFor([&] { return videoLayer(pexor, 12)->renderer().framesRendered() > 0; }, WaitMs));
     pexor.SetVideoOverlay(12, "", 0, 0, -1, 255, 0);
     EXPECT_FALSE(pexor.layerGraph(12));
     EXPECT_TRUE(slotPicture(pexor, 12).isNull());
@@ -209,11 +212,13 @@ TEST_F(LayerGraphTest, RemovalRebuildIndexesAndStartVideoLayer)
 
     // Pause, rewind without a change of state, run.
     VideoLayerGraph *g = videoLayer(pexor, 12);
-    EXPECT_TRUE(waitFor([&] {
-        double at = 0;
-        g->position(&at);
-        return at > 0.5;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            double at = 0;
+            g->position(&at);
+            return at > 0.5;
+        },
+        WaitMs));
     EXPECT_GE(pexor.StartVideoLayer(12, 1), 0);
     CDSGraph::State state;
     g->state(2000, &state);
@@ -246,14 +251,16 @@ TEST_F(LayerGraphTest, Layer10IsSilentAndLayerVolumeScalesTheSound)
     const QString tone = clip("tone.mp4", Media::Mp4, {64, 48, 25, 20.0, true, 0x00ff00});
     pexor.SetVideoOverlay(10, tone, 0, 0, -1, 255, 0);
     ASSERT_TRUE(videoLayer(pexor, 10));
-    EXPECT_TRUE(waitFor([&] { return videoLayer(pexor, 10)->renderer().framesRendered() > 0; }));
+    EXPECT_TRUE(
+        waitFor([&] { return videoLayer(pexor, 10)->renderer().framesRendered() > 0; }, WaitMs));
     EXPECT_FALSE(pexor.layerGraph(10)->element("Default Audio Renderer"));
     pexor.SetLayerVolume(10, 50);
     EXPECT_EQ(pexor.status(), status::NoInterface);
 
     pexor.setModified(false);
     pexor.SetVideoOverlay(11, tone, 0, 0, -1, 255, 0);
-    ASSERT_TRUE(waitFor([&] { return pexor.layerGraph(11)->element("Default Audio Renderer"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return pexor.layerGraph(11)->element("Default Audio Renderer"); }, WaitMs));
     GstElement *volume = gst_bin_get_by_name(GST_BIN(pexor.layerGraph(11)->pipeline()), "Volume");
     ASSERT_TRUE(volume);
     PeakMeter meter(volume);
@@ -261,7 +268,7 @@ TEST_F(LayerGraphTest, Layer10IsSilentAndLayerVolumeScalesTheSound)
     pexor.SetLayerVolume(11, 50); // -50 dB
     EXPECT_EQ(pexor.status(), 0);
     EXPECT_TRUE(pexor.isModified());
-    EXPECT_TRUE(waitFor([&] { return meter.next() < 0.01; }));
+    EXPECT_TRUE(waitFor([&] { return meter.next() < 0.01; }, WaitMs));
     double linear = 0;
     g_object_get(volume, "volume", &linear, nullptr);
     EXPECT_NEAR(linear, 0.00316, 0.0001);
@@ -295,25 +302,27 @@ TEST_F(LayerGraphTest, EachGroupOfEndRules)
 
     // 11 stops and the programme is told complete.
     pexor.SetVideoOverlay(11, shortClip(), 0, 0, -1, 255, 0);
-    EXPECT_TRUE(waitFor([&] { return complete.count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return complete.count() == 1; }, WaitMs));
     EXPECT_EQ(complete.at(0).at(0).toInt(), 0);
     pexor.layerGraph(11)->state(1000, &state);
     EXPECT_EQ(state, CDSGraph::State::Stopped);
 
     // 13 is rewound, reported and runs again.
     pexor.SetVideoOverlay(13, shortClip(), 0, 0, -1, 255, 0);
-    EXPECT_TRUE(waitFor([&] { return layerDoneCount(13) >= 2; }));
+    EXPECT_TRUE(waitFor([&] { return layerDoneCount(13) >= 2; }, WaitMs));
     pexor.SetVideoOverlay(13, "", 0, 0, -1, 255, 0);
 
     // 4 is rewound without a report: its frames go on past the clip's ten.
     pexor.SetVideoOverlay(4, shortClip(), 0, 0, -1, 255, 0);
-    EXPECT_TRUE(waitFor([&] { return videoLayer(pexor, 4)->renderer().framesRendered() > 25; }));
+    EXPECT_TRUE(
+        waitFor([&] { return videoLayer(pexor, 4)->renderer().framesRendered() > 25; }, WaitMs));
     EXPECT_EQ(layerDoneCount(4), 0);
 
     // 18 stops and reports layer 0, once.
     pexor.SetVideoOverlay(18, shortClip(), 0, 0, -1, 255, 0);
-    EXPECT_TRUE(waitFor([&] { return layerDoneCount(0) == 1; }));
-    QTest::qWait(600);
+    EXPECT_TRUE(waitFor([&] { return layerDoneCount(0) == 1; }, WaitMs));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.layerGraph(18)->pipeline()));
+    flushPostedEvents();
     EXPECT_EQ(layerDoneCount(0), 1);
     EXPECT_EQ(layerDoneCount(18), 0);
     pexor.layerGraph(18)->state(1000, &state);
@@ -321,8 +330,9 @@ TEST_F(LayerGraphTest, EachGroupOfEndRules)
 
     // Any other layer stays at its end, its events untaken.
     pexor.SetVideoOverlay(20, shortClip(), 0, 0, -1, 255, 0);
-    EXPECT_TRUE(waitFor([&] { return pexor.layerGraph(20)->hasEvents(); }));
-    QTest::qWait(300);
+    EXPECT_TRUE(waitFor([&] { return pexor.layerGraph(20)->hasEvents(); }, WaitMs));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.layerGraph(20)->pipeline()));
+    flushPostedEvents();
     EXPECT_EQ(layerDoneCount(20), 0);
     EXPECT_EQ(complete.count(), 1);
     EXPECT_EQ(videoLayer(pexor, 20)->renderer().framesRendered(), 10);
@@ -338,7 +348,7 @@ TEST_F(LayerGraphTest, LiveLayersAddedRemovedPictureOnlyAndBeyondTheTable)
     EXPECT_FALSE(g->element("LiveAudio"));
     EXPECT_FALSE(g->element("Default Audio Renderer"));
     EXPECT_EQ(slotPicture(pexor, 5).size(), QSize(640, 480));
-    EXPECT_TRUE(waitFor([&] { return g->overlay->framesRendered() > 2; }));
+    EXPECT_TRUE(waitFor([&] { return g->overlay->framesRendered() > 2; }, WaitMs));
     {
         std::lock_guard guard(pexor.compositor().frameLock());
         EXPECT_EQ(pexor.compositor().bitmapSlot(5).X, 10);
@@ -352,11 +362,13 @@ TEST_F(LayerGraphTest, LiveLayersAddedRemovedPictureOnlyAndBeyondTheTable)
     EXPECT_TRUE(card->element("LiveAudio"));
     EXPECT_TRUE(card->element("Default Audio Renderer"));
     EXPECT_EQ(slotPicture(pexor, 6).size(), QSize(320, 240));
-    EXPECT_TRUE(waitFor([&] {
-        const QImage p = slotPicture(pexor, 6);
-        return card->overlay->framesRendered() > 0 && !p.isNull() && qGreen(p.pixel(160, 120)) > 200
-               && qRed(p.pixel(160, 120)) < 60;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QImage p = slotPicture(pexor, 6);
+            return card->overlay->framesRendered() > 0 && !p.isNull()
+                && qGreen(p.pixel(160, 120)) > 200 && qRed(p.pixel(160, 120)) < 60;
+        },
+        WaitMs));
 
     // The DV camera, split and decoded at its own 720 x 576.
     pexor.SetLiveOverlay(8, 2, 0, 0, 0, 0, 0, -1, 255, 0, 0, -5, 0);
@@ -364,7 +376,7 @@ TEST_F(LayerGraphTest, LiveLayersAddedRemovedPictureOnlyAndBeyondTheTable)
     ASSERT_TRUE(dv);
     EXPECT_TRUE(dv->element("DVCodec"));
     EXPECT_EQ(slotPicture(pexor, 8).size(), QSize(720, 576));
-    EXPECT_TRUE(waitFor([&] { return dv->overlay->framesRendered() > 2; }));
+    EXPECT_TRUE(waitFor([&] { return dv->overlay->framesRendered() > 2; }, WaitMs));
 
     pexor.SetLiveOverlay(5, -1, 0, 0, 0, 0, 0, -1, 255, 0, 0, -5, 0);
     EXPECT_FALSE(pexor.layerGraph(5));
@@ -388,8 +400,13 @@ TEST_F(LayerGraphTest, SequencePlayedOnceReportsEachFrameAndItsEndLoopedNothing)
     QSignalSpy frames(&pexor, &Pexor::FrameComplete);
     QSignalSpy ends(&pexor, &Pexor::LayerComplete);
     pexor.SetImageSequenceOverlay(30, "C:\\Seq\\a*.png", 3, 4, 0x123456, 200, 0);
-    EXPECT_TRUE(waitFor([&] { return ends.count() == 1; }));
-    QTest::qWait(300);
+    EXPECT_TRUE(waitFor([&] { return ends.count() == 1; }, WaitMs));
+    // An ended sequence delivers and reports nothing more.
+    auto *once = dynamic_cast<SequenceLayerGraph *>(pexor.layerGraph(30));
+    ASSERT_TRUE(once);
+    ASSERT_TRUE(waitFor(
+        [&] { return once->source().state() == ImageSequenceSource::State::Ended; }, WaitMs));
+    flushPostedEvents();
     EXPECT_EQ(ends.count(), 1);
     EXPECT_EQ(ends.at(0).at(0).toInt(), 30);
     ASSERT_EQ(frames.count(), 4);
@@ -413,7 +430,7 @@ TEST_F(LayerGraphTest, SequencePlayedOnceReportsEachFrameAndItsEndLoopedNothing)
     pexor.SetImageSequenceOverlay(31, "C:\\Seq\\a*.png", 0, 0, 0, 255, 1);
     auto *g = dynamic_cast<SequenceLayerGraph *>(pexor.layerGraph(31));
     ASSERT_TRUE(g);
-    EXPECT_TRUE(waitFor([&] { return g->source().delivered() > 9; }));
+    EXPECT_TRUE(waitFor([&] { return g->source().delivered() > 9; }, WaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(frames.count(), 0);
     EXPECT_EQ(ends.count(), 0);
@@ -433,12 +450,14 @@ TEST_F(LayerGraphTest, RunningLayersPicturesReplacedWhileFramesArrive)
         pexor.SetVideoOverlay(20, green(), 0, 0, -1, 255, 0);
         pexor.SetVideoOverlay(21, green(), 100, 0, -1, 255, 0);
         pexor.SetLiveOverlay(22, 0, -1, 0, 0, 0, 100, -1, 255, 0, 0, -5, 0);
-        ASSERT_TRUE(waitFor([&] {
-            auto *live = dynamic_cast<LiveGraph *>(pexor.layerGraph(22));
-            return videoLayer(pexor, 20)->renderer().framesRendered() > 0
-                   && videoLayer(pexor, 21)->renderer().framesRendered() > 0 && live
-                   && live->overlay->framesRendered() > 0;
-        }));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                auto *live = dynamic_cast<LiveGraph *>(pexor.layerGraph(22));
+                return videoLayer(pexor, 20)->renderer().framesRendered() > 0
+                    && videoLayer(pexor, 21)->renderer().framesRendered() > 0 && live
+                    && live->overlay->framesRendered() > 0;
+            },
+            WaitMs));
         // Each way of putting another picture into a running layer's slot ends its graph.
         pexor.SetBitmapOverlay(20, int(handle), 0, 0, -1, 255, 0, 0);
         EXPECT_FALSE(pexor.layerGraph(20));

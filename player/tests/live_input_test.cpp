@@ -8,6 +8,7 @@
 #include "player/tests/media_fixtures.h"
 #include "player/tests/output_tap.h"
 #include "testing/test_root.h"
+#include "testing/wait_for.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,10 +25,9 @@ using namespace output_tap;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int ms = 15000)
-{
-    return QTest::qWaitFor(done, ms);
-}
+using testing_support::waitFor;
+
+constexpr int WaitMs = 15000;
 
 LiveGraph *live(Pexor &p)
 {
@@ -103,7 +103,7 @@ TEST_F(LiveInputTest, CameraShowsWithItsSizeAndOnlyTheRendererAndDevice)
     EXPECT_EQ(pexor.OpenLive(0, -1, 500, 300, -1, 0), 0);
     EXPECT_EQ(pexor.VideoWidth(), 320);
     pexor.Start();
-    EXPECT_TRUE(waitFor([&] { return live(pexor)->renderer().framesRendered() > 2; }));
+    EXPECT_TRUE(waitFor([&] { return live(pexor)->renderer().framesRendered() > 2; }, WaitMs));
     EXPECT_EQ(live(pexor)->renderer().videoHeight(), 240);
 }
 
@@ -160,7 +160,7 @@ TEST_F(LiveInputTest, AudioIndexRules)
     ASSERT_TRUE(mic);
     BufferSizes sizes(mic);
     pexor.Start();
-    EXPECT_TRUE(waitFor([&] { return sizes.last.load() != 0; }));
+    EXPECT_TRUE(waitFor([&] { return sizes.last.load() != 0; }, WaitMs));
     EXPECT_EQ(sizes.last.load(), 4096);
 
     // A microphone the table does not have, and a value above 100: "ar" alone.
@@ -181,7 +181,7 @@ TEST_F(LiveInputTest, DvCameraIsDecodedAtItsSizeWithShiftedLines)
     EXPECT_FALSE(live(pexor)->element("LiveAudio")) << "no sound device on the DV path";
     EXPECT_TRUE(pexor.TVTString().isEmpty());
     pexor.Start();
-    ASSERT_TRUE(waitFor([&] { return live(pexor)->renderer().framesRendered() > 2; }));
+    ASSERT_TRUE(waitFor([&] { return live(pexor)->renderer().framesRendered() > 2; }, WaitMs));
     EXPECT_EQ(live(pexor)->renderer().videoWidth(), 360);
     EXPECT_EQ(live(pexor)->renderer().videoHeight(), 288);
     // The camera's blue fills the frame but its bottom line: its lines move one up, so the
@@ -253,10 +253,16 @@ TEST_F(LiveInputTest, ADeviceBlockingPastTheWaitIsDiscarded)
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto slow = std::make_shared<Device>();
     slow->name = "Slow";
-    slow->bind = [release] {
+    // The device the late worker made: gone again once the worker has given up its graph.
+    auto made = std::make_shared<std::atomic<bool>>(false);
+    auto lateDevice = std::make_shared<media_fixtures::ObjectWatch>();
+    slow->bind = [release, made, lateDevice] {
         while (!release->load())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return gst_element_factory_make("videotestsrc", nullptr);
+        GstElement *device = gst_element_factory_make("videotestsrc", nullptr);
+        lateDevice->watch(device);
+        made->store(true);
+        return device;
     };
     table->videoCapture = {FakeDeviceTable::builtIn()->videoCapture[0], slow};
     setDeviceSource(table);
@@ -270,7 +276,9 @@ TEST_F(LiveInputTest, ADeviceBlockingPastTheWaitIsDiscarded)
     pexor.OpenLive(1, 0, 0, 0, -1, 0);
     release->store(true);
     // The late worker ends (the next open joins it) and has changed nothing.
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return made->load(); }, WaitMs));
+    ASSERT_TRUE(lateDevice->waitUntilAliveAtMost(0));
+    testing_support::flushPostedEvents();
     EXPECT_EQ(pexor.currentGraph(), before);
     EXPECT_EQ(pexor.FilterString(), filters);
     EXPECT_EQ(pexor.TVTString(), "kept");

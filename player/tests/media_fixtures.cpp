@@ -2,6 +2,8 @@
 
 #include <gst/gst.h>
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -165,6 +167,70 @@ bool ObjectWatch::waitUntilAliveAtMost(int count, int ms) const
     return alive() <= count;
 }
 
+namespace {
+
+bool anyTaskStarted(GstElement *element)
+{
+    bool started = false;
+    GstIterator *pads = gst_element_iterate_pads(element);
+    GValue item = G_VALUE_INIT;
+    while (!started && gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
+        auto *pad = GST_PAD(g_value_get_object(&item));
+        GST_OBJECT_LOCK(pad);
+        GstTask *task = GST_PAD_TASK(pad);
+        if (task)
+            gst_object_ref(task);
+        GST_OBJECT_UNLOCK(pad);
+        if (task) {
+            started = gst_task_get_state(task) == GST_TASK_STARTED;
+            gst_object_unref(task);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(pads);
+    return started;
+}
+
+bool streaming(GstElement *pipeline)
+{
+    if (anyTaskStarted(pipeline))
+        return true;
+    if (!GST_IS_BIN(pipeline))
+        return false;
+    bool started = false;
+    GstIterator *children = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    for (;;) {
+        const GstIteratorResult r = gst_iterator_next(children, &item);
+        if (r == GST_ITERATOR_RESYNC) {
+            gst_iterator_resync(children);
+            started = false;
+            continue;
+        }
+        if (r != GST_ITERATOR_OK)
+            break;
+        started = started || anyTaskStarted(GST_ELEMENT(g_value_get_object(&item)));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(children);
+    return started;
+}
+
+} // namespace
+
+bool waitUntilStreamingIdle(void *pipeline, int ms)
+{
+    auto *element = static_cast<GstElement *>(pipeline);
+    if (!element)
+        return true;
+    QDeadlineTimer deadline(ms);
+    while (streaming(element) && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !streaming(element);
+}
+
 int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -173,10 +239,13 @@ int openDescriptors()
 int64_t residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+    const QList<QByteArray> fields =
+        statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ') : QList<QByteArray>();
+    const int64_t pages = fields.value(1).toLongLong();
+    // A bound checked against zero would pass whatever the process holds.
+    if (pages <= 0)
+        ADD_FAILURE() << "no resident memory figure in /proc/self/statm";
+    return pages * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace media_fixtures

@@ -46,9 +46,13 @@ private:
     std::shared_ptr<std::atomic<int>> m_alive;
 };
 
+// Waits until no streaming thread of the pipeline is at work: after its end every task has
+// paused, so each message it had to post is posted and no later one can come.
+bool waitUntilStreamingIdle(void *pipeline, int ms = 10000);
+
 // Open file descriptors of this process.
 int openDescriptors();
-// Memory of this process in RAM, in bytes.
+// Memory of this process in RAM, in bytes; the test fails when the figure cannot be read.
 int64_t residentBytes();
 
 // Writes the file; false (with the reason in *error) when it could not be made.

@@ -2,6 +2,7 @@
 #include "player/output_format.h"
 #include "player/output_graph.h"
 #include "player/process_values.h"
+#include "testing/sanitized.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -274,8 +275,10 @@ TEST_F(OutputGraphTest, MemoryStaysFlatWhileFramesFlow)
         ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
     const long after = residentKiB();
     ASSERT_GT(before, 0);
+    ASSERT_GT(after, 0);
     // One frame is 1620 KiB; a frame lost per frame would add some 160 MiB here.
-    EXPECT_LT(after - before, 24 * 1024) << before << " KiB -> " << after << " KiB";
+    if (!testing_support::addressSanitized)
+        EXPECT_LT(after - before, 24 * 1024) << before << " KiB -> " << after << " KiB";
 }
 
 TEST_F(OutputGraphTest, WindowOverTheControlShowsTheNewestFrame)

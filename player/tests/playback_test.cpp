@@ -10,6 +10,7 @@
 #include "player/tests/capture_fixture.h"
 #include "player/tests/media_fixtures.h"
 #include "testing/test_root.h"
+#include "testing/wait_for.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -95,10 +96,10 @@ bool waitForFrame(Pexor &p, const std::function<bool(Rgb)> &want, int maxFrames 
     return false;
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 15000)
-{
-    return QTest::qWaitFor(done, ms);
-}
+using testing_support::flushPostedEvents;
+using testing_support::waitFor;
+
+constexpr int WaitMs = 15000;
 
 class PlaybackTest : public ::testing::Test {
 protected:
@@ -268,8 +269,9 @@ TEST_F(PlaybackTest, EventsComeOnceAndInOrderWithTheGraphSerial)
     EXPECT_TRUE(log.entries.isEmpty()) << "OpenComplete comes after OpenFile returned";
     // The host starts from its OpenComplete handler.
     QObject::connect(&pexor, &Pexor::OpenComplete, &pexor, [this] { pexor.Start(); });
-    ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }, WaitMs));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.currentGraph()->pipeline()));
+    flushPostedEvents();
     EXPECT_EQ(log.entries,
         (QStringList {
             ev("OpenComplete", serial), ev("Started", serial), ev("Complete", serial) }));
@@ -304,7 +306,11 @@ TEST_F(PlaybackTest, ShortClipsBackToBackEachEndOnceAndLeaveNothingBehind)
     openNext();
     ASSERT_TRUE(waitFor([&] { return int(completes.size()) == Items; }, 120000))
         << "stopped after " << completes.size() << " items";
-    QTest::qWait(300); // a second notice would come now
+    // A second notice would be posted by now.
+    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.currentGraph()->pipeline()));
+    if (pexor.previousGraph())
+        ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.previousGraph()->pipeline()));
+    flushPostedEvents();
     for (const auto &[serial, count] : completes)
         EXPECT_EQ(count, 1) << "serial " << serial;
 
@@ -331,9 +337,10 @@ TEST_F(PlaybackTest, EachReplayAfterASeekBackEndsOnce)
         graph.arm(false);
         auto playToEnd = [&] {
             EXPECT_GE(graph.run(), 0);
-            ASSERT_TRUE(waitFor([&] { return graph.hasEvents(); }));
+            ASSERT_TRUE(waitFor([&] { return graph.hasEvents(); }, WaitMs));
             EXPECT_EQ(graph.takeEvents(), std::vector<int> { graph_events::Complete });
-            QTest::qWait(200); // the stream's own end would be here by now
+            // The stream's own end has been met once its threads are idle.
+            ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(graph.pipeline()));
             EXPECT_FALSE(graph.hasEvents());
         };
         playToEnd();
@@ -377,8 +384,8 @@ TEST_F(PlaybackTest, NewFileTakesOverWithoutBlackAndOpenDoesNotDisturbThePlaying
         blue = isBlue(c);
     }
     EXPECT_TRUE(blue);
-    ASSERT_TRUE(waitFor([&] { return pexor.previousGraph() == nullptr; }));
-    ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }));
+    ASSERT_TRUE(waitFor([&] { return pexor.previousGraph() == nullptr; }, WaitMs));
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }, WaitMs));
     EXPECT_EQ(log.of("Started"), (QStringList { ev("Started", first), ev("Started", second) }));
     // The picture stays after the first graph's renderer is gone.
     EXPECT_TRUE(waitForFrame(pexor, isBlue, 3));
@@ -405,7 +412,7 @@ TEST_F(PlaybackTest, PreparedNextItemIsTakenByItsOpenAndAnyOtherOpenDropsIt)
         EXPECT_TRUE(isRed(pixelOf(*f, 180, 144))) << "prepared, not shown";
     }
 
-    ASSERT_TRUE(waitFor([&] { return pexor.preparedGraph() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return pexor.preparedGraph() != nullptr; }, WaitMs));
     const CDSGraph *prepared = pexor.preparedGraph();
     pexor.OpenFile(clip("blue.mp4"), 1, 0, 0);
     EXPECT_EQ(pexor.currentGraph(), prepared);
@@ -417,15 +424,15 @@ TEST_F(PlaybackTest, PreparedNextItemIsTakenByItsOpenAndAnyOtherOpenDropsIt)
     EXPECT_EQ(pexor.status(), 0);
     EXPECT_NEAR(pexor.Duration(), 3.0, 0.3);
     EXPECT_EQ(pexor.VideoWidth(), 160);
-    ASSERT_TRUE(waitFor([&] { return log.has(ev("OpenComplete", second)); }));
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("OpenComplete", second)); }, WaitMs));
     pexor.Start();
     ASSERT_TRUE(waitForFrame(pexor, isBlue));
-    ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }));
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }, WaitMs));
     EXPECT_NEAR(pexor.Position(), 1.0, 0.9) << "from the start it was prepared at";
 
     // An open of something else builds its own graph with a newer serial; Close drops too.
     pexor.prepareNext(clip("red.avi"), 0);
-    ASSERT_TRUE(waitFor([&] { return pexor.preparedGraph() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return pexor.preparedGraph() != nullptr; }, WaitMs));
     pexor.OpenFile(clip("bars.mkv"), 0, 0, 0);
     EXPECT_GT(pexor.graphSerial(), second + 1);
     EXPECT_TRUE(pexor.preparedName().isEmpty());
@@ -486,9 +493,11 @@ TEST_F(PlaybackTest, FailedOpenKeepsThePlayingItemOnAir)
     // Frames still come from the playing item.
     const int64_t before = static_cast<PlaybackGraph *>(playing)->renderer().framesRendered();
     EXPECT_TRUE(waitForFrame(pexor, isRed));
-    EXPECT_TRUE(waitFor([&] {
-        return static_cast<PlaybackGraph *>(playing)->renderer().framesRendered() > before + 5;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return static_cast<PlaybackGraph *>(playing)->renderer().framesRendered() > before + 5;
+        },
+        WaitMs));
 }
 
 TEST_F(PlaybackTest, LateEventsOfAClosedGraphNeverReachTheHost)
@@ -497,7 +506,7 @@ TEST_F(PlaybackTest, LateEventsOfAClosedGraphNeverReachTheHost)
     // OpenComplete is still queued when the graph goes.
     pexor.OpenFile(clip("short.mp4"), 0, 0, 0);
     pexor.Close();
-    QTest::qWait(200);
+    flushPostedEvents();
     EXPECT_TRUE(log.entries.isEmpty());
 
     // Two opens in a row: only the second one's OpenComplete arrives.
@@ -505,7 +514,7 @@ TEST_F(PlaybackTest, LateEventsOfAClosedGraphNeverReachTheHost)
     const int first = pexor.graphSerial();
     pexor.OpenFile(clip("bars.ts"), 0, 0, 0);
     const int second = pexor.graphSerial();
-    QTest::qWait(200);
+    flushPostedEvents();
     EXPECT_EQ(log.entries, QStringList { ev("OpenComplete", second) });
 
     // A message of the first graph after the second took over changes nothing.
@@ -523,7 +532,7 @@ TEST_F(PlaybackTest, SeekingEndTimeAndPause)
     pexor.OpenFile(clip("blue.mp4"), 0, 0, 0);
     // Seeking a paused graph; Position follows it.
     pexor.setPosition(2.0);
-    EXPECT_TRUE(waitFor([&] { return std::abs(pexor.Position() - 2.0) < 0.1; }));
+    EXPECT_TRUE(waitFor([&] { return std::abs(pexor.Position() - 2.0) < 0.1; }, WaitMs));
 
     // A still never ends by itself: only the end-time check can stop it and raise Complete.
     pexor.OpenFile(clip("green.png"), 0.2, 0.6, 0);
@@ -532,7 +541,7 @@ TEST_F(PlaybackTest, SeekingEndTimeAndPause)
     EXPECT_EQ(pexor.currentGraph()->endTime, 0.6);
     EXPECT_TRUE(pexor.endTimeTimerActive());
     pexor.Start();
-    ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }));
+    ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }, WaitMs));
     EXPECT_FALSE(pexor.currentGraph()->isRunning(1000));
     EXPECT_EQ(log.of("Complete").size(), 1);
     // The stopped graph still tells where it stopped.
@@ -544,18 +553,22 @@ TEST_F(PlaybackTest, SeekingEndTimeAndPause)
     const int third = pexor.graphSerial();
     EXPECT_GE(pexor.Stop(), 0);
     ASSERT_TRUE(waitForFrame(pexor, isRed));
-    EXPECT_TRUE(waitFor([&] { return log.has(ev("Started", third)); }));
+    EXPECT_TRUE(waitFor([&] { return log.has(ev("Started", third)); }, WaitMs));
     EXPECT_FALSE(pexor.currentGraph()->isRunning(200));
     EXPECT_NEAR(pexor.Position(), 1.0, 0.1);
     EXPECT_EQ(pexor.Start(), pexor.currentGraph()->status());
-    EXPECT_TRUE(waitFor([&] { return pexor.Position() > 1.3; }));
+    EXPECT_TRUE(waitFor([&] { return pexor.Position() > 1.3; }, WaitMs));
 }
 
 TEST_F(PlaybackTest, StillPictureStaysOnAir)
 {
     PlaybackLog log(pexor);
     playOnAir(clip("green.png"), [](Rgb c) { return near(c, 0, 255, 0); });
-    QTest::qWait(500);
+    // Well past the picture's one frame, the still is still sending frames and told no end.
+    auto *still = static_cast<PlaybackGraph *>(pexor.currentGraph());
+    const int64_t shown = still->renderer().framesRendered();
+    ASSERT_TRUE(waitFor([&] { return still->renderer().framesRendered() > shown + 12; }, WaitMs));
+    flushPostedEvents();
     EXPECT_TRUE(pexor.currentGraph()->isRunning(1000));
     EXPECT_TRUE(log.of("Complete").isEmpty());
     EXPECT_TRUE(waitForFrame(pexor, [](Rgb c) { return near(c, 0, 255, 0); }));
@@ -984,20 +997,22 @@ TEST_F(PlaybackTest, AnEndedProgrammeIsStoppedAtOnceAndTakenDownBehindTheHost)
     pexor.OpenFile(clip("short.mp4"), 0, 0, 0);
     CDSGraph *ended = pexor.currentGraph();
     pexor.Start();
-    ASSERT_TRUE(waitFor([&] { return stateAtEnd.has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return stateAtEnd.has_value(); }, WaitMs));
     EXPECT_EQ(*stateAtEnd, CDSGraph::State::Stopped);
     EXPECT_NEAR(positionAtEnd, 0.6, 0.1);
-    ASSERT_TRUE(waitFor([&] {
-        GstState now = GST_STATE_VOID_PENDING;
-        gst_element_get_state(ended->pipeline(), &now, nullptr, 0);
-        return now == GST_STATE_READY;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            GstState now = GST_STATE_VOID_PENDING;
+            gst_element_get_state(ended->pipeline(), &now, nullptr, 0);
+            return now == GST_STATE_READY;
+        },
+        WaitMs));
     EXPECT_DOUBLE_EQ(pexor.Position(), positionAtEnd);
 
     // Taken over by the next item, then closed while that one's end is being stopped.
     stateAtEnd.reset();
     playOnAir(clip("short.mp4"), [](Rgb) { return true; });
-    ASSERT_TRUE(waitFor([&] { return stateAtEnd.has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return stateAtEnd.has_value(); }, WaitMs));
     pexor.Close();
     EXPECT_EQ(pexor.currentGraph(), nullptr);
 }
@@ -1021,7 +1036,7 @@ TEST_F(PlaybackTest, LongerSoundIsPlayedToItsEnd)
         &pexor, &Pexor::Complete, &pexor, [&](int) { positionAtEnd = pexor.Position(); });
     pexor.OpenFile(file, 0, 0, 0);
     pexor.Start();
-    ASSERT_TRUE(waitFor([&] { return positionAtEnd >= 0; }));
+    ASSERT_TRUE(waitFor([&] { return positionAtEnd >= 0; }, WaitMs));
     EXPECT_GT(positionAtEnd, 0.8) << "the picture ends at 0.4 s, the sound at 1.0 s";
 }
 
@@ -1036,6 +1051,6 @@ TEST_F(PlaybackTest, TheLengthStaysKnownWhileStoppedAndAfterTheEnd)
     pexor.Stop();
     EXPECT_DOUBLE_EQ(pexor.Duration(), length);
     pexor.Start();
-    ASSERT_TRUE(waitFor([&] { return completes > 0; }));
+    ASSERT_TRUE(waitFor([&] { return completes > 0; }, WaitMs));
     EXPECT_DOUBLE_EQ(pexor.Duration(), length);
 }

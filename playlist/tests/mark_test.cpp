@@ -28,7 +28,7 @@ protected:
         store().VideoPath[1] = "C:\\Clips";
         store().MediaFilter = "*.AVI";
         if (makeClip(root.native("C:\\Clips\\clip.avi"), 6).isEmpty())
-            GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+            FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
         w = open();
         w->show();
         // The grid takes the focus and its first cell as the window shows: that disables the

@@ -313,7 +313,8 @@ TEST_F(MediaBrowserFixture, DoubleClickOpensTheClipInThePreview)
         SCOPED_TRACE(c.name.toStdString());
         messages.clear();
         if (makeClip(root.native(c.folder) + '/' + c.name, 3, c.encode).isEmpty())
-            GTEST_SKIP() << "gst-launch-1.0 cannot make " << c.name.toStdString() << " here";
+            FAIL() << "gst-launch-1.0 could not make " << c.name.toStdString()
+                   << " (scripts/setup-deps installs it)";
         browser.SetupCategoryTabs();
         browser.SSTab1->setCurrentIndex(c.tab);
         FileListBox *list = browser.FileForTab[c.tab];
@@ -361,7 +362,7 @@ TEST_F(MediaBrowserFixture, PlayAndStopToggleEachOther)
 {
     const QString clip = makeClip(root.native("D:\\Cat1") + "/clip.avi", 2);
     if (clip.isEmpty())
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     browser.SetupCategoryTabs();
     browser.FileForTab[0]->setCurrentRow(0);
     browser.FileForTab_DblClick(0);

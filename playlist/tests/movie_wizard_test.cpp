@@ -116,7 +116,7 @@ TEST_F(MovieWizardTest, WritesOneRecordPerFileAndReplacesAnOlderLongerList)
 {
     if (makeClip(root.native("C:\\Films\\Action\\a.avi"), 2).isEmpty()
         || makeClip(root.native("C:\\Films\\Action\\b.avi"), 1).isEmpty())
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     QList<PlaylistRecord> older(5);
     for (PlaylistRecord &r : older)
         r.File = "old.avi";
@@ -164,10 +164,10 @@ TEST_F(MovieWizardTest, WritesOneRecordPerFileAndReplacesAnOlderLongerList)
 TEST_F(MovieWizardTest, AFailingFileEndsTheRunWithAPartialList)
 {
     if (makeClip(root.native("C:\\Films\\Action\\a.avi"), 1).isEmpty())
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     root.writeFile("C:\\Films\\Action\\b.avi", "no video here");
     if (makeClip(root.native("C:\\Films\\Action\\c.avi"), 1).isEmpty())
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     open();
     frmAMovieWiz *z = wizard();
     choose(z, 2, "Action");

@@ -109,7 +109,7 @@ TEST_F(MultiFileTest, SelectingLocksTheCategoryAndRemovingFreesIt)
 TEST_F(MultiFileTest, AddsMeasuredClipsSkipsAnUnplayableOneAndRecalculatesOnClose)
 {
     if (!makeClips({ { "one.avi", 2 }, { "two.avi", 3 } }))
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     root.writeFile("C:\\Clips\\bad.avi", "not a video at all");
     frmMovieData *w = open();
     w->txtalbum->setText("00100204");
@@ -143,7 +143,7 @@ TEST_F(MultiFileTest, AddsMeasuredClipsSkipsAnUnplayableOneAndRecalculatesOnClos
 TEST_F(MultiFileTest, InsertGoesAtTheCurrentRowAndTheOfflineGridTakesRows)
 {
     if (!makeClips({ { "one.avi", 1 }, { "two.avi", 1 } }))
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     frmMovieData *w = open();
     fill(w, { { "t", "a.avi", "10", "1" }, { "t", "b.avi", "10", "1" } });
     grid_cells::setCurrent(w->FlexG, 2, 0);

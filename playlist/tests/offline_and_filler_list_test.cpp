@@ -119,7 +119,7 @@ TEST_F(OfflineListTest, FillerListShowsTheOrderAndRandomizeNeedsASession)
 TEST_F(OfflineListTest, DecoderCheckOpensABareNameFromTheFillerFolder)
 {
     if (makeClip(root.native("C:\\Fillers\\f.avi"), 1).isEmpty())
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     open();
     platform::windows::call("frmRandomList", "showOrder",
         { QStringList { "f.avi", "missing.avi" }, QString("C:\\Fillers") });

@@ -30,7 +30,7 @@ TEST_F(PlaylistAddEndToEnd, AClipDoubleClickedInTheBrowserIsAddedAndSaved)
     s.MediaFilter = "*.AVI;*.MPG";
     s.MagicBar1Top = 10;
     if (makeClip(root.native("C:\\Clips\\clip.avi"), 3).isEmpty())
-        GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
 
     frmMovieData *w = open();
     w->show();
@@ -76,7 +76,7 @@ TEST_F(PlaylistAddEndToEnd, ClipsABlankAFixedTimeDeletionAndAMoveSavedRecordByRe
     for (const auto &[name, seconds] : { std::pair { "a.avi", 2 }, std::pair { "b.avi", 3 },
              std::pair { "c.avi", 4 } }) {
         if (makeClip(root.native(QString("C:\\Clips\\") + name), seconds).isEmpty())
-            GTEST_SKIP() << "gst-launch-1.0 cannot make a clip here";
+            FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     }
     frmMovieData *w = open();
     w->show();

@@ -4,6 +4,7 @@
 #include "testing/wait_for.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,6 +12,7 @@
 
 using namespace playout_testing;
 
+using testing_support::flushPostedEvents;
 using testing_support::waitFor;
 
 namespace {
@@ -119,17 +121,24 @@ TEST_F(PlayReportsTest, AnEmptyStationNumberBecomes9999ForTheRestOfTheRun)
 
 TEST_F(PlayReportsTest, NoHostOrABadOneSendsNothing)
 {
+    // A request sent for a bad host would end, answered or not, by its deadline.
+    reports->timeoutMilliseconds = 200;
+    QElapsedTimer sinceBadHosts;
+    sinceBadHosts.start();
     for (const char *host : { "", "   ", "http://127.0.0.1", "a/b", "127.0.0.1:99999", "x y" }) {
         store().ReportServiceHost = QString::fromLatin1(host);
         arm("A.AVI", "MOV", "60");
         reports->tmrVexumo_Timer();
     }
     // The next report with a host goes out alone.
+    reports->timeoutMilliseconds = PlayReports::kTimeoutMilliseconds;
     store().ReportServiceHost = service.host();
     arm("B.AVI", "MOV", "60");
     reports->tmrVexumo_Timer();
     ASSERT_TRUE(waitFor([&] { return reports->finishedRequests == 1; }));
-    QTest::qWait(50);
+    // Past the bad hosts' deadlines every request of theirs has ended and been counted.
+    ASSERT_TRUE(waitFor([&] { return sinceBadHosts.hasExpired(400); }));
+    flushPostedEvents();
     ASSERT_EQ(service.requests.size(), 1);
     EXPECT_TRUE(service.requests.at(0).contains("adfile=B.AVI"));
     EXPECT_EQ(reports->finishedRequests, 1);

@@ -47,7 +47,7 @@ TEST_F(ScheduleEditorTest, PlanADayWithTheRealPlayers)
 {
     if (makeClip(root.native("C:\\Media\\Movies\\feature.avi"), 20).isEmpty()
         || makeClip(root.native("C:\\Media\\Ads\\spot.avi"), 3).isEmpty())
-        GTEST_SKIP() << "GStreamer's command-line tools are missing";
+        FAIL() << "gst-launch-1.0 could not make a clip (scripts/setup-deps installs it)";
     PlaylistRecord feature;
     feature.File = "feature.avi";
     feature.Duration = 20;
