@@ -58,7 +58,6 @@ protected:
 
 private:
     void openSettings(int input, bool setLinksTab);
-    int layer() const;
 
     frmMovieData &w;
 };

@@ -52,5 +52,5 @@ constexpr uint8_t TextLayerPlaying = 6; // the radio edition's "Playing : " line
 } // namespace OverlayLayerTable
 
 // LayerBase (program-wide, 0 from the output window's load on) plus a table entry. A sum above
-// 255 is the language's overflow error.
+// 255 does not fit the layer byte: overflow error 6.
 int layerIndex(uint8_t entry);
