@@ -95,10 +95,11 @@ SessionConsole::SessionConsole(frmMovieData &window)
         &frmMovieData::tmrTimebasedPlayout_Timer);
     QObject::connect(
         m_controls->tmrLiveinTB, &QTimer::timeout, &w, &frmMovieData::tmrLiveinTB_Timer);
-    m_panels = std::make_unique<OnAirPanels>(w);
+    m_panels = std::make_unique<OnAirPanels>(w, *m_controls->tmrBackIn);
     m_liveVideo = new LiveVideoPanel(w, w.SSTab2->widget(LiveVideo));
     m_liveAds = new LiveAdEditor(w, w.SSTab2->widget(LiveVideo));
     m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
+    m_panels->squeeze().cmdStartStopInfoLines = m_online->cmdStartStopInfoLines;
     m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
 }
 

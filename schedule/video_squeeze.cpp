@@ -75,19 +75,13 @@ void setDestRect(QObject *player, int x, int y, int w, int h)
 VideoSqueeze::VideoSqueeze(frmMovieData &window)
     : w(window)
 {
-    fileVbanners = w.findChild<FileListBox *>(QStringLiteral("fileVbanners"));
-    if (!fileVbanners) {
-        fileVbanners = named(new FileListBox(&w), QStringLiteral("fileVbanners"));
-        fileVbanners->hide();
-    }
-    cmdCompressVideo = w.findChild<QPushButton *>(QStringLiteral("cmdCompressVideo"));
-    if (!cmdCompressVideo) {
-        // On the console page of the output's graphics switches.
-        QWidget *page = w.SSTab2->widget(2);
-        cmdCompressVideo = namedButton(page, QStringLiteral("cmdCompressVideo"), kCompress);
-        if (page->layout())
-            page->layout()->addWidget(cmdCompressVideo);
-    }
+    fileVbanners = named(new FileListBox(&w), QStringLiteral("fileVbanners"));
+    fileVbanners->hide();
+    // On the console page of the output's graphics switches.
+    QWidget *page = w.SSTab2->widget(2);
+    cmdCompressVideo = namedButton(page, QStringLiteral("cmdCompressVideo"), kCompress);
+    if (page->layout())
+        page->layout()->addWidget(cmdCompressVideo);
     tmrTBVertAdsDur = named(new QTimer(&w), QStringLiteral("tmrTBVertAdsDur"));
     tmrTBVertAdsDur->setInterval(1000);
     tmrSqueezeStep = named(new QTimer(this), QStringLiteral("tmrSqueezeStep"));
@@ -265,8 +259,8 @@ void VideoSqueeze::afterRestore()
         swfva->stop();
     s.VideoSqueezed = 0;
     if (!isSpotAdBreak() && workingValue(&w, "InfoLinesStopped").toInt() == 0) {
-        if (auto *infoLines = w.findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines")))
-            infoLines->setText(QStringLiteral("Start"));
+        if (cmdStartStopInfoLines)
+            cmdStartStopInfoLines->setText(QStringLiteral("Start"));
         callWorkingWindow(&w, "cmdStartStopInfoLines_Click");
     }
     if (!isSpotAdBreak()) {
