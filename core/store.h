@@ -4,10 +4,10 @@
 #include "core/browse_values.h"
 #include "core/color_picker_values.h"
 #include "core/edition_values.h"
-#include "core/extra_categories.h"
+#include "core/extra_category_values.h"
 #include "core/helper_values.h"
-#include "core/live_settings.h"
-#include "core/logo_settings.h"
+#include "core/live_input_values.h"
+#include "core/logo_values.h"
 #include "core/session_values.h"
 #include "core/settings_values.h"
 

@@ -1,11 +1,11 @@
 #include "core/dialogs.h"
 #include "core/live_ad_record.h"
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/value_rules.h"
 #include "player/automation_error.h"
 #include "playout/live_inputs.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 #include "playout/coming_up.h"
 
 #include "core/dialogs.h"
+#include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 ComingUp::ComingUp(Playout &playout)

@@ -2,11 +2,11 @@
 
 #include "core/dialogs.h"
 #include "core/extra_categories.h"
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <QRandomGenerator>

@@ -2,10 +2,10 @@
 
 #include "core/capture_device_use.h"
 #include "core/dialogs.h"
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <stdexcept>

@@ -1,13 +1,13 @@
 #include "playout/output_stand_ins.h"
 
 #include "core/dialogs.h"
+#include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "core/video_instruction_file.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "playout/overlay_visibility.h"
 
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "playlist/file_list_box.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <stdexcept>

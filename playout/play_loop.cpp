@@ -2,13 +2,13 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <QFile>

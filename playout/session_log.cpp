@@ -3,13 +3,13 @@
 #include "core/debug_trace.h"
 #include "core/edition.h"
 #include "core/logo_settings.h"
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
-#include "playout/overlay_layers.h"
 #include "playout/playout.h"
 
 #include <QFile>

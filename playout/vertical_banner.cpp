@@ -1,10 +1,10 @@
 #include "playout/vertical_banner.h"
 
+#include "core/overlay_layers.h"
 #include "platform/flash_player.h"
 #include "platform/handles.h"
 #include "platform/named_widget.h"
 #include "player/Pexor.h"
-#include "playout/overlay_layers.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "schedule/back_in.h"
 
 #include "core/helpers.h"
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/paths.h"
-#include "playout/overlay_layers.h"
 #include "schedule/output_link.h"
 
 #include <QFileInfo>
@@ -12,11 +12,6 @@
 using output_link::callOutputPlayer;
 
 namespace {
-
-int layer(uint8_t entry)
-{
-    return int(store().LayerBase) + int(entry);
-}
 
 bool storedFileExists(const QString &path)
 {
@@ -34,8 +29,8 @@ BackInCountdown::BackInCountdown(QTimer &timer)
 void BackInCountdown::tmrBackIn_Timer()
 {
     SettingsStore &s = store();
-    const int picture = layer(OverlayLayerTable::LayerMovieNamePicture);
-    const int text = layer(OverlayLayerTable::LayerNowNextText);
+    const int picture = layerIndex(OverlayLayerTable::LayerMovieNamePicture);
+    const int text = layerIndex(OverlayLayerTable::LayerNowNextText);
     s.BackInDelaySecs -= 1;
     if (s.BackInDelaySecs > 0)
         return;

@@ -54,8 +54,9 @@ frmNSetFillerCat::frmNSetFillerCat()
     connect(Command2, &QPushButton::clicked, this, &frmNSetFillerCat::Command2_Click);
 }
 
-void frmNSetFillerCat::openFor(const QString &date, int row)
+void frmNSetFillerCat::openFor(ScheduleEditor &editor, const QString &date, int row)
 {
+    m_editor = &editor;
     m_date = date;
     m_row = row;
 }
@@ -85,8 +86,7 @@ void frmNSetFillerCat::Combo1_Click()
 
 void frmNSetFillerCat::Command1_Click()
 {
-    frmMovieData *w = workingWindow();
-    auto *editor = w ? w->findChild<ScheduleEditor *>(QStringLiteral("ScheduleEditor")) : nullptr;
+    ScheduleEditor *editor = m_editor;
     if (!editor || m_row < 0 || !editor->stillShown(m_date)) {
         close();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ScheduleEditor;
 
 // "Set Filler Category": writes a filler category's caption and code into the schedule's filler
 // track for a number of hours, from the double-clicked slot on.
@@ -26,8 +28,8 @@ public:
     QPushButton *Command2;
     int16_t FillerCode = 0;
 
-    // The first row written, in the date shown now.
-    void openFor(const QString &date, int row);
+    // The first row of the editor written, in the date shown now.
+    void openFor(ScheduleEditor &editor, const QString &date, int row);
 
 public slots:
     void Form_Load();
@@ -39,6 +41,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Gone with the working window.
+    QPointer<ScheduleEditor> m_editor;
     QString m_date;
     int m_row = -1;
 };

@@ -8,7 +8,6 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
-#include "playlist/frmMovieData.h"
 #include "playlist/small_window.h"
 #include "schedule/day_schedule.h"
 #include "schedule/schedule_editor.h"
@@ -41,12 +40,6 @@ std::optional<int32_t> labelTime(const QLabel *label)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-}
-
-ScheduleEditor *scheduleEditor()
-{
-    QWidget *w = platform::windows::find(QStringLiteral("frmMovieData"));
-    return w ? w->findChild<ScheduleEditor *>(QStringLiteral("ScheduleEditor")) : nullptr;
 }
 
 } // namespace
@@ -98,9 +91,10 @@ frmVideoPoint::frmVideoPoint()
     connect(cmdCancel, &QPushButton::clicked, this, &frmVideoPoint::cmdCancel_Click);
 }
 
-void frmVideoPoint::openFor(
-    const QString &date, int row, const QString &file, int32_t point, const QString &playTime)
+void frmVideoPoint::openFor(ScheduleEditor &editor, const QString &date, int row,
+    const QString &file, int32_t point, const QString &playTime)
 {
+    m_editor = &editor;
     m_date = date;
     m_row = row;
     lblfilename->setText(file);
@@ -182,7 +176,7 @@ void frmVideoPoint::Command6_Click()
 
 void frmVideoPoint::cmdOK_Click()
 {
-    ScheduleEditor *editor = scheduleEditor();
+    ScheduleEditor *editor = m_editor;
     if (editor && m_row >= 0 && editor->stillShown(m_date)) {
         editor->day().MSHFlexGrid1.setText(m_row, DaySchedule::SlotTime, lblPlaytime->text());
         editor->setCurrentCell(m_row, DaySchedule::SlotTime);

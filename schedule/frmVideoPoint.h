@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,7 @@ class Pexor;
 class QLabel;
 class QPushButton;
 class QTimer;
+class ScheduleEditor;
 
 // "Video Point Fine Tuning": shows the movie's frame where an ad break falls, steps the break by
 // whole seconds, and on OK writes the moved time into the ad row's time cell.
@@ -31,9 +33,9 @@ public:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
-    // The row of the shown date the window writes into, and what it starts from.
-    void openFor(const QString &date, int row, const QString &file, int32_t point,
-        const QString &playTime);
+    // The editor's row of the shown date the window writes into, and what it starts from.
+    void openFor(ScheduleEditor &editor, const QString &date, int row, const QString &file,
+        int32_t point, const QString &playTime);
 
 public slots:
     void Form_Load();
@@ -53,6 +55,8 @@ private:
     void later(int32_t n);
     void earlier(int32_t n);
 
+    // Gone with the working window.
+    QPointer<ScheduleEditor> m_editor;
     QString m_date;
     int m_row = -1;
 };

@@ -1,6 +1,7 @@
 #include "schedule/live_video_panel.h"
 
 #include "core/dialogs.h"
+#include "core/overlay_layers.h"
 #include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
@@ -10,7 +11,6 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/live_folder_browser.h"
 #include "playlist/media_browser.h"
-#include "playout/overlay_layers.h"
 #include "schedule/console_output.h"
 #include "schedule/session_console.h"
 
@@ -29,6 +29,7 @@
 #include <cmath>
 
 using namespace console_output;
+using OverlayLayerTable::LayerVideoOverLive;
 
 namespace {
 
@@ -116,11 +117,6 @@ LiveVideoPanel::LiveVideoPanel(frmMovieData &window, QWidget *panel)
     w.MediaBrowser1->openOnLiveView = [this](const QString &file) { return openOnLiveView(file); };
     connect(w.MediaBrowser1, &MediaBrowser::liveViewLoaded, this,
         [this](const QString &name) { w.lblSelectedfile_Caption = name; });
-}
-
-int LiveVideoPanel::layer() const
-{
-    return int(store().LayerBase) + OverlayLayerTable::LayerVideoOverLive;
 }
 
 bool LiveVideoPanel::eventFilter(QObject *watched, QEvent *event)
@@ -226,12 +222,14 @@ void LiveVideoPanel::cmdPlayVideoDuringLive_Click()
         w.ControlsHiddenDuringVideoPlayoutDuringLive = 1;
     }
     cmdStopVideoDuringLive->setEnabled(true);
-    callOutputPlayer("SetVideoOverlay", { layer(), LiveOverlayVideoFile, 0, 0, -1, 255, 0 });
+    callOutputPlayer("SetVideoOverlay",
+        { layerIndex(LayerVideoOverLive), LiveOverlayVideoFile, 0, 0, -1, 255, 0 });
     const int width = int(s.FrameWidth);
     const int height = int(s.FrameHeight);
     // The reference is the whole frame, as for an advertisement over live: half the frame's width
     // would crop the middle half of the video and stretch it, or draw nothing of a narrow one.
-    callOutputPlayer("MoveOverlay", { layer(), 0, 0, width, height, width, height });
+    callOutputPlayer(
+        "MoveOverlay", { layerIndex(LayerVideoOverLive), 0, 0, width, height, width, height });
     Timer3Ad->start();
     callOutput("pexorun2_MovieStarted");
     setOutputPlayerValue("Volume", 0);
@@ -241,17 +239,19 @@ void LiveVideoPanel::cmdStopVideoDuringLive_Click()
 {
     const SettingsStore &s = store();
     if (chkADPIP->isChecked()) {
-        callOutputPlayer("SetVideoOverlay", { layer(), QString(), 0, 0, 0, 0, 0 });
+        callOutputPlayer(
+            "SetVideoOverlay", { layerIndex(LayerVideoOverLive), QString(), 0, 0, 0, 0, 0 });
     } else {
         if (s.CompressInterval > 0)
             enableOutputTimer("tmrBannerAds", true);
         callOutput("pexorun2_MovieOver");
         setOutputPlayerValue("Volume", s.OffScreenOutput == 1 ? int(s.DecklinkVol) : 100);
-        callOutputPlayer("SetVideoOverlay", { layer(), QString(), 0, 0, 0, 0, 0 });
+        callOutputPlayer(
+            "SetVideoOverlay", { layerIndex(LayerVideoOverLive), QString(), 0, 0, 0, 0, 0 });
         callOutputPlayer("MoveOverlay",
-            { layer(), 0, 0, int(s.FrameWidth), int(s.FrameHeight), 0, 0 });
+            { layerIndex(LayerVideoOverLive), 0, 0, int(s.FrameWidth), int(s.FrameHeight), 0, 0 });
     }
-    callOutputPlayer("SetOverlayAlpha", { layer(), 0 });
+    callOutputPlayer("SetOverlayAlpha", { layerIndex(LayerVideoOverLive), 0 });
     w.cmdPlayVideoDuringLive->setEnabled(false);
     cmdStopVideoDuringLive->setEnabled(false);
     cmdLoadVideoDuringLive->setEnabled(true);

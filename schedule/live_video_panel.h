@@ -61,7 +61,6 @@ protected:
 
 private:
     void openSettings(int input, bool setLinksTab);
-    int layer() const;
 
     frmMovieData &w;
 };

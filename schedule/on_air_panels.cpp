@@ -14,27 +14,17 @@
 
 #include <QLayout>
 #include <QPushButton>
-#include <QTimer>
 
-OnAirPanels::OnAirPanels(frmMovieData &window)
+OnAirPanels::OnAirPanels(frmMovieData &window, QTimer &backInTimer)
     : w(window)
 {
-    auto *backIn = w.findChild<QTimer *>(QStringLiteral("tmrBackIn"));
-    if (!backIn) {
-        backIn = new QTimer(&w);
-        backIn->setObjectName(QStringLiteral("tmrBackIn"));
-        backIn->setInterval(1000);
-    }
-    m_backIn = std::make_unique<BackInCountdown>(*backIn);
+    m_backIn = std::make_unique<BackInCountdown>(backInTimer);
     m_squeeze = std::make_unique<VideoSqueeze>(w);
     m_magicBars = std::make_unique<MagicBars>(w);
-    cmdRecord = w.findChild<QPushButton *>(QStringLiteral("cmdRecord"));
-    if (!cmdRecord) {
-        cmdRecord = namedButton(w.Picture10, QStringLiteral("cmdRecord"), QStringLiteral("Record"));
-        cmdRecord->hide();
-        if (w.Picture10->layout())
-            w.Picture10->layout()->addWidget(cmdRecord);
-    }
+    cmdRecord = namedButton(w.Picture10, QStringLiteral("cmdRecord"), QStringLiteral("Record"));
+    cmdRecord->hide();
+    if (w.Picture10->layout())
+        w.Picture10->layout()->addWidget(cmdRecord);
     connect(w.cmdMonitor, &QPushButton::clicked, this, &OnAirPanels::cmdMonitor_Click);
     connect(cmdRecord, &QPushButton::clicked, this, &OnAirPanels::cmdRecord_Click);
     connect(w.cmdStream, &QPushButton::clicked, this, &OnAirPanels::cmdStream_Click);

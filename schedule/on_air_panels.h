@@ -7,16 +7,18 @@
 class BackInCountdown;
 class MagicBars;
 class QPushButton;
+class QTimer;
 class VideoSqueeze;
 class frmMovieData;
 
 // The working window's panels around the output: the monitor, the shortcut panel, the record,
-// stream and remote-line buttons. Their controls are the window's, found by name.
+// stream and remote-line buttons. Their buttons are the window's, but for Record, made here.
 class OnAirPanels : public QObject {
     Q_OBJECT
 
 public:
-    explicit OnAirPanels(frmMovieData &window);
+    // backInTimer: the playback controls' tmrBackIn, which the back-in countdown runs on.
+    OnAirPanels(frmMovieData &window, QTimer &backInTimer);
     ~OnAirPanels() override;
 
     // The window's load: the banner list, the magic bars at their tops, and the shortcut panel
@@ -29,7 +31,7 @@ public:
     void cmdStream_Click();
     void cmdConnectRemote_Click();
 
-    // Shown only by the editions that record; made here when the window has none.
+    // Shown only by the editions that record.
     QPushButton *cmdRecord;
     static constexpr const char *kRecordingFile = "c:\\Demo.avi";
 

@@ -1,13 +1,13 @@
 #include "schedule/online_changes.h"
 
 #include "core/dialogs.h"
+#include "core/overlay_layers.h"
 #include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/handles.h"
 #include "platform/named_widget.h"
 #include "platform/value_rules.h"
 #include "playlist/frmMovieData.h"
-#include "playout/overlay_layers.h"
 #include "schedule/console_output.h"
 
 #include <QBoxLayout>
@@ -30,11 +30,6 @@ namespace {
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
     return namedButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
-}
-
-int layer(uint8_t entry)
-{
-    return int(store().LayerBase) + entry;
 }
 
 // Another window, shown modeless; a placeholder while it is not built.
@@ -262,7 +257,7 @@ void OnlineChanges::HideOverlayLogos(int NOX, std::function<void()> then)
         fadeTick();
         return;
     }
-    m_fadeLayer = layer(OverlayLayerTable::LayerLogo1) + NOX;
+    m_fadeLayer = layerIndex(OverlayLayerTable::LayerLogo1) + NOX;
     m_fadeFrom = logoSlot(NOX + 1).transparency;
     m_fadeDone = 0;
     // The counter's values from the transparency down to 0 in steps of 0.03, then a last 0.
@@ -307,7 +302,7 @@ void OnlineChanges::cmdRefreshLogos_Click()
     callOutput("LoadNShowChannelLogoz3");
     callOutput("LoadNShowChannelLogoz4");
     if (s.ShowLogo5 == 1)
-        laySnapshot("picWaterMark", layer(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
+        laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
             s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 0xFFFFFF : 0, s.WMARKTRANS);
     cmdRefreshLogos->setEnabled(true);
 }
@@ -326,7 +321,7 @@ void OnlineChanges::cmdCricketScore_Click()
 void OnlineChanges::ShowHideCricketScores(int flag)
 {
     const SettingsStore &s = store();
-    const int scores = layer(OverlayLayerTable::LayerScores);
+    const int scores = layerIndex(OverlayLayerTable::LayerScores);
     if (flag == 0) {
         callOutputPlayer("SetOverlayAlpha", { scores, 0 });
     } else if (flag == 1) {
@@ -430,7 +425,7 @@ void OnlineChanges::cmdSMSPoll_Click()
         w.ShockPoll_Visible = 0;
         enableOutputTimer("tmrPOLL", false);
         enableOutputTimer("tmrPollswf", false);
-        callOutputPlayer("SetOverlayAlpha", { layer(OverlayLayerTable::LayerPoll), 0 });
+        callOutputPlayer("SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerPoll), 0 });
         return;
     }
     QObject *poll = outputControl("shockPoll");
@@ -452,7 +447,7 @@ void OnlineChanges::cmdSMSPoll_Click()
         if (auto *box = output->findChild<QWidget *>(QStringLiteral("picPollswf")))
             box->resize(200, 150);
     }
-    laySnapshot("picPollswf", layer(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
+    laySnapshot("picPollswf", layerIndex(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
         -1, 255);
     enableOutputTimer("tmrPollswf", true);
 }

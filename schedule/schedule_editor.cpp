@@ -257,7 +257,7 @@ void ScheduleEditor::MSHFlexGrid1_DblClick()
     if (col == DaySchedule::FillerTrack) {
         if (auto *setter = qobject_cast<frmNSetFillerCat *>(
                 platform::windows::load(QStringLiteral("frmNSetFillerCat")))) {
-            setter->openFor(m_day.varLblDate, row);
+            setter->openFor(*this, m_day.varLblDate, row);
             setter->show();
         }
         return;
@@ -486,7 +486,7 @@ void ScheduleEditor::GotoPointInRef(const QString &fname, int32_t pointx)
     if (!tuning)
         return;
     const int row = Row();
-    tuning->openFor(m_day.varLblDate, row, path, int32_t(point),
+    tuning->openFor(*this, m_day.varLblDate, row, path, int32_t(point),
         m_day.MSHFlexGrid1.text(row, DaySchedule::SlotTime));
     tuning->show();
 }

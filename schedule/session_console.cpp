@@ -109,10 +109,11 @@ SessionConsole::SessionConsole(frmMovieData &window)
         &TimeBasedEngine::tmrTimebasedPlayout_Timer);
     connect(m_controls->tmrLiveinTB, &QTimer::timeout, m_engine.get(),
         &TimeBasedEngine::tmrLiveinTB_Timer);
-    m_panels = std::make_unique<OnAirPanels>(w);
+    m_panels = std::make_unique<OnAirPanels>(w, *m_controls->tmrBackIn);
     m_liveVideo = new LiveVideoPanel(w, w.SSTab2->widget(LiveVideo));
     m_liveAds = new LiveAdEditor(w, w.SSTab2->widget(LiveVideo));
     m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
+    m_panels->squeeze().cmdStartStopInfoLines = m_online->cmdStartStopInfoLines;
     m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
 
     connect(

@@ -1,6 +1,7 @@
 #include "schedule/video_squeeze.h"
 
 #include "core/dialogs.h"
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
 #include "platform/handles.h"
@@ -11,7 +12,6 @@
 #include "player/Pexor.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
-#include "playout/overlay_layers.h"
 #include "schedule/output_link.h"
 
 #include <QElapsedTimer>
@@ -33,11 +33,6 @@ namespace {
 
 const QString kCompress = QStringLiteral("Compress");
 constexpr double kUnits = 50;
-
-int layer(uint8_t entry)
-{
-    return int(store().LayerBase) + int(entry);
-}
 
 int rounded(double v)
 {
@@ -80,19 +75,13 @@ void setDestRect(QObject *player, int x, int y, int w, int h)
 VideoSqueeze::VideoSqueeze(frmMovieData &window)
     : w(window)
 {
-    fileVbanners = w.findChild<FileListBox *>(QStringLiteral("fileVbanners"));
-    if (!fileVbanners) {
-        fileVbanners = named(new FileListBox(&w), QStringLiteral("fileVbanners"));
-        fileVbanners->hide();
-    }
-    cmdCompressVideo = w.findChild<QPushButton *>(QStringLiteral("cmdCompressVideo"));
-    if (!cmdCompressVideo) {
-        // On the console page of the output's graphics switches.
-        QWidget *page = w.SSTab2->widget(2);
-        cmdCompressVideo = namedButton(page, QStringLiteral("cmdCompressVideo"), kCompress);
-        if (page->layout())
-            page->layout()->addWidget(cmdCompressVideo);
-    }
+    fileVbanners = named(new FileListBox(&w), QStringLiteral("fileVbanners"));
+    fileVbanners->hide();
+    // On the console page of the output's graphics switches.
+    QWidget *page = w.SSTab2->widget(2);
+    cmdCompressVideo = namedButton(page, QStringLiteral("cmdCompressVideo"), kCompress);
+    if (page->layout())
+        page->layout()->addWidget(cmdCompressVideo);
     tmrTBVertAdsDur = named(new QTimer(&w), QStringLiteral("tmrTBVertAdsDur"));
     tmrTBVertAdsDur->setInterval(1000);
     tmrSqueezeStep = named(new QTimer(this), QStringLiteral("tmrSqueezeStep"));
@@ -201,9 +190,10 @@ bool VideoSqueeze::ContractVideo()
     callOutput("HideInfoLinesOnly");
     callOutput("HideScrollsOnly");
     if (outputValue("BreakingNewsShowing").toBool()) {
-        callOutputPlayer("SetOverlayAlpha", { layer(OverlayLayerTable::LayerBreakingNews), 0 });
-        output_link::setTextOverlay(layer(OverlayLayerTable::LayerBreakingNewsText), QString(), 0,
-            0, QString(), 0, 0, 0, 0, 0, 0, 0);
+        callOutputPlayer(
+            "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerBreakingNews), 0 });
+        output_link::setTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(),
+            0, 0, QString(), 0, 0, 0, 0, 0, 0, 0);
     }
     callOutput("HideMovieNameContinuous");
     if (outputValue("picWeatherBox_Visible").toBool()) {
@@ -224,7 +214,7 @@ bool VideoSqueeze::ContractVideo()
 
 void VideoSqueeze::afterSqueeze(const QString &kind)
 {
-    const int banner = layer(OverlayLayerTable::LayerBanner);
+    const int banner = layerIndex(OverlayLayerTable::LayerBanner);
     if (kind == QLatin1String("SWF"))
         callOutputPlayer("SetBitmapOverlay", { banner, bannerBitmap(), 0, 0, 0, 255, 0, 0 });
     if (kind == QLatin1String("SWF") || kind == QLatin1String("BMP")
@@ -269,8 +259,8 @@ void VideoSqueeze::afterRestore()
         swfva->stop();
     s.VideoSqueezed = 0;
     if (!isSpotAdBreak() && workingValue(&w, "InfoLinesStopped").toInt() == 0) {
-        if (auto *infoLines = w.findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines")))
-            infoLines->setText(QStringLiteral("Start"));
+        if (cmdStartStopInfoLines)
+            cmdStartStopInfoLines->setText(QStringLiteral("Start"));
         callWorkingWindow(&w, "cmdStartStopInfoLines_Click");
     }
     if (!isSpotAdBreak()) {
@@ -376,7 +366,7 @@ VideoSqueeze::Phase VideoSqueeze::fade(bool in)
 {
     // 26 alphas, one a tick; the fade out then hides the layer.
     return [this, in] {
-        const int banner = layer(OverlayLayerTable::LayerBanner);
+        const int banner = layerIndex(OverlayLayerTable::LayerBanner);
         if (m_stepsDone == 26) {
             callOutputPlayer("SetOverlayAlpha", { banner, 0 });
             return true;

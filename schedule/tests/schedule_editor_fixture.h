@@ -5,6 +5,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/schedule_editor.h"
+#include "schedule/session_console.h"
 #include "schedule/tests/day_schedule_fixture.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ protected:
         clock.set(at);
         w = qobject_cast<frmMovieData *>(platform::windows::load("frmMovieData"));
         EXPECT_NE(w, nullptr);
-        editor = w ? w->findChild<ScheduleEditor *>(QStringLiteral("ScheduleEditor")) : nullptr;
+        editor = w ? &static_cast<SessionConsole *>(w->console())->editor() : nullptr;
         EXPECT_NE(editor, nullptr);
         messages.clear();
         return w;

@@ -203,7 +203,7 @@ TEST_F(SlotDialogsTest, FineTuningWritesItsAdRowOrNothing)
         settle();
         editor->setCurrentCell(120, 2);
         auto *t = qobject_cast<frmVideoPoint *>(platform::windows::load("frmVideoPoint"));
-        t->openFor("05-06-2009", 120, "C:\\Media\\Movies\\none.avi", point, time);
+        t->openFor(*editor, "05-06-2009", 120, "C:\\Media\\Movies\\none.avi", point, time);
         return t;
     };
     frmVideoPoint *t = tuning("00:00:05", 100);
@@ -238,4 +238,24 @@ TEST_F(SlotDialogsTest, FineTuningWritesItsAdRowOrNothing)
     t->cmdOK->click();
     EXPECT_EQ(at(120, 0), "09:50:00");
     EXPECT_EQ(records()[118].SlotTime.trimmed(), "09:49:58");
+}
+
+TEST_F(SlotDialogsTest, DialogsLeftOpenCloseWithoutWritingOnceTheWorkingWindowIsGone)
+{
+    open();
+    frmNSetFillerCat *setter = fillerFor(266);
+    ASSERT_NE(setter, nullptr);
+    setter->Text4->setText("1");
+    auto *tuning = qobject_cast<frmVideoPoint *>(platform::windows::load("frmVideoPoint"));
+    ASSERT_NE(tuning, nullptr);
+    tuning->openFor(*editor, "05-06-2009", 120, "C:\\Media\\Movies\\none.avi", 5, "09:50:00");
+    platform::windows::unload("frmMovieData");
+    settle();
+    w = nullptr;
+    editor = nullptr;
+    setter->Command1->click();
+    tuning->cmdOK->click();
+    settle();
+    EXPECT_FALSE(platform::windows::isLoaded("frmNSetFillerCat"));
+    EXPECT_FALSE(platform::windows::isLoaded("frmVideoPoint"));
 }

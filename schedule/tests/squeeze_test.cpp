@@ -2,6 +2,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/on_air_panels.h"
+#include "schedule/online_changes.h"
 #include "schedule/session_console.h"
 #include "schedule/tests/recording_output.h"
 #include "schedule/video_squeeze.h"
@@ -157,6 +158,22 @@ TEST_F(SqueezeTest, HdSqueezeAndRestoreWithAPictureBanner)
     EXPECT_EQ(calls().indexOf(back.first()), 27);
     EXPECT_EQ(store().VideoSqueezed, 0);
     EXPECT_FALSE(out->tmrSWFVA->isActive());
+}
+
+TEST_F(SqueezeTest, RestoreSwitchesRunningInfoLinesBackOn)
+{
+    store().InfoLine1show = 1;
+    OnlineChanges &online = static_cast<SessionConsole *>(w->console())->onlineChanges();
+    online.cmdStartStopInfoLines->setText(QStringLiteral("Stop")); // the lines were running
+    ASSERT_TRUE(squeeze->ContractVideo());
+    runToEnd();
+    calls().clear();
+    squeeze->ExpandVideo();
+    runToEnd();
+    // The switch is set to "Start" first, so its click starts the lines instead of stopping them.
+    EXPECT_EQ(online.cmdStartStopInfoLines->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(w->InfoLinesStopped, 0);
+    EXPECT_FALSE(calls().contains(QStringLiteral("HideInfoLinesOnly")));
 }
 
 TEST_F(SqueezeTest, StandardSqueezeMakesItsManySmallStepsInAboutASecond)

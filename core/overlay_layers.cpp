@@ -1,4 +1,4 @@
-#include "playout/overlay_layers.h"
+#include "core/overlay_layers.h"
 
 #include "core/store.h"
 #include "platform/value_rules.h"
@@ -7,6 +7,6 @@ int layerIndex(uint8_t entry)
 {
     const int index = int(store().LayerBase) + int(entry);
     if (index > 255)
-        throw platform::RuntimeError(6);
+        throw platform::RuntimeError(platform::RuntimeError::Overflow);
     return index;
 }
