@@ -14,6 +14,7 @@
 #include "playlist/media_browser.h"
 #include "playlist/selection_slider.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,7 +145,7 @@ frmMark::~frmMark()
 
 frmMovieData *frmMark::working() const
 {
-    return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    return workingWindow();
 }
 
 Pexor *frmMark::player() const

@@ -13,6 +13,7 @@
 #include "playlist/grid_cells.h"
 #include "playlist/grid_editing.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,7 +35,7 @@ namespace {
 
 frmMovieData *working()
 {
-    return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    return workingWindow();
 }
 
 } // namespace

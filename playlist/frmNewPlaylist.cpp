@@ -5,6 +5,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -18,7 +19,7 @@ namespace {
 
 frmMovieData *working()
 {
-    return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    return workingWindow();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/frmTBPLSave.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,8 +68,7 @@ void frmTBPLOpen::Command1_Click()
     const QString file = lblFileName->text();
     if (file.isEmpty())
         return;
-    if (auto *w = qobject_cast<frmMovieData *>(
-            platform::windows::load(QStringLiteral("frmMovieData"))))
+    if (auto *w = loadWorkingWindow())
         w->OpenREF(file, 0);
     close();
 }

@@ -11,7 +11,7 @@
 #include "playlist/live_folder_browser.h"
 #include "playlist/media_browser.h"
 #include "playout/overlay_layers.h"
-#include "schedule/console_output.h"
+#include "schedule/output_link.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace console_output;
+using namespace output_link;
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "playlist/media_browser.h"
 #include "core/playlist_alignment.h"
 #include "schedule/on_air_panels.h"
-#include "schedule/console_output.h"
 #include "schedule/chroma_keying.h"
 #include "schedule/live_ad_editor.h"
 #include "schedule/live_video_panel.h"
 #include "schedule/online_changes.h"
+#include "schedule/output_link.h"
 #include "schedule/output_window.h"
 #include "schedule/playback_controls.h"
 #include "schedule/timebased_engine.h"
@@ -36,6 +36,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+
+using output_link::askOutput;
+using output_link::callOutput;
+using output_link::callOutputPlayer;
+using output_link::enableOutputTimer;
+using output_link::outputValue;
+using output_link::setOutputValue;
 
 namespace {
 
@@ -273,37 +280,6 @@ void SessionConsole::ContractVideoScheduled(const QString &fname, int16_t Durn)
 void SessionConsole::ExpandVideoScheduled()
 {
     m_panels->squeeze().ExpandVideoScheduled();
-}
-
-QWidget *SessionConsole::outputWindow()
-{
-    return console_output::outputWindow();
-}
-
-platform::windows::CallResult SessionConsole::askOutput(
-    const char *procedure, const QVariantList &args)
-{
-    return console_output::askOutput(procedure, args);
-}
-
-void SessionConsole::callOutput(const char *procedure, const QVariantList &args)
-{
-    console_output::callOutput(procedure, args);
-}
-
-QVariant SessionConsole::outputValue(const char *name)
-{
-    return console_output::outputValue(name);
-}
-
-void SessionConsole::setOutputValue(const char *name, const QVariant &value)
-{
-    console_output::setOutputValue(name, value);
-}
-
-void SessionConsole::callOutputPlayer(const char *procedure, const QVariantList &args)
-{
-    console_output::callOutputPlayer(procedure, args);
 }
 
 void SessionConsole::callWorkingWindow(const char *procedure)
@@ -621,10 +597,7 @@ void SessionConsole::cmdStopSession_Click()
         w.tmrTimebasedPlayout->stop();
     // The live slot's minutes end with the session too.
     m_controls->tmrLiveinTB->stop();
-    if (QWidget *output = outputWindow()) {
-        if (auto *refresh = output->findChild<QTimer *>(QStringLiteral("tmrRefreshScala")))
-            refresh->stop();
-    }
+    enableOutputTimer("tmrRefreshScala", false);
     w.SSTab2->setTabEnabled(OnlineChangesTab, false);
     w.SSTab2->setTabEnabled(ChromaKeyingTab, false);
     w.cmdMonitor->setEnabled(false);

@@ -2,8 +2,11 @@
 // error: at run time the call is only "not delivered". This test reads every such name from the
 // sources and checks it against the classes this program builds.
 
+#include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
+#include "playout/frmPlay.h"
+#include "testing/output_window_fake.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -71,9 +74,7 @@ const char *const kRelaySites[] = {
     "core/dialog_replies.cpp",
     "playout/output_stand_ins.cpp",
     "schedule/output_link.cpp",
-    "schedule/console_output.cpp",
     "schedule/online_changes.cpp",
-    "schedule/output_window.cpp",
     "schedule/session_console.cpp",
     "schedule/video_squeeze.cpp",
 };
@@ -306,4 +307,46 @@ TEST_F(WindowNames, EveryCallByNameIsOneTheTestReads)
     for (const char *entry : kAnyWindowProcedures)
         EXPECT_TRUE(anyWindow.contains(QString::fromLatin1(entry)))
             << entry << " is called nowhere";
+}
+
+// The tests' recording output window stands in for the real one: a procedure, value or control
+// it has and the real window lacks would let a reach that names nothing pass those tests.
+TEST_F(WindowNames, TheOutputFakeSuppliesOnlyWhatTheRealWindowHas)
+{
+    const auto members = [](const QMetaObject &fake) {
+        QStringList names;
+        for (int i = fake.methodOffset(); i < fake.methodCount(); ++i)
+            names << QString::fromLatin1(fake.method(i).name());
+        for (int i = fake.propertyOffset(); i < fake.propertyCount(); ++i)
+            names << QString::fromLatin1(fake.property(i).name());
+        return names;
+    };
+    struct Stand {
+        const QMetaObject &fake;
+        QString window;
+        const QMetaObject *real;
+    };
+    const Stand stands[] = {
+        { output_fake::Output::staticMetaObject, "frmPlay", classOf("frmPlay") },
+        { output_fake::Player::staticMetaObject, "Pexor", &Pexor::staticMetaObject },
+        { output_fake::Movie::staticMetaObject, "ShockwaveFlash",
+            &platform::ShockwaveFlash::staticMetaObject },
+    };
+    for (const Stand &stand : stands) {
+        ASSERT_NE(stand.real, nullptr) << stand.window.toStdString();
+        for (const QString &name : members(stand.fake)) {
+            const QString full = stand.window + u'.' + name;
+            EXPECT_TRUE(spellingOn(stand.real, name) == name || builtLater.contains(full))
+                << "the fake supplies " << full.toStdString() << ", which the real one lacks";
+        }
+    }
+
+    const frmPlay real;
+    const output_fake::Output fake;
+    for (const QObject *child : fake.findChildren<QObject *>()) {
+        if (!child->objectName().isEmpty())
+            EXPECT_NE(real.findChild<QObject *>(child->objectName()), nullptr)
+                << "the fake has a control " << child->objectName().toStdString()
+                << " the real output window lacks";
+    }
 }
