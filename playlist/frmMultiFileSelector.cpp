@@ -31,15 +31,6 @@
 
 KELVANE_REGISTER_WINDOW(frmMultiFileSelector);
 
-namespace {
-
-frmMovieData *working()
-{
-    return workingWindow();
-}
-
-} // namespace
-
 frmMultiFileSelector::frmMultiFileSelector()
 {
     setObjectName(QStringLiteral("frmMultiFileSelector"));
@@ -225,7 +216,7 @@ QStringList frmMultiFileSelector::multiRow(
 
 void frmMultiFileSelector::WriteMultiRow(double duration)
 {
-    frmMovieData *w = working();
+    frmMovieData *w = workingWindow();
     if (w) {
         QTableWidget *grid = w->targetGrid();
         const QStringList texts = multiRow(List1->item(MultiNextIndex)->text(), duration,
@@ -257,7 +248,7 @@ void frmMultiFileSelector::Form_Unload()
         return;
     m_unloaded = true;
     Timer1->stop();
-    if (frmMovieData *w = working())
+    if (frmMovieData *w = workingWindow())
         w->cmdRecalculate_Click();
 }
 

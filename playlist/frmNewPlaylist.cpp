@@ -15,15 +15,6 @@
 
 KELVANE_REGISTER_WINDOW(frmNewPlaylist);
 
-namespace {
-
-frmMovieData *working()
-{
-    return workingWindow();
-}
-
-} // namespace
-
 frmNewPlaylist::frmNewPlaylist()
 {
     setObjectName(QStringLiteral("frmNewPlaylist"));
@@ -48,7 +39,7 @@ frmNewPlaylist::frmNewPlaylist()
 
 void frmNewPlaylist::Form_Load()
 {
-    if (frmMovieData *w = working()) {
+    if (frmMovieData *w = workingWindow()) {
         move(w->x() + platform::twipsToPixels(2400), w->y() + platform::twipsToPixels(5650));
         setUpSmallWindow(this);
         // The mode is already on, so the headings land in this grid.
@@ -77,7 +68,7 @@ void frmNewPlaylist::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (frmMovieData *w = working()) {
+    if (frmMovieData *w = workingWindow()) {
         w->cmdSave->setEnabled(true);
         w->OfflinePlaylistMode = 0;
     }

@@ -23,15 +23,6 @@
 
 KELVANE_REGISTER_WINDOW(frmNSetFillerCat);
 
-namespace {
-
-frmMovieData *workingWindow()
-{
-    return workingWindow();
-}
-
-} // namespace
-
 frmNSetFillerCat::frmNSetFillerCat()
 {
     setWindowTitle(QStringLiteral("Set Filler Category"));
