@@ -5,8 +5,10 @@
 // real window has, or one the name check lists as built later; the window-name test holds it to
 // that.
 
+#include "platform/flash_player.h"
 #include "schedule/output_link.h"
 
+#include <QLabel>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -14,12 +16,6 @@
 #include <QWidget>
 
 #include <functional>
-
-class QLabel;
-
-namespace platform {
-class ShockwaveFlash;
-}
 
 namespace output_fake {
 
