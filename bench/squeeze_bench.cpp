@@ -7,9 +7,11 @@
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playlist/frmMovieData.h"
+#include "playlist/working_window.h"
 #include "schedule/on_air_panels.h"
 #include "schedule/session_console.h"
 #include "schedule/video_squeeze.h"
+#include "testing/output_window_fake.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,16 +21,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The output window as the squeeze reaches it: only its player.
-class Output : public QWidget {
-public:
-    Output()
-    {
-        auto *player = new Pexor(this);
-        player->setObjectName(QStringLiteral("Pexor1"));
-    }
-};
 
 void BM_StandardSqueezeTick(benchmark::State &state)
 {
@@ -49,9 +41,10 @@ void BM_StandardSqueezeTick(benchmark::State &state)
     s.VVTOP = 50;
     s.VVWIDTH = 600;
     s.VVHEIGHT = 450;
-    platform::windows::registerWindow(QStringLiteral("frmPlay"), [] { return new Output; });
-    platform::windows::load(QStringLiteral("frmPlay"));
-    auto *w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
+    // The squeeze reaches only the output window's player: the real one here.
+    output_fake::Registration output([] { return new Pexor; });
+    output.load();
+    auto *w = loadWorkingWindow();
     VideoSqueeze &squeeze = static_cast<SessionConsole *>(w->console())->panels().squeeze();
     int64_t now = 0;
     squeeze.clock = [&now] { return now; };
@@ -74,7 +67,6 @@ void BM_StandardSqueezeTick(benchmark::State &state)
         ++ticks;
     }
     platform::windows::unload(QStringLiteral("frmMovieData"));
-    platform::windows::unload(QStringLiteral("frmPlay"));
     platform::paths::setRoot(oldRoot);
 }
 BENCHMARK(BM_StandardSqueezeTick)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/media_browser.h"
+#include "playlist/working_window.h"
 
 #include <QComboBox>
 
@@ -49,8 +50,7 @@ CategoryChoice categoryOfPosition(int position, const QStringList &extraPaths)
 
 QStringList extraCategoryTitles()
 {
-    const auto *w
-        = qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    const auto *w = workingWindow();
     QStringList titles;
     if (w)
         for (int i = 0; i < w->MediaBrowser1->Combo1->count(); ++i)

@@ -7,6 +7,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_editing.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ QString frmBlank::hoursAndMinutes(const QString &hours, const QString &minutes)
 void frmBlank::Form_Load()
 {
     setUpSmallWindow(this);
-    const auto *w = qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    const auto *w = workingWindow();
     if (w && w->BlankOrLive != QLatin1String("BLANK")) {
         setWindowTitle(QStringLiteral("Enter Live Duration"));
         QPalette pink = palette();
@@ -110,7 +111,7 @@ void frmBlank::txtHrs_Change()
 
 void frmBlank::cmdOK_Click()
 {
-    auto *w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
+    auto *w = loadWorkingWindow();
     if (!w)
         return;
     // The item's length must make a row the list can store.

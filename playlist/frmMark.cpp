@@ -16,6 +16,7 @@
 #include "playlist/playlist_items.h"
 #include "playlist/selection_slider.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,7 +147,7 @@ frmMark::~frmMark()
 
 frmMovieData *frmMark::working() const
 {
-    return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    return workingWindow();
 }
 
 Pexor *frmMark::player() const

@@ -14,6 +14,7 @@
 #include "playlist/grid_editing.h"
 #include "playlist/playlist_grid.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,15 +31,6 @@
 #include <cmath>
 
 KELVANE_REGISTER_WINDOW(frmMultiFileSelector);
-
-namespace {
-
-frmMovieData *working()
-{
-    return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
-}
-
-} // namespace
 
 frmMultiFileSelector::frmMultiFileSelector()
 {
@@ -225,7 +217,7 @@ QStringList frmMultiFileSelector::multiRow(
 
 void frmMultiFileSelector::WriteMultiRow(double duration)
 {
-    frmMovieData *w = working();
+    frmMovieData *w = workingWindow();
     if (w) {
         QTableWidget *grid = w->targetGrid();
         const QStringList texts = multiRow(List1->item(MultiNextIndex)->text(), duration,
@@ -257,7 +249,7 @@ void frmMultiFileSelector::Form_Unload()
         return;
     m_unloaded = true;
     Timer1->stop();
-    if (frmMovieData *w = working())
+    if (frmMovieData *w = workingWindow())
         w->grid().cmdRecalculate_Click();
 }
 

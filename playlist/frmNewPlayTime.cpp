@@ -11,6 +11,7 @@
 #include "playlist/media_browser.h"
 #include "playlist/playlist_grid.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -132,8 +133,7 @@ void frmNewPlayTime::Form_Load()
     Combo1->clear();
     for (int n = 1; n <= 11; ++n)
         Combo1->addItem(QStringLiteral("Category %1 - %2").arg(n).arg(s.catName[size_t(n)]));
-    if (const auto *w
-        = qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")))) {
+    if (const auto *w = workingWindow()) {
         const QComboBox *extra = w->MediaBrowser1->Combo1;
         for (int j = 0; j < extra->count(); ++j)
             Combo1->addItem(QStringLiteral("Extra Cat %1 - %2").arg(j + 1).arg(extra->itemText(j)));
@@ -216,7 +216,7 @@ void frmNewPlayTime::Command1_Click()
     const std::optional<QDateTime> fixed = checkedTime();
     if (!fixed)
         return;
-    auto *w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
+    auto *w = loadWorkingWindow();
     if (!w)
         return;
     QTableWidget *grid = w->FlexG;

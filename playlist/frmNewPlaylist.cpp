@@ -6,6 +6,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/playlist_grid.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmNewPlaylist);
-
-namespace {
-
-frmMovieData *working()
-{
-    return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
-}
-
-} // namespace
 
 frmNewPlaylist::frmNewPlaylist()
 {
@@ -48,7 +40,7 @@ frmNewPlaylist::frmNewPlaylist()
 
 void frmNewPlaylist::Form_Load()
 {
-    if (frmMovieData *w = working()) {
+    if (frmMovieData *w = workingWindow()) {
         move(w->x() + platform::twipsToPixels(2400), w->y() + platform::twipsToPixels(5650));
         setUpSmallWindow(this);
         // The mode is already on, so the headings land in this grid.
@@ -77,7 +69,7 @@ void frmNewPlaylist::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (frmMovieData *w = working()) {
+    if (frmMovieData *w = workingWindow()) {
         w->cmdSave->setEnabled(true);
         w->OfflinePlaylistMode = 0;
     }

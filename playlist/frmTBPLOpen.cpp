@@ -7,6 +7,7 @@
 #include "playlist/frmTBPLSave.h"
 #include "playlist/playlist_files.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,8 +69,7 @@ void frmTBPLOpen::Command1_Click()
     const QString file = lblFileName->text();
     if (file.isEmpty())
         return;
-    if (auto *w = qobject_cast<frmMovieData *>(
-            platform::windows::load(QStringLiteral("frmMovieData"))))
+    if (auto *w = loadWorkingWindow())
         w->files().OpenREF(file, 0);
     close();
 }

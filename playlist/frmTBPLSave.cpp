@@ -10,6 +10,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/playlist_files.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,7 +108,7 @@ QString &frmTBPLSave::savingPath()
 
 bool frmTBPLSave::saveList(const QString &path)
 {
-    auto *w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
+    auto *w = loadWorkingWindow();
     if (!w)
         return false;
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('\\')));

@@ -9,6 +9,7 @@
 #include "playlist/id3_module.h"
 #include "playlist/media_browser.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -79,8 +80,7 @@ frmTag_editor::frmTag_editor()
 void frmTag_editor::Form_Load()
 {
     setUpSmallWindow(this);
-    const auto *w
-        = qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    const auto *w = workingWindow();
     Text8->setText(w ? w->MediaBrowser1->TagEditFile : QString());
     // The file's permissions are left as they are: a protected file is reported on Save.
     ShowTags();

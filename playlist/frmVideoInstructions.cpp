@@ -10,6 +10,7 @@
 #include "playlist/grid_cells.h"
 #include "playlist/logo_picker_stand_in.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -136,7 +137,7 @@ void frmVideoInstructions::SaveInstructionFile()
 
 void frmVideoInstructions::markWorkingRow(const QString &mark)
 {
-    auto *w = qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
+    auto *w = workingWindow();
     if (!w || w->HOTRECORD < 1 || w->HOTRECORD >= w->FlexG->rowCount())
         return;
     grid_cells::setText(w->FlexG, w->HOTRECORD, PlaylistColumn::Inst, mark);

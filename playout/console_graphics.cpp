@@ -32,6 +32,9 @@ void frmPlay::buildConsoleGraphics()
     tmrCricketScoreswf = timer("tmrCricketScoreswf", 100);
     tmrPOLL = timer("tmrPOLL", 60000);
     tmrPollswf = timer("tmrPollswf", 100);
+    // The banner cycle and the signage player's watch; off until a session switches them on.
+    timer("tmrBannerAds", 1000);
+    timer("tmrRefreshScala", 100);
 }
 
 void frmPlay::RefreshInfoLines()

@@ -13,7 +13,7 @@
 #include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
-#include "schedule/console_output.h"
+#include "schedule/output_link.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -26,7 +26,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-using namespace console_output;
+using namespace output_link;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/media_browser.h"
 #include "playlist/small_window.h"
+#include "playlist/working_window.h"
 #include "schedule/day_schedule.h"
 #include "schedule/day_slot.h"
 #include "schedule/schedule_editor.h"
@@ -21,15 +22,6 @@
 #include <cmath>
 
 KELVANE_REGISTER_WINDOW(frmNSetFillerCat);
-
-namespace {
-
-frmMovieData *workingWindow()
-{
-    return qobject_cast<frmMovieData *>(platform::windows::find(QStringLiteral("frmMovieData")));
-}
-
-} // namespace
 
 frmNSetFillerCat::frmNSetFillerCat()
 {

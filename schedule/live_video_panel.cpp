@@ -11,7 +11,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/live_folder_browser.h"
 #include "playlist/media_browser.h"
-#include "schedule/console_output.h"
+#include "schedule/output_link.h"
 #include "schedule/session_console.h"
 
 #include <QCheckBox>
@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace console_output;
+using namespace output_link;
 using OverlayLayerTable::LayerVideoOverLive;
 
 namespace {

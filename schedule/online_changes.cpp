@@ -8,7 +8,7 @@
 #include "platform/named_widget.h"
 #include "platform/value_rules.h"
 #include "playlist/frmMovieData.h"
-#include "schedule/console_output.h"
+#include "schedule/output_link.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 #include <vector>
 #include <utility>
 
-using namespace console_output;
+using namespace output_link;
 
 namespace {
 
@@ -46,19 +46,12 @@ QWidget *showWindow(const char *name, int tab = -1)
 // A picture of the output window, handed to its player as a bitmap handle for one call.
 void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
 {
-    QWidget *output = outputWindow();
-    QWidget *picture = output ? output->findChild<QWidget *>(QLatin1String(control)) : nullptr;
+    QWidget *picture = outputControl<QWidget>(control);
     if (!picture)
         return;
     const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
     callOutputPlayer("SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
     platform::handles::releaseBitmap(handle);
-}
-
-QObject *outputControl(const char *name)
-{
-    QWidget *output = outputWindow();
-    return output ? output->findChild<QObject *>(QLatin1String(name)) : nullptr;
 }
 
 void callControl(QObject *control, const char *procedure, const QVariantList &args = {})
@@ -443,10 +436,8 @@ void OnlineChanges::cmdSMSPoll_Click()
     callControl(poll, "Play");
     if (auto *movie = qobject_cast<QWidget *>(poll))
         movie->setGeometry(0, 0, 200, 150);
-    if (QWidget *output = outputWindow()) {
-        if (auto *box = output->findChild<QWidget *>(QStringLiteral("picPollswf")))
-            box->resize(200, 150);
-    }
+    if (auto *box = outputControl<QWidget>("picPollswf"))
+        box->resize(200, 150);
     laySnapshot("picPollswf", layerIndex(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
         -1, 255);
     enableOutputTimer("tmrPollswf", true);

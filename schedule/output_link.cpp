@@ -1,26 +1,41 @@
 #include "schedule/output_link.h"
 
-#include "platform/windows.h"
+#include "core/store.h"
 #include "player/Pexor.h"
 
 #include <QDebug>
+#include <QTimer>
 
 namespace output_link {
 
-QWidget *outputWindow()
+namespace {
+
+const QString kOutput = QStringLiteral("frmPlay");
+
+} // namespace
+
+QWidget *outputWindow(Reach reach)
 {
-    return platform::windows::find(QStringLiteral("frmPlay"));
+    if (QWidget *loaded = platform::windows::find(kOutput))
+        return loaded;
+    if (reach == Reach::IfLoaded || store().SessionStopped == 1)
+        return nullptr;
+    return platform::windows::load(kOutput);
 }
 
 QObject *outputPlayer()
 {
-    QWidget *w = outputWindow();
-    return w ? w->findChild<QObject *>(QStringLiteral("Pexor1")) : nullptr;
+    return outputControl<QObject>("Pexor1");
 }
 
-bool callOutput(const char *procedure, const QVariantList &args)
+platform::windows::CallResult askOutput(const char *procedure, const QVariantList &args)
 {
-    QWidget *w = outputWindow();
+    return platform::windows::callOn(outputWindow(), QLatin1String(procedure), args);
+}
+
+bool callOutput(const char *procedure, const QVariantList &args, Reach reach)
+{
+    QWidget *w = outputWindow(reach);
     if (!w)
         return false;
     const bool delivered = platform::windows::callOn(w, QLatin1String(procedure), args).delivered();
@@ -29,11 +44,40 @@ bool callOutput(const char *procedure, const QVariantList &args)
     return delivered;
 }
 
+QVariant outputValue(const char *name, Reach reach)
+{
+    const QWidget *w = outputWindow(reach);
+    return w ? w->property(name) : QVariant();
+}
+
+void setOutputValue(const char *name, const QVariant &value, Reach reach)
+{
+    if (QWidget *w = outputWindow(reach))
+        w->setProperty(name, value);
+}
+
 QVariant callOutputPlayer(const char *procedure, const QVariantList &args)
 {
     QObject *player = outputPlayer();
     return player ? platform::windows::callOn(player, QLatin1String(procedure), args).value
                   : QVariant();
+}
+
+void setOutputPlayerValue(const char *name, const QVariant &value)
+{
+    if (QObject *player = outputPlayer())
+        player->setProperty(name, value);
+}
+
+void enableOutputTimer(const char *name, bool enabled)
+{
+    auto *timer = outputControl<QTimer>(name);
+    if (!timer)
+        return;
+    if (enabled)
+        timer->start();
+    else
+        timer->stop();
 }
 
 void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,
@@ -46,18 +90,6 @@ void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QStri
     else if (auto *other = dynamic_cast<TextOverlayPlayer *>(player))
         other->SetTextOverlay(Index, Caption, X, Y, FontName, FontSize, fbold, fitalic, FColor,
             BColor, ScrollX, ScrollY);
-}
-
-QVariant outputValue(const char *name)
-{
-    const QWidget *w = outputWindow();
-    return w ? w->property(name) : QVariant();
-}
-
-void setOutputValue(const char *name, const QVariant &value)
-{
-    if (QWidget *w = outputWindow())
-        w->setProperty(name, value);
 }
 
 } // namespace output_link

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windows.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -18,23 +20,38 @@ public:
         = 0;
 };
 
-// The output window frmPlay and its player Pexor1 as the console's panels reach them: only while
-// the window is loaded, by name, so nothing here loads it (a load would start a session).
+// The output window frmPlay and its player Pexor1, reached by name from the working window's
+// console, its panels and the time-based playout. By default only while the window is loaded:
+// a load starts a session. A procedure missing is noted, not an error.
 namespace output_link {
 
-QWidget *outputWindow();
+enum class Reach {
+    IfLoaded,
+    // The time-based playout's calls load the window, except after Stop (SessionStopped 1).
+    LoadUnlessStopped,
+};
+
+QWidget *outputWindow(Reach reach = Reach::IfLoaded);
 // The output window's player, or nullptr.
 QObject *outputPlayer();
 // A named control of the output window, or nullptr.
-template <typename T> T *outputControl(const char *name);
+template <typename T = QObject> T *outputControl(const char *name);
+// The call's outcome, for a caller that reads the answer; nothing delivered while unloaded.
+platform::windows::CallResult askOutput(const char *procedure, const QVariantList &args = {});
 // Returns whether the call reached the procedure.
-bool callOutput(const char *procedure, const QVariantList &args = {});
+bool callOutput(
+    const char *procedure, const QVariantList &args = {}, Reach reach = Reach::IfLoaded);
+QVariant outputValue(const char *name, Reach reach = Reach::IfLoaded);
+void setOutputValue(const char *name, const QVariant &value, Reach reach = Reach::IfLoaded);
+// A procedure of the output player; its answer, or an invalid value when nothing answered.
 QVariant callOutputPlayer(const char *procedure, const QVariantList &args = {});
+// A property of the output player (such as Volume).
+void setOutputPlayerValue(const char *name, const QVariant &value);
+// One of the output window's timers, started or stopped; nothing when it has none of the name.
+void enableOutputTimer(const char *name, bool enabled);
 // The output player's SetTextOverlay; nothing while the output window is not loaded.
 void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,
     int FontSize, int fbold, int fitalic, int FColor, int BColor, int ScrollX, int ScrollY);
-QVariant outputValue(const char *name);
-void setOutputValue(const char *name, const QVariant &value);
 
 } // namespace output_link
 

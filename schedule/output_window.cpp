@@ -1,71 +1,45 @@
 #include "schedule/output_window.h"
 
-#include "core/store.h"
-#include "platform/windows.h"
+#include "schedule/output_link.h"
 
-#include <QDebug>
 #include <QVariantList>
-#include <QWidget>
+
+using output_link::callOutput;
+using output_link::outputValue;
+using output_link::Reach;
 
 namespace {
 
-const QString kOutput = QStringLiteral("frmPlay");
-
-QWidget *target(bool loadWhenNeeded)
-{
-    if (QWidget *loaded = platform::windows::find(kOutput))
-        return loaded;
-    if (!loadWhenNeeded || store().SessionStopped == 1)
-        return nullptr;
-    return platform::windows::load(kOutput);
-}
-
-void callOutput(const char *procedure, const QVariantList &args = {}, bool loadWhenNeeded = true)
-{
-    QWidget *output = target(loadWhenNeeded);
-    if (!output)
-        return;
-    if (!platform::windows::callOn(output, QLatin1String(procedure), args).delivered())
-        qInfo().noquote() << "frmMovieData:" << procedure << "not delivered to the output window";
-}
-
-QVariant outputValue(const char *name)
-{
-    QWidget *output = target(true);
-    return output ? output->property(name) : QVariant();
-}
-
 void setOutputValue(const char *name, int16_t v)
 {
-    if (QWidget *output = target(true))
-        output->setProperty(name, QVariant::fromValue<short>(v));
+    output_link::setOutputValue(name, QVariant::fromValue<short>(v), Reach::LoadUnlessStopped);
 }
 
 } // namespace
 
 void OutputWindowByName::PlayTopVideo()
 {
-    callOutput("PlayTopVideo");
+    callOutput("PlayTopVideo", {}, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::LiveStart()
 {
-    callOutput("LiveStart");
+    callOutput("LiveStart", {}, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::SetFillerPath(int16_t fillno)
 {
-    callOutput("SetFillerPath", { int(fillno) });
+    callOutput("SetFillerPath", { int(fillno) }, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::MakeRandomChart2011()
 {
-    callOutput("MakeRandomChart2011");
+    callOutput("MakeRandomChart2011", {}, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::PlayFillers()
 {
-    callOutput("PlayFillers");
+    callOutput("PlayFillers", {}, Reach::LoadUnlessStopped);
 }
 int16_t OutputWindowByName::PLAYINGFILLER()
 {
-    return int16_t(outputValue("PLAYINGFILLER").toInt());
+    return int16_t(outputValue("PLAYINGFILLER", Reach::LoadUnlessStopped).toInt());
 }
 void OutputWindowByName::setPLAYINGFILLER(int16_t v)
 {
@@ -81,37 +55,37 @@ void OutputWindowByName::setSCROLLS_ALREADY_INITED(int16_t v)
 }
 int OutputWindowByName::fileFillersCount()
 {
-    return outputValue("fileFillersCount").toInt();
+    return outputValue("fileFillersCount", Reach::LoadUnlessStopped).toInt();
 }
 void OutputWindowByName::selectFirstFiller()
 {
-    callOutput("SelectFirstFiller");
+    callOutput("SelectFirstFiller", {}, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::enableGapToShowControls(int milliseconds)
 {
-    callOutput("EnableGapToShowControls", { milliseconds });
+    callOutput("EnableGapToShowControls", { milliseconds }, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::EnableLogos()
 {
-    callOutput("EnableLogos");
+    callOutput("EnableLogos", {}, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::enableScrollStart()
 {
-    callOutput("EnableScrollStart");
+    callOutput("EnableScrollStart", {}, Reach::LoadUnlessStopped);
 }
 void OutputWindowByName::tmrForScrollStart_Timer()
 {
-    callOutput("tmrForScrollStart_Timer");
+    callOutput("tmrForScrollStart_Timer", {}, Reach::LoadUnlessStopped);
 }
 bool OutputWindowByName::isLoaded()
 {
-    return platform::windows::find(kOutput) != nullptr;
+    return output_link::outputWindow() != nullptr;
 }
 void OutputWindowByName::Form_KeyDown(int keyCode, int shift)
 {
-    callOutput("Form_KeyDown", { keyCode, shift }, false);
+    callOutput("Form_KeyDown", { keyCode, shift });
 }
 void OutputWindowByName::DeletePowerOffVideos()
 {
-    callOutput("DeletePowerOffVideos", {}, false);
+    callOutput("DeletePowerOffVideos");
 }

@@ -35,9 +35,8 @@ public:
     virtual void DeletePowerOffVideos() = 0;
 };
 
-// The output window reached by name through the window registry. The calls of the time-based
-// playout load it when it is not loaded, except after Stop (SessionStopped 1): a load would start
-// a session again.
+// The output window reached through output_link. The calls of the time-based playout load it when
+// it is not loaded, except after Stop (SessionStopped 1): a load would start a session again.
 class OutputWindowByName : public OutputWindowPort {
 public:
     void PlayTopVideo() override;

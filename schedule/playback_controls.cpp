@@ -63,6 +63,9 @@ PlaybackControls::PlaybackControls(frmMovieData &window, OutputWindowPort &outpu
     PictureShield = new QWidget(panel);
     PictureShield->setObjectName(QStringLiteral("PictureShield"));
     PictureShield->hide();
+    picLiveStatus = new QWidget(panel);
+    picLiveStatus->setObjectName(QStringLiteral("picLiveStatus"));
+    picLiveStatus->hide();
     cmdResetTimer = new QPushButton(QStringLiteral("Reset"), panel);
     cmdResetTimer->setObjectName(QStringLiteral("cmdResetTimer"));
     Command38 = new QPushButton(QStringLiteral("Extend"), panel);

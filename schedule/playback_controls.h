@@ -27,6 +27,8 @@ public:
     QLabel *LBLTIME;
     QLabel *lblTBTime;
     QWidget *PictureShield;
+    // Shown while a blank or live item runs.
+    QWidget *picLiveStatus;
     QPushButton *cmdResetTimer;
     QPushButton *Command38;
     QTimer *Timer2;

@@ -16,11 +16,11 @@
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
 #include "schedule/chroma_keying.h"
-#include "schedule/console_output.h"
 #include "schedule/live_ad_editor.h"
 #include "schedule/live_video_panel.h"
 #include "schedule/on_air_panels.h"
 #include "schedule/online_changes.h"
+#include "schedule/output_link.h"
 #include "schedule/output_window.h"
 #include "schedule/playback_controls.h"
 #include "schedule/timebased_engine.h"
@@ -50,6 +50,13 @@ KELVANE_REGISTER_PROVIDER(frmMovieData, LiveVideoPanel);
 KELVANE_REGISTER_PROVIDER(frmMovieData, LiveAdEditor);
 KELVANE_REGISTER_PROVIDER(frmMovieData, OnlineChanges);
 KELVANE_REGISTER_PROVIDER(frmMovieData, ChromaKeying);
+
+using output_link::askOutput;
+using output_link::callOutput;
+using output_link::callOutputPlayer;
+using output_link::enableOutputTimer;
+using output_link::outputValue;
+using output_link::setOutputValue;
 
 namespace {
 
@@ -168,37 +175,6 @@ bool SessionConsole::SuperImposeAdWizardList()
 SessionConsole::~SessionConsole()
 {
     store().MovieDataLoaded = 0;
-}
-
-QWidget *SessionConsole::outputWindow()
-{
-    return console_output::outputWindow();
-}
-
-platform::windows::CallResult SessionConsole::askOutput(
-    const char *procedure, const QVariantList &args)
-{
-    return console_output::askOutput(procedure, args);
-}
-
-void SessionConsole::callOutput(const char *procedure, const QVariantList &args)
-{
-    console_output::callOutput(procedure, args);
-}
-
-QVariant SessionConsole::outputValue(const char *name)
-{
-    return console_output::outputValue(name);
-}
-
-void SessionConsole::setOutputValue(const char *name, const QVariant &value)
-{
-    console_output::setOutputValue(name, value);
-}
-
-void SessionConsole::callOutputPlayer(const char *procedure, const QVariantList &args)
-{
-    console_output::callOutputPlayer(procedure, args);
 }
 
 void SessionConsole::callWorkingWindow(const char *procedure)
@@ -511,10 +487,7 @@ void SessionConsole::cmdStopSession_Click()
         w.tmrTimebasedPlayout->stop();
     // The live slot's minutes end with the session too.
     m_controls->tmrLiveinTB->stop();
-    if (QWidget *output = outputWindow()) {
-        if (auto *refresh = output->findChild<QTimer *>(QStringLiteral("tmrRefreshScala")))
-            refresh->stop();
-    }
+    enableOutputTimer("tmrRefreshScala", false);
     w.SSTab2->setTabEnabled(OnlineChangesTab, false);
     w.SSTab2->setTabEnabled(ChromaKeyingTab, false);
     w.cmdMonitor->setEnabled(false);

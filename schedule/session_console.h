@@ -71,9 +71,6 @@ public:
     void SetButtonsForPlaylist();
     void SetButtonsForLive();
 
-    // The output window when it is loaded; nothing here loads it by accident.
-    static QWidget *outputWindow();
-
 private:
     void resetLogosForSession();
     void chooseOutputPlacement();
@@ -81,15 +78,6 @@ private:
     // this build has none.
     QWidget *loadOutput();
     bool dropTopItem();
-    // The output window's procedures and values, reached by name only while it is loaded. A
-    // procedure missing is noted, not an error; askOutput leaves the answer to its caller.
-    void callOutput(const char *procedure, const QVariantList &args = {});
-    static platform::windows::CallResult askOutput(
-        const char *procedure, const QVariantList &args = {});
-    static QVariant outputValue(const char *name);
-    static void setOutputValue(const char *name, const QVariant &value);
-    // A procedure of the output window's player.
-    static void callOutputPlayer(const char *procedure, const QVariantList &args);
     void callWorkingWindow(const char *procedure);
 
     frmMovieData &w;

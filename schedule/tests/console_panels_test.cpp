@@ -53,6 +53,7 @@ protected:
     void SetUp() override
     {
         platform::windows::registerWindow("frmPlay", [] { return new console_fake::Output; });
+        console_fake::listen();
         resetStore();
         SettingsStore &s = store();
         s.DataFolder = kData;
@@ -79,6 +80,7 @@ protected:
             platform::windows::unload(QString::fromLatin1(name));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::windows::registerWindow("frmPlay", [] { return nullptr; });
+        output_fake::setRecorder({});
         resetStore();
     }
 
@@ -332,7 +334,10 @@ TEST_F(ConsolePanelsTest, PollBoxTextsAndLayer)
     EXPECT_FALSE(out->timer("tmrPollswf")->isActive());
 }
 
-TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
+// Each of the console's output switches on its own.
+class OutputSwitches : public ConsolePanelsTest { };
+
+TEST_F(OutputSwitches, InfoLinesStartOnlyWithALineOnAndStop)
 {
     OnlineChanges &on = console->onlineChanges();
     SettingsStore &s = store();
@@ -352,6 +357,11 @@ TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
     EXPECT_EQ(on.cmdStartStopInfoLines->text(), "Start");
     EXPECT_EQ(w->InfoLinesStopped, 1);
     EXPECT_EQ(journal(), QStringList { "HideInfoLinesOnly" });
+}
+
+TEST_F(OutputSwitches, GoToAdTakesAPositiveNumberOnly)
+{
+    OnlineChanges &on = console->onlineChanges();
 
     // Go to Ad: n + 1 for a positive number only.
     const std::pair<const char *, const char *> gotos[] = { { "4", "GotoAdRecordInScriptFile 5" },
@@ -362,6 +372,12 @@ TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
         on.cmdScrollGoto_Click();
         EXPECT_EQ(journal(), call ? QStringList { call } : QStringList {}) << text;
     }
+}
+
+TEST_F(OutputSwitches, ScrollsGoByEngine)
+{
+    OnlineChanges &on = console->onlineChanges();
+    SettingsStore &s = store();
 
     // Scrolls by engine; refresh only for the own engine.
     journal().clear();
@@ -379,6 +395,12 @@ TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
     EXPECT_EQ(s.ScrollsStoppedByOperator, 0);
     EXPECT_EQ(journal(), (QStringList { "SkeySPressed", "RTXSCROOOOLPART2",
                              "PlaceScalaWindow 0 500", "LoadScala" }));
+}
+
+TEST_F(OutputSwitches, OverlayTogglesCallTheirProcedures)
+{
+    OnlineChanges &on = console->onlineChanges();
+    SettingsStore &s = store();
 
     // Breaking news by what the output shows; the movie name toggles.
     journal().clear();
@@ -401,6 +423,12 @@ TEST_F(ConsolePanelsTest, SwitchesCallTheOutputWindow)
                              "ShowMovieNameContinuous", "HideMovieNameContinuous",
                              "KeyForWeatherPressed", "SkipToNextAD", "RefreshInfoLines",
                              "ShowComingBAR" }));
+}
+
+TEST_F(OutputSwitches, ScrollControlsFollowCrawlersAndScoresNeedTheChannel)
+{
+    OnlineChanges &on = console->onlineChanges();
+    SettingsStore &s = store();
 
     // Scroll controls follow ShowCrawlers; the score windows need the channel on air.
     s.ShowCrawlers = 0;

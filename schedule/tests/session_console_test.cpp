@@ -10,6 +10,7 @@
 #include "schedule/playback_controls.h"
 #include "schedule/session_console.h"
 #include "testing/message_capture.h"
+#include "testing/output_window_fake.h"
 #include "testing/test_root.h"
 
 #include <QCheckBox>
@@ -72,71 +73,26 @@ void note(const QString &what)
     journal << what + QLatin1Char('@') + QString::number(debugLines().size());
 }
 
-class RecordingPlayer : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void SetOverlayAlpha(int Index, int NewAlpha)
-    {
-        note(QStringLiteral("SetOverlayAlpha %1 %2").arg(Index).arg(NewAlpha));
-    }
-};
+using RecordingOutput = output_fake::Output;
 
-class RecordingOutput : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(short PIPIsRrunning MEMBER PIPIsRrunning)
-    Q_PROPERTY(short ScrollsRunning MEMBER ScrollsRunning)
-
-public:
-    RecordingOutput()
-    {
-        auto *player = new RecordingPlayer;
-        player->setParent(this);
-        player->setObjectName(QStringLiteral("Pexor1"));
-        tmrRefreshScala = new QTimer(this);
-        tmrRefreshScala->setObjectName(QStringLiteral("tmrRefreshScala"));
-        tmrRefreshScala->start(60000);
-        move(123, 45);
-    }
-
-    short PIPIsRrunning = 0;
-    short ScrollsRunning = 0;
-    QTimer *tmrRefreshScala;
-    // What DeleteTopVideo answers: false when the running list could not be rewritten.
-    bool topVideoDeleted = true;
-
-public slots:
-    // What the load found: the session kind, the running list and whether it was shown yet.
-    void Form_Load()
-    {
+// What the load found: the session kind, the running list and whether it was shown yet; the
+// unload ends the channel as the real one does.
+void noteOutput(const QString &procedure, const QVariantList &args)
+{
+    if (procedure == QLatin1String("Form_Load")) {
         QList<PlaylistRecord> rows;
         readPlaylistFile(kRunning, rows);
         note(QStringLiteral("load live=%1 rows=%2 shown=%3")
                  .arg(store().LiveSession)
                  .arg(rows.size())
-                 .arg(isVisible()));
-    }
-    void Form_Unload()
-    {
+                 .arg(output_fake::output()->isVisible()));
+    } else if (procedure == QLatin1String("Form_Unload")) {
         note(QStringLiteral("unload"));
         store().ChannelStarted = 0;
+    } else {
+        note(output_fake::line(procedure, args));
     }
-    void PlayTopVideo() { note(QStringLiteral("PlayTopVideo")); }
-    bool DeleteTopVideo()
-    {
-        note(QStringLiteral("DeleteTopVideo"));
-        return topVideoDeleted;
-    }
-    void StopAllTimers() { note(QStringLiteral("StopAllTimers")); }
-    void LiveStart() { note(QStringLiteral("LiveStart")); }
-    void HidePIP() { note(QStringLiteral("HidePIP")); }
-    void EndPlayAdForm() { note(QStringLiteral("EndPlayAdForm")); }
-    void CloseScalaPlayer() { note(QStringLiteral("CloseScalaPlayer")); }
-    void Form_KeyDown(int KeyCode, int Shift)
-    {
-        note(QStringLiteral("Form_KeyDown %1 %2").arg(KeyCode).arg(Shift));
-    }
-    void DeletePowerOffVideos() { note(QStringLiteral("DeletePowerOffVideos")); }
-};
+}
 
 class RecordingMonitor : public QWidget {
     Q_OBJECT
@@ -155,6 +111,7 @@ protected:
     void SetUp() override
     {
         platform::windows::registerWindow("frmPlay", [] { return new RecordingOutput; });
+        output_fake::setRecorder(noteOutput);
         platform::windows::registerWindow("frmMonitor", [] { return new RecordingMonitor; });
         resetSession();
     }
@@ -164,6 +121,7 @@ protected:
         closeAll();
         platform::windows::registerWindow("frmPlay", [] { return nullptr; });
         platform::windows::registerWindow("frmMonitor", [] { return nullptr; });
+        output_fake::setRecorder({});
         resetStore();
     }
 

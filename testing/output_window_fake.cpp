@@ -1,0 +1,290 @@
+#include "testing/output_window_fake.h"
+
+#include "platform/flash_player.h"
+#include "platform/windows.h"
+
+#include <QLabel>
+#include <QStringList>
+
+namespace output_fake {
+
+namespace {
+
+Recorder &recorder()
+{
+    static Recorder r;
+    return r;
+}
+
+const QString kOutput = QStringLiteral("frmPlay");
+
+} // namespace
+
+void setRecorder(Recorder r)
+{
+    recorder() = std::move(r);
+}
+
+void record(const QString &procedure, const QVariantList &args)
+{
+    if (recorder())
+        recorder()(procedure, args);
+}
+
+QString line(const QString &procedure, const QVariantList &args, const QString &separator)
+{
+    QStringList parts;
+    for (const QVariant &a : args)
+        parts << a.toString();
+    return parts.isEmpty() ? procedure : procedure + u' ' + parts.join(separator);
+}
+
+void Player::setVolume(int v)
+{
+    volume = v;
+    record(QStringLiteral("Volume"), { v });
+}
+void Player::SetDestRect(int X, int Y, int W, int H)
+{
+    record(QStringLiteral("SetDestRect"), { X, Y, W, H });
+}
+void Player::SetOverlayAlpha(int Index, int NewAlpha)
+{
+    record(QStringLiteral("SetOverlayAlpha"), { Index, NewAlpha });
+}
+void Player::SetBitmapOverlay(
+    int Index, int hBmp, int X, int Y, int TransparentColor, int Alpha, int ScrollX, int ScrollY)
+{
+    lastBitmap = hBmp;
+    record(QStringLiteral("SetBitmapOverlay"),
+        { Index, hBmp, X, Y, TransparentColor, Alpha, ScrollX, ScrollY });
+}
+void Player::SetVideoOverlay(
+    int Index, const QString &VideoFile, int X, int Y, int TransparentColor, int Alpha, int LoopIt)
+{
+    record(QStringLiteral("SetVideoOverlay"),
+        { Index, VideoFile, X, Y, TransparentColor, Alpha, LoopIt });
+}
+void Player::MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L, int V)
+{
+    record(QStringLiteral("MoveOverlay"), { Index, NewX, NewY, NewW, NewH, L, V });
+}
+int Player::SetChromaKey(int Index, int TransparentColor, int Tolerance)
+{
+    record(QStringLiteral("SetChromaKey"), { Index, TransparentColor, Tolerance });
+    return 0;
+}
+int Player::UpdateBitmapOverlayFromWindow(int Index, int hWnd)
+{
+    record(QStringLiteral("UpdateBitmapOverlayFromWindow"), { Index, hWnd });
+    return 0;
+}
+void Player::SetImageSequenceOverlay(
+    int Index, const QString &Filepath, int X, int Y, int TransparentColor, int Alpha, int bLoop)
+{
+    record(QStringLiteral("SetImageSequenceOverlay"),
+        { Index, Filepath, X, Y, TransparentColor, Alpha, bLoop });
+}
+int Player::SetPreviewWindow(int Index, int hWnd)
+{
+    lastPreviewWindow = hWnd;
+    record(QStringLiteral("SetPreviewWindow"), { Index, hWnd });
+    return 0;
+}
+int Player::StartCapture(
+    const QString &Filename, const QString &VideoCodec, const QString &AudioCodec)
+{
+    record(QStringLiteral("StartCapture"), { Filename, VideoCodec, AudioCodec });
+    return captureResult;
+}
+void Player::SetTextOverlay(int Index, const QString &Caption, int X, int Y,
+    const QString &FontName, int FontSize, int fbold, int fitalic, int FColor, int BColor,
+    int ScrollX, int ScrollY)
+{
+    record(QStringLiteral("SetTextOverlay"),
+        { Index, Caption, X, Y, FontName, FontSize, fbold, fitalic, FColor, BColor, ScrollX,
+            ScrollY });
+}
+
+void Movie::SetVariable(const QString &name, const QString &value)
+{
+    record(QStringLiteral("SetVariable"), { objectName(), name, value });
+}
+void Movie::GotoFrame(int frame)
+{
+    record(QStringLiteral("GotoFrame"), { objectName(), frame });
+}
+void Movie::Play()
+{
+    record(QStringLiteral("Play"), { objectName() });
+}
+
+Output::Output(QObject *outputPlayer)
+{
+    setObjectName(kOutput);
+    if (!outputPlayer) {
+        player = new Player;
+        outputPlayer = player;
+    }
+    if (auto *widget = qobject_cast<QWidget *>(outputPlayer))
+        widget->setParent(this);
+    else
+        outputPlayer->setParent(this);
+    outputPlayer->setObjectName(QStringLiteral("Pexor1"));
+    const auto child = [this](QWidget *widget, const char *name) {
+        widget->setParent(this);
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    };
+    for (const char *name : { "picWaterMark", "picCricketScore", "picPollswf" })
+        child(new QWidget, name)->resize(20, 10);
+    for (const char *name : { "shockcricketscore", "shockPoll" })
+        child(new Movie, name);
+    const auto timer = [this](const char *name, int interval) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        return t;
+    };
+    for (const char *name :
+        { "tmrDCricket", "tmrCricketScoreswf", "tmrPOLL", "tmrPollswf", "tmrBannerAds" })
+        timer(name, 60000);
+    tmrSWFVA = timer("tmrSWFVA", 100);
+    // Running, as after LoadScala, so a stop has something to stop.
+    tmrRefreshScala = timer("tmrRefreshScala", 60000);
+    tmrRefreshScala->start();
+    picbanner = new QLabel(this);
+    picbanner->setObjectName(QStringLiteral("picbanner"));
+    shockSWFBanner = new platform::ShockwaveFlash(picbanner);
+    shockSWFBanner->setObjectName(QStringLiteral("shockSWFBanner"));
+    PicShockwaveTimeBox = child(new QWidget, "PicShockwaveTimeBox");
+    // Unnamed: the real window's weather box is its graphics', reached through
+    // picWeatherBox_Visible only.
+    picWeatherBox = new QWidget(this);
+    picWeatherBox->hide();
+    move(123, 45);
+}
+
+QTimer *Output::timer(const char *name) const
+{
+    return findChild<QTimer *>(QString::fromLatin1(name));
+}
+
+bool Output::picWeatherBox_Visible() const
+{
+    return picWeatherBox->isVisibleTo(this);
+}
+
+#define RECORD(procedure)                                                                          \
+    void Output::procedure()                                                                       \
+    {                                                                                              \
+        record(QStringLiteral(#procedure));                                                        \
+    }
+RECORD(Form_Load)
+RECORD(Form_Unload)
+RECORD(PlayTopVideo)
+RECORD(StopAllTimers)
+RECORD(LiveStart)
+RECORD(DeletePowerOffVideos)
+RECORD(EndPlayAdForm)
+RECORD(CloseScalaPlayer)
+RECORD(HideInfoLinesOnly)
+RECORD(HideScrollsOnly)
+RECORD(ShowScrollsOnly)
+RECORD(HideMovieNameContinuous)
+RECORD(ShowMovieNameContinuous)
+RECORD(HideChannelLogozForAds)
+RECORD(EnableLogos)
+RECORD(HideTimeBoxNow)
+RECORD(ShowTimeBoxNow)
+RECORD(showMagicBarsNow)
+RECORD(RefreshInfoLines)
+RECORD(SkeySPressed)
+RECORD(LoadScala)
+RECORD(RTXSCROOOOLPART2)
+RECORD(SkipToNextAD)
+RECORD(ShowComingBAR)
+RECORD(SetIniLogoNames)
+RECORD(LoadNShowChannelLogoz1)
+RECORD(LoadNShowChannelLogoz2)
+RECORD(LoadNShowChannelLogoz3)
+RECORD(LoadNShowChannelLogoz4)
+RECORD(HideCONTROLS)
+RECORD(tmrPOLL_Timer)
+RECORD(ShowTVNo2)
+RECORD(ShowTVNo3)
+RECORD(ShowTVNo4)
+RECORD(StartPIP)
+RECORD(HidePIP)
+RECORD(pexorun2_MovieStarted)
+RECORD(pexorun2_MovieOver)
+#undef RECORD
+
+void Output::Form_KeyDown(int KeyCode, int Shift)
+{
+    record(QStringLiteral("Form_KeyDown"), { KeyCode, Shift });
+}
+bool Output::DeleteTopVideo()
+{
+    record(QStringLiteral("DeleteTopVideo"));
+    return topVideoDeleted;
+}
+void Output::KeyForWeatherPressed()
+{
+    record(QStringLiteral("KeyForWeatherPressed"));
+    picWeatherBox->setVisible(!picWeatherBox->isVisibleTo(this));
+}
+void Output::ShowBreakingNews(int Bshow)
+{
+    record(QStringLiteral("ShowBreakingNews"), { Bshow });
+}
+void Output::tmrFlashNews_START(int Index)
+{
+    record(QStringLiteral("tmrFlashNews_START"), { Index });
+}
+void Output::PlaceScalaWindow(int left, int top)
+{
+    record(QStringLiteral("PlaceScalaWindow"), { left, top });
+}
+void Output::GotoAdRecordInScriptFile(int record_)
+{
+    record(QStringLiteral("GotoAdRecordInScriptFile"), { record_ });
+}
+void Output::OverlayLogo(int slot, const QString &file, int myleft, int mytop, int MYHEIGHT,
+    int MYWIDTH, int mytype, int smooth, int alphaLevel)
+{
+    record(QStringLiteral("OverlayLogo"),
+        { slot, file, myleft, mytop, MYHEIGHT, MYWIDTH, mytype, smooth, alphaLevel });
+}
+void Output::StopChroma(int Liveno)
+{
+    record(QStringLiteral("StopChroma"), { Liveno });
+}
+void Output::StartVideo4LivePIP(const QString &filename)
+{
+    record(QStringLiteral("StartVideo4LivePIP"), { filename });
+}
+
+Output *output()
+{
+    return qobject_cast<Output *>(platform::windows::find(kOutput));
+}
+
+Registration::Registration(std::function<QObject *()> makePlayer)
+{
+    platform::windows::registerWindow(
+        kOutput, [makePlayer] { return new Output(makePlayer ? makePlayer() : nullptr); });
+}
+
+Registration::~Registration()
+{
+    platform::windows::unload(kOutput);
+    platform::windows::registerWindow(kOutput, [] { return nullptr; });
+}
+
+Output *Registration::load()
+{
+    return qobject_cast<Output *>(platform::windows::load(kOutput));
+}
+
+} // namespace output_fake

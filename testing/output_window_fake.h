@@ -1,0 +1,179 @@
+#pragma once
+
+// A recording output window frmPlay and its player Pexor1 for the tests and benchmarks of what
+// reaches the output window by name. Every name it supplies (procedure, value, child) is one the
+// real window has, or one the name check lists as built later; the window-name test holds it to
+// that.
+
+#include "platform/flash_player.h"
+#include "schedule/output_link.h"
+
+#include <QLabel>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+
+namespace output_fake {
+
+// Where the fake reports each call: the procedure (or a player value such as Volume) and its
+// arguments. A call on a movie carries the movie's name first. Nothing is reported while unset.
+using Recorder = std::function<void(const QString &procedure, const QVariantList &args)>;
+void setRecorder(Recorder recorder);
+void record(const QString &procedure, const QVariantList &args = {});
+
+// A call as one line: "Name a b c", or with separator ", " "Name a, b, c".
+QString line(const QString &procedure, const QVariantList &args, const QString &separator = " ");
+
+class Player : public QObject, public TextOverlayPlayer {
+    Q_OBJECT
+    Q_PROPERTY(int Volume READ Volume WRITE setVolume)
+
+public:
+    int volume = 100;
+    // What StartCapture answers.
+    int captureResult = 0;
+    int lastBitmap = 0;
+    int lastPreviewWindow = 0;
+
+    int Volume() const { return volume; }
+    void setVolume(int v);
+    Q_INVOKABLE void SetDestRect(int X, int Y, int W, int H);
+    Q_INVOKABLE void SetOverlayAlpha(int Index, int NewAlpha);
+    Q_INVOKABLE void SetBitmapOverlay(int Index, int hBmp, int X, int Y, int TransparentColor,
+        int Alpha, int ScrollX, int ScrollY);
+    Q_INVOKABLE void SetVideoOverlay(int Index, const QString &VideoFile, int X, int Y,
+        int TransparentColor, int Alpha, int LoopIt);
+    Q_INVOKABLE void MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L, int V);
+    Q_INVOKABLE int SetChromaKey(int Index, int TransparentColor, int Tolerance);
+    Q_INVOKABLE int UpdateBitmapOverlayFromWindow(int Index, int hWnd);
+    Q_INVOKABLE void SetImageSequenceOverlay(int Index, const QString &Filepath, int X, int Y,
+        int TransparentColor, int Alpha, int bLoop);
+    Q_INVOKABLE int SetPreviewWindow(int Index, int hWnd);
+    Q_INVOKABLE int StartCapture(
+        const QString &Filename, const QString &VideoCodec, const QString &AudioCodec);
+    void SetTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,
+        int FontSize, int fbold, int fitalic, int FColor, int BColor, int ScrollX,
+        int ScrollY) override;
+};
+
+// A score or poll movie of the output window.
+class Movie : public QWidget {
+    Q_OBJECT
+public slots:
+    void SetVariable(const QString &name, const QString &value);
+    void GotoFrame(int frame);
+    void Play();
+};
+
+class Output : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(short PLAYINGFILLER MEMBER PLAYINGFILLER)
+    Q_PROPERTY(short PLAYINGSPOTADSCURRENTLY MEMBER PLAYINGSPOTADSCURRENTLY)
+    Q_PROPERTY(short PIPIsRrunning MEMBER PIPIsRrunning)
+    Q_PROPERTY(short ScrollsRunning MEMBER ScrollsRunning)
+    Q_PROPERTY(bool BreakingNewsShowing MEMBER BreakingNewsShowing)
+    Q_PROPERTY(bool picWeatherBox_Visible READ picWeatherBox_Visible)
+    Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1)
+    Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2)
+    Q_PROPERTY(short HideLogo3ForThisSession MEMBER HideLogo3)
+    Q_PROPERTY(short HideLogo4ForThisSession MEMBER HideLogo4)
+    Q_PROPERTY(QString LogoFilePath1 MEMBER LogoFilePath1)
+    Q_PROPERTY(QString LogoFilePath2 MEMBER LogoFilePath2)
+    Q_PROPERTY(QString LogoFilePath3 MEMBER LogoFilePath3)
+    Q_PROPERTY(QString LogoFilePath4 MEMBER LogoFilePath4)
+
+public:
+    // player: the output player, Pexor1; a recording one when none is given.
+    explicit Output(QObject *player = nullptr);
+
+    // One of the window's timers by name.
+    QTimer *timer(const char *name) const;
+    bool picWeatherBox_Visible() const;
+
+    Player *player = nullptr;
+    QLabel *picbanner;
+    platform::ShockwaveFlash *shockSWFBanner;
+    QTimer *tmrSWFVA;
+    QTimer *tmrRefreshScala;
+    QWidget *PicShockwaveTimeBox;
+    QWidget *picWeatherBox;
+    short PLAYINGFILLER = 0;
+    short PLAYINGSPOTADSCURRENTLY = 0;
+    short PIPIsRrunning = 0;
+    short ScrollsRunning = 0;
+    bool BreakingNewsShowing = false;
+    short HideLogo1 = 0, HideLogo2 = 0, HideLogo3 = 0, HideLogo4 = 0;
+    QString LogoFilePath1, LogoFilePath2, LogoFilePath3, LogoFilePath4;
+    // What DeleteTopVideo answers: false when the running list could not be rewritten.
+    bool topVideoDeleted = true;
+
+public slots:
+    void Form_Load();
+    void Form_Unload();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void PlayTopVideo();
+    bool DeleteTopVideo();
+    void StopAllTimers();
+    void LiveStart();
+    void DeletePowerOffVideos();
+    void EndPlayAdForm();
+    void CloseScalaPlayer();
+    void HideInfoLinesOnly();
+    void HideScrollsOnly();
+    void ShowScrollsOnly();
+    void HideMovieNameContinuous();
+    void ShowMovieNameContinuous();
+    // Also shows or hides picWeatherBox, as the weather key does.
+    void KeyForWeatherPressed();
+    void HideChannelLogozForAds();
+    void EnableLogos();
+    void HideTimeBoxNow();
+    void ShowTimeBoxNow();
+    void ShowBreakingNews(int Bshow);
+    void showMagicBarsNow();
+    void RefreshInfoLines();
+    void tmrFlashNews_START(int Index);
+    void SkeySPressed();
+    void LoadScala();
+    void PlaceScalaWindow(int left, int top);
+    void RTXSCROOOOLPART2();
+    void SkipToNextAD();
+    void GotoAdRecordInScriptFile(int record);
+    void ShowComingBAR();
+    void OverlayLogo(int slot, const QString &file, int myleft, int mytop, int MYHEIGHT,
+        int MYWIDTH, int mytype, int smooth, int alphaLevel);
+    void SetIniLogoNames();
+    void LoadNShowChannelLogoz1();
+    void LoadNShowChannelLogoz2();
+    void LoadNShowChannelLogoz3();
+    void LoadNShowChannelLogoz4();
+    void HideCONTROLS();
+    void tmrPOLL_Timer();
+    void StopChroma(int Liveno);
+    void ShowTVNo2();
+    void ShowTVNo3();
+    void ShowTVNo4();
+    void StartPIP();
+    void HidePIP();
+    void StartVideo4LivePIP(const QString &filename);
+    void pexorun2_MovieStarted();
+    void pexorun2_MovieOver();
+};
+
+// The fake output window while it is loaded, or nullptr.
+Output *output();
+
+// Registers the fake as frmPlay for the life of a scope, with the given player when one is made
+// for each window, and unloads it at the end.
+class Registration {
+public:
+    explicit Registration(std::function<QObject *()> makePlayer = {});
+    ~Registration();
+    Output *load();
+};
+
+} // namespace output_fake
