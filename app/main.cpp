@@ -1,4 +1,4 @@
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/windows.h"

@@ -1,6 +1,6 @@
 // A playlist session on the real player, in this process: start-up on a fresh root with the
 // direct start set, the working window's Start Play, the output window's load and play loop.
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/product.h"
