@@ -7,15 +7,20 @@ using browse_fixture::FakeAsker;
 using browse_fixture::flush;
 using browse_fixture::kSkins;
 
-// The codes these cases ask with; the windows above core register the program's own.
+// The codes these cases ask with (every one, for the cases that go through them all); the
+// windows above core register the program's own.
 // clang-format off
 KELVANE_REGISTER_BROWSE_CODES(
+    { "1", "Select Banner File", "*.png;*.tga", "frmMakeAds", "ShowPNG", nullptr, BrowseSpecial::BannerRow },
     { "2", "Select Logo File", "*.png;*.tga", "frmChannelLogos", "CD2", nullptr, BrowseSpecial::None },
+    { "3", "Select Graphic File", "*.jpg;*.bmp", "frmEditRTFNews", "CD3", nullptr, BrowseSpecial::None },
     { "4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", BrowseSpecial::None },
     { "5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY", BrowseSpecial::OpensInSkins },
+    { "6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, BrowseSpecial::None },
     { "7", "Select Playlist File", "*.ref", "frmMovieData", "CD7", nullptr, BrowseSpecial::None },
     { "8", "Select Playlist File", "*.ref", "frmMovieData", "CD8", nullptr, BrowseSpecial::None },
     { "9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", BrowseSpecial::OpensInSkins },
+    { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None },
     { "11", "Save Selection As Playlist File", "*.ref", "frmMovieData", "CD82", nullptr, BrowseSpecial::SaveMode });
 // clang-format on
 const bool kViewer = (registerBrowseViewer("frmShowPNG"), true);
