@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 // Readable failures for texts and lists of texts.
-static void PrintTo(const QString &s, std::ostream *os)
+inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
