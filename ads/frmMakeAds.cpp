@@ -1,6 +1,7 @@
 #include "ads/frmMakeAds.h"
 
 #include "ads/group_cells.h"
+#include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/gdiplus.h"
 #include "core/helpers.h"
@@ -49,6 +50,10 @@
 #include <cmath>
 
 KELVANE_REGISTER_WINDOW(frmMakeAds);
+// clang-format off
+KELVANE_REGISTER_BROWSE_CODES(
+    { "1", "Select Banner File", "*.png;*.tga", "frmMakeAds", "ShowPNG", nullptr, BrowseSpecial::BannerRow });
+// clang-format on
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "ads/desktop_opener.h"
 #include "ads/group_cells.h"
 #include "ads/group_check.h"
+#include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/placeholder_window.h"
 #include "core/store.h"
@@ -33,6 +34,15 @@
 #include <QToolButton>
 
 KELVANE_REGISTER_WINDOW(frmMakeScript);
+// clang-format off
+KELVANE_REGISTER_REPLIES(YesNo,
+    { "3", "frmMakeScript", "", ReplyPass::Nothing },
+    { "4", "frmMakeScript", "GA4", ReplyPass::Nothing },
+    { "5", "frmMakeScript", "GA5", ReplyPass::Answer, true });
+KELVANE_REGISTER_REPLIES(Input,
+    { "DA", "frmMakeScript", "GoaheadDA", ReplyPass::Text },
+    { "ED", "frmMakeScript", "GoaheadED", ReplyPass::Text });
+// clang-format on
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "ads/ad_group_record.h"
 #include "ads/frmMakeScript.h"
+#include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/placeholder_window.h"
 #include "core/store.h"
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmScriptsForEdit);
+KELVANE_REGISTER_REPLIES(YesNo, { "2", "frmScriptsForEdit", "GA2", ReplyPass::Answer });
+KELVANE_REGISTER_REPLIES(Input, { "GN", "frmScriptsForEdit", "GoAheadGN", ReplyPass::Text });
 
 namespace {
 

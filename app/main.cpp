@@ -1,4 +1,4 @@
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/product.h"

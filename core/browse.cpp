@@ -1,5 +1,6 @@
 #include "core/browse.h"
 
+#include "core/code_rows.h"
 #include "core/file_listing.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
@@ -16,27 +17,21 @@ namespace {
 
 using enum BrowseSpecial;
 
-constexpr BrowseRow kBrowseRows[] = {
-    // clang-format off
-    {"1", "Select Banner File", "*.png;*.tga", "frmMakeAds", "ShowPNG", nullptr, BannerRow},
-    {"2", "Select Logo File", "*.png;*.tga", "frmChannelLogos", "CD2", nullptr, None},
-    {"3", "Select Graphic File", "*.jpg;*.bmp", "frmEditRTFNews", "CD3", nullptr, None},
-    {"4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", None},
-    {"5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY",
-     OpensInSkins},
-    {"6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, None},
-    {"7", "Select Playlist File", "*.ref", "frmMovieData", "CD7", nullptr, None},
-    {"8", "Select Playlist File", "*.ref", "frmMovieData", "CD8", nullptr, None},
-    {"9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", OpensInSkins},
-    {"10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", None},
-    {"11", "Save Selection As Playlist File", "*.ref", "frmMovieData", "CD82", nullptr, SaveMode},
-    // clang-format on
-};
-
-const QChar kPathListSeparator(16);
+std::vector<BrowseRow> &browseRows()
+{
+    // Filled while the program starts, from every window's file, in no set order.
+    static std::vector<BrowseRow> rows;
+    return rows;
+}
 
 // The picture viewer some codes show after the call; its mode and file go into its labels.
-const char *const kShowPng = "frmShowPNG";
+const char *&viewerWindow()
+{
+    static const char *window = nullptr;
+    return window;
+}
+
+const QChar kPathListSeparator(16);
 
 BrowseStep step(
     BrowseStep::Kind kind, const char *window, const QString &name, const QVariantList &args = {})
@@ -92,9 +87,19 @@ void runStep(const BrowseStep &s)
 
 } // namespace
 
+void registerBrowseCodes(std::initializer_list<BrowseRow> rows)
+{
+    addCodeRows(browseRows(), rows, "browse code");
+}
+
+void registerBrowseViewer(const char *window)
+{
+    viewerWindow() = window;
+}
+
 const BrowseRow *browseRow(const QString &code)
 {
-    for (const BrowseRow &row : kBrowseRows) {
+    for (const BrowseRow &row : browseRows()) {
         if (code == QLatin1String(row.code))
             return &row;
     }
@@ -139,12 +144,12 @@ BrowseOk browseOk(const QString &code, const QString &folder, const QString &sel
                     QStringLiteral("0") }));
     ok.steps.push_back(
         step(BrowseStep::Kind::Call, row->window, QString::fromLatin1(row->procedure), { path }));
-    if (row->showPngMode) {
-        ok.steps.push_back(step(BrowseStep::Kind::SetText, kShowPng, QStringLiteral("lblMode"),
+    if (const char *viewer = viewerWindow(); row->showPngMode && viewer) {
+        ok.steps.push_back(step(BrowseStep::Kind::SetText, viewer, QStringLiteral("lblMode"),
             { QString::fromLatin1(row->showPngMode) }));
         ok.steps.push_back(
-            step(BrowseStep::Kind::SetText, kShowPng, QStringLiteral("lblPNGFile"), { path }));
-        ok.steps.push_back(step(BrowseStep::Kind::Show, kShowPng, QString()));
+            step(BrowseStep::Kind::SetText, viewer, QStringLiteral("lblPNGFile"), { path }));
+        ok.steps.push_back(step(BrowseStep::Kind::Show, viewer, QString()));
     }
     return ok;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <initializer_list>
 #include <vector>
 
 // What sets a reply code apart from a plain "hand the selected file over".
@@ -21,9 +22,26 @@ struct BrowseRow {
     const char *pattern;
     const char *window;
     const char *procedure;
-    const char *showPngMode; // frmShowPNG is shown in this mode after the call; null: not shown
+    const char *showPngMode; // the picture viewer shows the file in this mode; null: not shown
     BrowseSpecial special;
 };
+
+// The asking window owns its codes, so core needs no knowledge of the windows above it. A code
+// registered again replaces the earlier row.
+void registerBrowseCodes(std::initializer_list<BrowseRow> rows);
+// The window that shows a picture in the mode a row names; its labels lblMode and lblPNGFile
+// take the mode and the file.
+void registerBrowseViewer(const char *window);
+
+struct BrowseRegistrar {
+    explicit BrowseRegistrar(std::initializer_list<BrowseRow> rows) { registerBrowseCodes(rows); }
+};
+
+// Registers a window's browse codes when the program starts, so a code is known before its
+// window is loaded:
+//   KELVANE_REGISTER_BROWSE_CODES({ code, title, pattern, window, procedure, mode, special }, ...);
+#define KELVANE_REGISTER_BROWSE_CODES(...)                                                         \
+    static const ::BrowseRegistrar kelvaneBrowseCodes({ __VA_ARGS__ })
 
 // The row of a code (codes compare exactly), or nullptr.
 const BrowseRow *browseRow(const QString &code);

@@ -80,7 +80,7 @@ void frmBrowse::Form_Load()
 {
     File1->resize(File1->width(), kFileListHeight);
     Command2->setEnabled(false);
-    if (const QWidget *main = platform::windows::find(QStringLiteral("frmMain")))
+    if (const QWidget *main = s_iconWindow ? platform::windows::find(s_iconWindow) : nullptr)
         setWindowIcon(main->windowIcon());
 
     PathList = browsePathList();
@@ -93,6 +93,11 @@ void frmBrowse::Form_Load()
     showDriveOf(start);
     Text1->clear();
     setDirPath(start);
+}
+
+void frmBrowse::setIconWindow(const char *window)
+{
+    s_iconWindow = window;
 }
 
 void frmBrowse::Form_Activate()

@@ -41,6 +41,10 @@ public:
     // The file selected in the list now shown; empty when none.
     QString selectedFile() const;
 
+    // The window whose icon the browser wears while that window is loaded; set by the program's
+    // main window, which core does not know.
+    static void setIconWindow(const char *window);
+
 public slots:
     void Form_Load();
     void Form_Activate();
@@ -60,4 +64,5 @@ private:
 
     QString m_folder;
     QString m_pattern;
+    static inline const char *s_iconWindow = nullptr;
 };

@@ -32,6 +32,13 @@ KELVANE_REGISTER_WINDOW(frmColorPicker);
 
 namespace {
 
+std::vector<PickModeCall> &pickModeTable()
+{
+    // Filled while the program starts, from every asking window's file.
+    static std::vector<PickModeCall> calls;
+    return calls;
+}
+
 constexpr char kApp[] = "BFColorPicker";
 constexpr int32_t kWhite = 16777215;
 
@@ -105,6 +112,21 @@ void busy(bool on)
 }
 
 } // namespace
+
+void registerPickModeCalls(std::initializer_list<PickModeCall> calls)
+{
+    pickModeTable().insert(pickModeTable().end(), calls.begin(), calls.end());
+}
+
+std::vector<PickModeCall> pickModeCalls(const QString &mode)
+{
+    std::vector<PickModeCall> calls;
+    for (const PickModeCall &call : pickModeTable()) {
+        if (mode == QLatin1String(call.mode))
+            calls.push_back(call);
+    }
+    return calls;
+}
 
 void AskColor(QObject *target, QObject *returnControl, const QString &mode)
 {
@@ -482,21 +504,16 @@ void frmColorPicker::Command1_Click()
     } else if (mode == QLatin1String("BGCOLOR")) {
         setBackColorOf(target, colour);
         writeReturn();
-        platform::windows::call(QStringLiteral("frmEditRTFNews"), QStringLiteral("RefreshSamples"), { 0 });
     } else if (mode == QLatin1String("HILITE")) {
         step([&] { HighlightRTF(qobject_cast<platform::RichTextBox *>(target), colour); });
-    } else if (mode == QLatin1String("CL1")) {
+    } else if (mode == QLatin1String("CL1") || mode == QLatin1String("CL2")
+        || mode == QLatin1String("CL3")) {
         setBackColorOf(target, colour);
-        platform::windows::call(QStringLiteral("frmPainter"), QStringLiteral("WriteAgain"));
-    } else if (mode == QLatin1String("CL2")) {
-        setBackColorOf(target, colour);
-        platform::windows::call(QStringLiteral("frmPainter"), QStringLiteral("CL2"));
-        platform::windows::call(QStringLiteral("frmPainter"), QStringLiteral("WriteAgain"));
-    } else if (mode == QLatin1String("CL3")) {
-        setBackColorOf(target, colour);
-        platform::windows::call(QStringLiteral("frmPainter"), QStringLiteral("CL3"));
-        platform::windows::call(QStringLiteral("frmPainter"), QStringLiteral("WriteAgain"));
     }
+    // The asker redraws with the colour applied.
+    for (const PickModeCall &call : pickModeCalls(mode))
+        platform::windows::call(
+            QString::fromLatin1(call.window), QString::fromLatin1(call.procedure), call.args);
 }
 
 void frmColorPicker::btExit_Click()

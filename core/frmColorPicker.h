@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QVariantList>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 class PickerBox;
 class QComboBox;
@@ -18,6 +21,30 @@ class QScrollBar;
 // one) and the picker shown without waiting; an open picker keeps its colour and serves the new
 // request with its next "&OK".
 void AskColor(QObject *target, QObject *returnControl, const QString &mode);
+
+// A call "&OK" makes after applying the colour in a mode, on the window that asks in that mode.
+// That window registers its calls, in the order they are made.
+struct PickModeCall {
+    const char *mode;
+    const char *window;
+    const char *procedure;
+    QVariantList args = {};
+};
+void registerPickModeCalls(std::initializer_list<PickModeCall> calls);
+// The calls of a mode, in order (modes compare exactly).
+std::vector<PickModeCall> pickModeCalls(const QString &mode);
+
+struct PickModeRegistrar {
+    explicit PickModeRegistrar(std::initializer_list<PickModeCall> calls)
+    {
+        registerPickModeCalls(calls);
+    }
+};
+
+// Registers a window's colour-picker calls when the program starts:
+//   KELVANE_REGISTER_PICK_MODE_CALLS({ mode, window, procedure, args }, ...);
+#define KELVANE_REGISTER_PICK_MODE_CALLS(...)                                                      \
+    static const ::PickModeRegistrar kelvanePickModeCalls({ __VA_ARGS__ })
 
 // "Select Color": a colour found on a palette, hue bar, sliders, swatches, slots, typed text or
 // the named list; each "&OK" applies the sample strip's colour to PickTarget as PickMode says.

@@ -1,5 +1,7 @@
 #include "playlist/frmMovieData.h"
 
+#include "core/browse.h"
+#include "core/dialog_replies.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/handles.h"
@@ -44,6 +46,24 @@ KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistItems);
 KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistCommands);
 KELVANE_REGISTER_PROVIDER(frmMovieData, GridEditing);
 KELVANE_REGISTER_PROVIDER(frmMovieData, WorkingWindowFrame);
+// clang-format off
+KELVANE_REGISTER_REPLIES(YesNo,
+    { "6", "frmMovieData", "GA6", ReplyPass::Answer, true },
+    { "7", "frmMovieData", "GA7", ReplyPass::Nothing },
+    { "8", "frmMovieData", "GAExit8", ReplyPass::Nothing },
+    { "9", "frmMovieData", "ClearThisPlayList", ReplyPass::Nothing },
+    { "10", "frmMovieData", "GA10", ReplyPass::Nothing },
+    { "11", "frmMovieData", "GA11", ReplyPass::Nothing },
+    { "17", "frmMovieData", "ClearThisPlayList", ReplyPass::Nothing });
+KELVANE_REGISTER_REPLIES(Input,
+    { "ES", "frmMovieData", "GoaheadES", ReplyPass::Text },
+    { "CD", "frmMovieData", "GoaheadCD", ReplyPass::Text },
+    { "EX", "frmMovieData", "GoaheadEX", ReplyPass::Text });
+KELVANE_REGISTER_BROWSE_CODES(
+    { "7", "Select Playlist File", "*.ref", "frmMovieData", "CD7", nullptr, BrowseSpecial::None },
+    { "8", "Select Playlist File", "*.ref", "frmMovieData", "CD8", nullptr, BrowseSpecial::None },
+    { "11", "Save Selection As Playlist File", "*.ref", "frmMovieData", "CD82", nullptr, BrowseSpecial::SaveMode });
+// clang-format on
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "playlist/frmTBPLSave.h"
 
+#include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/store.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmTBPLSave);
+KELVANE_REGISTER_REPLIES(YesNo, { "18", "frmTBPLSave", "GA18", ReplyPass::Nothing });
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "schedule/frmTBPLSelect.h"
 
+#include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "platform/named_widget.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmTBPLSelect);
+KELVANE_REGISTER_REPLIES(YesNo, { "12", "frmTBPLSelect", "GA12", ReplyPass::Nothing });
 
 namespace {
 

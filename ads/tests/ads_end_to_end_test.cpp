@@ -2,7 +2,7 @@
 #include "ads/frmScriptsForEdit.h"
 #include "ads/group_cells.h"
 #include "core/frmInputBox.h"
-#include "core/tests/frm_main_fixture.h"
+#include "app/tests/main_window/frm_main_fixture.h"
 #include "platform/windows.h"
 #include "playlist/file_list_box.h"
 

@@ -3,7 +3,7 @@
 // live and stopped, after which the camera's picture is on air again.
 #include "app/tests/live_fixture.h"
 #include "core/capture_device_use.h"
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "core/store.h"
 #include "platform/product.h"
 #include "platform/windows.h"

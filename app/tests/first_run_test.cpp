@@ -1,7 +1,7 @@
 // A first run as the README tells it: the station set up by scripts/setup-station, the program's
 // first start, and a list made and played through the windows' own buttons.
 #include "core/edition.h"
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 // The program's main window loaded in this process over a test root, with fake capture devices,
 // for tests that start live sessions on the real player.
 #include "core/capture_device_use.h"
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "core/store.h"
 #include "platform/product.h"
 #include "platform/windows.h"

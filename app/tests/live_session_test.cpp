@@ -4,7 +4,7 @@
 // fake clock's minute, and a network stream as input 1.
 #include "app/tests/live_fixture.h"
 #include "core/capture_device_use.h"
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "core/live_ad_record.h"
 #include "core/record_list.h"
 #include "core/store.h"

@@ -1,7 +1,7 @@
 // A playlist session on the real player, in this process: start-up on a fresh root with the
 // direct start set, the working window's Start Play, the output window's load and play loop.
+#include "app/frmMain.h"
 #include "core/day_schedule_record.h"
-#include "core/frmMain.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"

@@ -141,7 +141,8 @@ struct Form {
 const Form kForms[] = {
     // A window's name as a whole string literal, wherever it stands.
     { R"re("(frm\w+)")re", nullptr },
-    // A window and a procedure side by side: the registry's calls and the dialogs' reply tables.
+    // A window and a procedure side by side: the registry's calls and the rows windows register
+    // for their reply codes and colour-picker modes.
     { R"re((?:\w+\()?"(frm\w+)"\)?\s*,\s*(?:\w+\()?"((?!frm)\w*)"\)?)re", nullptr },
     // The session console's reach into the output window while it is loaded.
     { R"re(\bcallOutput\(\s*"(\w+)")re", "frmPlay" },
@@ -163,6 +164,7 @@ const Form kForms[] = {
 const char *const kRelaySites[] = {
     "core/browse.cpp",
     "core/dialog_replies.cpp",
+    "core/frmColorPicker.cpp",
     "playout/output_stand_ins.cpp",
     "schedule/output_link.cpp",
     "schedule/online_changes.cpp",

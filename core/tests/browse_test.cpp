@@ -1,229 +1,31 @@
-#include "core/browse.h"
-#include "core/dialogs.h"
-#include "core/frmBrowse.h"
-#include "core/store.h"
-#include "platform/windows.h"
-#include "testing/message_capture.h"
-#include "testing/test_root.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QTest>
-#include <QTreeWidget>
-#include <gtest/gtest.h>
-
-// Readable failures for texts and lists of texts.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "core/tests/browse_fixture.h"
 
 namespace {
 
-// Stands in for every window the browser answers; records each call as "window.procedure(arg)"
-// and each showing as "window.Show(lblMode,lblPNGFile)".
-class FakeAsker : public QWidget {
-    Q_OBJECT
+using browse_fixture::Browse;
+using browse_fixture::FakeAsker;
+using browse_fixture::flush;
+using browse_fixture::kSkins;
 
-public:
-    static inline QStringList calls;
-
-    FakeAsker()
-    {
-        grid = new QTableWidget(1, 5, this);
-        grid->setObjectName("MSFlexGrid1");
-        mode = new QLabel(this);
-        mode->setObjectName("lblMode");
-        file = new QLabel(this);
-        file->setObjectName("lblPNGFile");
-    }
-
-    QTableWidget *grid;
-    QLabel *mode;
-    QLabel *file;
-
-public slots:
-    void ShowPNG(const QString &path) { record("ShowPNG", path); }
-    void CD2(const QString &path) { record("CD2", path); }
-    void CD3(const QString &path) { record("CD3", path); }
-    void CD4(const QString &path) { record("CD4", path); }
-    void CD5(const QString &path) { record("CD5", path); }
-    void CD6(const QString &path) { record("CD6", path); }
-    void CD7(const QString &path) { record("CD7", path); }
-    void CD8(const QString &path) { record("CD8", path); }
-    void CD9(const QString &path) { record("CD9", path); }
-    void CD11(const QString &path) { record("CD11", path); }
-    void CD82(const QString &path) { record("CD82", path); }
-
-protected:
-    void showEvent(QShowEvent *) override
-    {
-        calls << objectName() + ".Show(" + mode->text() + ',' + file->text() + ')';
-    }
-
-private:
-    void record(const char *procedure, const QString &arg)
-    {
-        calls << objectName() + '.' + procedure + '(' + arg + ')';
-    }
-};
-
-const char *const kAskers[] = { "frmMakeAds", "frmChannelLogos", "frmEditRTFNews",
-    "frmNewsRelevant", "frmPref", "frmMovieData", "frmShowPNG" };
-
-const QString kSkins = "C:\\Kelvane\\Data\\skins";
-
-void flush()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class Browse : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetStore();
-        store().DataFolder = "C:\\Kelvane\\Data";
-        for (const char *name : kAskers)
-            platform::windows::registerWindow(name, [] { return new FakeAsker; });
-        FakeAsker::calls.clear();
-    }
-    void TearDown() override
-    {
-        unloadAskers();
-        for (const char *name : { "frmBrowse", "frmMsgBox" })
-            platform::windows::unload(name);
-        flush();
-        resetStore();
-    }
-
-    static void unloadAskers()
-    {
-        for (const char *name : kAskers)
-            platform::windows::unload(name);
-        flush();
-    }
-    static frmBrowse *browser()
-    {
-        return qobject_cast<frmBrowse *>(platform::windows::find("frmBrowse"));
-    }
-    // Asks as the code's asker does and waits for the window's activation.
-    static frmBrowse *open(const QString &code)
-    {
-        const BrowseRow *row = browseRow(code);
-        BrowseFile(row ? row->title : "Title", row ? row->pattern : "*.*", code);
-        frmBrowse *w = browser();
-        EXPECT_TRUE(w && QTest::qWaitForWindowActive(w));
-        return w;
-    }
-    static QStringList files()
-    {
-        QStringList names;
-        for (int i = 0; i < browser()->File1->count(); ++i)
-            names << browser()->File1->item(i)->text();
-        return names;
-    }
-    static QStringList subfolders()
-    {
-        QStringList names;
-        const QTreeWidgetItem *current = browser()->Dir1->currentItem();
-        for (int i = 0; current && i < current->childCount(); ++i)
-            names << current->child(i)->text(0);
-        return names;
-    }
-    static void clickFile(const QString &name)
-    {
-        QListWidget *list = browser()->File1;
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    }
-    static void clickFolder(const QString &path)
-    {
-        QTreeWidget *tree = browser()->Dir1;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            if ((*it)->data(0, Qt::UserRole).toString() == path) {
-                tree->scrollToItem(*it);
-                QTest::mouseClick(
-                    tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no folder " << path.toStdString();
-    }
-    static void chooseDrive(const QString &letter)
-    {
-        QComboBox *box = browser()->Combo2;
-        const int index = box->findText(letter);
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    static void press(QPushButton *button)
-    {
-        button->click();
-        flush();
-    }
-
-    testing_support::TestRoot root;
-};
+// The codes these cases ask with (every one, for the cases that go through them all); the
+// windows above core register the program's own.
+// clang-format off
+KELVANE_REGISTER_BROWSE_CODES(
+    { "1", "Select Banner File", "*.png;*.tga", "frmMakeAds", "ShowPNG", nullptr, BrowseSpecial::BannerRow },
+    { "2", "Select Logo File", "*.png;*.tga", "frmChannelLogos", "CD2", nullptr, BrowseSpecial::None },
+    { "3", "Select Graphic File", "*.jpg;*.bmp", "frmEditRTFNews", "CD3", nullptr, BrowseSpecial::None },
+    { "4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", BrowseSpecial::None },
+    { "5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY", BrowseSpecial::OpensInSkins },
+    { "6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, BrowseSpecial::None },
+    { "7", "Select Playlist File", "*.ref", "frmMovieData", "CD7", nullptr, BrowseSpecial::None },
+    { "8", "Select Playlist File", "*.ref", "frmMovieData", "CD8", nullptr, BrowseSpecial::None },
+    { "9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", BrowseSpecial::OpensInSkins },
+    { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None },
+    { "11", "Save Selection As Playlist File", "*.ref", "frmMovieData", "CD82", nullptr, BrowseSpecial::SaveMode });
+// clang-format on
+const bool kViewer = (registerBrowseViewer("frmShowPNG"), true);
 
 } // namespace
-
-TEST_F(Browse, EachCodeAnswersItsWindow)
-{
-    for (const char *name : { "bar.png", "note.jpg", "intro.swf", "week.ref" })
-        root.writeFile(kSkins + '\\' + name, "x");
-    store().LastBrowseFolder = kSkins;
-
-    struct Case {
-        const char *code;
-        const char *file;
-        QStringList calls; // "@" stands for the path handed over
-    };
-    const Case cases[] = {
-        { "1", "bar.png", { "frmMakeAds.ShowPNG(@)" } },
-        { "2", "bar.png", { "frmChannelLogos.CD2(@)" } },
-        { "3", "note.jpg", { "frmEditRTFNews.CD3(@)" } },
-        { "4", "bar.png", { "frmNewsRelevant.CD4(@)", "frmShowPNG.Show(BREAKING,@)" } },
-        { "5", "bar.png", { "frmPref.CD5(@)", "frmShowPNG.Show(NOWONLY,@)" } },
-        { "6", "intro.swf", { "frmNewsRelevant.CD6(@)" } },
-        { "7", "week.ref", { "frmMovieData.CD7(@)" } },
-        { "8", "week.ref", { "frmMovieData.CD8(@)" } },
-        { "9", "bar.png", { "frmPref.CD9(@)", "frmShowPNG.Show(BACKIN,@)" } },
-        { "10", "bar.png", { "frmPref.CD11(@)", "frmShowPNG.Show(NOWNEXT,@)" } },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.code);
-        unloadAskers();
-        FakeAsker::calls.clear();
-        auto *asker = qobject_cast<FakeAsker *>(platform::windows::load("frmMakeAds"));
-        ASSERT_TRUE(open(c.code));
-        EXPECT_EQ(files(), QStringList { c.file }) << "the code's pattern";
-        EXPECT_FALSE(browser()->Command2->isEnabled());
-        clickFile(c.file);
-        press(browser()->Command2);
-
-        const QString path = kSkins + '\\' + c.file;
-        QStringList expected = c.calls;
-        expected.replaceInStrings("@", path);
-        EXPECT_EQ(FakeAsker::calls, expected);
-        EXPECT_EQ(browser(), nullptr);
-        EXPECT_EQ(store().LastBrowseFolder, kSkins);
-        if (QString(c.code) == "1") {
-            ASSERT_EQ(asker->grid->rowCount(), 2);
-            QStringList row;
-            for (int col = 0; col < 5; ++col)
-                row << asker->grid->item(1, col)->text();
-            EXPECT_EQ(row, (QStringList { "1", "0", path, "0", "0" }));
-        }
-    }
-}
 
 TEST_F(Browse, AnswerWithoutTheWindowStillCloses)
 {
@@ -455,5 +257,3 @@ TEST_F(Browse, SkinsCodesReturnOnEachActivation)
     EXPECT_EQ(files(), QStringList { "week.ref" });
     EXPECT_EQ(browser()->lblCode->text(), "7");
 }
-
-#include "browse_test.moc"

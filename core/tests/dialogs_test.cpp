@@ -1,187 +1,27 @@
-#include "core/dialog_replies.h"
-#include "core/dialogs.h"
-#include "core/frmInputBox.h"
-#include "core/frmLoading.h"
-#include "core/frmMsgBox.h"
-#include "core/frmYesNo.h"
-#include "platform/value_rules.h"
-#include "platform/windows.h"
-#include "testing/message_capture.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
-#include <gtest/gtest.h>
+#include "core/tests/dialog_fixture.h"
 
 namespace {
 
-// Stands in for every window that answers a dialog; records each call as "window.procedure(arg)".
-class FakeCallee : public QWidget {
-    Q_OBJECT
+using dialog_fixture::Dialog;
+using dialog_fixture::FakeCallee;
+using dialog_fixture::flush;
 
-public:
-    static inline QStringList calls;
-    static inline bool failNext = false;
-
-public slots:
-    void GA2(int answer) { record("GA2", answer); }
-    void GA4() { record("GA4"); }
-    void GA5(int answer) { record("GA5", answer); }
-    void GA6(int answer) { record("GA6", answer); }
-    void GA7() { record("GA7"); }
-    void GAExit8() { record("GAExit8"); }
-    void ClearThisPlayList() { record("ClearThisPlayList"); }
-    void GA10() { record("GA10"); }
-    void GA11() { record("GA11"); }
-    void GA12() { record("GA12"); }
-    void GA14() { record("GA14"); }
-    void GA15() { record("GA15"); }
-    void SaveItAll() { record("SaveItAll"); }
-    void GA18() { record("GA18"); }
-    void GoAheadGN(const QString &name) { record("GoAheadGN", name); }
-    void SaveFilex(const QString &name) { record("SaveFilex", name); }
-    void GoaheadDA(const QString &name) { record("GoaheadDA", name); }
-    void GoaheadED(const QString &name)
-    {
-        record("GoaheadED", name);
-        AskYesNo("Save!", "Save as MS Excel Format?", "5"); // the chained question
-    }
-    void GoaheadES(const QString &name) { record("GoaheadES", name); }
-    void GoaheadCD(const QString &days) { record("GoaheadCD", days); }
-    void GoaheadEX(const QString &minutes) { record("GoaheadEX", minutes); }
-
-private:
-    void record(const char *procedure, const QVariant &arg = {})
-    {
-        calls << objectName() + '.' + procedure + '(' + arg.toString() + ')';
-        if (failNext) {
-            failNext = false;
-            throw platform::RuntimeError(platform::RuntimeError::TypeMismatch);
-        }
-    }
-};
-
-const char *const kCallees[] = {"frmScriptsForEdit", "frmMakeScript", "frmMovieData",
-                                "frmTBPLSelect", "frmDirectCricketScores", "frmPainter",
-                                "frmTBPLSave", "frmEditRTFNews"};
-
-void flush()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class Dialog : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const char *name : kCallees)
-            platform::windows::registerWindow(name, [] { return new FakeCallee; });
-        FakeCallee::calls.clear();
-        FakeCallee::failNext = false;
-    }
-    void TearDown() override
-    {
-        for (const char *name : kCallees)
-            platform::windows::unload(name);
-        for (const char *name : {"frmMsgBox", "frmYesNo", "frmInputBox", "frmLoading"})
-            platform::windows::unload(name);
-        flush();
-    }
-
-    static frmMsgBox *msgBox() { return qobject_cast<frmMsgBox *>(platform::windows::find("frmMsgBox")); }
-    static frmYesNo *yesNo() { return qobject_cast<frmYesNo *>(platform::windows::find("frmYesNo")); }
-    static frmInputBox *inputBox()
-    {
-        return qobject_cast<frmInputBox *>(platform::windows::find("frmInputBox"));
-    }
-    // Presses a button and lets the closed dialog go.
-    static void press(QPushButton *button)
-    {
-        button->click();
-        flush();
-    }
-};
+// The codes these cases ask with; the windows above core register the program's own.
+// clang-format off
+KELVANE_REGISTER_REPLIES(YesNo,
+    { "5", "frmMakeScript", "GA5", ReplyPass::Answer, true },
+    { "6", "frmMovieData", "GA6", ReplyPass::Answer, true },
+    { "8", "frmMovieData", "GAExit8", ReplyPass::Nothing },
+    { "10", "frmMovieData", "GA10", ReplyPass::Nothing },
+    { "15", "frmPainter", "GA15", ReplyPass::Nothing });
+KELVANE_REGISTER_REPLIES(Input,
+    { "GN", "frmScriptsForEdit", "GoAheadGN", ReplyPass::Text },
+    { "FN", "frmEditRTFNews", "SaveFilex", ReplyPass::Text },
+    { "ES", "frmMovieData", "GoaheadES", ReplyPass::Text },
+    { "CD", "frmMovieData", "GoaheadCD", ReplyPass::Text });
+// clang-format on
 
 } // namespace
-
-TEST_F(Dialog, YesNoCodesAnswerTheirWindows)
-{
-    // An empty call: the row closes its window.
-    struct Case {
-        const char *code;
-        const char *window;
-        const char *onYes;
-        const char *onNo;
-    };
-    const Case cases[] = {
-        {"2", "frmScriptsForEdit", "frmScriptsForEdit.GA2(6)", nullptr},
-        {"3", "frmMakeScript", "", nullptr},
-        {"4", "frmMakeScript", "frmMakeScript.GA4()", nullptr},
-        {"5", "frmMakeScript", "frmMakeScript.GA5(6)", "frmMakeScript.GA5(7)"},
-        {"6", "frmMovieData", "frmMovieData.GA6(6)", "frmMovieData.GA6(7)"},
-        {"7", "frmMovieData", "frmMovieData.GA7()", nullptr},
-        {"8", "frmMovieData", "frmMovieData.GAExit8()", nullptr},
-        {"9", "frmMovieData", "frmMovieData.ClearThisPlayList()", nullptr},
-        {"10", "frmMovieData", "frmMovieData.GA10()", nullptr},
-        {"11", "frmMovieData", "frmMovieData.GA11()", nullptr},
-        {"12", "frmTBPLSelect", "frmTBPLSelect.GA12()", nullptr},
-        {"13", "frmDirectCricketScores", "", nullptr},
-        {"14", "frmPainter", "frmPainter.GA14()", nullptr},
-        {"15", "frmPainter", "frmPainter.GA15()", nullptr},
-        {"16", "frmPainter", "frmPainter.SaveItAll()", nullptr},
-        {"17", "frmMovieData", "frmMovieData.ClearThisPlayList()", nullptr},
-        {"18", "frmTBPLSave", "frmTBPLSave.GA18()", nullptr},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.code);
-        for (const bool yes : {true, false}) {
-            FakeCallee::calls.clear();
-            platform::windows::load(c.window);
-            AskYesNo("Title", "Question?", c.code);
-            ASSERT_NE(yesNo(), nullptr);
-            press(yes ? yesNo()->Command1 : yesNo()->Command2);
-            EXPECT_EQ(yesNo(), nullptr) << "every answer closes the window";
-
-            const char *expected = yes ? c.onYes : c.onNo;
-            if (expected && !*expected) {
-                EXPECT_TRUE(FakeCallee::calls.isEmpty());
-                EXPECT_FALSE(platform::windows::isLoaded(c.window)) << "Yes closes the asker";
-            } else {
-                EXPECT_EQ(FakeCallee::calls, expected ? QStringList{expected} : QStringList{});
-                EXPECT_TRUE(platform::windows::isLoaded(c.window));
-            }
-        }
-    }
-
-    // Code "1" ends the program, so only its row is looked at.
-    EXPECT_EQ(yesNoAction("1", 6), (ReplyAction{"frmMain", "GA1", {6}}));
-    EXPECT_FALSE(yesNoAction("1", 7).has_value());
-}
-
-TEST_F(Dialog, InputCodesPassTheTextAsTyped)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"GN", "frmScriptsForEdit.GoAheadGN"}, {"FN", "frmEditRTFNews.SaveFilex"},
-        {"DA", "frmMakeScript.GoaheadDA"},     {"ED", "frmMakeScript.GoaheadED"},
-        {"ES", "frmMovieData.GoaheadES"},      {"CD", "frmMovieData.GoaheadCD"},
-        {"EX", "frmMovieData.GoaheadEX"},
-    };
-    for (const auto &[code, call] : cases) {
-        SCOPED_TRACE(code);
-        FakeCallee::calls.clear();
-        AskInput("Title", "Prompt", code);
-        ASSERT_NE(inputBox(), nullptr);
-        QTest::keyClicks(inputBox()->Text1, "  my list 2 ");
-        press(inputBox()->Command1);
-        EXPECT_EQ(FakeCallee::calls, QStringList{QString(call) + "(  my list 2 )"});
-        EXPECT_EQ(inputBox(), nullptr);
-    }
-    // "ED" chained its yes/no question, which stays open after the input window went.
-    ASSERT_NE(yesNo(), nullptr);
-    EXPECT_EQ(yesNo()->lblCode->text(), "5");
-}
 
 TEST_F(Dialog, UnknownCodeOnlyCloses)
 {
@@ -366,5 +206,3 @@ TEST_F(Loading, ClosesOnClickOnlyWhenAllowed)
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(platform::windows::isLoaded("frmLoading"));
 }
-
-#include "dialogs_test.moc"

@@ -26,6 +26,17 @@
 
 namespace {
 
+// The calls these cases expect; the asking windows above core register the program's own.
+// clang-format off
+KELVANE_REGISTER_PICK_MODE_CALLS(
+    { "BGCOLOR", "frmEditRTFNews", "RefreshSamples", { 0 } },
+    { "CL1", "frmPainter", "WriteAgain" },
+    { "CL2", "frmPainter", "CL2" },
+    { "CL2", "frmPainter", "WriteAgain" },
+    { "CL3", "frmPainter", "CL3" },
+    { "CL3", "frmPainter", "WriteAgain" });
+// clang-format on
+
 // Stands in for the windows the modes call back; records each call.
 class RecordingWindow : public QWidget {
     Q_OBJECT

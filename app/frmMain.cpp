@@ -1,10 +1,12 @@
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 
 #include "core/companion_program.h"
+#include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/edition.h"
 #include "core/extra_categories.h"
 #include "core/folders.h"
+#include "core/frmBrowse.h"
 #include "core/frmLoading.h"
 #include "core/helpers.h"
 #include "core/instance_guard.h"
@@ -40,8 +42,12 @@
 #include <exception>
 
 KELVANE_REGISTER_WINDOW(frmMain);
+KELVANE_REGISTER_REPLIES(YesNo, { "1", "frmMain", "GA1", ReplyPass::Answer });
 
 namespace {
+
+// The file browser wears the main window's icon.
+const bool kBrowserIcon = (frmBrowse::setIconWindow("frmMain"), true);
 
 frmMain::GuardOptions &guardOptions()
 {

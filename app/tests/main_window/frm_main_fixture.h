@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "core/store.h"
 #include "platform/product.h"
 #include "testing/message_capture.h"

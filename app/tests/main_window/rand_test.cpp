@@ -1,4 +1,4 @@
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 

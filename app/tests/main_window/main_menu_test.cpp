@@ -1,6 +1,6 @@
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 
-#include "core/tests/frm_main_fixture.h"
+#include "app/tests/main_window/frm_main_fixture.h"
 
 #include "core/frmLoading.h"
 #include "core/frmYesNo.h"
