@@ -70,7 +70,7 @@
     testing_support::TestRoot root;
     }
     };
-#include "core/frmMain.h"
+#include "app/frmMain.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playlist/frmMovieData.h"
