@@ -26,6 +26,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // A 1 x 1 red GIF.
@@ -369,6 +371,52 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     EXPECT_FALSE(d->tmrForSWFBanners->isActive());
     EXPECT_EQ(d->RichTextBox2->Text(), "Hello");
     EXPECT_EQ(d->ShockwaveFlash1->size(), QSize(720, 90));
+}
+
+// The buttons, boxes and keys reach the procedures behind them wherever those live.
+TEST_F(AdDesignerTest, ControlsReachTheirProcedures)
+{
+    frmMakeAds *d = designer();
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        { "cmdAddJPG", [&] { d->cmdAddJPG->click(); }, [&] { return d->Check1[0]->isChecked(); } },
+        { "P1(1)", [&] { QTest::mouseClick(d->P1[1], Qt::LeftButton); },
+            [&] { return d->Check1[1]->isChecked(); } },
+        { "Delete in MSFlexGrid1",
+            [&] {
+                addRow(d, "0", "a.jpg");
+                group_cells::setCurrent(d->MSFlexGrid1, 1, 1);
+                QTest::keyClick(d->MSFlexGrid1, Qt::Key_Delete);
+            },
+            [&] { return d->MSFlexGrid1->rowCount() == 1; } },
+        { "Slider7", [&] { d->Slider7->setValue(300); },
+            [&] { return d->CrwBox2003->width() == 300; } },
+        { "UpDown2Left", [&] { d->UpDown2Left->click(); },
+            [&] { return d->RichTextBox2->x() == -100; } },
+        { "cmdSetEndPoint", [&] { d->cmdSetEndPoint->click(); },
+            [&] { return d->lblEndPoint->text() == "-100"; } },
+        { "Command1",
+            [&] {
+                d->RichTextBox1->selectAll();
+                d->Command1->click();
+            },
+            [&] { return d->RichTextBox1->SelBold(); } },
+        { "Label14", [&] { QTest::mouseDClick(d->Label14, Qt::LeftButton); },
+            [&] { return d->RichTextBox1->Text().startsWith("Grand Opening Sale!"); } },
+        { "txtUNICODE", [&] { d->txtUNICODE->setText("Fresh"); },
+            [&] { return d->RichTextBox1->Text() == "Fresh"; } },
+        { "lblBackColor", [&] { d->lblBackColor->setText("255"); },
+            [&] { return d->RichTextBox2->BackColor() == 255; } },
+    };
+    d->RichTextBox1->setText("Hello");
+    for (const Case &c : cases) {
+        c.act();
+        EXPECT_TRUE(c.done()) << c.what;
+    }
 }
 
 TEST_F(AdDesignerTest, MovesSetAndClearTheEndPoint)
