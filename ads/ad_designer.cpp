@@ -1,5 +1,7 @@
 #include "ads/ad_designer.h"
 
+#include "ads/ad_definition.h"
+#include "ads/frmMakeAds.h"
 #include "platform/windows.h"
 
 namespace {
@@ -16,7 +18,9 @@ AdDesigner *adDesigner()
 {
     if (provider())
         return provider()();
-    return dynamic_cast<AdDesigner *>(platform::windows::load(QStringLiteral("frmMakeAds")));
+    auto *window
+        = qobject_cast<frmMakeAds *>(platform::windows::load(QStringLiteral("frmMakeAds")));
+    return window ? &window->definition() : nullptr;
 }
 
 void setAdDesignerProvider(std::function<AdDesigner *()> p)

@@ -7,7 +7,8 @@
 #include <functional>
 
 // What the ad library hands the ad designer when it opens an ad: the layout of a
-// ScrollPositionString, and the rest of a definition. The designer window implements it.
+// ScrollPositionString, and the rest of a definition. The designer window's definition part
+// implements it.
 class AdDesigner {
 public:
     virtual ~AdDesigner() = default;
@@ -28,7 +29,7 @@ public:
     virtual void showNewAd() {}
 };
 
-// The designer to hand values to: the loaded designer window when it is one, else none.
+// The designer to hand values to: the loaded designer window's, else none.
 AdDesigner *adDesigner();
 // Tests hand their own; an empty provider restores the designer window.
 void setAdDesignerProvider(std::function<AdDesigner *()> provider);

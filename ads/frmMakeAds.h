@@ -1,13 +1,17 @@
 #pragma once
 
-#include "ads/ad_designer.h"
-
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 
+class AdDefinition;
+class AdGraphicRows;
+class AdLayout;
+class AdMatter;
+class AdPreview;
+class AdTextScroll;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -30,8 +34,10 @@ class ShockwaveFlash;
 
 // The ad designer: the canvas laid out in pixels of the output frame (the ad box with its
 // picture, animation, Flash and banner boxes and the text part), the graphic grid, the text
-// matter with its files, the layout sliders and the text preview with its end point.
-class frmMakeAds : public QWidget, public AdDesigner {
+// matter with its files, the layout sliders and the text preview with its end point. The window
+// owns the controls and the values; each concern's procedures live in its part, reached by name
+// through the part (the parts are the window's procedure providers).
+class frmMakeAds : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString FileNameToSaveAs READ FileNameToSaveAs WRITE setFileNameToSaveAs)
     Q_PROPERTY(QString CurrentAdName READ CurrentAdName)
@@ -43,12 +49,17 @@ public:
     void setFileNameToSaveAs(const QString &name);
     QString CurrentAdName() const;
 
-    // AdDesigner.
-    void applyScrollLayout(const ScrollLayout &layout) override;
-    void applyDefinition(const AdFileRecord &header, const QList<AdFileRecord> &graphics) override;
-    void openAdText(const QString &baseName) override;
-    void beginNewAd(const QString &adName) override;
-    void showNewAd() override;
+    QString adsFolder() const;
+
+    // The graphic rows and their placement boxes; the preview of the graphics; the sliders and
+    // the speed box; the text part of the preview and its end point; the text matter and the
+    // save; the definition file and what the ad library hands over.
+    AdGraphicRows &rows() const { return *m_rows; }
+    AdPreview &preview() const { return *m_preview; }
+    AdLayout &adLayout() const { return *m_layout; }
+    AdTextScroll &textScroll() const { return *m_scroll; }
+    AdMatter &matter() const { return *m_matter; }
+    AdDefinition &definition() const { return *m_definition; }
 
     // The canvas: the output frame at its own size.
     QWidget *canvas;
@@ -118,93 +129,19 @@ public:
 public slots:
     void Form_Load();
 
-    void PlaceBoxes();
-    void SetupGraphicGrid();
-    // False when the banner could not be loaded; a TGA file shows nothing and is no failure.
-    bool ShowPNG(const QString &path);
-    void cmdPreview_Click();
-    void Timer1_Timer();
-    void Timer2_Timer();
-    void tmrForSWFBanners_Timer();
-    void tmrCheckEndPoint_Timer();
-
-    void cmdAddJPG_Click();
-    void Command11_Click();
-    void P1_Click(int index);
-    void MSFlexGrid1_Click();
-    void MSFlexGrid1_DblClick();
-    void MSFlexGrid1_KeyDown(int KeyCode);
-    void cmdDel_Click();
-    void CmdEdit_Click();
-    void chkOverlap_Click();
-    void Command13_Click();
-    void Command14_Click();
-    void Command9_Click();
-    void cdmSetDefPos_Click();
-    void Label1_Click();
-    void Label4_Click();
-    void UpDown1_UpClick();
-    void UpDown1_DownClick();
-
-    void Slider1_Scroll();
-    void txtScrollSpeed_LostFocus();
-    QString MakeAStringOfScrollPositionVars();
-    // False, with a message naming the file, when the definition was not written.
-    bool SaveTad();
-
-    void Command1_Click(); // bold
-    void Command2_Click(); // italic
-    void Command3_Click(); // underline
-    void Command6_Click(); // text colour
-    void Command7_Click(); // background colour
-    void cmbFont_Click();
-    void Command8_Click(); // insert picture
-    bool CopyIMG2RTF();
-    void Label14_DblClick();
-    void chkUnicode_Click();
-    void chkUseJPGSCROLL_Click();
-    void cmdSelectJPGSCROLL_Click();
-    void Command4_Click(); // save
-
-    void StartTextRoll();
-    void RTXScroll();
-    void StartJpgScroll();
-    void cmdPlayScroll_Click();
-    void Command5_Click(); // refresh
-    void cmdStopScroll_Click();
-    void Command10_Click(); // "G  E  T"
-    void cmdSetEndPoint_Click();
-    void cmdClearEndPoint_Click();
-    void UpDown2_LeftClick();
-    void UpDown2_RightClick();
-    void UpDown3_LeftClick();
-    void UpDown3_RightClick();
-
-signals:
-    // A click on an animated box (index 0 to 2).
-    void AniGIF1_Click(int index);
-
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    enum class RowOutcome { Shown, SwfStarted, Failed };
-
     void buildCanvas();
     void buildGraphicsTab(QWidget *tab);
     void buildTextTab(QWidget *tab);
     void buildLayoutTab(QWidget *tab);
-    void connectSliders();
-    void sliderMoved(QSlider *slider);
-    void setSlider(QSlider *slider, int value);
-    void playRowsFrom(int row);
-    RowOutcome PlayGraphicRow(int row);
-    void movePreviewText(int by);
-    void swapGraphicRows(int a, int b);
-    void applyUnicodeColour();
-    void applyBackColour();
-    void loadSampleText();
-    QString adsFolder() const;
-    void stopFlash();
+
+    AdGraphicRows *m_rows;
+    AdPreview *m_preview;
+    AdLayout *m_layout;
+    AdTextScroll *m_scroll;
+    AdMatter *m_matter;
+    AdDefinition *m_definition;
 };

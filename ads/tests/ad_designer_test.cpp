@@ -1,4 +1,10 @@
+#include "ads/ad_definition.h"
 #include "ads/ad_file_record.h"
+#include "ads/ad_graphic_rows.h"
+#include "ads/ad_layout.h"
+#include "ads/ad_matter.h"
+#include "ads/ad_preview.h"
+#include "ads/ad_text_scroll.h"
 #include "ads/frmMakeAds.h"
 #include "ads_fixture.h"
 #include "core/placeholder_window.h"
@@ -19,6 +25,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -183,7 +191,7 @@ TEST_F(AdDesignerTest, SlidersLandInTheirFieldsOfTheLayoutString)
     EXPECT_EQ(d->CrwBox2003->y(), 400);
     EXPECT_EQ(d->RTXContainer->y(), 31);
     EXPECT_EQ(d->xpic4[1]->y(), 7);
-    const QString s = d->MakeAStringOfScrollPositionVars();
+    const QString s = d->definition().MakeAStringOfScrollPositionVars();
     ASSERT_EQ(s.size(), 120);
     for (const Case &c : cases)
         EXPECT_EQ(s.mid(c.from - 1, int(strlen(c.field))), c.field) << c.field;
@@ -205,10 +213,10 @@ TEST_F(AdDesignerTest, SpeedBoxRules)
     };
     for (const Case &c : cases) {
         d->txtScrollSpeed->setText(c.typed);
-        d->txtScrollSpeed_LostFocus();
+        d->adLayout().txtScrollSpeed_LostFocus();
         EXPECT_EQ(d->txtScrollSpeed->text(), c.shown) << c.typed;
         EXPECT_EQ(store().CaptionScrollSpeed, c.speed) << c.typed;
-        EXPECT_EQ(d->MakeAStringOfScrollPositionVars().mid(9, 2), c.saved) << c.typed;
+        EXPECT_EQ(d->definition().MakeAStringOfScrollPositionVars().mid(9, 2), c.saved) << c.typed;
         EXPECT_EQ(d->txtScrollSpeed->text(), c.saved) << c.typed;
     }
 }
@@ -221,13 +229,13 @@ TEST_F(AdDesignerTest, UpDownReordersGraphicRowsKeepingTheirSequence)
     addRow(d, "2", "c.jpg");
     const auto files = [&] { return column(d->MSFlexGrid1, 2); };
     group_cells::setCurrent(d->MSFlexGrid1, 3, 1);
-    d->UpDown1_DownClick();
+    d->rows().UpDown1_DownClick();
     EXPECT_EQ(files(), QStringList({ "a.jpg", "b.jpg", "c.jpg" }));
     group_cells::setCurrent(d->MSFlexGrid1, 1, 1);
-    d->UpDown1_UpClick();
+    d->rows().UpDown1_UpClick();
     EXPECT_EQ(files(), QStringList({ "a.jpg", "b.jpg", "c.jpg" }));
     group_cells::setCurrent(d->MSFlexGrid1, 2, 1);
-    d->UpDown1_UpClick();
+    d->rows().UpDown1_UpClick();
     EXPECT_EQ(files(), QStringList({ "b.jpg", "a.jpg", "c.jpg" }));
     EXPECT_EQ(column(d->MSFlexGrid1, 0), QStringList({ "1", "2", "3" }));
     EXPECT_EQ(column(d->MSFlexGrid1, 1), QStringList({ "1", "0", "2" }));
@@ -237,11 +245,11 @@ TEST_F(AdDesignerTest, UpDownReordersGraphicRowsKeepingTheirSequence)
 TEST_F(AdDesignerTest, GraphicsAreAddedEditedAndRemoved)
 {
     frmMakeAds *d = designer();
-    d->P1_Click(2);
+    d->rows().P1_Click(2);
     EXPECT_EQ(messages.texts().last(), "Please select for the Second/Middle box first");
-    d->P1_Click(1);
+    d->rows().P1_Click(1);
     EXPECT_EQ(messages.texts().last(), "Please select for the First/Leftmost box first");
-    d->cmdAddJPG_Click();
+    d->rows().cmdAddJPG_Click();
     EXPECT_TRUE(d->Check1[0]->isChecked());
     EXPECT_EQ(store().GraphicPickerBox, 0);
     EXPECT_TRUE(platform::windows::isLoaded("frmSelectAdPath"));
@@ -250,24 +258,24 @@ TEST_F(AdDesignerTest, GraphicsAreAddedEditedAndRemoved)
     addRow(d, "1", "b.jpg", "7");
     d->Check1[1]->setChecked(true);
     const int shown = messages.texts().size();
-    d->Command11_Click();
-    d->cmdAddJPG_Click();
+    d->rows().Command11_Click();
+    d->rows().cmdAddJPG_Click();
     ASSERT_EQ(messages.texts().size(), shown + 2);
     EXPECT_TRUE(messages.texts().last().startsWith("Graphic has already been added.... "));
 
     group_cells::setCurrent(d->MSFlexGrid1, 2, 1);
-    d->CmdEdit_Click();
+    d->rows().CmdEdit_Click();
     EXPECT_EQ(store().GraphicPickerFile, "b.jpg");
     EXPECT_EQ(store().GraphicPickerDuration, 7);
     EXPECT_EQ(store().GraphicPickerBox, 1);
     EXPECT_EQ(store().GraphicPickerEdit, -1);
 
-    d->cmdDel_Click();
+    d->rows().cmdDel_Click();
     EXPECT_EQ(d->MSFlexGrid1->rowCount(), 2);
     EXPECT_FALSE(d->Check1[1]->isChecked());
     EXPECT_TRUE(d->Check1[0]->isChecked());
     group_cells::setCurrent(d->MSFlexGrid1, 1, 1);
-    d->MSFlexGrid1_KeyDown(46);
+    d->rows().MSFlexGrid1_KeyDown(46);
     EXPECT_EQ(d->MSFlexGrid1->rowCount(), 1);
     EXPECT_FALSE(d->Check1[0]->isChecked());
 }
@@ -285,7 +293,7 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     d->RichTextBox1->setText("Hello");
 
     // Header only: straight to the text.
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     EXPECT_TRUE(d->RTXContainer->isVisibleTo(d));
     EXPECT_EQ(d->RichTextBox2->Text(), "Hello");
 
@@ -293,7 +301,7 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     addRow(d, "0", "a.jpg");
     addRow(d, "1", "b.bmp");
     addRow(d, "2", "missing.jpg");
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(d->xpic4[i]->isVisibleTo(d)) << i;
         EXPECT_EQ(d->xpic4[i]->y(), 20);
@@ -306,7 +314,7 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     // GIF, PNG, TGA and any other kind.
     d->MSFlexGrid1->setRowCount(1);
     addRow(d, "1", "anim.gif");
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     EXPECT_TRUE(d->AniGIF1[1]->isVisibleTo(d));
     EXPECT_TRUE(d->AniGIF1[1]->movie()->isValid());
     EXPECT_FALSE(d->xpic4[1]->isVisibleTo(d));
@@ -315,14 +323,14 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     for (const char *banner : { "C:\\Data\\images\\bar.png", "C:\\Data\\images\\x.tga" }) {
         d->MSFlexGrid1->setRowCount(1);
         addRow(d, "0", banner);
-        d->cmdPreview_Click();
+        d->preview().cmdPreview_Click();
         EXPECT_TRUE(d->picPng->isVisibleTo(d)) << banner;
         EXPECT_EQ(d->picPng->pixmap().size(), QSize(300, 60)) << banner;
     }
     d->MSFlexGrid1->setRowCount(1);
     addRow(d, "0", "a.jpeg");
     addRow(d, "1", "b.bmp");
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     EXPECT_FALSE(d->xpic4[0]->isVisibleTo(d));
     EXPECT_TRUE(d->xpic4[1]->isVisibleTo(d));
 
@@ -331,7 +339,7 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     d->MSFlexGrid1->setRowCount(1);
     addRow(d, "0", "bad.gif");
     d->RTXContainer->hide();
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     EXPECT_FALSE(d->AniGIF1[0]->isVisibleTo(d));
     EXPECT_TRUE(d->RTXContainer->isVisibleTo(d));
 
@@ -340,7 +348,7 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     addRow(d, "0", "movie.swf");
     addRow(d, "1", "b.bmp");
     d->RichTextBox2->clear();
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     EXPECT_TRUE(d->ShockwaveFlash1->isVisibleTo(d));
     EXPECT_TRUE(d->ShockwaveFlash1->Playing());
     EXPECT_EQ(d->SwfTotalFrames, 100);
@@ -350,50 +358,96 @@ TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
     EXPECT_EQ(d->RichTextBox2->Text(), "");
     for (int i = 1; i < 97; ++i)
         d->ShockwaveFlash1->tick();
-    d->tmrForSWFBanners_Timer();
+    d->preview().tmrForSWFBanners_Timer();
     EXPECT_TRUE(d->tmrForSWFBanners->isActive());
     d->ShockwaveFlash1->tick();
-    d->tmrForSWFBanners_Timer();
+    d->preview().tmrForSWFBanners_Timer();
     EXPECT_FALSE(d->tmrForSWFBanners->isActive());
     EXPECT_EQ(d->RichTextBox2->Text(), "Hello");
 
     d->chkOverlap->setChecked(true);
     d->RichTextBox2->clear();
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     EXPECT_FALSE(d->tmrForSWFBanners->isActive());
     EXPECT_EQ(d->RichTextBox2->Text(), "Hello");
     EXPECT_EQ(d->ShockwaveFlash1->size(), QSize(720, 90));
+}
+
+// The buttons, boxes and keys reach the procedures behind them wherever those live.
+TEST_F(AdDesignerTest, ControlsReachTheirProcedures)
+{
+    frmMakeAds *d = designer();
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        { "cmdAddJPG", [&] { d->cmdAddJPG->click(); }, [&] { return d->Check1[0]->isChecked(); } },
+        { "P1(1)", [&] { QTest::mouseClick(d->P1[1], Qt::LeftButton); },
+            [&] { return d->Check1[1]->isChecked(); } },
+        { "Delete in MSFlexGrid1",
+            [&] {
+                addRow(d, "0", "a.jpg");
+                group_cells::setCurrent(d->MSFlexGrid1, 1, 1);
+                QTest::keyClick(d->MSFlexGrid1, Qt::Key_Delete);
+            },
+            [&] { return d->MSFlexGrid1->rowCount() == 1; } },
+        { "Slider7", [&] { d->Slider7->setValue(300); },
+            [&] { return d->CrwBox2003->width() == 300; } },
+        { "UpDown2Left", [&] { d->UpDown2Left->click(); },
+            [&] { return d->RichTextBox2->x() == -100; } },
+        { "cmdSetEndPoint", [&] { d->cmdSetEndPoint->click(); },
+            [&] { return d->lblEndPoint->text() == "-100"; } },
+        { "Command1",
+            [&] {
+                d->RichTextBox1->selectAll();
+                d->Command1->click();
+            },
+            [&] { return d->RichTextBox1->SelBold(); } },
+        { "Label14", [&] { QTest::mouseDClick(d->Label14, Qt::LeftButton); },
+            [&] { return d->RichTextBox1->Text().startsWith("Grand Opening Sale!"); } },
+        { "txtUNICODE", [&] { d->txtUNICODE->setText("Fresh"); },
+            [&] { return d->RichTextBox1->Text() == "Fresh"; } },
+        { "lblBackColor", [&] { d->lblBackColor->setText("255"); },
+            [&] { return d->RichTextBox2->BackColor() == 255; } },
+    };
+    d->RichTextBox1->setText("Hello");
+    for (const Case &c : cases) {
+        c.act();
+        EXPECT_TRUE(c.done()) << c.what;
+    }
 }
 
 TEST_F(AdDesignerTest, MovesSetAndClearTheEndPoint)
 {
     frmMakeAds *d = designer();
     d->RichTextBox1->setText("Hello");
-    d->cmdPlayScroll_Click();
-    d->tmrCheckEndPoint_Timer();
+    d->textScroll().cmdPlayScroll_Click();
+    d->textScroll().tmrCheckEndPoint_Timer();
     EXPECT_EQ(platform::backColor(d->cmdSetEndPoint), 65280);
     EXPECT_EQ(platform::backColor(d->cmdClearEndPoint), 255);
     for (int i = 0; i < 30; ++i)
-        d->UpDown2_LeftClick();
-    d->UpDown3_RightClick();
-    d->UpDown3_LeftClick();
-    d->UpDown3_LeftClick();
+        d->textScroll().UpDown2_LeftClick();
+    d->textScroll().UpDown3_RightClick();
+    d->textScroll().UpDown3_LeftClick();
+    d->textScroll().UpDown3_LeftClick();
     EXPECT_EQ(d->RichTextBox2->x(), -3010);
-    d->cmdSetEndPoint_Click();
+    d->textScroll().cmdSetEndPoint_Click();
     EXPECT_EQ(d->lblEndPoint->text(), "-3010");
     EXPECT_EQ(d->RichTextBox2->x(), 0);
-    d->tmrCheckEndPoint_Timer();
+    d->textScroll().tmrCheckEndPoint_Timer();
     EXPECT_EQ(platform::backColor(d->cmdSetEndPoint), int32_t(0x8000000F));
     EXPECT_EQ(platform::backColor(d->cmdClearEndPoint), int32_t(0x8000000F));
 
     // With the output on the second display the text stays where it was.
     store().OutputOnSecondScreen = -1;
-    d->UpDown2_LeftClick();
-    d->cmdSetEndPoint_Click();
+    d->textScroll().UpDown2_LeftClick();
+    d->textScroll().cmdSetEndPoint_Click();
     EXPECT_EQ(d->lblEndPoint->text(), "-100");
     EXPECT_EQ(d->RichTextBox2->x(), -100);
 
-    d->cmdClearEndPoint_Click();
+    d->textScroll().cmdClearEndPoint_Click();
     EXPECT_EQ(d->lblEndPoint->text(), "0");
     EXPECT_EQ(d->RichTextBox2->x(), 0);
 }
@@ -402,27 +456,27 @@ TEST_F(AdDesignerTest, SaveRefusesAndWritesItsFilesInOrder)
 {
     frmMakeAds *d = newAd("promo");
     // Nothing to save.
-    d->Command4_Click();
+    d->matter().Command4_Click();
     EXPECT_EQ(messages.texts().last(),
         "Ad is not Saved.... Please include at least one Graphic file or some text");
     // Text without an end point: refused, the end point cleared.
     d->RichTextBox1->setText("Fresh bread");
-    d->Command4_Click();
+    d->matter().Command4_Click();
     EXPECT_TRUE(messages.texts().last().startsWith("Ad is not Saved....\r\n Please set the Endpoint"));
     EXPECT_EQ(d->lblEndPoint->text(), "0");
     // JPG scroll without a picture.
     d->chkUseJPGSCROLL->setChecked(true);
-    d->chkUseJPGSCROLL_Click();
-    d->Command4_Click();
+    d->matter().chkUseJPGSCROLL_Click();
+    d->matter().Command4_Click();
     EXPECT_EQ(messages.texts().last(), "JPG Scroll file not selected!");
     EXPECT_FALSE(adsFileExists("promo.ad"));
     d->chkUseJPGSCROLL->setChecked(false);
-    d->chkUseJPGSCROLL_Click();
+    d->matter().chkUseJPGSCROLL_Click();
 
     // A graphic and no text: "None", end point 1, saved without asking.
     d->RichTextBox1->setText("");
     addRow(d, "1", "logo.jpg");
-    d->Command4_Click();
+    d->matter().Command4_Click();
     EXPECT_EQ(d->RichTextBox1->Text(), "None");
     EXPECT_EQ(d->lblEndPoint->text(), "1");
     ASSERT_TRUE(adsFileExists("promo.ad"));
@@ -439,7 +493,7 @@ TEST_F(AdDesignerTest, SaveRefusesAndWritesItsFilesInOrder)
     d->chkUnicode->setChecked(true);
     d->txtUNICODE->setText(QStringLiteral("ताज़ा ब्रेड – Свежий хлеб"));
     d->lblEndPoint->setText("-500");
-    d->Command4_Click();
+    d->matter().Command4_Click();
     const QByteArray utf = adsFile("promo.mt.UTF");
     EXPECT_EQ(utf, "\xEF\xBB\xBF" + QStringLiteral("ताज़ा ब्रेड – Свежий хлеб").toUtf8() + "\r\n");
     const auto modified = [&](const char *name) {
@@ -454,7 +508,7 @@ TEST_F(AdDesignerTest, SaveRefusesAndWritesItsFilesInOrder)
     QFile::remove(root.native("C:\\Data\\ads\\promo.mt.UTF"));
     QDir().rename(root.native("C:\\Data\\ads\\promo.mt.UTF.dir"), root.native("C:\\Data\\ads\\promo.mt.UTF"));
     d->txtUNICODE->setText("changed");
-    d->Command4_Click();
+    d->matter().Command4_Click();
     EXPECT_TRUE(messages.texts().last().contains("promo.mt.UTF"));
     EXPECT_EQ(adsFile("promo.mt"), before);
 }
@@ -477,7 +531,7 @@ TEST_F(AdDesignerTest, SaveReopenSaveGivesTheSameFiles)
     d->Slider1->setValue(12); // the one-line font goes to the rich text
     d->lblBackColor->setText("1048592");
     d->lblEndPoint->setText("-1200");
-    d->Command4_Click();
+    d->matter().Command4_Click();
     const QByteArray ad = adsFile("promo.ad");
     const QByteArray mt = adsFile("promo.mt");
     const QByteArray utf = adsFile("promo.mt.UTF");
@@ -498,7 +552,7 @@ TEST_F(AdDesignerTest, SaveReopenSaveGivesTheSameFiles)
     EXPECT_TRUE(d->Check2->isChecked());
     EXPECT_EQ(column(d->MSFlexGrid1, 4), QStringList({ "4", "6" }));
     EXPECT_TRUE(d->Check1[0]->isChecked() && d->Check1[1]->isChecked());
-    d->Command4_Click();
+    d->matter().Command4_Click();
     EXPECT_EQ(adsFile("promo.ad"), ad);
     EXPECT_EQ(adsFile("promo.mt").toStdString(), mt.toStdString());
     EXPECT_EQ(adsFile("promo.mt.UTF"), utf);
@@ -584,11 +638,11 @@ TEST_F(AdDesignerTest, NewAdEndToEndFromTheLibrary)
     d->Check1[0]->setChecked(true);
     d->lblBackColor->setText("0");
     d->RichTextBox1->setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}\\cf1\\fs40 WWWWWWWW\\par}");
-    d->cmdPlayScroll_Click();
+    d->textScroll().cmdPlayScroll_Click();
     for (int i = 0; i < 5; ++i)
-        d->UpDown2_LeftClick();
-    d->cmdSetEndPoint_Click();
-    d->Command4_Click();
+        d->textScroll().UpDown2_LeftClick();
+    d->textScroll().cmdSetEndPoint_Click();
+    d->matter().Command4_Click();
     ASSERT_TRUE(adsFileExists("sale.ad"));
     platform::windows::unload("frmMakeAds");
 
@@ -598,7 +652,7 @@ TEST_F(AdDesignerTest, NewAdEndToEndFromTheLibrary)
     d = designer();
     EXPECT_EQ(d->lblEndPoint->text(), "-500");
     d->canvas->resize(720, 576);
-    d->cmdPreview_Click();
+    d->preview().cmdPreview_Click();
     const QImage grab = d->canvas->grab().toImage();
     const QPoint box = d->CrwBox2003->pos();
     // The picture at the graphics top, the text at its start.
@@ -625,7 +679,7 @@ TEST_F(AdDesignerTest, MatterFormattingAndPictures)
     d->RichTextBox1->setSelStart(0);
     d->RichTextBox1->setSelLength(3);
     d->RichTextBox2->setText("Fresh bread");
-    d->Command1_Click();
+    d->matter().Command1_Click();
     EXPECT_TRUE(d->txtUNICODE->font().bold());
     for (platform::RichTextBox *box : { d->RichTextBox1, d->RichTextBox2 }) {
         box->selectAll();
@@ -633,7 +687,7 @@ TEST_F(AdDesignerTest, MatterFormattingAndPictures)
     }
     // Italic without "Use UTF" still toggles the one-line text's italic.
     d->chkUnicode->setChecked(false);
-    d->Command2_Click();
+    d->matter().Command2_Click();
     EXPECT_TRUE(d->txtUNICODE->font().italic());
 
     // A colour number written by the picker, or by loading an ad, colours the boxes.
@@ -651,17 +705,17 @@ TEST_F(AdDesignerTest, MatterFormattingAndPictures)
     EXPECT_TRUE(d->RichTextBox1->Text().contains("\r\n"));
 
     // Insert Pic: the picker names the file, the picture lands at the caret as embedded data.
-    d->Command8_Click();
+    d->matter().Command8_Click();
     EXPECT_EQ(store().LogoPickerMode, "GRTF");
     EXPECT_EQ(store().LogoPickerTarget, d->Label17);
     d->Label17->setText("C:\\Data\\images\\logo.png");
     d->RichTextBox1->moveCursor(QTextCursor::End);
-    EXPECT_TRUE(d->CopyIMG2RTF());
+    EXPECT_TRUE(d->matter().CopyIMG2RTF());
     EXPECT_TRUE(d->RichTextBox1->TextRTF().contains("\\pict"));
     EXPECT_TRUE(d->RichTextBox1->TextRTF().contains("\\pngblip"));
     d->Label17->setText("C:\\Data\\images\\missing.png");
-    EXPECT_FALSE(d->CopyIMG2RTF());
+    EXPECT_FALSE(d->matter().CopyIMG2RTF());
 
-    d->Label14_DblClick();
+    d->matter().Label14_DblClick();
     EXPECT_TRUE(d->RichTextBox1->Text().startsWith("Grand Opening Sale!"));
 }
