@@ -13,7 +13,7 @@ namespace platform {
 // The program-wide single instances of windows, reached by name. A window is created on first
 // use (its Form_Load slot, if it has one, runs right after it is registered, so the load may
 // itself reach other windows) and forgotten when it is destroyed. Names match without regard to
-// case, as the language's form names do.
+// case: a window's name is known in any spelling.
 namespace windows {
 
 using Factory = std::function<QWidget *()>;

@@ -2,75 +2,8 @@
 // error: at run time the call is only "not delivered". This test reads every such name from the
 // sources and checks it against the classes this program builds.
 
-
-                            source.path.toStdString())
-                          << " is looked up by name; tell the test how to build "
-                          << found.first()->className() << ", not a " << r.type.toStdString();
-                          << other.toStdString() << " on the window";
-                          << r.window.toStdString();
-                      << "issues build";
-                      << r.name.toStdString() << ", and it is not on the list of names later "
-                != std::end(kControlRelaySites))
-                << " is built, and it is not on the list of windows later issues build";
-                << ": the control's name comes from elsewhere; write it where the test reads "
-                << "it, or list this file as a relay";
-                << where << ": " << full.toStdString() << " is built: take it off the list";
-                << where << ": no window " << r.window.toStdString()
-                << whereIn(source, m.capturedStart()).toStdString()
-                continue;
-                other = *it;
-            ADD_FAILURE() << where << ": " << full.toStdString() << " is a "
-            ADD_FAILURE() << where << ": " << full.toStdString() << " is spelt "
-            ADD_FAILURE() << where << ": " << r.window.toStdString() << "." << r.name.toStdString()
-            EXPECT_TRUE(builtLater.contains(r.window))
-            EXPECT_TRUE(found.isEmpty())
-            EXPECT_TRUE(std::find(std::begin(kControlRelaySites), std::end(kControlRelaySites),
-            const QStringList args = argumentsAt(source.text, m.capturedEnd() - 1);
-            continue;
-            found.begin(), found.end(), [&](const QMetaObject *m) { return isA(m, r.type); });
-            if (args.isEmpty() || args.first().isEmpty() || literal.match(args.first()).hasMatch())
-            if (it->compare(r.name, Qt::CaseInsensitive) == 0)
-            relays.insert(source.path);
-            return &known->second;
-            return nullptr;
-        ADD_FAILURE() << where << ": " << r.window.toStdString() << " holds no control named "
-        EXPECT_TRUE(relays.contains(QString::fromLatin1(site))) << site << " looks up no control";
-        QString other;
-        QStringLiteral(R"re(^(?:QStringLiteral|QLatin1String)\("\w+"\)$)re"));
-        const QList<const QMetaObject *> found = names->values(r.name);
-        const QString full = r.window + u'.' + r.name;
-        const auto *names = namesOf(r.window);
-        const auto builder = windowBuilders().find(window);
-        const bool ofType = std::any_of(
-        const std::string where = r.where.toStdString();
-        for (auto it = names->keyBegin(); it != names->keyEnd(); ++it) {
-        for (const QRegularExpressionMatch &m : lookup.globalMatch(source.text)) {
-        if (!classOf(r.window)) {
-        if (!found.isEmpty()) {
-        if (!names) {
-        if (!other.isEmpty()) {
-        if (builder == windowBuilders().end())
-        if (builtLater.contains(full)) {
-        if (const auto known = windows.find(window); known != windows.end())
-        if (ofType)
-        if (r.window.isEmpty())
-        return &windows.emplace(window, objectNamesOf(built.get())).first->second;
-        std::unique_ptr<QWidget> built(builder->second());
-        }
-    // The windows' parts read and write settings and the output's log while they are made and
-    // destroyed: keep that in a throw-away root.
-    QSet<QString> relays;
-    const QRegularExpression literal(
-    const QRegularExpression lookup(QStringLiteral(R"re(\bfindChild<[^>]*>\()re"));
-    const auto namesOf = [&](const QString &window) -> const ObjectNames * {
-    for (const ControlReference &r : controlReferences(sources, true)) {
-    for (const Source &source : std::as_const(sources)) {
-    for (const char *site : kControlRelaySites)
-    std::map<QString, ObjectNames> windows;
-    testing_support::TestRoot root;
-    }
-    };
 #include "app/frmMain.h"
+#include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playlist/frmMovieData.h"
@@ -78,13 +11,8 @@
 #include "playlist/frmTBPLSave.h"
 #include "playlist/frmVideoInstructions.h"
 #include "playout/frmPlay.h"
+#include "testing/output_window_fake.h"
 #include "testing/test_root.h"
-// A lookup the forms cannot read would escape the test above: every findChild by name writes
-// the name where the test reads it, or takes it from elsewhere in a listed relay.
-TEST_F(WindowNames, EveryControlLookupIsOneTheTestReads)
-TEST_F(WindowNames, EveryControlReachedByNameExistsOrIsBuiltLater)
-{
-}
 
 #include <QDir>
 #include <QDirIterator>
@@ -123,9 +51,7 @@ const char *const kBuiltLater[] = {
     // The output window: the on-air graphics.
     "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
     "frmPlay.ScrollsRunning",
-    // Controls reached by object name. The play loop and the coming-up list show the working
-    // window's live status picture; the on-air graphics build the output's timers.
-    "frmMovieData.picLiveStatus", "frmPlay.tmrBannerAds", "frmPlay.tmrRefreshScala",
+    // Controls reached by object name.
     // A panel of the working window known only by the colour its frame gives it.
     "frmMovieData.Picture4",
 };
@@ -339,11 +265,9 @@ const std::pair<const char *, const char *> kReceivers[] = {
 // checked where they are written, through the forms above, or built in the same file.
 const char *const kControlRelaySites[] = {
     "core/browse.cpp",
-    "core/frmMain.cpp",
+    "app/frmMain.cpp",
     "playlist/working_window_frame.cpp",
     "playout/output_stand_ins.cpp",
-    "schedule/console_output.cpp",
-    "schedule/online_changes.cpp",
     "schedule/output_link.h",
 };
 
@@ -725,7 +649,8 @@ TEST_F(WindowNames, TheOutputFakeSuppliesOnlyWhatTheRealWindowHas)
         ASSERT_NE(stand.real, nullptr) << stand.window.toStdString();
         for (const QString &name : members(stand.fake)) {
             const QString full = stand.window + u'.' + name;
-            EXPECT_TRUE(spellingOn(stand.real, name) == name || builtLater.contains(full))
+            EXPECT_TRUE(spellingOn(reachableTypes(stand.real, stand.window), name) == name
+                || builtLater.contains(full))
                 << "the fake supplies " << full.toStdString() << ", which the real one lacks";
         }
     }

@@ -218,6 +218,50 @@ bool streaming(GstElement *pipeline)
     return started;
 }
 
+// Every sink has taken the stream's end: the sink pad keeps the end once its handler is done,
+// and the bus messages that end posts are delivered on the posting thread.
+bool sinksAtEnd(GstElement *pipeline)
+{
+    if (!GST_IS_BIN(pipeline))
+        return false;
+    bool any = false;
+    bool all = true;
+    GstIterator *sinks = gst_bin_iterate_sinks(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    for (;;) {
+        const GstIteratorResult r = gst_iterator_next(sinks, &item);
+        if (r == GST_ITERATOR_RESYNC) {
+            gst_iterator_resync(sinks);
+            any = false;
+            all = true;
+            continue;
+        }
+        if (r != GST_ITERATOR_OK)
+            break;
+        GstPad *pad = gst_element_get_static_pad(GST_ELEMENT(g_value_get_object(&item)), "sink");
+        if (pad) {
+            any = true;
+            all = all && GST_PAD_IS_EOS(pad);
+            gst_object_unref(pad);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(sinks);
+    return any && all;
+}
+
+bool ended(GstElement *pipeline)
+{
+    if (!streaming(pipeline) || sinksAtEnd(pipeline))
+        return true;
+    // A pipeline held in pause at its end moves no data until it is played again.
+    GstState state = GST_STATE_VOID_PENDING;
+    GstState pending = GST_STATE_VOID_PENDING;
+    return gst_element_get_state(pipeline, &state, &pending, 0) == GST_STATE_CHANGE_SUCCESS
+        && state == GST_STATE_PAUSED && pending == GST_STATE_VOID_PENDING;
+}
+
 } // namespace
 
 bool waitUntilStreamingIdle(void *pipeline, int ms)
@@ -226,9 +270,9 @@ bool waitUntilStreamingIdle(void *pipeline, int ms)
     if (!element)
         return true;
     QDeadlineTimer deadline(ms);
-    while (streaming(element) && !deadline.hasExpired())
+    while (!ended(element) && !deadline.hasExpired())
         QTest::qWait(5);
-    return !streaming(element);
+    return ended(element);
 }
 
 int openDescriptors()

@@ -46,8 +46,8 @@ private:
     std::shared_ptr<std::atomic<int>> m_alive;
 };
 
-// Waits until no streaming thread of the pipeline is at work: after its end every task has
-// paused, so each message it had to post is posted and no later one can come.
+// Waits until the pipeline's stream has ended: no streaming thread at work, every sink past the
+// end, or the pipeline held in pause. Each message the end had to post is posted by then.
 bool waitUntilStreamingIdle(void *pipeline, int ms = 10000);
 
 // Open file descriptors of this process.
