@@ -208,8 +208,9 @@ TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsAndMemoryFl
         waitFor([&] { return output->playout().state.onAir == OnAirKind::ListEnded; }, WaitMs));
     EXPECT_LE(media_fixtures::openDescriptors(), descriptors + 2);
     // Memory flat too: a picture kept per item (2 MB blocks) would add over 60 MB.
-    if (!testing_support::addressSanitized)
+    if (!testing_support::addressSanitized) {
         EXPECT_LE(media_fixtures::residentBytes(), resident + (32 << 20));
+    }
 
     // A run across midnight writes two day logs.
     QString log = playLog(startDay);

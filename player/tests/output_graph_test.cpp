@@ -277,8 +277,9 @@ TEST_F(OutputGraphTest, MemoryStaysFlatWhileFramesFlow)
     ASSERT_GT(before, 0);
     ASSERT_GT(after, 0);
     // One frame is 1620 KiB; a frame lost per frame would add some 160 MiB here.
-    if (!testing_support::addressSanitized)
+    if (!testing_support::addressSanitized) {
         EXPECT_LT(after - before, 24 * 1024) << before << " KiB -> " << after << " KiB";
+    }
 }
 
 TEST_F(OutputGraphTest, WindowOverTheControlShowsTheNewestFrame)

@@ -308,8 +308,9 @@ TEST_F(PlaybackTest, ShortClipsBackToBackEachEndOnceAndLeaveNothingBehind)
         << "stopped after " << completes.size() << " items";
     // A second notice would be posted by now.
     ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.currentGraph()->pipeline()));
-    if (pexor.previousGraph())
+    if (pexor.previousGraph()) {
         ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.previousGraph()->pipeline()));
+    }
     flushPostedEvents();
     for (const auto &[serial, count] : completes)
         EXPECT_EQ(count, 1) << "serial " << serial;
