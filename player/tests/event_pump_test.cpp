@@ -227,7 +227,7 @@ TEST(EventPump, AnEndThatFindsTheProgrammeNotRunningWaitsUntilItRuns)
     g.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() > 0; }, 10000));
     // The ended stream's threads are idle: what they told is posted, and no more can come.
-    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(g.pipeline()));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamEnded(g.pipeline()));
     testing_support::flushPostedEvents();
     EXPECT_EQ(complete.count(), 1);
     EXPECT_FALSE(g.hasEvents());

@@ -321,7 +321,7 @@ TEST_F(LayerGraphTest, EachGroupOfEndRules)
     // 18 stops and reports layer 0, once.
     pexor.SetVideoOverlay(18, shortClip(), 0, 0, -1, 255, 0);
     EXPECT_TRUE(waitFor([&] { return layerDoneCount(0) == 1; }, WaitMs));
-    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.layerGraph(18)->pipeline()));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamEnded(pexor.layerGraph(18)->pipeline()));
     flushPostedEvents();
     EXPECT_EQ(layerDoneCount(0), 1);
     EXPECT_EQ(layerDoneCount(18), 0);
@@ -331,7 +331,7 @@ TEST_F(LayerGraphTest, EachGroupOfEndRules)
     // Any other layer stays at its end, its events untaken.
     pexor.SetVideoOverlay(20, shortClip(), 0, 0, -1, 255, 0);
     EXPECT_TRUE(waitFor([&] { return pexor.layerGraph(20)->hasEvents(); }, WaitMs));
-    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.layerGraph(20)->pipeline()));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamEnded(pexor.layerGraph(20)->pipeline()));
     flushPostedEvents();
     EXPECT_EQ(layerDoneCount(20), 0);
     EXPECT_EQ(complete.count(), 1);

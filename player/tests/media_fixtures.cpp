@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <vector>
 
 #include <unistd.h>
 
@@ -192,29 +193,40 @@ bool anyTaskStarted(GstElement *element)
     return started;
 }
 
-bool streaming(GstElement *pipeline)
+// The elements an iterator yields, each with a reference of its own; read again from the start
+// when the bin changes underneath.
+std::vector<GstElement *> elementsOf(GstIterator *it)
 {
-    if (anyTaskStarted(pipeline))
-        return true;
-    if (!GST_IS_BIN(pipeline))
-        return false;
-    bool started = false;
-    GstIterator *children = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    std::vector<GstElement *> elements;
     GValue item = G_VALUE_INIT;
     for (;;) {
-        const GstIteratorResult r = gst_iterator_next(children, &item);
+        const GstIteratorResult r = gst_iterator_next(it, &item);
         if (r == GST_ITERATOR_RESYNC) {
-            gst_iterator_resync(children);
-            started = false;
+            for (GstElement *e : elements)
+                gst_object_unref(e);
+            elements.clear();
+            gst_iterator_resync(it);
             continue;
         }
         if (r != GST_ITERATOR_OK)
             break;
-        started = started || anyTaskStarted(GST_ELEMENT(g_value_get_object(&item)));
+        elements.push_back(GST_ELEMENT(g_value_dup_object(&item)));
         g_value_reset(&item);
     }
     g_value_unset(&item);
-    gst_iterator_free(children);
+    gst_iterator_free(it);
+    return elements;
+}
+
+bool streaming(GstElement *pipeline)
+{
+    bool started = anyTaskStarted(pipeline);
+    if (GST_IS_BIN(pipeline)) {
+        for (GstElement *e : elementsOf(gst_bin_iterate_recurse(GST_BIN(pipeline)))) {
+            started = started || anyTaskStarted(e);
+            gst_object_unref(e);
+        }
+    }
     return started;
 }
 
@@ -226,28 +238,14 @@ bool sinksAtEnd(GstElement *pipeline)
         return false;
     bool any = false;
     bool all = true;
-    GstIterator *sinks = gst_bin_iterate_sinks(GST_BIN(pipeline));
-    GValue item = G_VALUE_INIT;
-    for (;;) {
-        const GstIteratorResult r = gst_iterator_next(sinks, &item);
-        if (r == GST_ITERATOR_RESYNC) {
-            gst_iterator_resync(sinks);
-            any = false;
-            all = true;
-            continue;
-        }
-        if (r != GST_ITERATOR_OK)
-            break;
-        GstPad *pad = gst_element_get_static_pad(GST_ELEMENT(g_value_get_object(&item)), "sink");
-        if (pad) {
+    for (GstElement *sink : elementsOf(gst_bin_iterate_sinks(GST_BIN(pipeline)))) {
+        if (GstPad *pad = gst_element_get_static_pad(sink, "sink")) {
             any = true;
             all = all && GST_PAD_IS_EOS(pad);
             gst_object_unref(pad);
         }
-        g_value_reset(&item);
+        gst_object_unref(sink);
     }
-    g_value_unset(&item);
-    gst_iterator_free(sinks);
     return any && all;
 }
 
@@ -264,7 +262,7 @@ bool ended(GstElement *pipeline)
 
 } // namespace
 
-bool waitUntilStreamingIdle(void *pipeline, int ms)
+bool waitUntilStreamEnded(void *pipeline, int ms)
 {
     auto *element = static_cast<GstElement *>(pipeline);
     if (!element)

@@ -48,7 +48,7 @@ private:
 
 // Waits until the pipeline's stream has ended: no streaming thread at work, every sink past the
 // end, or the pipeline held in pause. Each message the end had to post is posted by then.
-bool waitUntilStreamingIdle(void *pipeline, int ms = 10000);
+bool waitUntilStreamEnded(void *pipeline, int ms = 10000);
 
 // Open file descriptors of this process.
 int openDescriptors();

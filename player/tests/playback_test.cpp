@@ -270,7 +270,7 @@ TEST_F(PlaybackTest, EventsComeOnceAndInOrderWithTheGraphSerial)
     // The host starts from its OpenComplete handler.
     QObject::connect(&pexor, &Pexor::OpenComplete, &pexor, [this] { pexor.Start(); });
     ASSERT_TRUE(waitFor([&] { return log.has(ev("Complete", serial)); }, WaitMs));
-    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.currentGraph()->pipeline()));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamEnded(pexor.currentGraph()->pipeline()));
     flushPostedEvents();
     EXPECT_EQ(log.entries,
         (QStringList {
@@ -307,9 +307,9 @@ TEST_F(PlaybackTest, ShortClipsBackToBackEachEndOnceAndLeaveNothingBehind)
     ASSERT_TRUE(waitFor([&] { return int(completes.size()) == Items; }, 120000))
         << "stopped after " << completes.size() << " items";
     // A second notice would be posted by now.
-    ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.currentGraph()->pipeline()));
+    ASSERT_TRUE(media_fixtures::waitUntilStreamEnded(pexor.currentGraph()->pipeline()));
     if (pexor.previousGraph()) {
-        ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(pexor.previousGraph()->pipeline()));
+        ASSERT_TRUE(media_fixtures::waitUntilStreamEnded(pexor.previousGraph()->pipeline()));
     }
     flushPostedEvents();
     for (const auto &[serial, count] : completes)
@@ -341,7 +341,7 @@ TEST_F(PlaybackTest, EachReplayAfterASeekBackEndsOnce)
             ASSERT_TRUE(waitFor([&] { return graph.hasEvents(); }, WaitMs));
             EXPECT_EQ(graph.takeEvents(), std::vector<int> { graph_events::Complete });
             // The stream's own end has been met once its threads are idle.
-            ASSERT_TRUE(media_fixtures::waitUntilStreamingIdle(graph.pipeline()));
+            ASSERT_TRUE(media_fixtures::waitUntilStreamEnded(graph.pipeline()));
             EXPECT_FALSE(graph.hasEvents());
         };
         playToEnd();
