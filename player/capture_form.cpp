@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pexorin {
 
@@ -146,6 +147,38 @@ QString encoderFor(const QString &wanted, bool video, std::vector<EncoderName> e
             return e.factory;
     }
     return {};
+}
+
+DvFrame dvFrameFor(QSize output, double fps)
+{
+    DvFrame f;
+    const bool ntsc = fps > 0 && std::fmod(std::round(fps), 30.0) == 0;
+    if (ntsc) {
+        f.height = 480;
+        f.fpsNum = 30000;
+        f.fpsDen = 1001;
+    }
+    const double shape = output.height() > 0 ? double(output.width()) / output.height() : 4.0 / 3;
+    const bool wide = std::abs(shape - 16.0 / 9) < std::abs(shape - 4.0 / 3);
+    if (ntsc) {
+        f.parNum = wide ? 32 : 8;
+        f.parDen = wide ? 27 : 9;
+    } else {
+        f.parNum = wide ? 64 : 16;
+        f.parDen = wide ? 45 : 15;
+    }
+    return f;
+}
+
+QString dvCaps(const DvFrame &frame)
+{
+    return QStringLiteral("video/x-raw,width=%1,height=%2,framerate=%3/%4,pixel-aspect-ratio=%5/%6")
+        .arg(frame.width)
+        .arg(frame.height)
+        .arg(frame.fpsNum)
+        .arg(frame.fpsDen)
+        .arg(frame.parNum)
+        .arg(frame.parDen);
 }
 
 } // namespace pexorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,23 @@ struct EncoderName {
 // compressors, then the first encoder, in factory name order, whose name or long name contains
 // the text (case-sensitive). Empty when none.
 QString encoderFor(const QString &wanted, bool video, std::vector<EncoderName> encoders);
+
+// The frame a DV recording of the output takes. DV has two systems: rates of the 30 family
+// (30000/1001, 60000/1001) record NTSC, every other rate PAL. The output's shape picks the 4:3
+// or 16:9 pixel aspect, whichever is nearer, and the picture fills the frame: a 720 x 576 output
+// maps pixel for pixel.
+struct DvFrame {
+    int width = 720;
+    int height = 576;
+    int fpsNum = 25;
+    int fpsDen = 1;
+    int parNum = 16;
+    int parDen = 15;
+    bool operator==(const DvFrame &) const = default;
+};
+DvFrame dvFrameFor(QSize output, double fps);
+// The caps of that frame, for the filter before the encoder.
+QString dvCaps(const DvFrame &frame);
 
 } // namespace pexorin
 

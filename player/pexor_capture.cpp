@@ -310,7 +310,16 @@ int Pexor::StartCapture(const QString &Filename, const QString &VideoCodec,
     plan.audio = audio;
     switch (form.kind) {
     case CaptureKind::Avi: {
-        QString text = QStringLiteral("appsrc name=v ! videoconvert ! videoscale ! videorate ! ");
+        QString text;
+        if (videoEncoder == u"avenc_dvvideo") {
+            // The encoder offers NTSC first; the output's own rate and shape choose the system,
+            // and the picture fills the frame rather than being boxed into it.
+            text = QStringLiteral("appsrc name=v ! videoconvert ! videoscale add-borders=false ! "
+                                  "videorate ! %1 ! ")
+                       .arg(dvCaps(dvFrameFor(m_output->frameSize(), m_output->frameRate())));
+        } else {
+            text = QStringLiteral("appsrc name=v ! videoconvert ! videoscale ! videorate ! ");
+        }
         if (!videoEncoder.isEmpty())
             text += videoEncoder + QStringLiteral(" name=venc ! ");
         // The muxer holds a picture back until the sound is half a second past it; the queue

@@ -448,6 +448,12 @@ TEST_F(PlayoutSession, RecordWritesDemoAviWithDvVideoAndMpegSound)
         << qPrintable(found);
     EXPECT_TRUE(found.contains(QRegularExpression(QStringLiteral("audio #\\d+: MPEG"))))
         << qPrintable(found);
+    // A 25-frame station records PAL DV, the whole frame in it.
+    discoverer.start(QStringLiteral("gst-discoverer-1.0"), { QStringLiteral("-v"), file });
+    ASSERT_TRUE(discoverer.waitForFinished(60000));
+    const QString detail = QString::fromUtf8(discoverer.readAllStandardOutput());
+    for (const char *line : { "Width: 720\n", "Height: 576\n", "Frame rate: 25/1\n" })
+        EXPECT_TRUE(detail.contains(QLatin1String(line))) << line << qPrintable(detail);
 }
 
 // The working window's console on the real player: each item goes into the configured

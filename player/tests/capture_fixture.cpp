@@ -168,8 +168,18 @@ void CaptureTest::SetUp()
     ASSERT_TRUE(media_fixtures::makeMedia(native(QStringLiteral("D:\\blue.avi")),
                                           media_fixtures::Media::Avi, clip, &error))
         << error.toStdString();
+    startOutput(360);
+}
+
+void CaptureTest::startOutput(int frameSize)
+{
+    pexor.reset();
+    tapTimes.clear();
+    auto &pv = processValues();
+    pv.OutputFrameWidth = 0;
+    pv.OutputFrameHeight = 0;
     pexor = std::make_unique<Pexor>();
-    pexor->setFrameSize(360);
+    pexor->setFrameSize(frameSize);
     pexor->setFramesPerSecond(25.0f);
     ASSERT_EQ(pexor->OpenFile(QStringLiteral("D:\\blue.avi"), 0, 0, 0), 0);
     bool started = false;

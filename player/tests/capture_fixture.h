@@ -43,6 +43,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // A new control whose output has this FrameSize, playing the clip under the red square.
+    void startOutput(int frameSize);
     // Lets the output run for n more frames, pulling them from the tap.
     void runFrames(int n);
     // Names of the output pipeline's elements, sorted.

@@ -135,3 +135,28 @@ TEST(CaptureForm, EncoderByTableThenByNameInFactoryOrder)
             << c.wanted;
     }
 }
+
+TEST(CaptureForm, DvFrameByTheOutputsRateAndShape)
+{
+    struct Case {
+        QSize output;
+        double fps;
+        DvFrame frame;
+    } cases[] = {
+        { { 720, 576 }, 25, { 720, 576, 25, 1, 16, 15 } },
+        { { 360, 288 }, 25, { 720, 576, 25, 1, 16, 15 } },
+        { { 1280, 720 }, 25, { 720, 576, 25, 1, 64, 45 } },
+        { { 1920, 1080 }, 50, { 720, 576, 25, 1, 64, 45 } },
+        { { 800, 600 }, 25, { 720, 576, 25, 1, 16, 15 } },
+        { { 720, 480 }, 30000.0 / 1001, { 720, 480, 30000, 1001, 8, 9 } },
+        { { 1920, 1080 }, 60000.0 / 1001, { 720, 480, 30000, 1001, 32, 27 } },
+        { { 1280, 720 }, 24, { 720, 576, 25, 1, 64, 45 } },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(dvFrameFor(c.output, c.fps), c.frame)
+            << c.output.width() << "x" << c.output.height() << "@" << c.fps;
+    }
+    EXPECT_EQ(dvCaps(dvFrameFor({ 1280, 720 }, 25)),
+        QStringLiteral("video/x-raw,width=720,height=576,framerate=25/1,"
+                       "pixel-aspect-ratio=64/45"));
+}

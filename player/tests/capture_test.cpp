@@ -47,16 +47,17 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
         const char *video;
         const char *audio;
         int width; // of the decoded picture
+        int height;
         bool sound;
     } cases[] = {
-        {"D:\\plain.avi", "", "", 360, true},
-        // By the table of the usual compressors' names.
-        {"D:\\dv.avi", "DV Video Encoder", "MPEG Layer-3", 720, true},
+        { "D:\\plain.avi", "", "", 360, 288, true },
+        // By the table of the usual compressors' names; a PAL output records PAL DV.
+        { "D:\\dv.avi", "DV Video Encoder", "MPEG Layer-3", 720, 576, true },
         // By part of an encoder's long name; "-" records no sound.
-        {"D:\\mpeg4.avi", "MPEG-4 part 2", "-", 360, false},
+        { "D:\\mpeg4.avi", "MPEG-4 part 2", "-", 360, 288, false },
         // An encoder whose own times are of no use, beside plain and compressed sound.
-        {"D:\\mpeg4pcm.avi", "MPEG-4 part 2", "", 360, true},
-        {"D:\\mpeg4mp3.avi", "MPEG-4 part 2", "MPEG Layer-3", 360, true},
+        { "D:\\mpeg4pcm.avi", "MPEG-4 part 2", "", 360, 288, true },
+        { "D:\\mpeg4mp3.avi", "MPEG-4 part 2", "MPEG Layer-3", 360, 288, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -85,6 +86,8 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
         EXPECT_GE(d.frames, recorded(*pexor) - took - 1);
         EXPECT_LE(d.frames, framesSpanned(tapTimes, start));
         EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+        EXPECT_DOUBLE_EQ(d.fps, 25.0);
         expectOverlayAndClip(d);
         if (c.sound) {
             EXPECT_GT(d.audioRms, 1000.0);
@@ -93,6 +96,40 @@ TEST_F(CaptureTest, AviRecordingsDecodeBackWithTheOverlayAndTheTone)
         }
     }
     expectNoGap(tapTimes);
+}
+
+TEST_F(CaptureTest, DvOfAStandardAndAWideOutputFillsThePalFrame)
+{
+    for (const int frameSize : { 720, 1280 }) {
+        SCOPED_TRACE(frameSize);
+        startOutput(frameSize);
+        const QString file = QStringLiteral("D:\\dv%1.avi").arg(frameSize);
+        const size_t start = tapTimes.size() - 1;
+        ASSERT_EQ(
+            pexor->StartCapture(file, QStringLiteral("DV Video Encoder"), QStringLiteral("-")), 0);
+        runFrames(30);
+        EXPECT_EQ(pexor->StopCapture(), 0);
+        const Decoded d = decodeMedia(native(file));
+        EXPECT_TRUE(d.error.isEmpty()) << d.error.toStdString();
+        EXPECT_EQ(d.width, 720);
+        EXPECT_EQ(d.height, 576);
+        EXPECT_DOUBLE_EQ(d.fps, 25.0);
+        EXPECT_GE(d.frames, recorded(*pexor) - 1);
+        EXPECT_LE(d.frames, framesSpanned(tapTimes, start));
+        // The clip reaches every edge: no bands beside or above the picture.
+        ASSERT_FALSE(d.firstFrame.isNull());
+        for (const QPoint p :
+            { QPoint(1, 288), QPoint(718, 288), QPoint(360, 1), QPoint(360, 574) }) {
+            const QColor c = d.firstFrame.pixelColor(p);
+            EXPECT_GT(c.blue(), 180) << p.x() << "," << p.y() << " " << qPrintable(c.name());
+            EXPECT_LT(c.red(), 90) << p.x() << "," << p.y() << " " << qPrintable(c.name());
+        }
+        // The square keeps its place in the frame, scaled with it.
+        const QSize out = frameSize == 720 ? QSize(720, 576) : QSize(1280, 720);
+        const QColor square = d.firstFrame.pixelColor(
+            (RedX + RedSize / 2) * 720 / out.width(), (RedY + RedSize / 2) * 576 / out.height());
+        EXPECT_GT(square.red(), 180) << qPrintable(square.name());
+    }
 }
 
 TEST_F(CaptureTest, ANewCaptureAndTheControlsEndEachFinishTheFile)
