@@ -151,8 +151,10 @@ void AdGraphicRows::Command9_Click()
     QWidget *loading = platform::windows::load(QStringLiteral("frmLoading"));
     if (loading)
         loading->show();
-    if (QWidget *painter = PlaceholderWindow::showWindow(QStringLiteral("frmPainter")))
+    if (QWidget *painter = platform::windows::load(QStringLiteral("frmPainter"))) {
         painter->setWindowTitle(store().SoftwareName + QStringLiteral(" - Painter"));
+        painter->show();
+    }
     if (loading)
         platform::windows::unload(QStringLiteral("frmLoading"));
 }

@@ -4,7 +4,6 @@
 #include "ads/frmMakeScript.h"
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
@@ -192,7 +191,6 @@ void frmScriptsForEdit::Command9_Click()
         notice->show();
         notice->repaint();
     }
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmPainter"));
     if (QWidget *painter = platform::windows::load(QStringLiteral("frmPainter"))) {
         painter->setWindowTitle(store().SoftwareName + QStringLiteral(" - Painter"));
         painter->show();

@@ -7,10 +7,7 @@
 
 // clang-format off
 KELVANE_REGISTER_REPLIES(YesNo,
-    { "13", "frmDirectCricketScores", "", ReplyPass::Nothing },
-    { "14", "frmPainter", "GA14", ReplyPass::Nothing },
-    { "15", "frmPainter", "GA15", ReplyPass::Nothing },
-    { "16", "frmPainter", "SaveItAll", ReplyPass::Nothing });
+    { "13", "frmDirectCricketScores", "", ReplyPass::Nothing });
 KELVANE_REGISTER_REPLIES(Input,
     { "FN", "frmEditRTFNews", "SaveFilex", ReplyPass::Text });
 
@@ -24,12 +21,7 @@ KELVANE_REGISTER_BROWSE_CODES(
     { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None });
 
 KELVANE_REGISTER_PICK_MODE_CALLS(
-    { "BGCOLOR", "frmEditRTFNews", "RefreshSamples", { 0 } },
-    { "CL1", "frmPainter", "WriteAgain" },
-    { "CL2", "frmPainter", "CL2" },
-    { "CL2", "frmPainter", "WriteAgain" },
-    { "CL3", "frmPainter", "CL3" },
-    { "CL3", "frmPainter", "WriteAgain" });
+    { "BGCOLOR", "frmEditRTFNews", "RefreshSamples", { 0 } });
 // clang-format on
 
 // The picture viewer the breaking-news codes show their file in.

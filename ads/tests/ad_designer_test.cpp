@@ -84,7 +84,6 @@ protected:
         PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectAdPath"));
         PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectJPGSCROLL"));
         PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectLogo"));
-        PlaceholderWindow::ensureRegistered(QStringLiteral("frmPainter"));
     }
 
     void TearDown() override
