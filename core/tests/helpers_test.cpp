@@ -154,6 +154,10 @@ TEST(Helpers, ManualShotClickSavesFromTheSixth)
 
 TEST(SetIcon, GivesTheWindowAndTheApplicationTheProgramIcon)
 {
+    // A window opened by an earlier test may have given the application the program icon,
+    // which every window without its own shows.
+    const QIcon saved = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
     QWidget w;
     const uint32_t h = platform::handles::windowHandle(&w);
     const QIcon appIcon = QApplication::windowIcon();
@@ -168,5 +172,5 @@ TEST(SetIcon, GivesTheWindowAndTheApplicationTheProgramIcon)
     SetIcon(h, "AAA", true);
     EXPECT_FALSE(QApplication::windowIcon().availableSizes().isEmpty());
     SetIcon(0xFFFFFFF0u, "AAA", true); // unknown handle: nothing
-    QApplication::setWindowIcon(appIcon);
+    QApplication::setWindowIcon(saved);
 }
