@@ -5,10 +5,9 @@
 #include "core/store.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "schedule/output_link.h"
-
-#include <cmath>
 
 using namespace output_link;
 
@@ -31,14 +30,19 @@ void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha
     platform::handles::releaseBitmap(handle);
 }
 
+int whole(double value)
+{
+    return int(platform::roundHalfEven(value));
+}
+
 int frameWidth()
 {
-    return int(std::lround(store().FrameWidth));
+    return whole(store().FrameWidth);
 }
 
 int frameHeight()
 {
-    return int(std::lround(store().FrameHeight));
+    return whole(store().FrameHeight);
 }
 
 // A layer moved, keeping its size when w and h are -1.
@@ -57,8 +61,7 @@ void placeSignageWindow()
 {
     const SettingsStore &s = store();
     // Twips, as the output window places the signage player's window itself.
-    callOutput("PlaceScalaWindow",
-        { int(std::lround(s.SignageLeftPixels * 15)), int(std::lround(s.SCALATOP * 15)) });
+    callOutput("PlaceScalaWindow", { whole(s.SignageLeftPixels * 15), whole(s.SCALATOP * 15) });
     QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
     if (!console)
         return;
@@ -89,7 +92,7 @@ void ApplyToOutput()
 {
     using namespace OverlayLayerTable;
     const SettingsStore &s = store();
-    if (s.OutputWindowRunning == 0 || !outputWindow())
+    if (s.OutputWindowRunning != 1 || !outputWindow())
         return;
 
     if (QWidget *bar = outputControl<QWidget>("picBN"))
@@ -156,7 +159,7 @@ void showBackInOnOutput()
 {
     using namespace OverlayLayerTable;
     const SettingsStore &s = store();
-    if (s.OutputWindowRunning == 0 || !outputWindow())
+    if (s.OutputWindowRunning != 1 || !outputWindow())
         return;
     const int picture = layerIndex(LayerMovieNamePicture);
     callOutputPlayer("SetImageSequenceOverlay", { picture, QString(), 0, 0, 0, 0, 0 });

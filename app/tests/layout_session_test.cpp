@@ -173,6 +173,8 @@ TEST_F(LayoutSession, SavingMovesThePictureInPictureBoxOnAir)
     s.WLIVETOP = 200;
     s.WLIVEWIDTH = 352;
     s.WLIVEHEIGHT = 288;
+    // A stored clock place: the editor opens on the stored layout, not the defaults.
+    s.CLOCKTOP = 120;
 
     platform::windows::call(QStringLiteral("frmMovieData"), QStringLiteral("cmdStartLive_Click"));
     auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
