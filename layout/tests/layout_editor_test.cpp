@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,9 @@ TEST_F(LayoutEditor, ConsolePositionsButtonOpensIt)
 {
     auto *console = qobject_cast<frmMovieData *>(platform::windows::load("frmMovieData"));
     ASSERT_NE(console, nullptr);
+    // As during a session, every console tab is in use.
+    for (int tab = 0; tab < console->SSTab2->count(); ++tab)
+        console->SSTab2->setTabEnabled(tab, true);
     auto *button = console->findChild<QPushButton *>("cmdSetPositions");
     ASSERT_NE(button, nullptr);
     button->click();
