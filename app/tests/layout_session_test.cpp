@@ -70,9 +70,9 @@ protected:
 
 } // namespace
 
-// A playlist session started by itself; the output's key L opens the editor, whose "Show Backin
-// Box" lays the skin's pictures at the back-in place with the sample count-down beside them, and
-// the save's marks go to the debug trace.
+// A playlist session started by itself; the console's Positions opens the editor, whose "Show
+// Backin Box" lays the skin's pictures at the back-in place with the sample count-down beside them,
+// and the save's marks go to the debug trace.
 TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
 {
     qputenv("KELVANE_AUTO_ANSWER", "1");
@@ -118,7 +118,9 @@ TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
         << std::hex << pixelAt(output, 40, 300) << "\n"
         << said();
 
-    output->Form_KeyDown(Qt::Key_L, 0);
+    auto *console = platform::windows::find("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    console->findChild<QPushButton *>(QStringLiteral("cmdSetPositions"))->click();
     frmPositioning2007 *editor = layoutEditor();
     ASSERT_NE(editor, nullptr);
     editor->Command5->click();
@@ -155,7 +157,7 @@ TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
 }
 
 // A live session on the test camera keyed on its yellow bar over a blue picture, with the
-// picture-in-picture box on: dragging the P-I-P box in the editor and saving moves the unkeyed
+// picture-in-picture box on: moving the P-I-P box in the editor and saving moves the unkeyed
 // box, yellow bar and all, to the new rectangle.
 TEST_F(LayoutSession, SavingMovesThePictureInPictureBoxOnAir)
 {
@@ -200,10 +202,10 @@ TEST_F(LayoutSession, SavingMovesThePictureInPictureBoxOnAir)
     console->findChild<QPushButton *>(QStringLiteral("cmdSetPositions"))->click();
     frmPositioning2007 *editor = layoutEditor();
     ASSERT_NE(editor, nullptr);
-    // Drag the P-I-P box by its top-left corner to canvas (180, 100): output (360, 200).
-    QTest::mousePress(editor->picComp[11], Qt::LeftButton, {}, QPoint(0, 0));
-    QTest::mouseRelease(
-        editor, Qt::LeftButton, {}, editor->Picture1->mapTo(editor, QPoint(180, 100)));
+    // P-I-P selected by its name and moved right by 90 steps of 4 output pixels.
+    QTest::mouseClick(editor->Label1[11], Qt::LeftButton);
+    for (int i = 0; i < 90; ++i)
+        editor->cmdMoveRight->click();
     EXPECT_EQ(editor->lblLeft[11]->text(), "360");
     editor->cmdSave->click();
     EXPECT_EQ(s.WLIVELEFT, 360);
