@@ -141,7 +141,7 @@ TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
     EXPECT_TRUE(near(pixelAt(output, 102, 58), qRgb(0, 0, 255)));
     EXPECT_EQ(whitePixels(output, text.translated(0, 60)), 0);
 
-    const QStringList trace = QString::fromLatin1(root.readFile("C:\\Keldra3\\playLogs\\DEBUG.txt"))
+    const QStringList trace = QString::fromLatin1(root.readFile("C:\\Keldra3\\PlayLogs\\DEBUG.txt"))
                                   .split(QStringLiteral("\r\n"));
     const QStringList marks = { "SP-1-SP", "RPO-1", "RPO-2", "RPO-3", "RPO-4", "RPO-5", "RPO-6",
         "RPO-7", "RPO-8", "RPO-10-END" };
