@@ -55,6 +55,9 @@ struct LogoValues {
     int32_t LogoHT2 = 0;
     int32_t LogoHT3 = 0;
     int32_t LogoHT4 = 0;
+    // The watermark's size as the logo window showed it; written, never read back.
+    int32_t LogoWD5 = 0;
+    int32_t LogoHT5 = 0;
     double LogoInterval1 = 0;
     double LogoInterval2 = 0;
     double LogoInterval3 = 0;

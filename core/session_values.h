@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // Program-wide values of a session that the working window, the output window and the windows
@@ -46,6 +47,11 @@ struct SessionValues {
     int16_t SignagePlayerRunning = 0;
     int16_t RtfScrollOnLayer = 0;
     uint8_t BreakingNewsOn = 0;
+    // The breaking news as the output window loaded it: its picture file's upper-case type
+    // ("SWF", "PNG" or "TGA") and the lines of breakingnews.txt; empty until the on-air graphics
+    // fill them.
+    QString BreakingNewsFileType;
+    std::array<QString, 101> BreakingNewsLines;
     int16_t ScrollAdsHalted = 0;
 
     // Overlays as a whole, and the features they bring back.

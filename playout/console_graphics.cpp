@@ -19,6 +19,10 @@ void frmPlay::buildConsoleGraphics()
     picWaterMark = hidden(new QLabel, "picWaterMark");
     picCricketScore = hidden(new QLabel, "picCricketScore");
     picPollswf = hidden(new QLabel, "picPollswf");
+    picBN = hidden(new QLabel, "picBN");
+    picWeatherBox = hidden(new QLabel, "picWeatherBox");
+    PicMovieName = hidden(new QLabel, "PicMovieName");
+    m_graphics->weatherBox = picWeatherBox;
     shockcricketscore
         = named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore"));
     shockPoll = named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll"));

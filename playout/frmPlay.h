@@ -102,6 +102,12 @@ public:
     QString LogoFilePath2;
     QString LogoFilePath3;
     QString LogoFilePath4;
+    // Empty until the on-air graphics draw into them: the breaking-news bar, the weather box
+    // (shown while it is on) and the Now box's text, whose places and sizes the layout editor
+    // hands the player.
+    QWidget *picBN = nullptr;
+    QWidget *picWeatherBox = nullptr;
+    QWidget *PicMovieName = nullptr;
     QWidget *picWaterMark = nullptr;
     QWidget *picCricketScore = nullptr;
     QWidget *picPollswf = nullptr;

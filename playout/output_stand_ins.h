@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 
 class Playout;
@@ -61,7 +62,12 @@ public slots:
     void setBreakingNewsShowing(bool showing) override { m_breakingNews = showing; }
     void ShowBreakingNews(int show) override { m_breakingNews = show == 1; }
     bool weatherBoxVisible() const override { return m_weather; }
-    void KeyForWeatherPressed() override { m_weather = !m_weather; }
+    void KeyForWeatherPressed() override
+    {
+        m_weather = !m_weather;
+        if (weatherBox)
+            weatherBox->setVisible(m_weather);
+    }
     void ShowTimeBoxNow() override { }
     void HideTimeBoxNow() override { }
     void placeNewsBoxes() override { }
@@ -94,6 +100,8 @@ public:
     QPoint scalaPlace;
     int adRecordAsked = 0;
     std::array<QString, 4> overlayLogoFiles;
+    // The output window's picWeatherBox, shown while the weather box is on.
+    QPointer<QWidget> weatherBox;
 
 private:
     Playout &p;

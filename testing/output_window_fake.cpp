@@ -158,10 +158,11 @@ Output::Output(QObject *outputPlayer)
     shockSWFBanner = new platform::ShockwaveFlash(picbanner);
     shockSWFBanner->setObjectName(QStringLiteral("shockSWFBanner"));
     PicShockwaveTimeBox = child(new QWidget, "PicShockwaveTimeBox");
-    // Unnamed: the real window's weather box is its graphics', reached through
-    // picWeatherBox_Visible only.
-    picWeatherBox = new QWidget(this);
+    picWeatherBox = child(new QWidget, "picWeatherBox");
     picWeatherBox->hide();
+    // The breaking-news and Now-text boxes, sized so their sizes show in what is laid.
+    child(new QWidget, "picBN")->hide();
+    child(new QWidget, "PicMovieName")->resize(300, 40);
     move(123, 45);
 }
 

@@ -41,7 +41,7 @@ const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
     "frmMakeAdLine",
-    "frmNewsRelevant", "frmOrbiloLogin", "frmPositioning2007", "frmPref",
+    "frmNewsRelevant", "frmOrbiloLogin", "frmPref",
     "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
     "frmTV",
     // The ad designer's pickers; the picture picker's stand-in registers itself on first use.

@@ -1,4 +1,4 @@
-#include "console_output_fake.h"
+#include "testing/console_output_fake.h"
 
 #include "core/store.h"
 #include "platform/back_color.h"

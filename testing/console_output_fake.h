@@ -1,7 +1,8 @@
 #pragma once
 
-// The shared recording output window as the console's tests read it: every procedure the console
-// calls is noted, with its arguments, in one journal as "Name a b c" (a bitmap as pic or none).
+// The shared recording output window as the console's and the layout editor's tests read it: every
+// procedure called on it is noted, with its arguments, in one journal as "Name a b c" (a bitmap as
+// pic or none, a window as win or none).
 
 #include "testing/output_window_fake.h"
 
@@ -26,6 +27,8 @@ inline void listen()
             return;
         if (procedure == QLatin1String("SetBitmapOverlay"))
             args[1] = args.at(1).toInt() != 0 ? QStringLiteral("pic") : QStringLiteral("none");
+        if (procedure == QLatin1String("UpdateBitmapOverlayFromWindow"))
+            args[1] = args.at(1).toInt() != 0 ? QStringLiteral("win") : QStringLiteral("none");
         journal() << output_fake::line(procedure, args);
     });
 }

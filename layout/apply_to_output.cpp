@@ -1,0 +1,172 @@
+#include "layout/apply_to_output.h"
+
+#include "core/debug_trace.h"
+#include "core/overlay_layers.h"
+#include "core/store.h"
+#include "platform/handles.h"
+#include "platform/paths.h"
+#include "platform/value_rules.h"
+#include "platform/windows.h"
+#include "schedule/output_link.h"
+
+using namespace output_link;
+
+namespace {
+
+void mark(const char *step)
+{
+    if (store().DebugVersion == 1)
+        appendDebugTrace(QLatin1String(step));
+}
+
+// A picture box of the output window, handed to its player as a bitmap handle for one call.
+void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
+{
+    QWidget *picture = outputControl<QWidget>(control);
+    if (!picture)
+        return;
+    const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
+    callOutputPlayer("SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
+    platform::handles::releaseBitmap(handle);
+}
+
+int whole(double value)
+{
+    return int(platform::roundHalfEven(value));
+}
+
+int frameWidth()
+{
+    return whole(store().FrameWidth);
+}
+
+int frameHeight()
+{
+    return whole(store().FrameHeight);
+}
+
+// A layer moved, keeping its size when w and h are -1.
+void moveLayer(uint8_t entry, int x, int y, int w = -1, int h = -1)
+{
+    callOutputPlayer("MoveOverlay", { layerIndex(entry), x, y, w, h, frameWidth(), frameHeight() });
+}
+
+QSize boxSize(const char *control)
+{
+    const QWidget *box = outputControl<QWidget>(control);
+    return box ? box->size() : QSize();
+}
+
+void placeSignageWindow()
+{
+    const SettingsStore &s = store();
+    // Twips, as the output window places the signage player's window itself.
+    callOutput("PlaceScalaWindow", { whole(s.SignageLeftPixels * 15), whole(s.SCALATOP * 15) });
+    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
+    if (!console)
+        return;
+    if (auto *cover = console->findChild<QWidget *>(QStringLiteral("PictureCover")))
+        cover->hide();
+    if (auto *exit = console->findChild<QWidget *>(QStringLiteral("cmdExit")))
+        exit->setEnabled(true);
+}
+
+void placeBreakingNews()
+{
+    using namespace OverlayLayerTable;
+    const SettingsStore &s = store();
+    mark("RPO-9");
+    if (s.BreakingNewsFileType == QLatin1String("PNG")) {
+        moveLayer(LayerBreakingNews, s.BNEWSLEFT, s.BNEWSTOP);
+        setTextOverlay(layerIndex(LayerBreakingNewsText), s.BreakingNewsLines[0],
+            s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, 1,
+            1, 16777215, -1, 0, 0);
+    } else {
+        laySnapshot("picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
+    }
+}
+
+} // namespace
+
+void ApplyToOutput()
+{
+    using namespace OverlayLayerTable;
+    const SettingsStore &s = store();
+    if (s.OutputWindowRunning != 1 || !outputWindow())
+        return;
+
+    if (QWidget *bar = outputControl<QWidget>("picBN"))
+        bar->move(s.BNEWSLEFT, s.BNEWSTOP);
+    mark("RPO-1");
+    if (QWidget *weather = outputControl<QWidget>("picWeatherBox");
+        weather && !weather->isHidden()) {
+        laySnapshot("picWeatherBox", layerIndex(LayerWeather), s.WEATHERLEFT, s.WEATHERTOP, -1,
+            s.WeatherAlpha);
+        callOutputPlayer("UpdateBitmapOverlayFromWindow",
+            { layerIndex(LayerWeather), int(platform::handles::windowHandle(weather)) });
+    }
+    mark("RPO-2");
+    if (s.ScrollEngine == QLatin1String("SCALA"))
+        placeSignageWindow();
+    mark("RPO-3");
+    if (s.ShowLogo5 == 1) {
+        laySnapshot("picWaterMark", layerIndex(LayerWatermark), s.LogoLeft5, s.LogoTop5,
+            s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
+    }
+    mark("RPO-4");
+    moveLayer(LayerLogo1, s.LogoLeft1, s.LogoTop1);
+    moveLayer(LayerLogo2, s.LogoLeft2, s.LogoTop2);
+    moveLayer(LayerLogo3, s.LogoLeft3, s.LogoTop3);
+    moveLayer(LayerLogo4, s.LogoLeft4, s.LogoTop4);
+    mark("RPO-5");
+    if (s.ShowTimeBox == 1)
+        laySnapshot(
+            "PicShockwaveTimeBox", layerIndex(LayerTimeBox), s.CLOCKLEFT, s.CLOCKTOP, 0, 255);
+    if (outputValue("PIPIsRrunning").toInt() == 1)
+        moveLayer(LayerPIP, s.WLIVELEFT, s.WLIVETOP, s.WLIVEWIDTH, s.WLIVEHEIGHT);
+    mark("RPO-6");
+    // The Now box's picture is always 365 by 67 on the output.
+    moveLayer(LayerMovieNamePicture, s.NowBGLeft, s.NowBGTop, 365, 67);
+    const QSize nowText = boxSize("PicMovieName");
+    moveLayer(LayerNowNextText, s.NowBGLeft + s.NowNextMarginLeft, s.NowBGTop + s.NowNextMarginTop,
+        nowText.width(), nowText.height());
+    mark("RPO-7");
+    // Off and on again: a Now box on air comes back at its new place, one that was off ends off.
+    if (platform::windows::isLoaded(QStringLiteral("frmMovieData"))) {
+        platform::windows::call(
+            QStringLiteral("frmMovieData"), QStringLiteral("cmdMovieName_Click"));
+        platform::windows::call(
+            QStringLiteral("frmMovieData"), QStringLiteral("cmdMovieName_Click"));
+    }
+    mark("RPO-8");
+    const QSize score = boxSize("picCricketScore");
+    moveLayer(LayerScores, s.SCORELEFT, s.SCORETOP, score.width(), score.height());
+    if (outputValue("BreakingNewsShowing").toInt() == 1)
+        placeBreakingNews();
+    mark("RPO-10-END");
+}
+
+QString backInPattern(const QString &skin)
+{
+    if (skin.isEmpty() || !platform::paths::isFile(skin))
+        return {};
+    const qsizetype slash = skin.lastIndexOf(QLatin1Char('\\'));
+    const QString folder = slash >= 0 ? skin.left(slash + 1) : QString();
+    return folder + QStringLiteral("*.") + skin.right(3);
+}
+
+void showBackInOnOutput()
+{
+    using namespace OverlayLayerTable;
+    const SettingsStore &s = store();
+    if (s.OutputWindowRunning != 1 || !outputWindow())
+        return;
+    const int picture = layerIndex(LayerMovieNamePicture);
+    callOutputPlayer("SetImageSequenceOverlay", { picture, QString(), 0, 0, 0, 0, 0 });
+    callOutputPlayer("SetImageSequenceOverlay",
+        { picture, backInPattern(s.BackInPNGSkin), s.BackinBGLeft, s.BackinBGTop, 0, 255, 1 });
+    setTextOverlay(layerIndex(LayerNowNextText), QStringLiteral("00:00"),
+        s.BackinBGLeft + s.BackinMarginLeft, s.BackinBGTop + s.BackinMarginTop, s.NowNextFont,
+        s.NowTextSize, 1, s.NowTextItalics, 16777215, -1, 0, 0);
+    callOutputPlayer("SetOverlayAlpha", { picture, 255 });
+}
