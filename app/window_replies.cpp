@@ -11,12 +11,9 @@ KELVANE_REGISTER_REPLIES(YesNo,
     { "14", "frmPainter", "GA14", ReplyPass::Nothing },
     { "15", "frmPainter", "GA15", ReplyPass::Nothing },
     { "16", "frmPainter", "SaveItAll", ReplyPass::Nothing });
-KELVANE_REGISTER_REPLIES(Input,
-    { "FN", "frmEditRTFNews", "SaveFilex", ReplyPass::Text });
 
 KELVANE_REGISTER_BROWSE_CODES(
     { "2", "Select Logo File", "*.png;*.tga", "frmChannelLogos", "CD2", nullptr, BrowseSpecial::None },
-    { "3", "Select Graphic File", "*.jpg;*.bmp", "frmEditRTFNews", "CD3", nullptr, BrowseSpecial::None },
     { "4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", BrowseSpecial::None },
     { "5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY", BrowseSpecial::OpensInSkins },
     { "6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, BrowseSpecial::None },
@@ -24,7 +21,6 @@ KELVANE_REGISTER_BROWSE_CODES(
     { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None });
 
 KELVANE_REGISTER_PICK_MODE_CALLS(
-    { "BGCOLOR", "frmEditRTFNews", "RefreshSamples", { 0 } },
     { "CL1", "frmPainter", "WriteAgain" },
     { "CL2", "frmPainter", "CL2" },
     { "CL2", "frmPainter", "WriteAgain" },
