@@ -394,3 +394,46 @@ TEST_F(EditorTest, ThePreviewDrawsNoInkPastItsWidth)
     EXPECT_EQ(e->picRTFPreview->x(), 0);
     EXPECT_GT(inkColumns(e->picRTFPreview->image()), 400);
 }
+
+TEST_F(EditorTest, AMessageFileNotWrittenStopsTheSaveBeforeAnyKey)
+{
+    frmEditRTFNews *e = editor();
+    e->EditLine(1);
+    makeNew(e, "promo");
+    e->RichTextBox1->setText("x");
+    setEndPoint(e);
+    e->File1->Path = file("Gone");
+    e->Command1->click();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains("C:\\Data\\Gone\\PROMO.RTF"));
+    EXPECT_TRUE(e->lblStatus->text().isEmpty());
+    EXPECT_FALSE(exists("quillor.ini"));
+    EXPECT_FALSE(exists("skins\\Gradient1.bmp"));
+}
+
+TEST_F(EditorTest, ASaveOverALowerCaseNameRewritesThatFile)
+{
+    root.writeFile(file("Info1\\promo.rtf"), "{\\rtf1 old}");
+    frmEditRTFNews *e = editor();
+    e->EditLine(1);
+    EXPECT_EQ(e->FileNameToSaveAs, "promo.rtf");
+    e->RichTextBox1->setText("new text");
+    setEndPoint(e);
+    e->Command1->click();
+    EXPECT_EQ(QDir(root.native(file("Info1"))).entryList({ "*.rtf" }, QDir::Files),
+        QStringList { "promo.rtf" });
+    EXPECT_TRUE(root.readFile(file("Info1\\promo.rtf")).contains("new text"));
+}
+
+TEST_F(EditorTest, ThePollTextNamesTheStationsSmsNumber)
+{
+    store().PollQn = "Open the new bridge?";
+    store().JOVAKID = "K42";
+    store().PollSMSNumber = "55501";
+    frmEditRTFNews *e = editor();
+    e->Command10->click();
+    EXPECT_EQ(e->RichTextBox1->Text(),
+        "Todays SMS poll question is - Open the new bridge? - Express your opinion by sending a "
+        "SMS - To vote Yes SMS 'QUENVAR K42 Y' and Send to 55501  To vote No SMS 'QUENVAR K42 N' "
+        "and Send to 55501... See the results on the screen");
+}
