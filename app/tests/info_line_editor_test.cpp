@@ -112,6 +112,13 @@ TEST_F(InfoLineEditorInProgram, UpdateWritesTheRelaysHeadlinesAndAnUnreachableRe
     ASSERT_NE(e, nullptr);
     e->EditLine(2);
     e->show();
+    EXPECT_FALSE(e->Command13->isEnabled()) << "an empty line has nothing to update";
+    e->Command15->click();
+    auto *dialog = qobject_cast<frmMakeInfoLine *>(platform::windows::find("frmMakeInfoLine"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->txtName->setText("town");
+    dialog->cmdOK->click();
+    ASSERT_TRUE(e->Command13->isEnabled());
     e->txtURL->setText("http://town.example/rss?x=1&y=2");
     e->Command13->click();
     ASSERT_TRUE(testing_support::waitFor([&] { return e->Command13->isEnabled(); }));
