@@ -8,20 +8,15 @@
 // clang-format off
 KELVANE_REGISTER_REPLIES(YesNo,
     { "13", "frmDirectCricketScores", "", ReplyPass::Nothing });
-KELVANE_REGISTER_REPLIES(Input,
-    { "FN", "frmEditRTFNews", "SaveFilex", ReplyPass::Text });
 
 KELVANE_REGISTER_BROWSE_CODES(
     { "2", "Select Logo File", "*.png;*.tga", "frmChannelLogos", "CD2", nullptr, BrowseSpecial::None },
-    { "3", "Select Graphic File", "*.jpg;*.bmp", "frmEditRTFNews", "CD3", nullptr, BrowseSpecial::None },
     { "4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", BrowseSpecial::None },
     { "5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY", BrowseSpecial::OpensInSkins },
     { "6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, BrowseSpecial::None },
     { "9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", BrowseSpecial::OpensInSkins },
     { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None });
 
-KELVANE_REGISTER_PICK_MODE_CALLS(
-    { "BGCOLOR", "frmEditRTFNews", "RefreshSamples", { 0 } });
 // clang-format on
 
 // The picture viewer the breaking-news codes show their file in.

@@ -8,6 +8,8 @@
 #include <QThreadStorage>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 QNetworkAccessManager &manager()
@@ -24,9 +26,18 @@ QNetworkAccessManager &manager()
 void httpGet(const QUrl &url, int timeoutMs, QObject *context,
     std::function<void(const HttpReply &)> done)
 {
+    HttpOptions options;
+    options.timeoutMs = timeoutMs;
+    httpGet(url, options, context, std::move(done));
+}
+
+void httpGet(const QUrl &url, const HttpOptions &options, QObject *context,
+    std::function<void(const HttpReply &)> done)
+{
     QNetworkRequest request(url);
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+        options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                : QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = manager().get(request);
     QPointer<QObject> guard(context);
 
@@ -34,27 +45,46 @@ void httpGet(const QUrl &url, int timeoutMs, QObject *context,
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
-    deadline->start(timeoutMs);
+    deadline->start(options.timeoutMs);
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, done, deadline] {
-        const bool timedOut = !deadline->isActive();
-        deadline->stop();
-        reply->deleteLater();
-        if (!guard)
-            return;
-        HttpReply result;
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->isOpen())
-            result.text = QString::fromUtf8(reply->readAll());
-        if (timedOut)
-            result.error = QStringLiteral("time-out");
-        else if (reply->error() != QNetworkReply::NoError)
-            result.error = reply->errorString();
-        result.ok = result.error.isEmpty() && result.status >= 200 && result.status < 300;
-        if (!result.ok && result.error.isEmpty())
-            result.error = QStringLiteral("HTTP status %1").arg(result.status);
-        done(result);
-    });
+    auto tooLarge = std::make_shared<bool>(false);
+    if (options.maxBytes >= 0) {
+        const qint64 limit = options.maxBytes;
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, limit, tooLarge](qint64 received, qint64 total) {
+                if (received > limit || total > limit) {
+                    *tooLarge = true;
+                    reply->abort();
+                }
+            });
+    }
+
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+        [reply, guard, done, deadline, tooLarge] {
+            const bool timedOut = !deadline->isActive();
+            deadline->stop();
+            reply->deleteLater();
+            if (!guard)
+                return;
+            HttpReply result;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+            result.tooLarge = *tooLarge;
+            if (reply->isOpen() && !result.tooLarge) {
+                result.bytes = reply->readAll();
+                result.text = QString::fromUtf8(result.bytes);
+            }
+            if (result.tooLarge)
+                result.error = QStringLiteral("reply too large");
+            else if (timedOut)
+                result.error = QStringLiteral("time-out");
+            else if (reply->error() != QNetworkReply::NoError)
+                result.error = reply->errorString();
+            result.ok = result.error.isEmpty() && result.status >= 200 && result.status < 300;
+            if (!result.ok && result.error.isEmpty())
+                result.error = QStringLiteral("HTTP status %1").arg(result.status);
+            done(result);
+        });
     if (context)
         QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
 }
@@ -78,4 +108,24 @@ QUrl httpServiceUrl(const QString &hostAndPort, const QString &path)
     url.setPort(port);
     url.setPath(path);
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+
+QUrl httpServiceUrlWithScheme(const QString &address, const QString &path)
+{
+    static const QRegularExpression scheme(
+        QStringLiteral("^(https?)://"), QRegularExpression::CaseInsensitiveOption);
+    const QString text = address.trimmed();
+    const QRegularExpressionMatch m = scheme.match(text);
+    if (!m.hasMatch())
+        return httpServiceUrl(text, path);
+    const bool https = m.captured(1).compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QString hostAndPort = text.mid(m.capturedLength());
+    if (hostAndPort.endsWith(QLatin1Char('/')))
+        hostAndPort.chop(1);
+    if (https && !hostAndPort.contains(QLatin1Char(':')))
+        hostAndPort += QStringLiteral(":443");
+    QUrl url = httpServiceUrl(hostAndPort, path);
+    if (url.isValid() && https)
+        url.setScheme(QStringLiteral("https"));
+    return url;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -13,6 +14,18 @@ struct HttpReply {
     int status = 0; // the HTTP status, 0 when none arrived
     QString text; // the reply's body
     QString error; // why it failed, empty when ok
+    QByteArray bytes; // the body as it came, for callers that decode it themselves
+    QString contentType; // the Content-Type header
+    bool tooLarge = false; // the body passed the byte limit and was dropped
+    // Nothing came back at all: refused, no route, no answer in time.
+    bool noResponse() const { return status == 0 && !tooLarge; }
+};
+
+struct HttpOptions {
+    int timeoutMs = 30000;
+    qint64 maxBytes = -1; // none when negative
+    // Redirects to a place no less safe (https never to http).
+    bool followRedirects = false;
 };
 
 // Sends a GET of url; done runs once on the caller's thread with the reply, or with an error
@@ -21,6 +34,11 @@ struct HttpReply {
 void httpGet(const QUrl &url, int timeoutMs, QObject *context,
     std::function<void(const HttpReply &)> done);
 
+void httpGet(const QUrl &url, const HttpOptions &options, QObject *context,
+    std::function<void(const HttpReply &)> done);
+
 // "host", "host:port": the server part of a service URL, http on port 80 unless given. Invalid
 // when the text is not a plain host name or address with an optional port.
 QUrl httpServiceUrl(const QString &hostAndPort, const QString &path);
+// The same, also taking "http://host[:port]" and "https://host[:port]" (443 unless given).
+QUrl httpServiceUrlWithScheme(const QString &address, const QString &path);

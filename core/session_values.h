@@ -59,6 +59,8 @@ struct SessionValues {
     int16_t OverlaysHiddenForAd = 0;
     int16_t DirectScoresOn = 0;
     uint8_t InfoLine1Started = 0;
+    // The info line (1 to 4) the message editor works on; the news settings window's CurrRTF.
+    uint8_t CurrRTF = 0;
     int16_t ApplyChromaAfterStart = 0;
     int16_t ScrollsStoppedByOperator = 0;
     int16_t SupressScroll = 0;

@@ -56,6 +56,9 @@ struct SettingsValues {
     QString ReportServiceHost; // "host" or "host:port"; empty sends no report
     QString PhoneLine; // empty: line0.sock in the data folder
     QString PollSMSNumber; // the number the poll box asks viewers to send their answer to
+    // The relay that fetches RSS feeds: "host", "host:port", "http[s]://host[:port]"; empty
+    // fetches none.
+    QString RSSRelayHost;
 
     // Screen layout, bars and skins.
     double SCROLLTOP = 0;

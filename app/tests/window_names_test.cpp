@@ -39,7 +39,7 @@ namespace {
 // clang-format off
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
-    "frmCat", "frmChannelLogos", "frmDirectCricketScores", "frmEditRTFNews",
+    "frmCat", "frmChannelLogos", "frmDirectCricketScores",
     "frmMakeAdLine",
     "frmNewsRelevant", "frmOrbiloLogin", "frmPref",
     "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
