@@ -294,6 +294,7 @@ std::vector<KeyDescriptor> keyTable(SettingsValues &v)
         row("ReportServiceHost", 256, &v.ReportServiceHost, text),
         row("PhoneLine", 256, &v.PhoneLine, text),
         row("PollSMSNumber", 256, &v.PollSMSNumber, text),
+        row("SignagePlayerPath", 256, &v.SignagePlayerPath, text),
     });
     return t;
 }

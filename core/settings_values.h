@@ -56,6 +56,7 @@ struct SettingsValues {
     QString ReportServiceHost; // "host" or "host:port"; empty sends no report
     QString PhoneLine; // empty: line0.sock in the data folder
     QString PollSMSNumber; // the number the poll box asks viewers to send their answer to
+    QString SignagePlayerPath; // the outside signage player's program; its set-up takes "/c"
 
     // Screen layout, bars and skins.
     double SCROLLTOP = 0;
