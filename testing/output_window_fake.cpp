@@ -158,6 +158,8 @@ Output::Output(QObject *outputPlayer)
     shockSWFBanner = new platform::ShockwaveFlash(picbanner);
     shockSWFBanner->setObjectName(QStringLiteral("shockSWFBanner"));
     PicShockwaveTimeBox = child(new QWidget, "PicShockwaveTimeBox");
+    picFLCContainer = child(new QWidget, "picFLCContainer");
+    picFLCContainer->hide();
     // Unnamed: the real window's weather box is its graphics', reached through
     // picWeatherBox_Visible only.
     picWeatherBox = new QWidget(this);
@@ -197,7 +199,20 @@ RECORD(HideChannelLogozForAds)
 RECORD(EnableLogos)
 RECORD(HideTimeBoxNow)
 RECORD(ShowTimeBoxNow)
-RECORD(showMagicBarsNow)
+void Output::showMagicBarsNow()
+{
+    magicBarsShowing = 1;
+    record(QStringLiteral("showMagicBarsNow"));
+}
+void Output::HideMagicBars()
+{
+    magicBarsShowing = 0;
+    record(QStringLiteral("HideMagicBars"));
+}
+int Output::MagicBarsAreShowing()
+{
+    return magicBarsShowing;
+}
 RECORD(RefreshInfoLines)
 RECORD(SkeySPressed)
 RECORD(LoadScala)
