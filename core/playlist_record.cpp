@@ -2,6 +2,8 @@
 
 #include "core/record_list.h"
 #include "core/store.h"
+#include "platform/atomic_file.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 
 #include "platform/value_rules.h"
@@ -87,4 +89,16 @@ QString backupPlaylistPath()
 QString resumePointPath()
 {
     return platform::paths::join(store().DataFolder, QStringLiteral("point.txt"));
+}
+
+QString numberFileField(int64_t value)
+{
+    const QString digits = QString::number(value);
+    return (value < 0 ? digits : u' ' + digits) + u' ';
+}
+
+bool writeNumberFile(const QString &storedPath, int64_t value, QString *error)
+{
+    return platform::writeFileAtomically(platform::paths::toNative(storedPath),
+        platform::toCodePage(numberFileField(value) + QStringLiteral("\r\n")), error);
 }

@@ -66,6 +66,11 @@ QString runningPlaylistPath();
 QString backupPlaylistPath();
 QString resumePointPath();
 
+// A number file of the data folder (point.txt, au.txt) replaced whole, atomically: the number
+// with a leading blank unless negative and a trailing blank, then CR LF.
+QString numberFileField(int64_t value);
+bool writeNumberFile(const QString &storedPath, int64_t value, QString *error = nullptr);
+
 // Every row of a playlist file. A missing file is created empty, as every reader of playlists
 // does. False when the file cannot be opened or read; *error gets the error number
 // (76 path not found, 52 bad file name, 6 more than 32767 rows, 57 a failed read).

@@ -295,6 +295,7 @@ std::vector<KeyDescriptor> keyTable(SettingsValues &v)
         row("PhoneLine", 256, &v.PhoneLine, text),
         row("PollSMSNumber", 256, &v.PollSMSNumber, text),
         row("RSSRelayHost", 256, &v.RSSRelayHost, text),
+        row("SignagePlayerPath", 256, &v.SignagePlayerPath, text),
     });
     return t;
 }

@@ -59,6 +59,7 @@ struct SettingsValues {
     // The relay that fetches RSS feeds: "host", "host:port", "http[s]://host[:port]"; empty
     // fetches none.
     QString RSSRelayHost;
+    QString SignagePlayerPath; // the outside signage player's program; its set-up takes "/c"
 
     // Screen layout, bars and skins.
     double SCROLLTOP = 0;

@@ -155,21 +155,11 @@ QString readString(const QString &file, const QString &section, const QString &k
     return Reader(file).readString(section, key, defaultValue, bufferSize, copied);
 }
 
-bool writeString(const QString &file, const QString &section, const QString &key,
-                 const QString &value)
-{
-    const QString native = paths::toNative(file);
-    const QFileInfo info(native);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        return false;
-    QByteArray bytes;
-    if (info.exists()) {
-        QFile f(native);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        bytes = f.readAll();
-    }
+namespace {
 
+// One entry set in the file's bytes, by writeString's rules.
+void setEntry(QByteArray &bytes, const QString &section, const QString &key, const QString &value)
+{
     const Parsed p = parse(bytes);
     const Found found = find(p, section, key);
     const QStringView newKey = trimBlanks(key);
@@ -195,7 +185,33 @@ bool writeString(const QString &file, const QString &section, const QString &key
         bytes.append(toCodePage(u'[' + trimBlanks(section).toString() + u']') + "\r\n");
         bytes.append(toCodePage(newKey.toString() + u'=' + value) + "\r\n");
     }
+}
+
+} // namespace
+
+bool writeStrings(
+    const QString &file, const QString &section, const QList<std::pair<QString, QString>> &entries)
+{
+    const QString native = paths::toNative(file);
+    const QFileInfo info(native);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return false;
+    QByteArray bytes;
+    if (info.exists()) {
+        QFile f(native);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        bytes = f.readAll();
+    }
+    for (const auto &[key, value] : entries)
+        setEntry(bytes, section, key, value);
     return writeFileAtomically(native, bytes);
+}
+
+bool writeString(
+    const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    return writeStrings(file, section, { { key, value } });
 }
 
 } // namespace profile

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 #include <memory>
 
@@ -40,6 +43,10 @@ private:
 // False when the folder is missing or the file cannot be written.
 bool writeString(const QString &file, const QString &section, const QString &key,
                  const QString &value);
+// Several entries of one section in one rewrite, each by writeString's rules and in the given
+// order; the file is replaced once, or not at all.
+bool writeStrings(
+    const QString &file, const QString &section, const QList<std::pair<QString, QString>> &entries);
 
 } // namespace profile
 } // namespace platform

@@ -2,6 +2,7 @@
 // the on-air graphics, with the movies, pictures and timers the console drives by name.
 #include "playout/frmPlay.h"
 
+#include "core/store.h"
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "playout/output_stand_ins.h"
@@ -23,6 +24,8 @@ void frmPlay::buildConsoleGraphics()
     picWeatherBox = hidden(new QLabel, "picWeatherBox");
     PicMovieName = hidden(new QLabel, "PicMovieName");
     m_graphics->weatherBox = picWeatherBox;
+    picFLCContainer = hidden(new QWidget, "picFLCContainer");
+    picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
     shockcricketscore
         = named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore"));
     shockPoll = named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll"));

@@ -117,6 +117,9 @@ public:
     QTimer *tmrCricketScoreswf = nullptr;
     QTimer *tmrPOLL = nullptr;
     QTimer *tmrPollswf = nullptr;
+    // The FLC advertisement strip, a window above the player at the scroll position; the
+    // settings window moves it when the scroll top changes.
+    QWidget *picFLCContainer = nullptr;
 
 public slots:
     void Form_Load();

@@ -4,6 +4,7 @@
 #include "core/edition.h"
 #include "core/logo_settings.h"
 #include "core/overlay_layers.h"
+#include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -120,15 +121,13 @@ bool SessionLog::writeFooter()
 
 QString SessionLog::numberField(int64_t value)
 {
-    const QString digits = QString::number(value);
-    return (value < 0 ? digits : u' ' + digits) + u' ';
+    return numberFileField(value);
 }
 
 bool SessionLog::writeNumberFile(const char *name, int64_t value, bool &failed)
 {
     QString error;
-    const bool ok = platform::writeFileAtomically(platform::paths::toNative(dataFile(name)),
-        platform::toCodePage(numberField(value) + QStringLiteral("\r\n")), &error);
+    const bool ok = ::writeNumberFile(dataFile(name), value, &error);
     if (!ok && !failed)
         debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
     failed = !ok;

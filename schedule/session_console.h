@@ -38,7 +38,6 @@ public:
     void LoadSchedulePanel() override;
     void Form_Load() override;
     void LoadChromaPanel() override;
-    void LoadOnlineVars() override;
     DaySchedule *schedule() override { return &m_schedule; }
     void mnuPlayNS() override;
     void mnuRemovePlayNS() override;
@@ -53,6 +52,8 @@ public:
     OnAirPanels &panels() { return *m_panels; }
 
 public slots:
+    // Also the settings window's, after its Save changed ShowCrawlers.
+    void LoadOnlineVars() override;
     void cmdStartPlaylist_Click();
     void cmdStartLive_Click();
     void cmdStopSession_Click();

@@ -159,6 +159,8 @@ Output::Output(QObject *outputPlayer)
     shockSWFBanner->setObjectName(QStringLiteral("shockSWFBanner"));
     PicShockwaveTimeBox = child(new QWidget, "PicShockwaveTimeBox");
     picWeatherBox = child(new QWidget, "picWeatherBox");
+    picFLCContainer = child(new QWidget, "picFLCContainer");
+    picFLCContainer->hide();
     picWeatherBox->hide();
     // The breaking-news and Now-text boxes, sized so their sizes show in what is laid.
     child(new QWidget, "picBN")->hide();
@@ -198,7 +200,20 @@ RECORD(HideChannelLogozForAds)
 RECORD(EnableLogos)
 RECORD(HideTimeBoxNow)
 RECORD(ShowTimeBoxNow)
-RECORD(showMagicBarsNow)
+void Output::showMagicBarsNow()
+{
+    magicBarsShowing = 1;
+    record(QStringLiteral("showMagicBarsNow"));
+}
+void Output::HideMagicBars()
+{
+    magicBarsShowing = 0;
+    record(QStringLiteral("HideMagicBars"));
+}
+int Output::MagicBarsAreShowing()
+{
+    return magicBarsShowing;
+}
 RECORD(RefreshInfoLines)
 RECORD(SkeySPressed)
 RECORD(LoadScala)

@@ -108,6 +108,9 @@ public:
     bool BreakingNewsShowing = false;
     short HideLogo1 = 0, HideLogo2 = 0, HideLogo3 = 0, HideLogo4 = 0;
     QString LogoFilePath1, LogoFilePath2, LogoFilePath3, LogoFilePath4;
+    // What MagicBarsAreShowing answers; showMagicBarsNow and HideMagicBars set it.
+    int magicBarsShowing = 0;
+    QWidget *picFLCContainer;
     // What DeleteTopVideo answers: false when the running list could not be rewritten.
     bool topVideoDeleted = true;
 
@@ -135,6 +138,8 @@ public slots:
     void ShowTimeBoxNow();
     void ShowBreakingNews(int Bshow);
     void showMagicBarsNow();
+    void HideMagicBars();
+    int MagicBarsAreShowing();
     void RefreshInfoLines();
     void tmrFlashNews_START(int Index);
     void SkeySPressed();

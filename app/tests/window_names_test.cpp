@@ -41,8 +41,9 @@ const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores",
     "frmMakeAdLine",
-    "frmNewsRelevant", "frmOrbiloLogin", "frmPref",
+    "frmNewsRelevant", "frmOrbiloLogin",
     "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
+    "frmViewFLC", "frmShowSWF", "frmJovakLogin",
     "frmTV",
     // The ad designer's pickers; the picture picker's stand-in registers itself on first use.
     "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",

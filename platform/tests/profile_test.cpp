@@ -274,6 +274,27 @@ TEST(Profile, WriteCreatesFileButNotFolder)
               QStringList{"Poll.ini"});
 }
 
+TEST(Profile, WriteStringsReplacesInPlaceAndAppendsInOrderInOneRewrite)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Station.ini");
+    writePlain(
+        ini, "; keep\r\n[General]\r\n showcrawlers = 1\r\nOther=x \r\n\r\n[Logos]\r\nA=1\r\n");
+    ASSERT_TRUE(platform::profile::writeStrings(ini, "General",
+        { { "Zeta", "1" }, { "ShowCrawlers", "0" }, { "Alpha", "2" }, { "zeta", "3" } }));
+    // A key given twice ends with its last value where it was first put.
+    EXPECT_EQ(readAll(ini),
+        "; keep\r\n[General]\r\nshowcrawlers=0\r\nOther=x \r\nZeta=3\r\n"
+        "Alpha=2\r\n\r\n[Logos]\r\nA=1\r\n");
+
+    // Nothing lands when the file cannot be replaced.
+    EXPECT_FALSE(
+        platform::profile::writeStrings(dir.filePath("gone/x.ini"), "General", { { "k", "v" } }));
+    const QString blocked = dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    EXPECT_FALSE(platform::profile::writeStrings(blocked, "General", { { "k", "v" } }));
+}
+
 TEST(Profile, StoredPathRoundTripsCodePageText)
 {
     testing_support::TestRoot root;
