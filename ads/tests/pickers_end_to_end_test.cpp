@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -131,11 +132,15 @@ TEST_F(PickersEndToEnd, AnAdMadeWithThePickersIsSavedAndReopened)
     EXPECT_EQ(saved->lines.value(0), "Spring sale");
     EXPECT_EQ(d->ShockwaveFlash1->GetVariable("txtline1"), "Spring sale");
 
-    // The movie's text is on the canvas where the row put the Flash control.
+    // The movie's text is on the canvas where the row put the Flash control, below the text.
+    d->Slider3->setValue(100);
+    d->cmdPreview->click();
     d->ShockwaveFlash1->setPlaying(false);
     const QImage canvas = d->CrwBox2003->grab().toImage();
     const QRect flash = d->ShockwaveFlash1->geometry();
     ASSERT_TRUE(d->ShockwaveFlash1->isVisibleTo(d));
+    ASSERT_EQ(flash.top(), 100);
+    EXPECT_FALSE(hasWhite(canvas, QRect(0, 60, flash.width(), 30)));
     EXPECT_TRUE(hasWhite(
         canvas, QRect(flash.topLeft(), QSize(flash.width(), 14)).intersected(canvas.rect())));
 

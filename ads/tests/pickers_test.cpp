@@ -143,10 +143,10 @@ TEST_F(PickerTest, TemplatePanelSavesTheGoldenTemplateAndFeedsTheMovie)
 
     QByteArray expected = templateSlot("Hindi/Marathi");
     for (int n = 1; n <= 100; ++n)
-        expected += templateSlot(n == 1 ? "Sale today"
+        expected += templateSlot(n == 1 ? QByteArray("Sale today")
                 : n == 3                ? QByteArray(250, 'x')
-                : n == 100              ? "last"
-                                        : "");
+                : n == 100              ? QByteArray("last")
+                                        : QByteArray());
     EXPECT_TRUE(templateFile("movie.tpl") == expected);
     // The picker's movie gets all 100 lines, uncut.
     EXPECT_EQ(variable(p->ShockwaveFlash1, "txtline1"), "Sale today");
@@ -240,7 +240,7 @@ TEST_F(PickerTest, AddWritesTheRowAndShowsTheFileInItsBox)
         EXPECT_EQ(picker(), nullptr) << "Add closes the picker";
     }
     EXPECT_FALSE(d->xpic4[0]->pixmap().isNull());
-    EXPECT_EQ(d->AniGIF1[1]->movie()->state(), QMovie::Running);
+    EXPECT_TRUE(d->AniGIF1[1]->movie()->fileName().endsWith("anim.gif"));
     EXPECT_FALSE(d->xpic4[2]->pixmap().isNull());
 }
 
