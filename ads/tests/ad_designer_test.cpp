@@ -1,3 +1,4 @@
+#include "ad_media.h"
 #include "ads/ad_definition.h"
 #include "ads/ad_file_record.h"
 #include "ads/ad_graphic_rows.h"
@@ -7,7 +8,6 @@
 #include "ads/ad_text_scroll.h"
 #include "ads/frmMakeAds.h"
 #include "ads_fixture.h"
-#include "ad_media.h"
 #include "platform/back_color.h"
 #include "platform/change_label.h"
 #include "platform/flash_player.h"
@@ -27,7 +27,6 @@
 #include <QTimer>
 
 #include <functional>
-
 
 class AdDesignerTest : public AdsWindowTest {
 protected:
