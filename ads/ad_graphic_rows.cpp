@@ -4,7 +4,6 @@
 #include "ads/frmMakeAds.h"
 #include "ads/group_cells.h"
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/windows.h"
 
@@ -89,7 +88,7 @@ void AdGraphicRows::P1_Click(int index)
         return;
     store().GraphicPickerBox = int16_t(index);
     w.Check1[index]->setChecked(true);
-    PlaceholderWindow::showWindow(QStringLiteral("frmSelectAdPath"));
+    showGraphicPicker();
 }
 
 void AdGraphicRows::MSFlexGrid1_Click()
@@ -118,7 +117,7 @@ void AdGraphicRows::CmdEdit_Click()
     s.GraphicPickerLoading = -1;
     s.GraphicPickerEdit = -1;
     s.GraphicPickerBox = int16_t(row - 1);
-    PlaceholderWindow::showWindow(QStringLiteral("frmSelectAdPath"));
+    showGraphicPicker();
 }
 
 void AdGraphicRows::MSFlexGrid1_KeyDown(int KeyCode)
@@ -135,10 +134,28 @@ void AdGraphicRows::MSFlexGrid1_KeyDown(int KeyCode)
             box->setChecked(false);
         return;
     }
-    const int box = whole(group_cells::text(w.MSFlexGrid1, row, 0)) - 1;
+    // The Position names the box: a Sequence no longer does after a remove and a re-add.
+    const int box = whole(group_cells::text(w.MSFlexGrid1, row, 1));
     w.MSFlexGrid1->removeRow(row);
     if (box >= 0 && box <= 2)
         w.Check1[box]->setChecked(false);
+}
+
+void AdGraphicRows::AniGIF1_Click(int index)
+{
+    if (index < 0 || index > 2 || index + 1 >= w.MSFlexGrid1->rowCount())
+        return;
+    group_cells::setCurrent(w.MSFlexGrid1, index + 1, 0);
+    MSFlexGrid1_DblClick();
+}
+
+void AdGraphicRows::showGraphicPicker()
+{
+    // Every opening loads afresh from the request just set.
+    const QString name = QStringLiteral("frmSelectAdPath");
+    platform::windows::unload(name);
+    if (QWidget *picker = platform::windows::load(name))
+        picker->show();
 }
 
 void AdGraphicRows::cmdDel_Click()
@@ -209,7 +226,7 @@ bool AdGraphicRows::eventFilter(QObject *watched, QEvent *event)
         else if (index >= 0 && (watched == w.P1[index] || watched == w.lblPlacement[index]))
             P1_Click(index);
         else if (index >= 0 && watched == w.AniGIF1[index])
-            emit AniGIF1_Click(index);
+            AniGIF1_Click(index);
     } else if (event->type() == QEvent::KeyPress && watched == w.MSFlexGrid1
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         MSFlexGrid1_KeyDown(46);

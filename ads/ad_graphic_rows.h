@@ -27,9 +27,7 @@ public slots:
     void Label1_Click();
     void Label4_Click();
     void Command9_Click(); // the painter
-
-signals:
-    // A click on an animated box (index 0 to 2).
+    // A click on an animated box (index 0 to 2) edits its row.
     void AniGIF1_Click(int index);
 
 protected:
@@ -37,6 +35,7 @@ protected:
 
 private:
     void swapGraphicRows(int a, int b);
+    void showGraphicPicker();
 
     frmMakeAds &w;
 };

@@ -198,7 +198,7 @@ void AdMatter::Command8_Click()
     SettingsStore &s = store();
     s.LogoPickerMode = QStringLiteral("GRTF");
     s.LogoPickerTarget = w.Label17;
-    PlaceholderWindow::showWindow(QStringLiteral("frmSelectLogo"));
+    showPicker(QStringLiteral("frmSelectLogo"));
 }
 
 bool AdMatter::CopyIMG2RTF()
@@ -245,7 +245,7 @@ void AdMatter::chkUseJPGSCROLL_Click()
 
 void AdMatter::cmdSelectJPGSCROLL_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmSelectJPGSCROLL"));
+    showPicker(QStringLiteral("frmSelectJPGSCROLL"));
 }
 
 void AdMatter::Command4_Click()

@@ -78,7 +78,7 @@ bool AdPreview::ShowPNG(const QString &path)
     try {
         int32_t width = -1;
         int32_t height = -1;
-        const QImage picture = LoadPictureGDIPlus(path, width, height, 0, 0);
+        const QImage picture = LoadPictureGDIPlus(path, width, height, 16777215, 0);
         w.picPng->setPixmap(QPixmap::fromImage(picture));
         w.picPng->resize(picture.size());
         return true;

@@ -4,7 +4,6 @@
 #include "ads/designer_canvas.h"
 #include "ads/frmMakeAds.h"
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/paths.h"
@@ -89,7 +88,7 @@ void AdTextScroll::StartJpgScroll()
     const QString name = platform::trimBlanks(w.lblJPGSCROLL->text()).toString();
     if (name.isEmpty()) {
         ShowMsg(QStringLiteral("Please select the JPF File for scrolling..."));
-        PlaceholderWindow::showWindow(QStringLiteral("frmSelectJPGSCROLL"));
+        showPicker(QStringLiteral("frmSelectJPGSCROLL"));
         return;
     }
     QPixmap picture;

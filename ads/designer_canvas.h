@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/value_rules.h"
+#include "platform/windows.h"
 
 #include <QString>
 #include <QWidget>
@@ -53,6 +54,13 @@ inline void setWidth(QWidget *w, int width)
 inline void setHeight(QWidget *w, int height)
 {
     w->resize(w->width(), std::max(height, 0));
+}
+
+// Shows a picker the designer asks, loading it when it is not loaded.
+inline void showPicker(const QString &name)
+{
+    if (QWidget *picker = platform::windows::load(name))
+        picker->show();
 }
 
 } // namespace designer

@@ -7,7 +7,6 @@
 #include "ads/group_check.h"
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -59,10 +58,12 @@ const ColumnLayout kColumns[GroupColumn::Count] = {
 
 const QString kDisabledDate = QStringLiteral("31-Dec-2000");
 
+const QString kInvalidName = QStringLiteral(
+    "Invalid file name... please type a name without \\ or / that is not only dots");
+
 void showInvalidName()
 {
-    ShowMsg(QStringLiteral("Invalid file name... please type a name without \\ or / that is "
-                           "not only dots"));
+    ShowMsg(kInvalidName);
 }
 
 template <typename T>
@@ -419,7 +420,8 @@ void frmMakeScript::Command1_Click()
 
 void frmMakeScript::Command2_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmMakeAdLine"));
+    if (QWidget *dialog = platform::windows::load(QStringLiteral("frmMakeAdLine")))
+        dialog->show();
 }
 
 void frmMakeScript::Command9_Click()
@@ -520,22 +522,27 @@ void frmMakeScript::GA4()
     File1->Refresh();
 }
 
+QString newAdNameRefusal(const QString &textFileName, const QString &adName)
+{
+    const QString folder = store().DataFolder + QStringLiteral("\\ads\\");
+    const QString definition = adName + QStringLiteral(".ad");
+    if (!platform::isSafeFileName(definition) || !platform::isSafeFileName(textFileName))
+        return kInvalidName;
+    // A new ad overwrites neither a text file nor a definition.
+    if (platform::paths::isFile(folder + textFileName)
+        || platform::paths::isFile(folder + definition))
+        return QStringLiteral("Ad file by that name already exists... please try again with a "
+                              "different Ad filename");
+    return {};
+}
+
 void frmMakeScript::GoaheadNF(const QString &, const QString &adName)
 {
     if (adName.isEmpty())
         return;
     SettingsStore &s = store();
-    const QString folder = s.DataFolder + QStringLiteral("\\ads\\");
-    const QString definition = adName + QStringLiteral(".ad");
-    if (!platform::isSafeFileName(definition) || !platform::isSafeFileName(s.AdTextFileName)) {
-        showInvalidName();
-        return;
-    }
-    // A new ad overwrites neither a text file nor a definition.
-    if (platform::paths::isFile(folder + s.AdTextFileName)
-        || platform::paths::isFile(folder + definition)) {
-        ShowMsg(QStringLiteral("Ad file by that name already exists... please try again with a "
-                               "different Ad filename"));
+    if (const QString refusal = newAdNameRefusal(s.AdTextFileName, adName); !refusal.isEmpty()) {
+        ShowMsg(refusal);
         return;
     }
     AdDesigner *designer = adDesigner();

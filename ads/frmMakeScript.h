@@ -149,3 +149,7 @@ private:
     RowBuffer m_buffer;
     QString m_exportName;
 };
+
+// Why a new ad may not take the name (the message to show), or empty: a name that is not a
+// plain file name, or whose text file or definition is already in the ads folder.
+QString newAdNameRefusal(const QString &textFileName, const QString &adName);

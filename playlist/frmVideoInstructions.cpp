@@ -8,7 +8,6 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
-#include "playlist/logo_picker_stand_in.h"
 #include "playlist/small_window.h"
 #include "playlist/working_window.h"
 
@@ -176,7 +175,6 @@ void frmVideoInstructions::cmdSelFile_Click(int index)
     SettingsStore &s = store();
     s.LogoPickerMode = QStringLiteral("VINSTR");
     s.LogoPickerTarget = lblLogoFile[size_t(index)];
-    ensureLogoPickerRegistered();
     if (QWidget *picker = platform::windows::load(QStringLiteral("frmSelectLogo")))
         picker->show();
 }

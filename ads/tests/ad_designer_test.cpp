@@ -1,3 +1,4 @@
+#include "ad_media.h"
 #include "ads/ad_definition.h"
 #include "ads/ad_file_record.h"
 #include "ads/ad_graphic_rows.h"
@@ -7,7 +8,6 @@
 #include "ads/ad_text_scroll.h"
 #include "ads/frmMakeAds.h"
 #include "ads_fixture.h"
-#include "core/placeholder_window.h"
 #include "platform/back_color.h"
 #include "platform/change_label.h"
 #include "platform/flash_player.h"
@@ -28,45 +28,6 @@
 
 #include <functional>
 
-namespace {
-
-// A 1 x 1 red GIF.
-const QByteArray kGif = QByteArray::fromHex(
-    "47494638396101000100800000ff000000000021f90400000000002c00000000010001000002024401003b");
-
-// A plain SWF header: 720 x 90 stage, 25 frames a second, `frames` frames.
-QByteArray swfMovie(int frames)
-{
-    // RECT of 15-bit fields: 0, 14400, 0, 1800 twips.
-    QByteArray body(9, '\0');
-    int bit = 0;
-    const auto put = [&](uint32_t v, int n) {
-        for (int i = n - 1; i >= 0; --i, ++bit)
-            if ((v >> i) & 1u)
-                body[bit / 8] = char(body[bit / 8] | (0x80 >> (bit % 8)));
-    };
-    put(15, 5);
-    for (uint32_t v : { 0u, 14400u, 0u, 1800u })
-        put(v, 15);
-    body.append(char(0)).append(char(25)).append(char(frames & 0xff)).append(char(frames >> 8));
-    QByteArray out("FWS\x09", 4);
-    out.append(QByteArray(4, '\0'));
-    return out + body + QByteArray(16, '\0');
-}
-
-QByteArray picture(const char *format, QColor colour, QSize size = QSize(40, 30))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-} // namespace
-
 class AdDesignerTest : public AdsWindowTest {
 protected:
     void SetUp() override
@@ -81,9 +42,6 @@ protected:
         s.IniPath = s.DataFolder + QStringLiteral("\\keldra.ini");
         s.FontNames = { "Arial", "Liberation Serif", "" };
         s.FontCount = 2;
-        PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectAdPath"));
-        PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectJPGSCROLL"));
-        PlaceholderWindow::ensureRegistered(QStringLiteral("frmSelectLogo"));
     }
 
     void TearDown() override

@@ -40,13 +40,10 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores",
-    "frmMakeAdLine",
     "frmNewsRelevant", "frmOrbiloLogin",
     "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
     "frmViewFLC", "frmShowSWF", "frmJovakLogin",
     "frmTV",
-    // The ad designer's pickers; the picture picker's stand-in registers itself on first use.
-    "frmSelectAdPath", "frmSelectJPGSCROLL", "frmSelectLogo",
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
     // The output window: the on-air graphics.

@@ -3,7 +3,6 @@
 #include "core/store.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmVideoInstructions.h"
-#include "playlist/logo_picker_stand_in.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -135,39 +134,19 @@ TEST_F(InstructionsTest, OkWritesKeepsOtherKeysAndMarksTheRowResetUndoes)
     EXPECT_TRUE(root.readFile(kIni).contains("IC=\r\n"));
 }
 
-TEST_F(InstructionsTest, ExitWritesNothingAndTheLogoPickerFillsTheLabel)
+TEST_F(InstructionsTest, ExitWritesNothingAndTheDotsButtonAsksTheLogoPicker)
 {
-    root.writeFile("C:\\Kelvane\\Data\\logo.bmp", "x");
-    root.writeFile("C:\\Kelvane\\Data\\notes.txt", "x");
     frmMovieData *w = nullptr;
     frmVideoInstructions *d = openOnRow(w);
     ASSERT_NE(d, nullptr);
+    // The picker itself is an ad-making window; its answers are tested there.
     d->cmdSelFile[1]->click();
     EXPECT_EQ(store().LogoPickerMode, "VINSTR");
     EXPECT_EQ(store().LogoPickerTarget.data(), d->lblLogoFile[1]);
-    auto *picker = qobject_cast<LogoPickerStandIn *>(platform::windows::find("frmSelectLogo"));
-    ASSERT_NE(picker, nullptr);
-    ASSERT_EQ(picker->File1->count(), 1);
-    d->lblLogoFile[1]->setText("old.bmp");
-    picker->File1->setCurrentRow(-1);
-    picker->cmdOK->click(); // nothing chosen: the label empties, the picker stays
-    EXPECT_EQ(d->lblLogoFile[1]->text(), "");
-    EXPECT_TRUE(picker->isVisible());
-    picker->File1->setCurrentRow(0);
-    picker->cmdOK->click();
-    EXPECT_EQ(d->lblLogoFile[1]->text(), "logo.bmp");
 
     d->Command2->click();
     EXPECT_FALSE(QFile::exists(root.native(kIni)));
     EXPECT_EQ(grid_cells::text(w->FlexG, 1, PlaylistColumn::Inst), "");
-}
-
-TEST_F(InstructionsTest, PickerWithoutADataFolderSaysSo)
-{
-    store().DataFolder = QStringLiteral("C:\\Nowhere");
-    ensureLogoPickerRegistered();
-    ASSERT_NE(platform::windows::load("frmSelectLogo"), nullptr);
-    EXPECT_EQ(messages.texts(), QStringList { "Error loading Banner Ads" });
 }
 
 } // namespace
