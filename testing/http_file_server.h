@@ -2,9 +2,9 @@
 
 #include <QString>
 
+#include "testing/loopback_server.h"
+
 #include <atomic>
-#include <memory>
-#include <thread>
 
 namespace testing_support {
 
@@ -14,25 +14,20 @@ namespace testing_support {
 class HttpFileServer {
 public:
     explicit HttpFileServer(const QString &nativePath);
-    ~HttpFileServer();
     HttpFileServer(const HttpFileServer &) = delete;
     HttpFileServer &operator=(const HttpFileServer &) = delete;
 
-    bool listening() const { return m_socket >= 0; }
+    bool listening() const { return m_server.listening(); }
     // "http://127.0.0.1:PORT/NAME".
     QString url(const QString &name) const;
     int requests() const { return m_requests.load(); }
 
 private:
-    void serve();
-    void answer(int connection);
+    void answer(int connection, const QByteArray &request);
 
     QString m_path;
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop { false };
     std::atomic<int> m_requests { 0 };
-    std::thread m_thread;
+    LoopbackServer m_server;
 };
 
 } // namespace testing_support

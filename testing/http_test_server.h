@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
+#include "testing/loopback_server.h"
+
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace testing_support {
 
@@ -26,12 +26,11 @@ public:
     };
 
     HttpTestServer();
-    ~HttpTestServer();
     HttpTestServer(const HttpTestServer &) = delete;
     HttpTestServer &operator=(const HttpTestServer &) = delete;
 
-    bool listening() const { return m_socket >= 0; }
-    int port() const { return m_port; }
+    bool listening() const { return m_server.listening(); }
+    int port() const { return m_server.port(); }
     // "127.0.0.1:PORT".
     QString host() const;
 
@@ -40,16 +39,12 @@ public:
     QStringList requestLines() const;
 
 private:
-    void serve();
-    void answer(int connection);
+    void answer(int connection, const QByteArray &request);
 
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop { false };
     mutable std::mutex m_mutex;
     Answer m_answer;
     QStringList m_lines;
-    std::thread m_thread;
+    LoopbackServer m_server;
 };
 
 } // namespace testing_support
