@@ -17,146 +17,31 @@
 #include "player/output_graph.h"
 #include "player/playback_graph.h"
 
+#include "cpu_measure.h"
 #include "on_air_scene.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <gst/gst.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace bench;
 using Clock = std::chrono::steady_clock;
 
 // Played before the measured window: the graph prerolls, the caches and pools fill.
 constexpr int kWarmupMs = 2000;
-
-double processCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU seconds of each live thread, by thread id, with its name.
-struct ThreadTimes {
-    std::map<std::string, std::pair<std::string, double>> byId;
-};
-
-ThreadTimes threadTimes()
-{
-    ThreadTimes times;
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    const QStringList tasks
-        = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &tid : tasks) {
-        std::ifstream stat("/proc/self/task/" + tid.toStdString() + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        const size_t open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        const std::string name = line.substr(open + 1, close - open - 1);
-        // After the name: state is field 3, utime field 14, stime field 15.
-        std::vector<std::string> fields;
-        size_t at = close + 2;
-        while (at < line.size() && fields.size() < 13) {
-            const size_t space = line.find(' ', at);
-            fields.push_back(line.substr(at, space - at));
-            at = space == std::string::npos ? line.size() : space + 1;
-        }
-        if (fields.size() < 13)
-            continue;
-        const double cpu = (std::stod(fields[11]) + std::stod(fields[12])) / tick;
-        times.byId[tid.toStdString()] = {name, cpu};
-    }
-    return times;
-}
-
-void printThreadTimes(const ThreadTimes &before, const ThreadTimes &after, double seconds)
-{
-    std::map<std::string, std::pair<double, int>> byName;
-    for (const auto &[tid, entry] : after.byId) {
-        const auto old = before.byId.find(tid);
-        const double spent = entry.second - (old == before.byId.end() ? 0.0 : old->second.second);
-        auto &sum = byName[entry.first];
-        sum.first += spent;
-        ++sum.second;
-    }
-    std::vector<std::pair<double, std::string>> rows;
-    for (const auto &[name, sum] : byName) {
-        if (sum.first > 0)
-            rows.push_back({sum.first, name + " (" + std::to_string(sum.second) + ")"});
-    }
-    std::sort(rows.rbegin(), rows.rend());
-    for (const auto &[spent, name] : rows)
-        std::printf("    %-28s %.3f CPU s/s\n", name.c_str(), spent / seconds);
-}
-
-void runEventsFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool runPipeline(const QByteArray &description, int timeoutS)
-{
-    GError *error = nullptr;
-    GstElement *pipeline = gst_parse_launch(description.constData(), &error);
-    if (!pipeline) {
-        std::printf("pipeline does not build: %s\n", error ? error->message : "?");
-        g_clear_error(&error);
-        return false;
-    }
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus *bus = gst_element_get_bus(pipeline);
-    GstMessage *m = gst_bus_timed_pop_filtered(bus, GstClockTime(timeoutS) * GST_SECOND,
-        GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool ok = m && GST_MESSAGE_TYPE(m) == GST_MESSAGE_EOS;
-    if (m)
-        gst_message_unref(m);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return ok;
-}
-
-// A 1080p25 H.264 clip with AAC sound: moving colour bars at a broadcast bit rate, 8-bit 4:2:0
-// as broadcast clips are (the encoder would otherwise keep the source's 4:4:4).
-bool makeClip(const QString &path, int seconds)
-{
-    const int frames = seconds * 25;
-    const int blocks = seconds * 48000 / 1024;
-    const QByteArray description = "videotestsrc num-buffers=" + QByteArray::number(frames)
-        + " pattern=smpte horizontal-speed=4 ! "
-          "video/x-raw,width=1920,height=1080,framerate=25/1 ! videoconvert ! "
-          "video/x-raw,format=I420 ! x264enc speed-preset=veryfast bitrate=8000 key-int-max=50 ! h264parse ! "
-          "mp4mux name=mux ! filesink location=\""
-        + path.toUtf8() + "\" audiotestsrc num-buffers=" + QByteArray::number(blocks)
-        + " samplesperbuffer=1024 ! audio/x-raw,rate=48000,channels=2 ! audioconvert ! "
-          "avenc_aac ! aacparse ! mux.";
-    return runPipeline(description, 300);
-}
 
 struct Result {
     double cpuPerSecond = 0;
@@ -286,15 +171,6 @@ Result runFloor(const QString &clip, const Options &options)
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
     return r;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Case {

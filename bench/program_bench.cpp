@@ -1,0 +1,244 @@
+// The whole program as a station runs it, against GStreamer decoding the same clip. A station
+// root is set up as the installer does, with the direct start, a 1080p output and a playlist of
+// one 1080p25 H.264 clip; the program starts headless without a sound device, and its CPU time
+// per second over a steady stretch is compared with the decoding floor (decodebin, videoconvert
+// to BGRA, fakesink in real time). Run by hand.
+//
+//   program_bench [--seconds N] [--warmup N] [--rounds N] [--case none|onair|sd]
+//                 [--only program|floor] [--threads] [--clip PATH] [--program PATH]
+//
+// Cases: "none" has no graphics configured (the output window's load still gives the main
+// video its deinterlace and each item its key reset); "onair" switches the station's on-air
+// graphics on (scrolls, time box, magic bars, news bar, movie name); "sd" is a 720x576 output
+// playing a 720x576p25 clip. --threads prints each thread's share, --clip keeps the 1080p clip
+// at PATH. The last line is the "none" case, medians over the rounds.
+#include "cpu_measure.h"
+
+#include "core/playlist_record.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gst/gst.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+struct Options {
+    int seconds = 20;
+    int warmup = 10;
+    int rounds = 1;
+    bool program = true;
+    bool floor = true;
+    std::vector<std::string> cases { "none", "onair", "sd" };
+    bool threads = false;
+    QString clip;
+    QString executable = QStringLiteral(KELVANE_PROGRAM);
+};
+
+struct Case {
+    std::string name;
+    bool onAir = false;
+    bool sd = false;
+    std::vector<double> program, floor, ratio;
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A fresh station: the installer's set-up, then the edition's settings, the output size and a
+// playlist of the clip, long enough that one item plays through the whole measurement.
+bool prepareStation(const QString &root, const QString &clip, const Case &c)
+{
+    QProcess setup;
+    setup.start(QStringLiteral("bash"),
+        { QStringLiteral(KELVANE_SOURCE_DIR "/scripts/setup-station"), QStringLiteral("--root"),
+            root, QStringLiteral("--product"), QStringLiteral("Keldra3") });
+    if (!setup.waitForFinished(60000) || setup.exitCode() != 0) {
+        std::printf("setup-station failed: %s\n", setup.readAllStandardError().constData());
+        return false;
+    }
+    const QString drive = root + QStringLiteral("/drives/C");
+    QByteArray settings
+        = "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n";
+    if (c.onAir)
+        settings += "ShowCrawlers=1\r\nShowTimeBox=1\r\nShowMagicBars=1\r\nShowNewsbar1=1\r\n"
+                    "ShowMovieNameCont=1\r\n";
+    if (!writeFile(drive + QStringLiteral("/Keldra3/keldra.ini"), settings)
+        || !writeFile(drive + QStringLiteral("/Kelvane/Resolution.ini"),
+            c.sd ? "[General]\r\nResolution=720\r\n" : "[General]\r\nResolution=1920\r\n"))
+        return false;
+    const QString name = QFileInfo(clip).fileName();
+    const QString inMovies = drive + QStringLiteral("/Keldra3/Media/Movies/") + name;
+    QFile::remove(inMovies);
+    if (!QFile::link(QFileInfo(clip).absoluteFilePath(), inMovies))
+        return false;
+    const QString oldRoot = platform::paths::root();
+    platform::paths::setRoot(root);
+    PlaylistRecord row;
+    row.File = name;
+    row.CAT = 1;
+    row.Duration = 600;
+    row.Time = QStringLiteral("17/12/2026 10:00:00");
+    const bool written = writePlaylistFile(QStringLiteral("C:\\Keldra3\\PlayList.Ref"), { row });
+    platform::paths::setRoot(oldRoot);
+    return written;
+}
+
+// CPU seconds per second of the program after the warm-up; 0 when it did not run through.
+double runProgram(const Options &o, const QString &clip, const Case &c)
+{
+    QTemporaryDir root;
+    if (!prepareStation(root.path(), clip, c)) {
+        std::printf("the station cannot be prepared\n");
+        return 0;
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KELVANE_NO_SOUND"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KELVANE_AUTO_ANSWER"), QStringLiteral("1"));
+    const QString messages = root.filePath(QStringLiteral("messages.txt"));
+    env.insert(QStringLiteral("KELVANE_MESSAGE_LOG"), messages);
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(o.executable,
+        { QStringLiteral("--root"), root.path(), QStringLiteral("--product"),
+            QStringLiteral("Keldra3") });
+    if (!program.waitForStarted(10000)) {
+        std::printf("%s does not start\n", qPrintable(o.executable));
+        return 0;
+    }
+    const pid_t pid = pid_t(program.processId());
+    runEventsFor(o.warmup * 1000);
+    const ThreadTimes before = o.threads ? threadTimes(pid) : ThreadTimes();
+    const double cpuBefore = processCpuSeconds(pid);
+    const auto start = std::chrono::steady_clock::now();
+    runEventsFor(o.seconds * 1000);
+    const double cpuAfter = processCpuSeconds(pid);
+    const double wall
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const ThreadTimes after = o.threads ? threadTimes(pid) : ThreadTimes();
+    const bool ran = program.state() == QProcess::Running && cpuBefore >= 0 && cpuAfter >= 0;
+    ::kill(pid, SIGTERM);
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    QFile log(messages);
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                std::printf("    message: %s\n", line.trimmed().constData());
+        }
+    }
+    if (!ran) {
+        std::printf("the program stopped during the measurement\n");
+        return 0;
+    }
+    if (o.threads)
+        printThreadTimes(before, after, wall);
+    return (cpuAfter - cpuBefore) / wall;
+}
+
+Options parse(int argc, char **argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--seconds" && more)
+            o.seconds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--warmup" && more)
+            o.warmup = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--rounds" && more)
+            o.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--only" && more) {
+            const std::string side = argv[++i];
+            o.program = side == "program";
+            o.floor = side == "floor";
+        } else if (a == "--case" && more)
+            o.cases = { argv[++i] };
+        else if (a == "--clip" && more)
+            o.clip = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--program" && more)
+            o.executable = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--threads")
+            o.threads = true;
+        else
+            std::printf("unknown argument %s\n", a.c_str());
+    }
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    gst_init(&argc, &argv);
+    const Options o = parse(argc, argv);
+
+    QTemporaryDir dir;
+    const int clipSeconds = o.seconds + o.warmup + 20;
+    const QString hd
+        = o.clip.isEmpty() ? dir.filePath(QStringLiteral("program1080p25.mp4")) : o.clip;
+    const QString sd = dir.filePath(QStringLiteral("program576p25.mp4"));
+    std::vector<Case> cases;
+    for (const std::string &name : o.cases) {
+        if (name != "none" && name != "onair" && name != "sd") {
+            std::printf("unknown case %s\n", name.c_str());
+            return 2;
+        }
+        cases.push_back({ name, name == "onair", name == "sd", {}, {}, {} });
+    }
+    for (const Case &c : cases) {
+        const QString clip = c.sd ? sd : hd;
+        if (!QFileInfo::exists(clip)
+            && !makeClip(clip, clipSeconds, c.sd ? 720 : 1920, c.sd ? 576 : 1080)) {
+            std::printf("the clip cannot be made (x264enc, avenc_aac, mp4mux)\n");
+            return 1;
+        }
+    }
+
+    for (int round = 0; round < o.rounds; ++round) {
+        for (Case &c : cases) {
+            const QString clip = c.sd ? sd : hd;
+            std::printf("%s:\n", c.name.c_str());
+            const double program = o.program ? runProgram(o, clip, c) : 0;
+            const double floor = o.floor ? decodeFloor(clip, 2000, o.seconds, o.threads) : 0;
+            std::printf("%s: program %.3f CPU s/s, decode floor %.3f CPU s/s", c.name.c_str(),
+                program, floor);
+            if (program > 0 && floor > 0) {
+                c.ratio.push_back(program / floor);
+                std::printf(", ratio %.3f", program / floor);
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+            c.program.push_back(program);
+            c.floor.push_back(floor);
+        }
+    }
+    for (auto it = cases.rbegin(); it != cases.rend(); ++it)
+        std::printf(
+            "program %s: %.3f CPU s/s, decode floor %.3f CPU s/s, ratio %.3f (median of %d)\n",
+            it->name.c_str(), median(it->program), median(it->floor), median(it->ratio), o.rounds);
+    return 0;
+}
