@@ -564,7 +564,9 @@ bool Pexor::ensureOutputGraph()
     const bool ok = m_output->buildWithView(
         size.width(), size.height(), m_FramesPerSecond, m_VideoOutput,
         [c](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *previous,
-            const FrameView *view) { c->composeFrame(bgra, stride, w, h, n, previous, view); },
+            const FrameView *view) {
+            return c->composeFrame(bgra, stride, w, h, n, previous, view);
+        },
         this);
     if (!ok)
         debugBox(status::Fail);

@@ -423,6 +423,13 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void applyMa
     }
 }
 
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void opaqueRow(
+    uint32_t *dst, const uint32_t *src, int count)
+{
+    for (int x = 0; x < count; ++x)
+        dst[x] = src[x] | 0xff000000u;
+}
+
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void colourKeyRow(
     uint32_t *dst, const uint32_t *src, int count, int32_t key)
 {
@@ -434,11 +441,27 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void colourK
     }
 }
 
+bool rangeKeysNothing(int32_t low, int32_t high)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (((high >> shift) & 0xff) < ((low >> shift) & 0xff))
+            return true;
+    }
+    return false;
+}
+
 void rangeKeyFrame(const uint8_t *src, int srcStride, uint8_t *dst, int dstStride, int w, int h,
     int32_t low, int32_t high, uint8_t *mask, uint8_t *softRow)
 {
     if (w <= 0 || h <= 0)
         return;
+    if (rangeKeysNothing(low, high)) {
+        // Every mask value is 255, so the key leaves the colours and makes alpha 255.
+        for (int y = 0; y < h; ++y)
+            opaqueRow(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
+                reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);
+        return;
+    }
     for (int y = 0; y < h; ++y)
         keyMaskRow(reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride),
             mask + ptrdiff_t(y) * w, w, low, high);

@@ -22,12 +22,16 @@ void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count);
 // mask[x] = 0 where blue, green and red of pixels[x] all lie within the bytes of low and high
 // (bits 0-7 blue, 8-15 green, 16-23 red), else 255.
 void keyMaskRow(const uint32_t *pixels, uint8_t *mask, int count, int32_t low, int32_t high);
+// True when a channel's high lies below its low: the range keys no pixel.
+bool rangeKeysNothing(int32_t low, int32_t high);
 // soft[x] = the sum of the 3 x 3 neighbourhood of mask[x] on the linear index / 9, where rows
 // are width apart; reads mask[-width - 1] to mask[count + width].
 void softMaskRow(const uint8_t *mask, int width, uint8_t *soft, int count);
 // dst[x] = src[x] with each colour byte c made c * v / 255 and alpha v, v = soft[x]; so 0
 // clears the pixel and 255 makes it opaque as it is.
 void applyMaskRow(uint32_t *dst, const uint32_t *src, const uint8_t *soft, int count);
+// dst = src with alpha 255.
+void opaqueRow(uint32_t *dst, const uint32_t *src, int count);
 // dst[x] = src[x] made opaque, or 0 where its colour is key (0x00RRGGBB; -1 keys nothing).
 void colourKeyRow(uint32_t *dst, const uint32_t *src, int count, int32_t key);
 // The whole key of a w x h frame: the mask of every pixel, its 3 x 3 box average on the linear

@@ -22,6 +22,7 @@ struct Compositor::DrawCache {
     QImage scaled;
     qint64 key = 0;
     QRect source;
+    qint64 made = 0; // counts the scalings, so a frame can tell a new one from the last
 };
 
 namespace {
@@ -126,6 +127,7 @@ void Compositor::setFrameSize(int width, int height)
             m_frame = m_lastFrame = m_cloneFrame = m_band = QImage();
     }
     m_lastFrameValid = m_cloneFrameValid = m_frameKept = false;
+    m_lastOut = nullptr;
     m_builtWidth = m_frame.width();
     m_builtHeight = m_frame.height();
 }
@@ -154,9 +156,10 @@ void Compositor::setMirrorFrameReady(std::function<void()> ready)
     m_mirrorReady = std::move(ready);
 }
 
-void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
+bool Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
                               int64_t frameNumber, const uint8_t *previous, const FrameView *view)
 {
+    bool made = true;
     bool mirrorReady = false;
     PostMessageFn post;
     {
@@ -180,7 +183,7 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
             out.stride = stride;
             out.width = bgra ? std::min(width, m_frame.width()) : 0;
             out.height = bgra ? std::min(height, m_frame.height()) : 0;
-            composeLocked(out, previous, keepClone, keepPreview,
+            made = composeLocked(out, previous, keepClone, keepPreview,
                           view && view->bits && view->width > 0 && view->height > 0 ? view
                                                                                     : nullptr);
             if (keepClone || keepPreview) {
@@ -192,6 +195,7 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
                 mirrorReady = true;
             }
         } else if (view && view->bits) {
+            m_lastOut = nullptr;
             for (int y = 0; y < view->height; ++y)
                 std::fill_n(reinterpret_cast<uint32_t *>(view->bits + ptrdiff_t(y) * view->stride),
                             view->width, 0xff000000u);
@@ -238,6 +242,7 @@ void Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
         if (ready)
             ready();
     }
+    return made;
 }
 
 int64_t Compositor::waitForFrameAfter(int64_t seen, std::chrono::milliseconds cap)
@@ -251,7 +256,24 @@ int64_t Compositor::waitForFrameAfter(int64_t seen, std::chrono::milliseconds ca
     return m_frameCounter.load();
 }
 
-void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
+bool Compositor::sameAsBefore(const Target &out, const uint8_t *previous, const FrameView *view)
+{
+    FrameInputs &now = m_inputs;
+    now.video = m_mainVideoHandOvers;
+    now.under = m_base.under.isNull() ? 0 : m_base.underKey;
+    now.hasVideo = m_base.hasVideo;
+    now.viewWidth = view ? view->width : 0;
+    now.viewHeight = view ? view->height : 0;
+    now.ops.clear();
+    for (const DrawOp &op : m_ops)
+        now.ops.push_back({op.source, op.sx, op.sy, op.w, op.h, op.x, op.y, op.alpha});
+    const bool same = out.bits && previous && previous == m_lastOut && now == m_lastInputs;
+    if (!same)
+        std::swap(m_lastInputs, now);
+    return same;
+}
+
+bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
                                bool keepPreview, const FrameView *view)
 {
     prepareBase();
@@ -265,6 +287,14 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         if (!m_texts[i].Caption.isEmpty())
             collectTextSlot(i, m_texts[i], inForce);
     }
+
+    // The mirror windows want the frame made.
+    if (sameAsBefore(out, previous, view) && !keepClone && !keepPreview) {
+        m_ops.clear();
+        m_base = Base();
+        return false;
+    }
+    m_lastOut = out.bits;
 
     const int W = m_frame.width();
     const int H = m_frame.height();
@@ -306,6 +336,7 @@ void Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     m_ops.clear();
     m_base = Base();
     m_frameKept = keep;
+    return true;
 }
 
 void Compositor::drawViewRows(const FrameView &view, int y0, int y1)
@@ -348,14 +379,17 @@ void Compositor::prepareBase()
         return;
     if (background.picture.size() == m_frame.size()) {
         m_base.under = background.picture;
+        m_base.underKey = background.picture.cacheKey();
         return;
     }
     DrawCache &cache = m_caches[kBackgroundSlot];
     if (cache.key != background.picture.cacheKey() || cache.scaled.size() != m_frame.size()) {
         scaleInto(cache.scaled, background.picture, background.picture.rect(), m_frame.size());
         cache.key = background.picture.cacheKey();
+        ++cache.made;
     }
     m_base.under = cache.scaled;
+    m_base.underKey = -(cache.made * kSlots + kBackgroundSlot);
 }
 
 bool Compositor::baseCoversFrame() const
@@ -375,6 +409,10 @@ const uint8_t *Compositor::videoRow(int vr, int w, uint8_t *scratch) const
     if (!video.lineBlend || vr <= 0 || vr >= video.height - 1)
         return row;
     blend::lineBlendRow(row - video.stride, row, row + video.stride, scratch, w * 4);
+    if (video.opaque) {
+        auto *made = reinterpret_cast<uint32_t *>(scratch);
+        blend::opaqueRow(made, made, w);
+    }
     return scratch;
 }
 
@@ -478,7 +516,7 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
         const QSize drawn(slot.DrawnWidth, slot.DrawnHeight);
         if (drawn == source.size()) {
             m_ops.push_back({picture, source.x(), source.y(), drawn.width(), drawn.height(),
-                             slot.X, slot.Y, uint32_t(slot.Alpha)});
+                             slot.X, slot.Y, uint32_t(slot.Alpha), picture.cacheKey()});
         } else {
             DrawCache &cache = m_caches[index];
             if (cache.key != picture.cacheKey() || cache.source != source
@@ -486,9 +524,11 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
                 scaleInto(cache.scaled, picture, source, drawn);
                 cache.key = picture.cacheKey();
                 cache.source = source;
+                ++cache.made;
             }
+            // Negative, apart from every picture's own key.
             m_ops.push_back({cache.scaled, 0, 0, drawn.width(), drawn.height(), slot.X, slot.Y,
-                             uint32_t(slot.Alpha)});
+                             uint32_t(slot.Alpha), -(cache.made * kSlots + index)});
         }
     }
 
@@ -514,7 +554,8 @@ void Compositor::collectTextSlot(int index, TextSlot &slot, const QSize &out)
 {
     if (!slot.sprite.isNull()) {
         m_ops.push_back({slot.sprite, 0, 0, slot.sprite.width(), slot.sprite.height(),
-                         slot.X + slot.spriteOrigin.x(), slot.Y + slot.spriteOrigin.y(), 255});
+                         slot.X + slot.spriteOrigin.x(), slot.Y + slot.spriteOrigin.y(), 255,
+                         slot.sprite.cacheKey()});
     }
     bool gone = false;
     // Only one direction moves per frame.
@@ -553,14 +594,17 @@ bool Compositor::handOverMainVideoLocked(const MainVideo &video)
 {
     const bool replaced = m_mainVideo.pixels != video.pixels;
     m_mainVideo = video;
+    ++m_mainVideoHandOvers;
     return replaced;
 }
 
 void Compositor::withdrawMainVideo(const uint8_t *pixels)
 {
     std::lock_guard guard(m_frameLock);
-    if (m_mainVideo.pixels == pixels)
+    if (m_mainVideo.pixels == pixels) {
         m_mainVideo = MainVideo();
+        ++m_mainVideoHandOvers;
+    }
 }
 
 QRect Compositor::destRect() const

@@ -69,6 +69,9 @@ struct MainVideo {
     // The renderer left the line-blend deinterlace to the compositor: each row is blended with
     // the rows above and below as it is drawn, so the picture is never copied to be changed.
     bool lineBlend = false;
+    // Each blended row is then made opaque, as the pass of a key switched off (an empty range)
+    // leaves it.
+    bool opaque = false;
 };
 
 // Holds the control's layer slots and composes the output frame: base picture (background slot
@@ -105,7 +108,9 @@ public:
     // frame before was copied into; a frame whose base leaves pixels undrawn starts from it.
     // view, when given, gets the frame at its size, drawn from each band while it is in cache,
     // so the window never reads the whole frame back.
-    void composeFrame(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
+    // Returns false when the frame would be the one before, which previous holds: nothing is
+    // written then, neither to bgra nor to view.
+    bool composeFrame(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
                       const uint8_t *previous = nullptr, const FrameView *view = nullptr);
     // Frames composed since the output graph started; the playback renderer paces on it.
     int64_t frameCounter() const { return m_frameCounter.load(); }
@@ -196,16 +201,38 @@ private:
         QImage picture;              // shared copy: the slot may change while the frame is made
         int sx, sy, w, h, x, y;
         uint32_t alpha;
+        qint64 source;               // cache key of the pixels the block was made from
+    };
+    // What a frame is made of. A frame made of the same as the frame before is that frame
+    // again (a 25 frames/s clip on a 50 frames/s output): it is not made a second time.
+    struct OpInputs {
+        qint64 source;
+        int sx, sy, w, h, x, y;
+        uint32_t alpha;
+        bool operator==(const OpInputs &) const = default;
+    };
+    struct FrameInputs {
+        uint64_t video = 0; // hand-overs of the main video
+        qint64 under = 0;
+        bool hasVideo = false;
+        int viewWidth = 0, viewHeight = 0;
+        std::vector<OpInputs> ops;
+        bool operator==(const FrameInputs &) const = default;
     };
     // The frame's base: the background picture at frame size, if any, and whether video is there.
     struct Base {
         QImage under;
+        qint64 underKey = 0; // as DrawOp::source
         bool hasVideo = false;
     };
 
     // The frame is made band by band, each band from base to copy-out while it is in cache.
-    void composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
+    // False when the frame is the one before, left where previous holds it.
+    bool composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
                        bool keepPreview, const FrameView *view);
+    // After the blocks are collected: whether this frame is made of what the frame written to
+    // previous was made of.
+    bool sameAsBefore(const Target &out, const uint8_t *previous, const FrameView *view);
     // The view's rows whose frame rows lie in the band [y0, y1).
     void drawViewRows(const FrameView &view, int y0, int y1);
     // Whether the base draws every pixel of the frame, so nothing of the frame before shows.
@@ -241,6 +268,9 @@ private:
     std::array<BitmapSlot, kSlots> m_bitmaps;
     std::array<TextSlot, kSlots> m_texts;
     MainVideo m_mainVideo;
+    uint64_t m_mainVideoHandOvers = 0;
+    FrameInputs m_inputs, m_lastInputs; // composing thread only
+    const uint8_t *m_lastOut = nullptr; // where the last frame made was written
     QRect m_destRect;
     std::atomic<int32_t> m_mainKeyLow{-1};
     std::atomic<int32_t> m_mainKeyHigh{-1};

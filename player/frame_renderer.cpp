@@ -42,9 +42,11 @@ FrameRenderer::~FrameRenderer()
         m_context.compositor.withdrawMainVideo(m_held.pixels);
 }
 
-void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avgTimePerFrame)
+void FrameRenderer::setFormat(int width, int height, int fieldOrder, int64_t avgTimePerFrame,
+                              bool opaque)
 {
     std::lock_guard guard(m_renderLock);
+    m_opaque = opaque;
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     m_fieldOrder = fieldOrder == 1 || fieldOrder == 2 ? fieldOrder : 0;
@@ -62,10 +64,13 @@ QImage FrameRenderer::outputPicture() const
         return m_pictures[m_shown].copy();
     // The held frame as the compositor draws it.
     QImage picture(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
-    if (m_held.lineBlend)
+    if (m_held.lineBlend) {
         lineBlend(m_held.pixels, m_held.stride, picture.bits(), int(picture.bytesPerLine()),
             m_width * 4, m_height);
-    else
+        for (int y = 0; m_held.opaque && y < m_height; ++y)
+            blend::opaqueRow(reinterpret_cast<uint32_t *>(picture.scanLine(y)),
+                reinterpret_cast<const uint32_t *>(picture.constScanLine(y)), m_width);
+    } else
         blend::copyRect(picture.bits(), int(picture.bytesPerLine()), m_held.pixels,
             m_held.stride, m_width, m_height);
     return picture;
@@ -104,9 +109,11 @@ void FrameRenderer::render(
     const int32_t low = c.mainKeyLow();
     const bool sameSize = fillsFrame(w, h, outW, outH, dest);
     const bool deinterlace = m_context.deinterlaceInput.load() != 0;
-    if (keep && sameSize && m_fieldOrder == 0 && low == -1) {
+    const bool emptyKey = keyIsEmpty();
+    if (keep && sameSize && m_fieldOrder == 0 && (low == -1 || emptyKey)) {
         // Shown as it is; the frame held before is let go once the compositor has this one.
-        handOver(pixels, stride, w, h, Held { std::move(keep), pixels, stride, deinterlace });
+        handOver(pixels, stride, w, h,
+            Held { std::move(keep), pixels, stride, deinterlace, deinterlace && emptyKey });
         return;
     }
 
@@ -180,6 +187,15 @@ void FrameRenderer::render(
     handOverMade(output);
 }
 
+bool FrameRenderer::keyIsEmpty() const
+{
+    // The play loop switches the key off between items with an empty range: its pass keeps
+    // every colour and makes alpha 255, which frames converted from YUV already have.
+    const Compositor &c = m_context.compositor;
+    const int32_t low = c.mainKeyLow();
+    return low != -1 && m_opaque && blend::rangeKeysNothing(low, c.mainKeyHigh());
+}
+
 bool FrameRenderer::fillsFrame(int w, int h, int outW, int outH, const QRect &dest)
 {
     // A destination covering the whole frame is no destination: the picture needs no scaling.
@@ -196,7 +212,8 @@ void FrameRenderer::preparePictures()
     if (m_width <= 0 || m_height <= 0 || outW <= 0 || outH <= 0)
         return;
     const int32_t low = m_context.compositor.mainKeyLow();
-    if (fillsFrame(m_width, m_height, outW, outH, dest) && m_fieldOrder == 0 && low == -1)
+    if (fillsFrame(m_width, m_height, outW, outH, dest) && m_fieldOrder == 0
+        && (low == -1 || keyIsEmpty()))
         return; // handed over as decoded
     // Written once here, so the first frame does not wait for fresh pages.
     for (QImage &picture : m_pictures) {
@@ -234,6 +251,7 @@ bool FrameRenderer::handOver(const uint8_t *pixels, int stride, int w, int h, He
     video.height = h;
     video.lineShift = m_lineShift.load();
     video.lineBlend = held.lineBlend;
+    video.opaque = held.opaque;
     const bool replaced = c.handOverMainVideoLocked(video);
     m_handedOver = true;
     m_handedOverAt = c.frameCounter();

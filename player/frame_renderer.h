@@ -52,8 +52,10 @@ public:
     FrameRenderer &operator=(const FrameRenderer &) = delete;
 
     // The format of the frames to come. fieldOrder 0 = frames, 1 or 2 = one field per sample,
-    // that field next. avgTimePerFrame in 100 ns units, 0 when unknown.
-    void setFormat(int width, int height, int fieldOrder, int64_t avgTimePerFrame);
+    // that field next. avgTimePerFrame in 100 ns units, 0 when unknown. opaque: every pixel's
+    // alpha is 255 (pictures converted from YUV).
+    void setFormat(int width, int height, int fieldOrder, int64_t avgTimePerFrame,
+                   bool opaque = false);
     bool hasFormat() const { return m_width > 0; }
     int videoWidth() const { return m_width; }
     int videoHeight() const { return m_height; }
@@ -91,6 +93,9 @@ public:
     static void softMask(const uint8_t *mask, int width, int height, uint8_t *soft);
 
 private:
+    // Whether the main video's key is an empty range, which on these frames changes nothing
+    // but the line blend's alpha.
+    bool keyIsEmpty() const;
     // The video fills the output frame as it is, without scaling.
     static bool fillsFrame(int w, int h, int outW, int outH, const QRect &dest);
     // A decoded frame handed over as it is; it stays held while the compositor may read it.
@@ -99,6 +104,7 @@ private:
         const uint8_t *pixels = nullptr;
         int stride = 0;
         bool lineBlend = false;
+        bool opaque = false; // as MainVideo::opaque
     };
     // Gives the compositor the picture in place of the one it shows: a held frame, or (held
     // empty) a picture of the renderer's own. False when a newer graph is on air.
@@ -113,6 +119,7 @@ private:
     int m_height = 0;
     int m_fieldOrder = 0;
     bool m_rateMatch = false;
+    bool m_opaque = false;
     std::atomic<bool> m_lineShift { false };
     int64_t m_lastComposed = -1;
     bool m_startedPosted = false;

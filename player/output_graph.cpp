@@ -218,6 +218,18 @@ bool addRendererBranch(GstElement *pipeline, GstElement *tee, GstElement *queue,
     return gst_element_link_many(tee, queue, renderer, nullptr);
 }
 
+// A buffer showing the pixels of frame, which it holds until it is let go of. The memory is a
+// wrapper of its own: a memory shared by two buffers would keep the frame's buffer from
+// going back to its pool.
+GstBuffer *framesAgain(GstBuffer *frame, const uint8_t *pixels, gsize bytes)
+{
+    GstBuffer *again = gst_buffer_new();
+    gst_buffer_append_memory(again,
+        gst_memory_new_wrapped(GST_MEMORY_FLAG_READONLY, const_cast<uint8_t *>(pixels), bytes, 0,
+            bytes, gst_buffer_ref(frame), GDestroyNotify(gst_buffer_unref)));
+    return again;
+}
+
 void releaseMappedFrame(void *info)
 {
     auto *mapped = static_cast<GstMapInfo *>(info);
@@ -575,6 +587,7 @@ void OutputGraph::Impl::run()
         if (gst_buffer_pool_acquire_buffer(pool, &buffer, nullptr) != GST_FLOW_OK)
             return; // flushing: the output is being stopped
         GstMapInfo map;
+        bool repeated = false;
         if (gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
             GstMapInfo before;
             const bool hasBefore = last && gst_buffer_map(last, &before, GST_MAP_READ);
@@ -585,18 +598,24 @@ void OutputGraph::Impl::run()
                 if (picture)
                     view = { picture->bits(), int(picture->bytesPerLine()), picture->width(),
                         picture->height() };
-                compose(map.data, stride, size.width(), size.height(), n,
-                        hasBefore && before.size >= frameBytes ? before.data : nullptr,
-                        picture ? &view : nullptr);
+                const uint8_t *previous
+                    = hasBefore && before.size >= frameBytes ? before.data : nullptr;
+                repeated = !compose(map.data, stride, size.width(), size.height(), n, previous,
+                    picture ? &view : nullptr);
                 composeNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now() - began).count();
-                if (picture)
+                if (!repeated && picture)
                     postToDisplay(*picture);
             } else
                 std::memset(map.data, 0, map.size);
+            gst_buffer_unmap(buffer, &map);
+            if (repeated) {
+                // The frame before goes out again: the pool's buffer returns unwritten.
+                gst_buffer_unref(buffer);
+                buffer = framesAgain(last, before.data, frameBytes);
+            }
             if (hasBefore)
                 gst_buffer_unmap(last, &before);
-            gst_buffer_unmap(buffer, &map);
         }
         GST_BUFFER_PTS(buffer) = GstClockTime(start) * 100;
         GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
@@ -604,9 +623,11 @@ void OutputGraph::Impl::run()
         GST_BUFFER_OFFSET(buffer) = guint64(n);
         GST_BUFFER_OFFSET_END(buffer) = guint64(n + 1);
         delivered.store(n + 1);
-        if (last)
-            gst_buffer_unref(last);
-        last = gst_buffer_ref(buffer);
+        if (!repeated) {
+            if (last)
+                gst_buffer_unref(last);
+            last = gst_buffer_ref(buffer);
+        }
         gst_app_src_push_buffer(source, buffer);
     }
 }
@@ -769,7 +790,10 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     } else if (source) {
         d->compose = [source = std::move(source)](uint8_t *bgra, int stride, int w, int h,
                          int64_t n, const uint8_t *previous,
-                         const FrameView *) { source(bgra, stride, w, h, n, previous); };
+                         const FrameView *) {
+            source(bgra, stride, w, h, n, previous);
+            return true;
+        };
     }
     d->delivered = 0;
     d->composeNs = 0;

@@ -372,7 +372,8 @@ int32_t PlaybackGraph::buildPath(const QString &name, const QString &nativePath,
         GstVideoInfo info;
         if (caps && gst_video_info_from_caps(&info, caps)) {
             m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info), 0,
-                                  avgTimePerFrame(info));
+                                  avgTimePerFrame(info),
+                                  GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_I420);
         }
         if (caps)
             gst_caps_unref(caps);
@@ -495,8 +496,10 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
             fieldOrder = GST_VIDEO_INFO_FIELD_ORDER(&info) == GST_VIDEO_FIELD_ORDER_BOTTOM_FIELD_FIRST
                              ? 2
                              : 1;
+        // Pictures converted here from YUV are opaque.
         m_renderer->setFormat(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
-                              fieldOrder, avgTimePerFrame(info));
+                              fieldOrder, avgTimePerFrame(info),
+                              GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_I420);
         m_converted.reset();
         if (GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_I420) {
             m_converted = std::make_unique<FramePool>(size_t(GST_VIDEO_INFO_WIDTH(&info)) * 4

@@ -42,8 +42,9 @@ struct FrameView {
 };
 
 // The same source, also drawing the frame into view when one is given (null: none wanted).
+// It returns false when frame n is the frame before, which previous holds: it wrote nothing.
 using ViewedFrameSourceFn
-    = std::function<void(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
+    = std::function<bool(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
                          const uint8_t *previous, const FrameView *view)>;
 
 } // namespace pexorin

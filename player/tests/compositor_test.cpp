@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -839,4 +840,65 @@ TEST_F(CompositorTest, ViewShowsTheFramePixelUnderEachViewPixel)
             }
         }
     }
+}
+
+// A frame made of what the frame before was made of is that frame again: nothing is written
+// and the output sends the frame before once more. Whatever changes what goes into the frame
+// has it made.
+TEST_F(CompositorTest, AFrameMadeOfTheSameAsTheOneBeforeIsNotMadeAgain)
+{
+    const QImage video = gradient();
+    const QImage logo = solid(10, 8, 0x80ffffff, QImage::Format_ARGB32_Premultiplied);
+    QImage shown(20, 15, QImage::Format_RGB32);
+    const pexorin::FrameView view{shown.bits(), int(shown.bytesPerLine()), 20, 15};
+    using Picture = std::vector<uint8_t>;
+    const int stride = kW * 4;
+    Picture other(size_t(stride) * kH);
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool viewed;
+        bool elsewhere; // previous is not the picture the last frame was written to
+        bool made;
+    } cases[] = {
+        {"nothing", [] {}, false, false, false},
+        {"the same pixels handed over anew", [&] { handOver(video); }, false, false, true},
+        {"the layer moved", [&] { comp.MoveOverlay(1, 6, 13, 10, 8, kW, kH); }, false, false,
+         true},
+        {"the layer's alpha", [&] { comp.SetOverlayAlpha(1, 100); }, false, false, true},
+        {"a picture with the same pixels", [&] { setBitmap(1, logo.copy(), 5, 13, -2); }, false,
+         false, true},
+        {"a caption",
+         [&] { comp.SetTextOverlay(2, "On", 1, 1, "Arial", 10, 1, 0, 0xffffff, -1, 0, 0); },
+         false, false, true},
+        {"the video withdrawn", [&] { comp.withdrawMainVideo(video.constBits()); }, false, false,
+         true},
+        {"the window's picture wanted", [] {}, true, false, true},
+        {"the frame before delivered elsewhere", [] {}, false, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        comp.SetTextOverlay(2, QString(), 0, 0, "Arial", 10, 0, 0, 0, -1, 0, 0);
+        handOver(video);
+        setBitmap(1, logo, 5, 13, -2);
+        Picture first(size_t(stride) * kH);
+        ASSERT_TRUE(comp.composeFrame(first.data(), stride, kW, kH, n++));
+        c.change();
+        Picture next(first.size(), 0xab);
+        const bool made = comp.composeFrame(next.data(), stride, kW, kH, n++,
+                                            c.elsewhere ? other.data() : first.data(),
+                                            c.viewed ? &view : nullptr);
+        EXPECT_EQ(made, c.made);
+        if (!made) {
+            EXPECT_EQ(next, Picture(first.size(), 0xab)) << "nothing written";
+        } else {
+            EXPECT_NE(next, Picture(first.size(), 0xab));
+        }
+    }
+    // A layer that scrolls changes every frame.
+    setBitmap(3, logo, 0, 0, -2, 255, 1);
+    Picture a(size_t(stride) * kH), b = a, c = a;
+    comp.composeFrame(a.data(), stride, kW, kH, n++);
+    EXPECT_TRUE(comp.composeFrame(b.data(), stride, kW, kH, n++, a.data()));
+    EXPECT_TRUE(comp.composeFrame(c.data(), stride, kW, kH, n++, b.data()));
 }

@@ -282,6 +282,55 @@ TEST_F(OutputGraphTest, MemoryStaysFlatWhileFramesFlow)
     }
 }
 
+// A frame the source says is the one before goes out again with its own time stamp, showing
+// the pixels of the frame before; the window gets no new picture for it, and the pool's
+// buffers keep coming back (far more repeats than the pool holds).
+TEST_F(OutputGraphTest, AFrameLikeTheOneBeforeGoesOutAgainWithoutBeingMade)
+{
+    QWidget control;
+    control.resize(40, 30);
+    control.show();
+    OutputGraph output;
+    output.setTapDepth(4);
+    std::atomic<int> views { 0 };
+    // Odd frames are the even frame before them.
+    auto halves = [&views](uint8_t *bgra, int stride, int w, int h, int64_t n,
+                      const uint8_t *previous, const FrameView *view) {
+        if (n % 2 == 1 && previous)
+            return false;
+        writeFrameNumber(bgra, stride, w, h, n, previous);
+        if (view)
+            ++views;
+        return true;
+    };
+    ASSERT_TRUE(output.buildWithView(64, 48, 50, 0, halves, &control));
+    for (int n = 0; n < 10; ++n)
+        ASSERT_TRUE(output.pullTapFrame(PullTimeoutMs));
+    const long before = residentKiB();
+    const int viewsBefore = views.load();
+    const int64_t deliveredBefore = output.frameCounter();
+    std::vector<std::pair<int64_t, uint32_t>> seen;
+    for (int k = 0; k < 120; ++k) {
+        const auto frame = output.pullTapFrame(PullTimeoutMs);
+        ASSERT_TRUE(frame) << k;
+        seen.push_back({ int64_t(frame->pts), pixelAt(*frame, 63, 47) });
+    }
+    const long after = residentKiB();
+    const int64_t delivered = output.frameCounter() - deliveredBefore;
+    const int viewsMade = views.load() - viewsBefore;
+    output.stop();
+    for (size_t k = 1; k < seen.size(); ++k) {
+        EXPECT_GT(seen[k].first, seen[k - 1].first) << "each frame has its own time";
+        const int64_t n = int64_t(std::llround(double(seen[k].first) / 1e9 * 50));
+        EXPECT_EQ(seen[k].second, uint32_t(n - n % 2)) << "frame " << n;
+    }
+    // Only the frames made draw the window's picture.
+    EXPECT_LE(viewsMade, delivered / 2 + 2);
+    if (!testing_support::addressSanitized) {
+        EXPECT_LT(after - before, 4 * 1024) << before << " KiB -> " << after << " KiB";
+    }
+}
+
 TEST_F(OutputGraphTest, WindowOverTheControlShowsTheNewestFrame)
 {
     QWidget control;
@@ -331,11 +380,12 @@ TEST_F(OutputGraphTest, WindowGetsItsPictureAtTheSizeItIsShownAndNoneWhileHidden
                      const uint8_t *previous, const FrameView *view) {
         writeFrameNumber(bgra, stride, w, h, n, previous);
         if (!view)
-            return;
+            return true;
         ++views;
         for (int y = 0; y < view->height; ++y)
             std::fill_n(reinterpret_cast<uint32_t *>(view->bits + std::ptrdiff_t(y) * view->stride),
                 view->width, 0xff00ff00u);
+        return true;
     };
     ASSERT_TRUE(output.buildWithView(64, 48, 50, 0, green, &control));
     FrameDisplay *display = output.display();

@@ -1,3 +1,4 @@
+#include "player/blend.h"
 #include "player/Pexor.h"
 #include "player/automation_error.h"
 #include "player/compositor.h"
@@ -740,6 +741,71 @@ TEST(FrameRenderer, KeyCutsOutWithASoftEdge)
     const QImage half = picture(10, 10, [](int, int) { return qRgba(0, 100, 0, 100); });
     render(unkeyed, half);
     EXPECT_EQ(unkeyed.outputPicture().pixel(5, 5), qRgba(0, 100, 0, 100));
+}
+
+// The key the play loop resets between items (-1, -1, -1) is an empty range. The frame on air
+// is what the line blend and the three key passes make of it, pixel for pixel: decoded frames
+// converted from YUV (opaque) are then handed over as decoded, others made opaque in one pass.
+TEST(FrameRenderer, AnEmptyKeyGivesWhatItsPassesGive)
+{
+    const int w = 37, h = 9;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const struct {
+        const char *what;
+        bool opaque;
+        bool deinterlace;
+    } cases[] = {
+        {"opaque, line-blended", true, true},
+        {"opaque", true, false},
+        {"with alpha, line-blended", false, true},
+        {"with alpha", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage frame(w, h, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < h; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(frame.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const uint32_t a = c.opaque ? 255 : next() % 256, v = next();
+                auto part = [&](int shift) { return ((v >> shift) & 0xff) * a / 255; };
+                row[x] = a << 24 | part(16) << 16 | part(8) << 8 | part(0);
+            }
+        }
+        // The passes as written out: blend, mask, soft mask, apply.
+        std::vector<uint8_t> blended(size_t(w) * 4 * h), mask(size_t(w) * h), soft(mask.size());
+        if (c.deinterlace)
+            FrameRenderer::lineBlend(frame.constBits(), int(frame.bytesPerLine()), blended.data(),
+                                     w * 4, w * 4, h);
+        else
+            blend::copyRect(blended.data(), w * 4, frame.constBits(), int(frame.bytesPerLine()),
+                            w, h);
+        RendererBench bench(w, h);
+        bench.compositor.SetChromaKey(-1, -1, -1);
+        FrameRenderer::keyMask(blended.data(), w * 4, w, h, bench.compositor.mainKeyLow(),
+                               bench.compositor.mainKeyHigh(), mask.data());
+        FrameRenderer::softMask(mask.data(), w, h, soft.data());
+        QImage expected(w, h, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < h; ++y)
+            blend::applyMaskRow(reinterpret_cast<uint32_t *>(expected.scanLine(y)),
+                                reinterpret_cast<const uint32_t *>(blended.data() + y * w * 4),
+                                soft.data() + y * w, w);
+
+        bench.context.deinterlaceInput = c.deinterlace ? 1 : 0;
+        FrameRenderer r(bench.context, 1);
+        r.setFormat(w, h, 0, 0, c.opaque);
+        auto keep = std::make_shared<int>(0);
+        std::weak_ptr<const void> held = keep;
+        r.render(frame.constBits(), int(frame.bytesPerLine()), false, std::move(keep));
+        EXPECT_EQ(!held.expired(), c.opaque) << "handed over as decoded";
+        const QImage composed = bench.composed();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(composed.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(FrameRenderer, BringsTheFrameToTheOutputSize)
