@@ -18,9 +18,10 @@ constexpr int kTextWidth = 16383;
 inline constexpr std::array<int, 3> kBoxLefts { 0, 140, 660 };
 inline constexpr std::array<int, 3> kBoxWidths { 140, 520, 140 };
 
+// A number too large to hold counts as none, as junk does.
 inline double value(const QString &text)
 {
-    return platform::leadingNumber(text);
+    return platform::leadingNumberOrZero(text);
 }
 
 inline int whole(const QString &text)

@@ -480,7 +480,7 @@ void frmSelectAdPath::Command4_Click()
     ShockwaveFlash1->setPlaying(true);
 }
 
-void frmSelectAdPath::LoadTemplateGrid(const QString &templateName)
+bool frmSelectAdPath::LoadTemplateGrid(const QString &templateName)
 {
     MSFlexGrid1->setColumnWidth(0, 500 / 15);
     MSFlexGrid1->setColumnWidth(1, 5500 / 15);
@@ -488,10 +488,12 @@ void frmSelectAdPath::LoadTemplateGrid(const QString &templateName)
     try {
         content = readSwfTemplate(templateName);
     } catch (const std::exception &e) {
-        qDebug().noquote() << "graphic picker: template not read:" << templateName << e.what();
+        ShowMsg(QStringLiteral("The template ") + templateName
+            + QStringLiteral(" cannot be read: ") + QString::fromUtf8(e.what()));
+        return false;
     }
     if (!content)
-        return;
+        return true;
     setFixed(MSFlexGrid1, 0, 0, QStringLiteral("No."));
     setFixed(MSFlexGrid1, 0, 1, QStringLiteral("Text"));
     cmdLang->setCurrentText(content->language);
@@ -501,6 +503,7 @@ void frmSelectAdPath::LoadTemplateGrid(const QString &templateName)
         group_cells::setText(MSFlexGrid1, n, 1, content->lines.value(n - 1));
     }
     ApplyTemplateFont();
+    return true;
 }
 
 void frmSelectAdPath::ChooseMovie(const QString &movieName)
@@ -510,12 +513,14 @@ void frmSelectAdPath::ChooseMovie(const QString &movieName)
     } catch (const std::exception &) {
         return;
     }
-    LoadTemplateGrid(lblFileName->text());
+    const bool read = LoadTemplateGrid(lblFileName->text());
     m_cellRow = 0;
     m_cellCol = 0;
     ShockwaveFlash1->setMovie(imagesFolder() + u'\\' + movieName);
     ShockwaveFlash1->show();
-    Command1_Click();
+    // A template that is there but cannot be read is never replaced by the grid's old lines.
+    if (read)
+        Command1_Click();
     ShockwaveFlash1->Play();
 }
 

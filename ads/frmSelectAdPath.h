@@ -68,7 +68,8 @@ public slots:
     void Command2_Click(); // Replay
     void Command3_Click(); // Pause
     void Command4_Click(); // Play
-    void LoadTemplateGrid(const QString &templateName);
+    // False when the template is there but cannot be read (the operator is told).
+    bool LoadTemplateGrid(const QString &templateName);
     void ApplyTemplateFont();
     void ChooseMovie(const QString &movieName);
 

@@ -536,7 +536,7 @@ void frmPref::connectHandlers()
     connect(cmdSupportTicket, &QPushButton::clicked, this, [] { showWindow("frmSupportTicket"); });
     connect(Command11, &QPushButton::clicked, picMsg, &QWidget::hide);
     connect(File1, &FileListBox::Click, this, &frmPref::File1_Click);
-    connect(File1, &QListWidget::currentRowChanged, this, &frmPref::File1_Click);
+    connect(File1, &QListWidget::itemSelectionChanged, this, &frmPref::File1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmPref::Command1_Click);
     connect(Command7, &QPushButton::clicked, this, &frmPref::Command7_Click);
     connect(Command8, &QPushButton::clicked, this, &frmPref::Command8_Click);
@@ -855,7 +855,7 @@ void frmPref::Form_Load()
     check(Check5, "TimeBasedPlayout", s.TimeBasedPlayout);
     TextDrive->setText(s.DataDrive);
     Label4->setText(s.FLCBGCOLOR);
-    const double colour = platform::leadingNumber(s.FLCBGCOLOR);
+    const double colour = platform::leadingNumberOrZero(s.FLCBGCOLOR);
     platform::setBackColor(picFLCCOLOR, std::abs(colour) <= INT32_MAX ? int32_t(colour) : 0);
     txtPhoneCode->setText(pref_rules::phoneCodeText(s.SecretPhoneCode));
     txtSHUTTime->setText(s.ShutPCTime);
@@ -1003,9 +1003,10 @@ void frmPref::cmdOK_Click()
 
 namespace {
 
+// Save refuses a number too large to hold before it reads a box; elsewhere it counts as none.
 double leading(const QLineEdit *box)
 {
-    return platform::leadingNumber(box->text());
+    return platform::leadingNumberOrZero(box->text());
 }
 
 int16_t leadingI16(const QLineEdit *box)

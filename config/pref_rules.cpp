@@ -47,7 +47,12 @@ QString phoneCodeText(int32_t code)
 
 bool leadingNumberFits(const QString &text, NumberType type)
 {
-    const double value = platform::leadingNumber(text);
+    double value = 0;
+    try {
+        value = platform::leadingNumber(text);
+    } catch (const platform::RuntimeError &) {
+        return false;
+    }
     if (!std::isfinite(value))
         return false;
     if (type == NumberType::F64)

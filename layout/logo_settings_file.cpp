@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -51,11 +52,25 @@ QString watermarkOpacity(const QString &text)
 // Text that is no number, or a number too large, gives 0: the save goes on.
 template <typename T> T wholeOrZero(const QString &text)
 {
-    const double value = roundHalfEven(leadingNumber(text));
+    const double value = roundHalfEven(platform::leadingNumberOrZero(text));
     if (!within(
             value, double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max())))
         return 0;
     return T(value);
+}
+
+// Whether the start-up reader takes the text (its first 5 characters): a number too large for
+// the value stops it, and every logo key after that one would go unread.
+template <typename T> bool readable(const QString &text)
+{
+    try {
+        const double value = leadingNumber(QStringView(text).left(5));
+        if constexpr (std::is_same_v<T, int32_t>)
+            platform::toI32(value);
+        return true;
+    } catch (const platform::RuntimeError &) {
+        return false;
+    }
 }
 
 QString flag(bool on)
@@ -100,6 +115,12 @@ LogoSaveResult SaveLogoSettings(LogoSettingsModel &model)
     SettingsStore &s = store();
     const QString editionFile = s.DataFolder + QStringLiteral("\\") + s.IniFileName;
     s.IniPath = s.DataFolder + QStringLiteral("\\chlogo.ini");
+    // Back on the edition file whatever happens, so no later writer lands in the logo file.
+    const struct Restore {
+        SettingsStore &s;
+        QString path;
+        ~Restore() { s.IniPath = path; }
+    } restore { s, editionFile };
     KeyWriter keys;
     // Each key is written, then its settings value set, so a failure leaves the values of the
     // keys before it in force.
@@ -114,7 +135,8 @@ LogoSaveResult SaveLogoSettings(LogoSettingsModel &model)
     const auto putText = [&](const QString &key, const QString &text, QString &value) {
         put(key, text, [&] { value = text; });
     };
-    const auto putSize = [&](const QString &key, const QString &text, int32_t &value) {
+    const auto putSize = [&](const QString &key, const QString &typed, int32_t &value) {
+        const QString text = readable<int32_t>(typed) ? typed : QStringLiteral("0");
         put(key, text, [&] { value = wholeOrZero<int32_t>(text); });
     };
     const auto putPosition = [&](const QString &key, double previewPixels, int32_t &value) {
@@ -161,8 +183,10 @@ LogoSaveResult SaveLogoSettings(LogoSettingsModel &model)
         putPosition(n("LogoTop%1", slotNo), slot.blockTop, *tops[i]);
         putPosition(n("LogoLeft%1", slotNo), slot.blockLeft, *lefts[i]);
         if (i < 4) {
-            put(n("LogoInterval%1", slotNo), slot.interval,
-                [&, i] { *intervals[i] = platform::keep15(leadingNumber(slot.interval)); });
+            const QString interval
+                = readable<double>(slot.interval) ? slot.interval : QStringLiteral("0");
+            put(n("LogoInterval%1", slotNo), interval,
+                [&, i] { *intervals[i] = platform::keep15(platform::leadingNumberOrZero(interval)); });
         } else {
             // The watermark's hide switch goes out twice; the file keeps one line.
             putFlag(QStringLiteral("LogoHide5ForBreaks"), slot.hideForAds, v.LogoHide5ForBreaks);
@@ -183,7 +207,6 @@ LogoSaveResult SaveLogoSettings(LogoSettingsModel &model)
     for (int i = 0; i < 4; ++i)
         putText(n("LogoText%1", i + 1), model.controls[size_t(i)].text, *texts[i]);
 
-    s.IniPath = editionFile;
     if (keys.failed()) {
         ShowMsg(keys.failureMessage());
         return { LogoSaveResult::Failed, keys.failureMessage() };

@@ -269,6 +269,15 @@ double leadingNumber(QStringView text)
     return scanNumber<true>(text.begin(), text.end()).value;
 }
 
+double leadingNumberOrZero(QStringView text)
+{
+    try {
+        return leadingNumber(text);
+    } catch (const RuntimeError &) {
+        return 0;
+    }
+}
+
 double roundHalfEven(double value)
 {
     double r = std::floor(value);

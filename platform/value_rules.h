@@ -35,6 +35,9 @@ private:
 // digits, at most one '.', an optional E or D exponent; "&H" / "&O" start hex and octal; the
 // first other character ends the number; no number gives 0.
 double leadingNumber(QStringView text);
+// The same, 0 for a number too large to hold (where the rule raises Overflow): for boxes read
+// where a refusal has no place.
+double leadingNumberOrZero(QStringView text);
 
 // Blanks and tabs only: QString::trimmed would also eat 0xA0, a real character of the code page.
 bool isBlank(QChar c);

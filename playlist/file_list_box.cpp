@@ -49,5 +49,7 @@ QString FileListBox::fileName(int row) const
 
 QString FileListBox::selectedFileName() const
 {
-    return fileName(currentRow());
+    // A list given the focus has a current row that nobody chose.
+    const QListWidgetItem *current = currentItem();
+    return current && current->isSelected() ? current->text() : QString();
 }

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMovie>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -199,6 +201,23 @@ TEST_F(PickerTest, EachMovieKeepsItsOwnLineHundredAndANewOneTakesTheGrid)
     ASSERT_TRUE(third.has_value());
     EXPECT_EQ(third->language, "Tamil");
     EXPECT_EQ(third->lines[99], "second 100");
+}
+
+// A template that is there but cannot be read is reported and left as it is: choosing its
+// movie saves nothing over it.
+TEST_F(PickerTest, AMovieWhoseTemplateCannotBeReadLeavesItAlone)
+{
+    file("fourth.swf", swfMovie(10), "images");
+    ASSERT_TRUE(QDir().mkpath(root.native(kTemplates + "fourth.tpl")));
+    frmSelectAdPath *p = openFor(0, "movie.swf");
+    ASSERT_NE(p, nullptr);
+    const int before = int(messages.texts().size());
+    choose(p->File1, "fourth.swf");
+    p->File1_Click();
+    const QStringList said = messages.texts().mid(before);
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].startsWith("The template fourth.tpl cannot be read")) << said[0].toStdString();
+    EXPECT_TRUE(QFileInfo(root.native(kTemplates + "fourth.tpl")).isDir());
 }
 
 TEST_F(PickerTest, AddWritesTheRowAndShowsTheFileInItsBox)

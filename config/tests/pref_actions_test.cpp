@@ -110,6 +110,8 @@ TEST_F(PrefTest, ApplyHoldsTheAreaInsideTheFrameAndDrawsIt)
         { "Lumivo5", "700", "0", "300", "576", "20", "576", QRect(233, 0, 7, 192) },
         { "Lumivo5", "0", "288", "360", "400", "360", "288", QRect(0, 96, 120, 96) },
         { "Keldra3", "640", "360", "640", "360", "640", "360", QRect(120, 96, 120, 96) },
+        // A number too large to hold counts as none.
+        { "Lumivo5", "1e999", "0", "300", "576", "300", "576", QRect(0, 0, 100, 192) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.product);

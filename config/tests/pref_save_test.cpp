@@ -120,6 +120,8 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
         { "txtFLCOffset", "32767.5", QStringLiteral("FLC Offset in Pixels is out of range"),
             "txtFLCOffset" },
         { "txtVWidth", "3E9", QStringLiteral("Video/Live Width is out of range"), "txtVWidth" },
+        // Too large for any number: refused, never an overflow out of the window.
+        { "txtVTop", "1e999", QStringLiteral("Video/Live Top is out of range"), "txtVTop" },
         { "txtEmSize", "-40000", QStringLiteral("Poll Size is out of range"), "txtEmSize" },
         { "TextDrive", "1",
             QStringLiteral("Base/Network Drive must be one letter from A to Z, or empty"),

@@ -195,6 +195,29 @@ TEST_F(LogoSettingsFile, NoNumberInASizeOrIntervalStillSaves)
     EXPECT_EQ(store().LogoInterval2, 0.0);
 }
 
+// A number too large for its value would stop the start-up reader at that key: it is written
+// as 0, the rest as typed, the logo file read back whole, and later writers go to the edition
+// file.
+TEST_F(LogoSettingsFile, ANumberTheReaderCannotHoldIsWrittenAsZero)
+{
+    LogoSettingsModel m = filledModel();
+    m.controls[0].height = "9e99";
+    m.controls[1].width = "9e99";
+    m.controls[2].interval = "9e999";
+    m.controls[3].text = "after";
+    store().IniPath = QStringLiteral("C:\\Elsewhere\\x.ini");
+    ASSERT_EQ(SaveLogoSettings(m).outcome, LogoSaveResult::Written);
+    const QStringList written = lines(kLogoFile);
+    EXPECT_TRUE(written.contains("LogoHT1=0"));
+    EXPECT_TRUE(written.contains("LogoWD2=0"));
+    EXPECT_TRUE(written.contains("LogoInterval3=0"));
+    EXPECT_EQ(store().IniPath, store().DataFolder + "\\" + store().IniFileName);
+    store().LogoText4.clear();
+    ReadLogoINI();
+    EXPECT_TRUE(messages.all().isEmpty()) << messages.all().join('\n').toStdString();
+    EXPECT_EQ(store().LogoText4, "after") << "the keys after the large ones are read";
+}
+
 TEST_F(LogoSettingsFile, AShownSlotWithoutFileRefusesAndWritesNothing)
 {
     const QByteArray before = "[General]\r\nShowLogo1=0\r\nLogoTop1=50\r\n";

@@ -116,6 +116,23 @@ TEST_F(MediaBrowserFixture, ListsMatchAndSortWithoutRegardToCase)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+// A list given the focus has a current row nobody chose: no file counts as chosen until one
+// is selected.
+TEST_F(MediaBrowserFixture, AFocusedListHasNoChosenFileUntilOneIsSelected)
+{
+    touch("D:\\Cat1\\a.avi");
+    touch("D:\\Cat1\\b.avi");
+    browser.SetupCategoryTabs();
+    FileListBox *list = browser.FileForTab[0];
+    ASSERT_EQ(list->count(), 2);
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                            QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->selectedFileName(), QString());
+    list->setCurrentRow(1);
+    EXPECT_EQ(list->selectedFileName(), "b.avi");
+}
+
 TEST_F(MediaBrowserFixture, MissingFoldersAreReportedAndTheSetUpGoesOn)
 {
     store().VideoPath[2] = QStringLiteral("D:\\Gone");
