@@ -157,10 +157,10 @@ frmNewsRelevant::frmNewsRelevant()
         shockSample[size_t(i)]->hide();
     }
     Label4 = place(new QLabel(bn), QStringLiteral("Label4"), { 8, 282, 730, 20 });
-    frmSamples = place(new QWidget(bn), QStringLiteral("frmSamples"), { 8, 306, 460, 24 });
+    fraSamples = place(new QWidget(bn), QStringLiteral("fraSamples"), { 8, 306, 460, 24 });
     const char *const options[] = { "Selected File", "Sample 1", "Sample 2", "Sample 3" };
     for (int i = 0; i < 4; ++i) {
-        Option1[size_t(i)] = place(new QRadioButton(QLatin1String(options[i]), frmSamples),
+        Option1[size_t(i)] = place(new QRadioButton(QLatin1String(options[i]), fraSamples),
             indexed("Option1", i), { i * 115, 0, 110, 24 });
     }
     caption(bn, QStringLiteral("SWF Size : "), { 480, 306, 70, 24 });
@@ -236,8 +236,10 @@ frmNewsRelevant::frmNewsRelevant()
 
     // NewsLines: always hidden, but filled and painted.
     auto *tab4 = new QWidget;
+    std::array<QFrame *, 2> newsLineFrames {};
     for (int i = 0; i < 2; ++i) {
         auto *nl = place(new QFrame(tab4), indexed("fraNewsLine", i), { 4, 4 + i * 210, 750, 204 });
+        newsLineFrames[size_t(i)] = nl;
         nl->setFrameShape(QFrame::StyledPanel);
         caption(nl, QStringLiteral("News Line %1").arg(i + 1), { 8, 4, 200, 20 });
         PictureSamp[size_t(i)]
@@ -287,8 +289,7 @@ frmNewsRelevant::frmNewsRelevant()
     SSTab1->addTab(tab4, QStringLiteral("NewsLines"));
 
     // The font boxes: 0 and 1 on the hidden tab, 2 breaking news, 3 captions, 4 flap logos.
-    QWidget *const fontParents[] = { tab4->findChild<QFrame *>(indexed("fraNewsLine", 0)),
-        tab4->findChild<QFrame *>(indexed("fraNewsLine", 1)), bn, cp, fraFlapLogos };
+    QWidget *const fontParents[] = { newsLineFrames[0], newsLineFrames[1], bn, cp, fraFlapLogos };
     const QRect fontPlaces[] = { { 50, 80, 210, 24 }, { 50, 80, 210, 24 }, { 50, 338, 210, 24 },
         { 50, 32, 210, 24 }, { 96, 4, 210, 26 } };
     for (int i = 0; i < 5; ++i) {
@@ -376,7 +377,7 @@ void frmNewsRelevant::Form_Load()
     SSTab1->setTabVisible(kNewsLinesTab, false);
     SSTab1->setCurrentIndex(0);
     setWindowIcon(QApplication::windowIcon());
-    frmSamples->setVisible(
+    fraSamples->setVisible(
         s.QuillorEdition == 1 || s.VistrelEdition == 1 || s.LumivoPlusEdition == 1);
     fraFlapLogos->setVisible(s.QuillorProEdition == 1);
     cmdOpenPNG->setVisible(
@@ -697,16 +698,17 @@ void frmNewsRelevant::cmdOpenPNG_Click()
     QWidget *positioning = platform::windows::load(QStringLiteral("frmShowPNG"));
     if (!positioning)
         return;
-    const std::pair<const char *, QString> fields[] = { { "lbltop", txtBNMarginTop->text() },
-        { "lblLeft", txtBNMarginLeft->text() }, { "lblFontName", cmbFont[2]->currentText() },
-        { "lblFontSize", txtEmSize[2]->text() }, { "txtNowIn", txtTextIn->text() },
-        { "txtNowOut", txtTextOut->text() }, { "lblPNGFile", picture } };
-    for (const auto &[name, value] : fields) {
-        if (auto *label = positioning->findChild<QLabel *>(QLatin1String(name)))
-            label->setText(value);
-        else if (auto *box = positioning->findChild<QLineEdit *>(QLatin1String(name)))
-            box->setText(value);
-    }
+    const auto put = [](auto *control, const QString &text) {
+        if (control)
+            control->setText(text);
+    };
+    put(positioning->findChild<QLabel *>(QStringLiteral("lbltop")), txtBNMarginTop->text());
+    put(positioning->findChild<QLabel *>(QStringLiteral("lblLeft")), txtBNMarginLeft->text());
+    put(positioning->findChild<QLabel *>(QStringLiteral("lblFontName")), cmbFont[2]->currentText());
+    put(positioning->findChild<QLabel *>(QStringLiteral("lblFontSize")), txtEmSize[2]->text());
+    put(positioning->findChild<QLineEdit *>(QStringLiteral("txtNowIn")), txtTextIn->text());
+    put(positioning->findChild<QLineEdit *>(QStringLiteral("txtNowOut")), txtTextOut->text());
+    put(positioning->findChild<QLabel *>(QStringLiteral("lblPNGFile")), picture);
     positioning->show();
 }
 

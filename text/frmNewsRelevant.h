@@ -53,7 +53,7 @@ public:
     platform::ShockwaveFlash *ShockBreakingNews;
     std::array<platform::ShockwaveFlash *, 3> shockSample {}; // shockSample01 .. 03
     QLabel *Label4;
-    QWidget *frmSamples;
+    QWidget *fraSamples;
     std::array<QRadioButton *, 4> Option1 {};
     QLineEdit *txtSwfW, *txtSwfH;
     QCheckBox *Check1;
