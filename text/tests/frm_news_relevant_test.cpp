@@ -527,3 +527,22 @@ TEST_F(NewsWindowTest, ABarPictureStaysOnViewAndGoesWithSave)
     EXPECT_FALSE(w->chkNewsBar[0]->isChecked());
     EXPECT_EQ(w->PictureSamp[0]->image().pixel(300, 2), qRgb(255, 0, 0));
 }
+
+TEST_F(NewsWindowTest, FlapLogoRowsSetTheLoadedOutputsLogoTextAndShareOneFont)
+{
+    store().QuillorProEdition = 1;
+    output_fake::Registration fake;
+    frmNewsRelevant *w = window();
+    EXPECT_TRUE(w->fraFlapLogos->isVisibleTo(w->SSTab1->widget(2)));
+    w->txtLogoText[2]->setText(QStringLiteral("Live from the stadium"));
+    w->Command1[2]->click(); // no output window: nothing happens, nothing is loaded
+    EXPECT_EQ(platform::windows::find(QStringLiteral("frmPlay")), nullptr);
+    output_fake::Output *output = fake.load();
+    w->Command1[2]->click();
+    EXPECT_EQ(
+        output->shockLogo[2]->GetVariable(QStringLiteral("txtline1")), "Live from the stadium");
+    EXPECT_TRUE(output->shockLogo[1]->GetVariable(QStringLiteral("txtline1")).isEmpty());
+    w->cmbFont[4]->setEditText(QStringLiteral("DejaVu Sans"));
+    for (QLineEdit *box : w->txtLogoText)
+        EXPECT_EQ(box->font().family(), "DejaVu Sans");
+}
