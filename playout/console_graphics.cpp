@@ -24,6 +24,13 @@ void frmPlay::buildConsoleGraphics()
     picWeatherBox = hidden(new QLabel, "picWeatherBox");
     PicMovieName = hidden(new QLabel, "PicMovieName");
     m_graphics->weatherBox = picWeatherBox;
+    for (int i = 0; i < 4; ++i) {
+        const QString line = QStringLiteral("picInfoLine(%1)").arg(i);
+        picInfoLine[size_t(i)] = hidden(new QLabel, qPrintable(line));
+        shockLogo[size_t(i)] = named(
+            new platform::ShockwaveFlash(this), QStringLiteral("shockLogo(%1)").arg(i));
+        shockLogo[size_t(i)]->hide();
+    }
     picFLCContainer = hidden(new QWidget, "picFLCContainer");
     picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
     shockcricketscore

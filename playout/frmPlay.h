@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class Pexor;
@@ -20,6 +21,9 @@ class TelephoneControl;
 class VerticalBanner;
 class QLineEdit;
 class QTimer;
+namespace platform {
+class ShockwaveFlash;
+}
 
 // The output window: the output player with every on-air layer, and the playout that runs the
 // session. It owns its controls; the playout, the overlays' hide and show and the operator keys
@@ -120,6 +124,10 @@ public:
     // The FLC advertisement strip, a window above the player at the scroll position; the
     // settings window moves it when the scroll top changes.
     QWidget *picFLCContainer = nullptr;
+    // The info lines' text boxes and the Flash logos of slots 1 to 4, as the news settings
+    // window reaches them.
+    std::array<QWidget *, 4> picInfoLine {};
+    std::array<platform::ShockwaveFlash *, 4> shockLogo {};
 
 public slots:
     void Form_Load();

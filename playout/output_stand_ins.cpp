@@ -1,10 +1,13 @@
 #include "playout/output_stand_ins.h"
 
 #include "core/dialogs.h"
+#include "core/news_text_files.h"
 #include "core/overlay_layers.h"
+#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "core/video_instruction_file.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -142,6 +145,53 @@ void GraphicsStandIn::FlashOver()
         return;
     p.ports.Pexor1->Stop();
     p.loop.PlayTopVideo();
+}
+
+void GraphicsStandIn::ReadCaptions()
+{
+    // Emptied first: a shrunken file's old entries would come back on air.
+    CaptionTables tables;
+    QFile file(platform::paths::toNative(captionsPath()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMsg(QStringLiteral("Error when reading Captions RCP") + QString::number(53));
+    } else {
+        bool overflow = false;
+        bool truncated = false;
+        readCaptionRecords(platform::fromCodePage(file.readAll()), tables, &overflow, &truncated);
+        if (overflow)
+            ShowMsg(QStringLiteral("Error when reading Captions RCP") + QString::number(9));
+        else if (truncated)
+            ShowMsg(QStringLiteral("Error when reading Captions RCP") + QString::number(62));
+    }
+    OutputCaptions &captions = outputCaptions();
+    captions.CaptionKeys = tables.keys;
+    captions.CaptionNames = tables.names;
+    captions.CaptionHeadings = tables.headings;
+}
+
+void GraphicsStandIn::ShowCaption(const QString &name, const QString &heading)
+{
+    captionName = name;
+    captionHeading = heading;
+    ++captionsShown;
+}
+
+void GraphicsStandIn::ShowWeatherData()
+{
+    const std::optional<QList<WeatherRecord>> cities = readWeatherCities();
+    if (!cities) {
+        if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
+            auto *button = console->findChild<QAbstractButton *>(QStringLiteral("cmdWeatherBox"));
+            if (button)
+                button->setText(QStringLiteral("Start"));
+        }
+        PlaceholderWindow::showWindow(QStringLiteral("frmWeather"));
+        return;
+    }
+    weatherCities = *cities;
+    m_weather = true;
+    if (weatherBox)
+        weatherBox->setVisible(true);
 }
 
 void FillerListLink::showOrder(const QStringList &names, const QString &folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/weather_table.h"
 #include "playout/playout_ports.h"
 
 #include <QImage>
@@ -85,6 +86,12 @@ public slots:
     void startBreakingNewsTextInOut() override { }
     // The console's overlay switches: what was asked is kept, nothing is drawn.
     void tmrFlashNews_START(int index) override { infoLinesStarted |= 1 << index; }
+    // Captions: the list is read into the program-wide tables; a caption shown is kept.
+    void ReadCaptions();
+    void ShowCaption(const QString &name, const QString &heading);
+    // An empty table sets the console's weather button to "Start" and opens the weather editor;
+    // otherwise the cities are kept and the box marked on.
+    void ShowWeatherData();
     void LoadScala() override { scalaLoaded = true; }
     void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
     void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
@@ -95,7 +102,12 @@ public slots:
     }
 
 public:
+    void RefreshInfoLines() override { ++infoLinesRefreshed; }
     int infoLinesStarted = 0; // bit n: info line n + 1
+    int infoLinesRefreshed = 0;
+    QString captionName, captionHeading;
+    int captionsShown = 0;
+    QList<WeatherRecord> weatherCities;
     bool scalaLoaded = false;
     QPoint scalaPlace;
     int adRecordAsked = 0;

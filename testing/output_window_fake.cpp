@@ -160,6 +160,13 @@ Output::Output(QObject *outputPlayer)
     PicShockwaveTimeBox = child(new QWidget, "PicShockwaveTimeBox");
     picWeatherBox = child(new QWidget, "picWeatherBox");
     picFLCContainer = child(new QWidget, "picFLCContainer");
+    for (int i = 0; i < 4; ++i) {
+        const QString line = QStringLiteral("picInfoLine(%1)").arg(i);
+        picInfoLine[size_t(i)] = child(new QWidget, qPrintable(line));
+        picInfoLine[size_t(i)]->hide();
+        shockLogo[size_t(i)] = new platform::ShockwaveFlash(this);
+        shockLogo[size_t(i)]->setObjectName(QStringLiteral("shockLogo(%1)").arg(i));
+    }
     picFLCContainer->hide();
     picWeatherBox->hide();
     // The breaking-news and Now-text boxes, sized so their sizes show in what is laid.
@@ -215,6 +222,8 @@ int Output::MagicBarsAreShowing()
     return magicBarsShowing;
 }
 RECORD(RefreshInfoLines)
+RECORD(ReadCaptions)
+RECORD(ShowWeatherData)
 RECORD(SkeySPressed)
 RECORD(LoadScala)
 RECORD(RTXSCROOOOLPART2)
@@ -253,6 +262,10 @@ void Output::KeyForWeatherPressed()
 void Output::ShowBreakingNews(int Bshow)
 {
     record(QStringLiteral("ShowBreakingNews"), { Bshow });
+}
+void Output::ShowCaption(const QString &name, const QString &heading)
+{
+    record(QStringLiteral("ShowCaption"), { name, heading });
 }
 void Output::tmrFlashNews_START(int Index)
 {

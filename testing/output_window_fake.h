@@ -15,6 +15,7 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 namespace output_fake {
@@ -111,6 +112,8 @@ public:
     // What MagicBarsAreShowing answers; showMagicBarsNow and HideMagicBars set it.
     int magicBarsShowing = 0;
     QWidget *picFLCContainer;
+    std::array<QWidget *, 4> picInfoLine {};
+    std::array<platform::ShockwaveFlash *, 4> shockLogo {};
     // What DeleteTopVideo answers: false when the running list could not be rewritten.
     bool topVideoDeleted = true;
 
@@ -142,6 +145,9 @@ public slots:
     int MagicBarsAreShowing();
     void RefreshInfoLines();
     void tmrFlashNews_START(int Index);
+    void ReadCaptions();
+    void ShowCaption(const QString &name, const QString &heading);
+    void ShowWeatherData();
     void SkeySPressed();
     void LoadScala();
     void PlaceScalaWindow(int left, int top);

@@ -40,8 +40,8 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores",
-    "frmNewsRelevant", "frmOrbiloLogin",
-    "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
+    "frmOrbiloLogin",
+    "frmShowPNG", "frmSupportTicket", "frmVexumo",
     "frmViewFLC", "frmShowSWF", "frmJovakLogin",
     "frmTV",
     // The working window: the time-based playout's label of a live or blank item.

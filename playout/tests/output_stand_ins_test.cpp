@@ -1,5 +1,6 @@
 #include "playout_fixture.h"
 
+#include "core/news_text_files.h"
 #include "playout/output_stand_ins.h"
 
 #include <QFile>
@@ -79,4 +80,28 @@ TEST_F(GraphicsStandInTest, InstructionFileHidesScrollsMarksLogosAndGoesAfterOne
             EXPECT_EQ(QFile::exists(root.native(file)), c.fileKept);
         }
     }
+}
+
+TEST_F(GraphicsStandInTest, CaptionsAreReadAfreshAndATwelfthLineIsReported)
+{
+    GraphicsStandIn graphics(playout());
+    root.writeFile("C:\\Data\\captions.txt", "a,Asha,Reporter\r\nb,\"Rao, K\",Mayor\r\nc,C,D\r\n");
+    graphics.ReadCaptions();
+    EXPECT_EQ(outputCaptions().CaptionNames[1], "Rao, K");
+    EXPECT_EQ(outputCaptions().CaptionHeadings[2], "D");
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // A shorter file leaves nothing of the longer one.
+    root.writeFile("C:\\Data\\captions.txt", "x,New,One\r\n");
+    graphics.ReadCaptions();
+    EXPECT_EQ(outputCaptions().CaptionNames[0], "New");
+    EXPECT_EQ(outputCaptions().CaptionNames[1], "");
+
+    QByteArray twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += "k,N" + QByteArray::number(i) + ",H\r\n";
+    root.writeFile("C:\\Data\\captions.txt", twelve);
+    graphics.ReadCaptions();
+    EXPECT_EQ(outputCaptions().CaptionNames[10], "N10");
+    EXPECT_EQ(messages.texts(), QStringList { "Error when reading Captions RCP9" });
 }

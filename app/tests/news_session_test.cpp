@@ -1,0 +1,201 @@
+// The news windows against the real player in this process: on a playlist session, the info-line
+// switches fade and start lines, the weather editor refreshes the output and the captions strip
+// puts a caption on air.
+#include "app/frmMain.h"
+#include "app/tests/live_fixture.h"
+#include "core/news_text_files.h"
+#include "core/overlay_layers.h"
+#include "core/playlist_record.h"
+#include "core/record_list.h"
+#include "core/store.h"
+#include "platform/handles.h"
+#include "platform/product.h"
+#include "platform/windows.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
+#include "player/tests/media_fixtures.h"
+#include "playout/frmPlay.h"
+#include "playout/output_stand_ins.h"
+#include "testing/wait_for.h"
+#include "text/frmEditNotepad.h"
+#include "text/frmNewsRelevant.h"
+#include "text/frmWeather.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::waitFor;
+
+constexpr int WaitMs = 30000;
+
+bool near(QRgb p, QRgb want, int tolerance = 50)
+{
+    return std::abs(qRed(p) - qRed(want)) < tolerance
+        && std::abs(qGreen(p) - qGreen(want)) < tolerance
+        && std::abs(qBlue(p) - qBlue(want)) < tolerance;
+}
+
+QRgb pixelAt(frmPlay *output, int x, int y)
+{
+    output->Pexor1->compositor().keepFrames(true);
+    const QImage frame = output->Pexor1->compositor().lastFrame();
+    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
+}
+
+// A plain picture laid on a layer of the output, as the info lines' pictures are.
+void lay(frmPlay *output, int layer, QRgb colour, int x, int y)
+{
+    QImage picture(120, 40, QImage::Format_ARGB32);
+    picture.fill(colour);
+    const uint32_t handle = platform::handles::addBitmap(picture);
+    output->Pexor1->SetBitmapOverlay(layer, int(handle), x, y, -1, 255, 0, 0);
+    platform::handles::releaseBitmap(handle);
+}
+
+class NewsSession : public LiveFixture {
+protected:
+    void TearDown() override
+    {
+        for (const char *w : { "frmNewsRelevant", "frmEditNotepad", "frmWeather", "frmEditRTFNews",
+                 "frmPlay", "frmMovieData" })
+            platform::windows::unload(QLatin1String(w));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_main.reset();
+        LiveFixture::TearDown();
+    }
+
+    // A playlist session on a blue clip, started by itself.
+    frmPlay *startSession()
+    {
+        qputenv("KELVANE_AUTO_ANSWER", "1");
+        resetStore();
+        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+        platform::setProductName(QStringLiteral("Keldra3"));
+        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+        root.writeFile("C:\\Keldra3\\keldra.ini",
+            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+            "InfoLine2show=1\r\nInfoLine2Trans=200\r\n");
+        root.writeFile("C:\\Keldra3\\Info2\\news.rtf", "{\\rtf1 Flood warning}");
+        media_fixtures::Clip clip;
+        clip.seconds = 30;
+        clip.colour = 0x0000ff;
+        QString error;
+        QDir().mkpath(root.native("C:\\Clips"));
+        EXPECT_TRUE(media_fixtures::makeMedia(
+            root.native("C:\\Clips\\BLUE.AVI"), media_fixtures::Media::Avi, clip, &error))
+            << error.toStdString();
+        PlaylistRecord row;
+        row.File = QStringLiteral("BLUE.AVI");
+        row.CAT = 1;
+        row.Duration = 30;
+        row.Time = QStringLiteral("17/12/2026 10:00:00");
+        EXPECT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row }));
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        m_main->tmrDirectStart_Timer();
+        auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+        if (output) {
+            EXPECT_TRUE(
+                waitFor([&] { return near(pixelAt(output, 40, 300), qRgb(0, 0, 255)); }, WaitMs))
+                << said();
+        }
+        return output;
+    }
+
+    std::unique_ptr<frmMain> m_main;
+};
+
+} // namespace
+
+TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
+{
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << said();
+    ASSERT_EQ(store().ChannelStarted, 1);
+    lay(output, layerIndex(OverlayLayerTable::LayerInfoLine2), qRgb(255, 0, 0), 100, 400);
+    lay(output, layerIndex(OverlayLayerTable::LayerInfoBar2), qRgb(0, 255, 0), 300, 400);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return near(pixelAt(output, 150, 420), qRgb(255, 0, 0))
+                && near(pixelAt(output, 350, 420), qRgb(0, 255, 0));
+        },
+        WaitMs));
+
+    QWidget *console = platform::windows::find("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    console->findChild<QPushButton *>(QStringLiteral("cmdSetInfoLines"))->click();
+    auto *news = qobject_cast<frmNewsRelevant *>(platform::windows::find("frmNewsRelevant"));
+    ASSERT_NE(news, nullptr);
+    EXPECT_TRUE(news->isVisible());
+    EXPECT_EQ(news->SSTab1->currentIndex(), 1);
+    ASSERT_TRUE(news->chkShowRTFLines[1]->isChecked());
+
+    // Off: both layers fade away and the programme shows there again.
+    news->chkShowRTFLines[1]->setChecked(false);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return near(pixelAt(output, 150, 420), qRgb(0, 0, 255))
+                && near(pixelAt(output, 350, 420), qRgb(0, 0, 255));
+        },
+        WaitMs))
+        << std::hex << pixelAt(output, 150, 420) << " " << pixelAt(output, 350, 420);
+    EXPECT_EQ(store().InfoLine2show, 0);
+
+    // On: the line is rebuilt and started, and the console says it runs.
+    GraphicsStandIn &graphics = output->graphics();
+    const int refreshed = graphics.infoLinesRefreshed;
+    news->chkShowRTFLines[1]->setChecked(true);
+    EXPECT_EQ(graphics.infoLinesRefreshed, refreshed + 1);
+    EXPECT_TRUE(graphics.infoLinesStarted & (1 << 1));
+    EXPECT_EQ(
+        console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"))->text(), "Stop");
+    EXPECT_TRUE(output->picInfoLine[1]->isVisibleTo(output));
+}
+
+TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
+{
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << said();
+    GraphicsStandIn &graphics = output->graphics();
+    QWidget *console = platform::windows::find("frmMovieData");
+    ASSERT_NE(console, nullptr);
+
+    console->findChild<QPushButton *>(QStringLiteral("cmdSetWeather"))->click();
+    auto *weather = qobject_cast<frmWeather *>(platform::windows::find("frmWeather"));
+    ASSERT_NE(weather, nullptr);
+    weather->Text1->setText(QStringLiteral("pune"));
+    weather->Text1_LostFocus();
+    weather->Command1->click();
+    weather->Command3->click();
+    ASSERT_EQ(graphics.weatherCities.size(), 1);
+    EXPECT_EQ(graphics.weatherCities.first().City, "PUNE");
+    EXPECT_TRUE(graphics.weatherBoxVisible());
+
+    // An emptied table opens the editor and sets the console's weather button to Start.
+    platform::windows::unload("frmWeather");
+    root.writeFile("C:\\Keldra3\\Weather.Ref", {});
+    console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->setText("Stop");
+    ASSERT_TRUE(platform::windows::call("frmPlay", "ShowWeatherData").delivered());
+    EXPECT_EQ(console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->text(), "Start");
+    ASSERT_NE(platform::windows::find("frmWeather"), nullptr);
+    EXPECT_TRUE(platform::windows::find("frmWeather")->isVisible());
+
+    // Captions: the console's button opens the list; zone 1 is its first line.
+    root.writeFile("C:\\Keldra3\\captions.txt", "k1,Asha Rao,Reporter\r\nk2,Second,Two\r\n");
+    console->findChild<QPushButton *>(QStringLiteral("Command7"))->click();
+    auto *notepad = qobject_cast<frmEditNotepad *>(platform::windows::find("frmEditNotepad"));
+    ASSERT_NE(notepad, nullptr);
+    EXPECT_TRUE(notepad->isVisible());
+    ASSERT_TRUE(notepad->Picture13->isEnabled());
+    QTest::mouseClick(notepad->Picture13, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(graphics.captionName, "Asha Rao");
+    EXPECT_EQ(graphics.captionHeading, "Reporter");
+    EXPECT_EQ(outputCaptions().CaptionNames[1], "Second");
+}
