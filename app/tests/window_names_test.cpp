@@ -40,9 +40,9 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores",
-    "frmNewsRelevant", "frmOrbiloLogin",
-    "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
-    "frmViewFLC", "frmShowSWF", "frmJovakLogin",
+    "frmNewsRelevant",
+    "frmShowPNG", "frmWeather",
+    "frmViewFLC", "frmShowSWF",
     "frmTV",
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
