@@ -3,6 +3,7 @@
 // sources and checks it against the classes this program builds.
 
 #include "app/frmMain.h"
+#include "config/frmPref.h"
 #include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -283,6 +284,7 @@ const std::map<QString, std::function<QWidget *()>> &windowBuilders()
         { "frmMovieData", [] { return new frmMovieData; } },
         { "frmNewPlaylist", [] { return new frmNewPlaylist; } },
         { "frmPlay", [] { return new frmPlay; } },
+        { "frmPref", [] { return new frmPref; } },
         { "frmTBPLSave", [] { return new frmTBPLSave; } },
         { "frmVideoInstructions", [] { return new frmVideoInstructions; } },
     };
