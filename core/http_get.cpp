@@ -21,6 +21,27 @@ QNetworkAccessManager &manager()
     return *managers.localData();
 }
 
+// Qt's own error strings quote the URL, and with it any password in the query.
+QString errorText(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("connection refused");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("the server closed the connection");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("host not found");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("time-out");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("secure connection failed");
+    default:
+        break;
+    }
+    return QStringLiteral("network error %1").arg(int(error));
+}
+
 } // namespace
 
 void httpGet(const QUrl &url, int timeoutMs, QObject *context,
@@ -78,8 +99,10 @@ void httpGet(const QUrl &url, const HttpOptions &options, QObject *context,
                 result.error = QStringLiteral("reply too large");
             else if (timedOut)
                 result.error = QStringLiteral("time-out");
+            else if (result.status >= 300)
+                result.error = QStringLiteral("HTTP status %1").arg(result.status);
             else if (reply->error() != QNetworkReply::NoError)
-                result.error = reply->errorString();
+                result.error = errorText(reply->error());
             result.ok = result.error.isEmpty() && result.status >= 200 && result.status < 300;
             if (!result.ok && result.error.isEmpty())
                 result.error = QStringLiteral("HTTP status %1").arg(result.status);
@@ -89,14 +112,16 @@ void httpGet(const QUrl &url, const HttpOptions &options, QObject *context,
         QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
 }
 
-QUrl httpServiceUrl(const QString &hostAndPort, const QString &path)
+namespace {
+
+QUrl plainServiceUrl(const QString &hostAndPort, const QString &path, int defaultPort)
 {
     static const QRegularExpression form(
         QStringLiteral("^([A-Za-z0-9.-]+)(?::([0-9]{1,5}))?$"));
-    const QRegularExpressionMatch m = form.match(hostAndPort.trimmed());
+    const QRegularExpressionMatch m = form.match(hostAndPort);
     if (!m.hasMatch())
         return {};
-    int port = 80;
+    int port = defaultPort;
     if (m.capturedLength(2) > 0) {
         port = m.captured(2).toInt();
         if (port < 1 || port > 65535)
@@ -110,22 +135,43 @@ QUrl httpServiceUrl(const QString &hostAndPort, const QString &path)
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
 }
 
-QUrl httpServiceUrlWithScheme(const QString &address, const QString &path)
+} // namespace
+
+QUrl httpServiceUrl(const QString &address, const QString &path)
 {
     static const QRegularExpression scheme(
         QStringLiteral("^(https?)://"), QRegularExpression::CaseInsensitiveOption);
     const QString text = address.trimmed();
     const QRegularExpressionMatch m = scheme.match(text);
     if (!m.hasMatch())
-        return httpServiceUrl(text, path);
+        return plainServiceUrl(text, path, 80);
     const bool https = m.captured(1).compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     QString hostAndPort = text.mid(m.capturedLength());
     if (hostAndPort.endsWith(QLatin1Char('/')))
         hostAndPort.chop(1);
-    if (https && !hostAndPort.contains(QLatin1Char(':')))
-        hostAndPort += QStringLiteral(":443");
-    QUrl url = httpServiceUrl(hostAndPort, path);
+    QUrl url = plainServiceUrl(hostAndPort, path, https ? 443 : 80);
     if (url.isValid() && https)
         url.setScheme(QStringLiteral("https"));
+    return url;
+}
+
+QString serviceQuery(std::initializer_list<std::pair<const char *, QString>> fields)
+{
+    QString query;
+    for (const auto &[key, value] : fields) {
+        if (!query.isEmpty())
+            query += QLatin1Char('&');
+        query += QLatin1String(key) + QLatin1Char('=')
+            + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    return query;
+}
+
+QUrl serviceRequest(const QString &address, const QString &path,
+    std::initializer_list<std::pair<const char *, QString>> fields)
+{
+    QUrl url = httpServiceUrl(address, path);
+    if (url.isValid())
+        url.setQuery(serviceQuery(fields), QUrl::StrictMode);
     return url;
 }

@@ -6,6 +6,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 // The one HTTP helper of the program: an asynchronous GET whose reply comes back as text, so
 // neither the user interface nor the play loop ever waits on the network.
@@ -37,8 +39,13 @@ void httpGet(const QUrl &url, int timeoutMs, QObject *context,
 void httpGet(const QUrl &url, const HttpOptions &options, QObject *context,
     std::function<void(const HttpReply &)> done);
 
-// "host", "host:port": the server part of a service URL, http on port 80 unless given. Invalid
-// when the text is not a plain host name or address with an optional port.
-QUrl httpServiceUrl(const QString &hostAndPort, const QString &path);
-// The same, also taking "http://host[:port]" and "https://host[:port]" (443 unless given).
-QUrl httpServiceUrlWithScheme(const QString &address, const QString &path);
+// The server part of a service URL: "host", "host:port" and "http://host[:port]" on port 80
+// unless given, "https://host[:port]" on 443 unless given. Invalid when the text is anything
+// else, so a setting that is empty or wrong never sends a request anywhere.
+QUrl httpServiceUrl(const QString &address, const QString &path);
+
+// A service query, "key=value&..." in the order given, every value percent-encoded.
+QString serviceQuery(std::initializer_list<std::pair<const char *, QString>> fields);
+// The request URL of address and path with that query; invalid when the address is.
+QUrl serviceRequest(const QString &address, const QString &path,
+    std::initializer_list<std::pair<const char *, QString>> fields);

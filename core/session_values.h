@@ -75,4 +75,9 @@ struct SessionValues {
     QString NextListTime;
     int16_t MovieNonStop = 0;
     int16_t AdNonStop = 0;
+
+    // The web service logins: the number sent with the last poll login, and the address of the
+    // last accepted streaming login.
+    QString JovakLoginNumber;
+    QString StreamAddress;
 };

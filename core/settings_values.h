@@ -54,6 +54,11 @@ struct SettingsValues {
     // The advertisement-report service and the telephone line of the remote control.
     QString StationNumber;
     QString ReportServiceHost; // "host" or "host:port"; empty sends no report
+    // The poll and game, streaming and support services: "host", "host:port",
+    // "http[s]://host[:port]"; empty means no connection.
+    QString PollServiceHost;
+    QString StreamServiceHost;
+    QString SupportServiceHost;
     QString PhoneLine; // empty: line0.sock in the data folder
     QString PollSMSNumber; // the number the poll box asks viewers to send their answer to
     // The relay that fetches RSS feeds: "host", "host:port", "http[s]://host[:port]"; empty

@@ -6,8 +6,10 @@
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "playout/output_stand_ins.h"
+#include "playout/poll_result.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 void frmPlay::buildConsoleGraphics()
@@ -46,6 +48,10 @@ void frmPlay::buildConsoleGraphics()
     tmrCricketScoreswf = timer("tmrCricketScoreswf", 100);
     tmrPOLL = timer("tmrPOLL", 60000);
     tmrPollswf = timer("tmrPollswf", 100);
+    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
+    Text1->hide();
+    m_poll = std::make_unique<PollResult>(
+        Text1, [this](int yes, int no) { m_graphics->setPollCounts(yes, no); });
     // The banner cycle and the signage player's watch; off until a session switches them on.
     timer("tmrBannerAds", 1000);
     timer("tmrRefreshScala", 100);
@@ -85,5 +91,5 @@ void frmPlay::LoadNShowChannelLogoz4()
 }
 void frmPlay::tmrPOLL_Timer()
 {
-    m_graphics->tmrPOLL_Timer();
+    m_poll->tmrPOLL_Timer();
 }

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/store.h"
+#include "logo-control/Chanlogo.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -13,6 +14,7 @@
 #include "playout/overlay_visibility.h"
 #include "playout/pexor_player.h"
 #include "playout/play_reports.h"
+#include "playout/poll_result.h"
 #include "playout/scheduled_shutdown.h"
 #include "playout/telephone_control.h"
 #include "playout/vertical_banner.h"
@@ -33,6 +35,7 @@ KELVANE_REGISTER_PROVIDER(frmPlay, OverlayVisibility);
 frmPlay::frmPlay()
     : Pexor1(new Pexor(this))
     , PexorMP3(new Pexor(this))
+    , Chanlive(new Chanlogo(this))
     , txtadlog(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Output"));
@@ -43,6 +46,8 @@ frmPlay::frmPlay()
     Pexor1->setObjectName(QStringLiteral("Pexor1"));
     PexorMP3->setObjectName(QStringLiteral("PexorMP3"));
     PexorMP3->hide();
+    Chanlive->setObjectName(QStringLiteral("Chanlive"));
+    Chanlive->setGeometry(80, 24, 133, 67);
     txtadlog->setObjectName(QStringLiteral("txtadlog"));
     txtadlog->hide();
 
@@ -253,6 +258,7 @@ void frmPlay::SetContainerZOrder()
 {
     // The overlay containers are sources of layers, never seen: the player lies over them.
     Pexor1->raise();
+    Chanlive->raise();
 }
 
 void frmPlay::SetMoviePositionS()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Pexor;
+class Chanlogo;
 class Playout;
 class PexorPlayer;
 class GraphicsStandIn;
@@ -16,6 +17,7 @@ class WorkingWindowLink;
 class OverlayVisibility;
 class OperatorKeys;
 class PlayReports;
+class PollResult;
 class ScheduledShutdown;
 class TelephoneControl;
 class VerticalBanner;
@@ -61,6 +63,8 @@ public:
 
     Pexor *Pexor1;
     Pexor *PexorMP3;
+    // The channel-logo control above the player's window; empty, never part of the output frame.
+    Chanlogo *Chanlive;
 
     Playout &playout() { return *m_playout; }
     OverlayVisibility &overlays() { return *m_overlays; }
@@ -121,6 +125,9 @@ public:
     QTimer *tmrCricketScoreswf = nullptr;
     QTimer *tmrPOLL = nullptr;
     QTimer *tmrPollswf = nullptr;
+    // The poll result request and the hidden box of its last reply.
+    PollResult &poll() { return *m_poll; }
+    QLineEdit *Text1 = nullptr;
     // The FLC advertisement strip, a window above the player at the scroll position; the
     // settings window moves it when the scroll top changes.
     QWidget *picFLCContainer = nullptr;
@@ -205,6 +212,7 @@ private:
     std::unique_ptr<LiveSide> m_live;
     std::unique_ptr<VerticalBanner> m_banner;
     std::unique_ptr<PlayReports> m_reports;
+    std::unique_ptr<PollResult> m_poll;
     std::unique_ptr<ScheduledShutdown> m_shutdown;
     std::unique_ptr<FillerListLink> m_fillerList;
     std::unique_ptr<TelephoneControl> m_telephone;

@@ -95,6 +95,7 @@ public slots:
     void LoadScala() override { scalaLoaded = true; }
     void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
     void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
+    void setPollCounts(int yes, int no) override { pollCounts = { yes, no }; }
     void OverlayLogo(int slot, const QString &file, int, int, int, int, int, int, int) override
     {
         if (slot >= 0 && slot < 4)
@@ -111,6 +112,7 @@ public:
     bool scalaLoaded = false;
     QPoint scalaPlace;
     int adRecordAsked = 0;
+    QPoint pollCounts; // yes, no as last handed over
     std::array<QString, 4> overlayLogoFiles;
     // The output window's picWeatherBox, shown while the weather box is on.
     QPointer<QWidget> weatherBox;

@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QUrlQuery>
 
 PlayReports::PlayReports(Playout &playout, QLineEdit *txtadlog)
     : p(playout)
@@ -33,25 +32,17 @@ void PlayReports::tmrVexumo_Timer()
     if (platform::leadingNumber(s.StationNumber) == 0)
         s.StationNumber = QStringLiteral("9999");
 
-    QUrl url = httpServiceUrl(s.ReportServiceHost, QStringLiteral("/filladlogs.asp"));
+    const PlayoutState &st = p.state;
+    const QUrl url = serviceRequest(s.ReportServiceHost, QStringLiteral("/filladlogs.asp"),
+        {
+            { "lockno", s.StationNumber },
+            { "adfile", platform::trimBlanks(st.AdReportFile).toString() },
+            { "vdur", st.AdReportSeconds },
+            { "vtype", st.AdReportKind },
+            { "time", platform::timeOfDay().toString(QStringLiteral("HHmmss")) },
+        });
     if (!url.isValid())
         return;
-    const PlayoutState &st = p.state;
-    const std::pair<const char *, QString> fields[] = {
-        { "lockno", s.StationNumber },
-        { "adfile", platform::trimBlanks(st.AdReportFile).toString() },
-        { "vdur", st.AdReportSeconds },
-        { "vtype", st.AdReportKind },
-        { "time", platform::timeOfDay().toString(QStringLiteral("HHmmss")) },
-    };
-    QString query;
-    for (const auto &[key, value] : fields) {
-        if (!query.isEmpty())
-            query += QLatin1Char('&');
-        query += QLatin1String(key) + QLatin1Char('=')
-            + QString::fromLatin1(QUrl::toPercentEncoding(value));
-    }
-    url.setQuery(query, QUrl::StrictMode);
 
     QPointer<QLineEdit> reply(m_txtadlog);
     httpGet(url, timeoutMilliseconds, this, [this, reply](const HttpReply &r) {

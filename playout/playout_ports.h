@@ -138,7 +138,8 @@ public:
     {
     }
     virtual void SetIniLogoNames() { }
-    virtual void tmrPOLL_Timer() { }
+    // The poll box's counts after each poll result.
+    virtual void setPollCounts(int /*yes*/, int /*no*/) { }
 };
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item

@@ -20,6 +20,32 @@ void HttpTestServer::setAnswer(const Answer &answer)
     m_answer = answer;
 }
 
+void HttpTestServer::setAnswerFor(const QByteArray &path, const Answer &answer)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto &entry : m_byPath) {
+        if (entry.first == path) {
+            entry.second = answer;
+            return;
+        }
+    }
+    m_byPath.append({ path, answer });
+}
+
+HttpTestServer::Answer HttpTestServer::body(const QByteArray &text)
+{
+    Answer a;
+    a.body = text;
+    return a;
+}
+
+HttpTestServer::Answer HttpTestServer::silent()
+{
+    Answer a;
+    a.never = true;
+    return a;
+}
+
 QStringList HttpTestServer::requestLines() const
 {
     std::lock_guard lock(m_mutex);
@@ -31,9 +57,17 @@ void HttpTestServer::answer(int connection, const QByteArray &request)
     Answer chosen;
     {
         std::lock_guard lock(m_mutex);
-        m_lines << QString::fromLatin1(request.left(request.indexOf("\r\n")));
+        const QByteArray line = request.left(request.indexOf("\r\n"));
+        m_lines << QString::fromLatin1(line);
+        const QByteArray target = line.split(' ').value(1);
+        const QByteArray path = target.left(target.indexOf('?'));
         chosen = m_answer;
+        for (const auto &[p, a] : m_byPath)
+            if (p == path)
+                chosen = a;
     }
+    if (chosen.never)
+        return m_server.holdOpen(connection);
     // The delay in small steps, so a server being destroyed does not hang on it.
     const auto until = std::chrono::steady_clock::now() + chosen.delay;
     while (!m_server.stopping() && std::chrono::steady_clock::now() < until)

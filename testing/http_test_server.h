@@ -12,9 +12,10 @@
 
 namespace testing_support {
 
-// A loopback HTTP server for the callers of web services: every request gets the one answer
-// chosen (status, headers, body), sent after a chosen delay, and its request line is kept. It
-// answers from a thread of its own, so the caller's event loop is free while it waits.
+// A loopback HTTP server for the callers of web services: every request gets the answer chosen
+// for its path (or the one answer for all), sent after a chosen delay or never, and its request
+// line is kept. It answers from a thread of its own, so the caller's event loop is free while
+// it waits.
 class HttpTestServer {
 public:
     struct Answer {
@@ -23,6 +24,9 @@ public:
         QList<QByteArray> headers; // "Name: value"
         QByteArray body;
         std::chrono::milliseconds delay { 0 };
+        // Holds the connection open without a byte until the server goes; later requests are
+        // still served.
+        bool never = false;
     };
 
     HttpTestServer();
@@ -35,6 +39,10 @@ public:
     QString host() const;
 
     void setAnswer(const Answer &answer);
+    // The answer for requests whose path (before any "?") is path; others get setAnswer's.
+    void setAnswerFor(const QByteArray &path, const Answer &answer);
+    static Answer body(const QByteArray &text);
+    static Answer silent();
     // The request lines seen so far ("GET /path?query HTTP/1.1").
     QStringList requestLines() const;
 
@@ -43,6 +51,7 @@ private:
 
     mutable std::mutex m_mutex;
     Answer m_answer;
+    QList<std::pair<QByteArray, Answer>> m_byPath;
     QStringList m_lines;
     LoopbackServer m_server;
 };

@@ -34,8 +34,15 @@ LoopbackServer::~LoopbackServer()
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
+    for (int connection : m_held)
+        ::close(connection);
     if (m_socket >= 0)
         ::close(m_socket);
+}
+
+void LoopbackServer::holdOpen(int connection)
+{
+    m_held.push_back(connection);
 }
 
 bool LoopbackServer::sendAll(int connection, const QByteArray &bytes) const
@@ -75,7 +82,8 @@ void LoopbackServer::serve()
         }
         if (read)
             m_handler(connection, request);
-        ::close(connection);
+        if (m_held.empty() || m_held.back() != connection)
+            ::close(connection);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,6 +27,9 @@ public:
     bool stopping() const { return m_stop.load(); }
     // The bytes whole; false when the peer goes or the server stops first.
     bool sendAll(int connection, const QByteArray &bytes) const;
+    // Called by the handler: the connection stays open, unanswered, until the server goes,
+    // while the next ones are served.
+    void holdOpen(int connection);
 
 private:
     void serve();
@@ -34,6 +38,7 @@ private:
     int m_socket = -1;
     int m_port = 0;
     std::atomic<bool> m_stop { false };
+    std::vector<int> m_held; // only the serving thread touches it
     std::thread m_thread;
 };
 

@@ -10,14 +10,9 @@ namespace rss {
 
 QUrl relayRequest(const QString &relayAddress, const QString &feed)
 {
-    QUrl url = httpServiceUrlWithScheme(relayAddress, QStringLiteral("/software-rss/index.asp"));
-    if (!url.isValid())
-        return {};
     // Encoded whole, so "&", "#" and blanks in the feed stay inside its value.
-    url.setQuery(QStringLiteral("url=") + QString::fromLatin1(QUrl::toPercentEncoding(feed))
-            + QStringLiteral("&id=2"),
-        QUrl::StrictMode);
-    return url;
+    return serviceRequest(relayAddress, QStringLiteral("/software-rss/index.asp"),
+        { { "url", feed }, { "id", QStringLiteral("2") } });
 }
 
 QString charsetOf(const QString &contentType)

@@ -3,6 +3,7 @@
 // sources and checks it against the classes this program builds.
 
 #include "app/frmMain.h"
+#include "config/frmPref.h"
 #include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -40,9 +41,8 @@ namespace {
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
     "frmCat", "frmChannelLogos", "frmDirectCricketScores",
-    "frmOrbiloLogin",
-    "frmShowPNG", "frmSupportTicket", "frmVexumo",
-    "frmViewFLC", "frmShowSWF", "frmJovakLogin",
+    "frmShowPNG",
+    "frmViewFLC", "frmShowSWF",
     "frmTV",
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
@@ -283,6 +283,7 @@ const std::map<QString, std::function<QWidget *()>> &windowBuilders()
         { "frmMovieData", [] { return new frmMovieData; } },
         { "frmNewPlaylist", [] { return new frmNewPlaylist; } },
         { "frmPlay", [] { return new frmPlay; } },
+        { "frmPref", [] { return new frmPref; } },
         { "frmTBPLSave", [] { return new frmTBPLSave; } },
         { "frmVideoInstructions", [] { return new frmVideoInstructions; } },
     };

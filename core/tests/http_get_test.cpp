@@ -100,12 +100,21 @@ TEST(HttpGet, FollowsRedirectsOnlyWhenAsked)
     EXPECT_FALSE(kept.ok);
 }
 
-TEST(HttpGet, ServiceAddressesWithAScheme)
+TEST(HttpGet, ServiceAddresses)
 {
     const struct {
         const char *address, *url;
     } cases[] = {
         { "relay.example", "http://relay.example:80/p" },
+        { " 127.0.0.1:8080 ", "http://127.0.0.1:8080/p" },
+        { "HTTPS://relay.example:444", "https://relay.example:444/p" },
+        { "", "" },
+        { "relay.example:0", "" },
+        { "relay.example:70000", "" },
+        { "user@relay.example", "" },
+        { "relay.example/path", "" },
+        { "http://relay.example/path", "" },
+        { "x y", "" },
         { "http://relay.example:8080", "http://relay.example:8080/p" },
         { "https://relay.example", "https://relay.example:443/p" },
         { "https://relay.example:8443/", "https://relay.example:8443/p" },
@@ -113,5 +122,38 @@ TEST(HttpGet, ServiceAddressesWithAScheme)
         { "https://", "" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(httpServiceUrlWithScheme(c.address, "/p").toString(), c.url) << c.address;
+        EXPECT_EQ(httpServiceUrl(c.address, "/p").toString(), c.url) << c.address;
+}
+
+TEST(HttpGet, ServiceQueriesKeepTheirOrderAndEncodeEveryValue)
+{
+    const QUrl url = serviceRequest(QStringLiteral("svc.example:81"), QStringLiteral("/a.asp"),
+        { { "z", QStringLiteral("a b&c=d") }, { "a", QStringLiteral("x@y#\u00e9+/?") },
+            { "m", QString() } });
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
+        "http://svc.example:81/a.asp?z=a%20b%26c%3Dd&a=x%40y%23%C3%A9%2B%2F%3F&m=");
+    EXPECT_FALSE(serviceRequest(QString(), QStringLiteral("/a.asp"), { { "k", "v" } }).isValid());
+}
+
+TEST(HttpGet, AFailuresTextNeverCarriesTheAddress)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    HttpTestServer silent;
+    silent.setAnswer(HttpTestServer::silent());
+    HttpOptions quick;
+    quick.timeoutMs = 200;
+    for (const QUrl &url : { QUrl(QStringLiteral("http://127.0.0.1:%1/l?passwd=s3cret").arg(port)),
+             QUrl(QStringLiteral("http://%1/l?passwd=s3cret").arg(silent.host())),
+             QUrl(QStringLiteral("http://no-such-host.invalid/l?passwd=s3cret")) }) {
+        const HttpReply r = get(url, quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.noResponse());
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_FALSE(r.error.contains("s3cret")) << r.error.toStdString();
+        EXPECT_FALSE(r.error.contains("/l")) << r.error.toStdString();
+    }
+    EXPECT_EQ(silent.requestLines().size(), 1);
 }

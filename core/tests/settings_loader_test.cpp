@@ -132,7 +132,8 @@ TEST_F(ReadiniKeys, TableHoldsEveryKeyInLoadOrder)
           "WLIVELEFT", "WLIVEWIDTH", "WLIVEHEIGHT", "SCORETOP", "SCORELEFT", "ComingTOP",
           "ComingLEFT", "NowBGTop", "NowBGLeft", "BackinBGTop", "BackinBGLeft", "PollBoxTop",
           "PollBoxleft", "CLOCKLEFT", "CLOCKTOP", "ShowTimeBox", "StationNumber",
-          "ReportServiceHost", "PhoneLine", "PollSMSNumber", "RSSRelayHost", "SignagePlayerPath"}},
+          "ReportServiceHost", "PollServiceHost", "StreamServiceHost", "SupportServiceHost",
+          "PhoneLine", "PollSMSNumber", "RSSRelayHost", "SignagePlayerPath"}},
     };
     SettingsValues values;
     const std::vector<KeyDescriptor> table = keyTable(values);

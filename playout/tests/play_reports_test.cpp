@@ -125,7 +125,7 @@ TEST_F(PlayReportsTest, NoHostOrABadOneSendsNothing)
     reports->timeoutMilliseconds = 200;
     QElapsedTimer sinceBadHosts;
     sinceBadHosts.start();
-    for (const char *host : { "", "   ", "http://127.0.0.1", "a/b", "127.0.0.1:99999", "x y" }) {
+    for (const char *host : { "", "   ", "ftp://127.0.0.1", "a/b", "127.0.0.1:99999", "x y" }) {
         store().ReportServiceHost = QString::fromLatin1(host);
         arm("A.AVI", "MOV", "60");
         reports->tmrVexumo_Timer();
