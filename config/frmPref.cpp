@@ -1338,7 +1338,6 @@ void frmPref::openPicker(const QString &mode)
         return;
     }
 
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmShowPNG"));
     QWidget *picker = platform::windows::load(QStringLiteral("frmShowPNG"));
     if (!picker)
         return;
@@ -1417,7 +1416,6 @@ void frmPref::picFLCCOLOR_Click()
 
 void frmPref::Command21_Click()
 {
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmViewFLC"));
     QWidget *viewer = platform::windows::load(QStringLiteral("frmViewFLC"));
     if (!viewer)
         return;
