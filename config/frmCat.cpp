@@ -2,6 +2,7 @@
 
 #include "config/folder_choice.h"
 #include "core/dialogs.h"
+#include "core/helpers.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/named_widget.h"
@@ -361,4 +362,10 @@ void frmCat::Command3_Click()
         return;
     more->show();
     more->raise();
+}
+
+void frmCat::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    ManualShotClick(this, QStringLiteral("categories"));
+    QWidget::mouseDoubleClickEvent(event);
 }

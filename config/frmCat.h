@@ -60,6 +60,7 @@ public slots:
     void Timer1_Timer();
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "config/folder_choice.h"
 #include "core/dialogs.h"
 #include "core/extra_category_record.h"
+#include "core/helpers.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -89,6 +90,8 @@ QString frmMoreCats::filePath() const
 
 void frmMoreCats::Form_Load()
 {
+    if (QWidget *main = platform::windows::find(QStringLiteral("frmMain")))
+        setWindowIcon(main->windowIcon());
     txtPath->setAcceptDrops(true);
     txtPath->installEventFilter(this);
     FlexGrid1->setColumnCount(3);
@@ -241,4 +244,10 @@ bool frmMoreCats::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmMoreCats::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    ManualShotClick(this, QStringLiteral("morecategs"));
+    QWidget::mouseDoubleClickEvent(event);
 }

@@ -48,6 +48,7 @@ public slots:
     void cmdOpenPath_Click();
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "config/frmSelectAdPath2.h"
 
 #include "core/folder_lists.h"
+#include "core/helpers.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/windows.h"
@@ -73,4 +74,10 @@ void frmSelectAdPath2::cmdOK_Click()
 void frmSelectAdPath2::cmdCancel_Click()
 {
     platform::windows::unload(QStringLiteral("frmSelectAdPath2"));
+}
+
+void frmSelectAdPath2::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    ManualShotClick(this, QStringLiteral("selAdPath2"));
+    QWidget::mouseDoubleClickEvent(event);
 }

@@ -32,6 +32,9 @@ public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
     static QString requesterOf(const QString &mode);
 

@@ -224,6 +224,8 @@ void frmTV::Form_Load()
 
     const Stored v = stored();
     txtFrName->setText(*v.name);
+    if (QWidget *main = platform::windows::find(QStringLiteral("frmMain")))
+        setWindowIcon(main->windowIcon());
     txtIPAddress->setText(*v.address);
     chkUseIP->setChecked(*v.useIP == 1);
     txtHeight->setText(QString::number(*v.height));
@@ -493,4 +495,12 @@ void frmTV::closeEvent(QCloseEvent *event)
 {
     releasePreview();
     QWidget::closeEvent(event);
+}
+
+void frmTV::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    ManualShotClick(this,
+        QStringLiteral("TVSettings")
+            + (store().QuillorEdition == 1 ? QStringLiteral("1") : QStringLiteral("0")));
+    QWidget::mouseDoubleClickEvent(event);
 }

@@ -66,6 +66,7 @@ public slots:
     void Command22_Click();
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
