@@ -62,11 +62,13 @@ void frmSelectAdPath2::Drive1_Change()
 
 void frmSelectAdPath2::cmdOK_Click()
 {
-    if (m_requester) {
+    // Only the window that asked gets the answer: one closed since, or opened anew, gets none.
+    if (m_requester && platform::windows::find(requesterOf(m_mode)) == m_requester) {
         store().SelectedFolder = Dir1->Path();
-        platform::windows::callOn(m_requester,
-            m_mode == QLatin1String("EXT") ? QStringLiteral("Pathseldone")
-                                           : QStringLiteral("PathSelected"));
+        if (m_mode == QLatin1String("EXT"))
+            platform::windows::call(QStringLiteral("frmMoreCats"), QStringLiteral("Pathseldone"));
+        else
+            platform::windows::call(QStringLiteral("frmCat"), QStringLiteral("PathSelected"));
     }
     platform::windows::unload(QStringLiteral("frmSelectAdPath2"));
 }

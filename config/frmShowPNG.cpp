@@ -24,7 +24,6 @@ namespace {
 
 struct ModeRow {
     const char *mode;
-    const char *window;
     const char *left;
     const char *top;
     const char *in; // nullptr: the mode has no times
@@ -35,18 +34,19 @@ struct ModeRow {
     const char *fontName;
     const char *fontSize;
     const char *browseCode;
+    const char *window; // the window that asks in this mode
 };
 
 // Which fields of which window each mode reads and writes.
 const ModeRow kModes[] = {
-    { "BREAKING", "frmNewsRelevant", "txtBNMarginLeft", "txtBNMarginTop", "txtTextIn", "txtTextOut",
-        nullptr, nullptr, "lblSwfName", "cmbFont(2)", "txtEmSize(2)", "4" },
-    { "NOWONLY", "frmPref", "txtOnlyNowLeft", "txtOnlyNowTop", nullptr, nullptr, nullptr, nullptr,
-        "lblPNGBG", "cmbNowfont", "txtNowTextSize", "5" },
-    { "NOWNEXT", "frmPref", "txtNNMarginLeft", "txtNNMarginTop", "txtNowIn", "txtNowOut",
-        "txtNextIn", "txtNextOut", "lblSkinName", "cmbNowfont", "txtNowTextSize", "10" },
-    { "BACKIN", "frmPref", "txtBackInMarginLeft", "txtBackInMarginTop", "txtBackinIn",
-        "txtBackinOut", nullptr, nullptr, "lblBackInPNG", "cmbNowfont", "txtNowTextSize", "9" },
+    { "BREAKING", "txtBNMarginLeft", "txtBNMarginTop", "txtTextIn", "txtTextOut", nullptr, nullptr,
+        "lblSwfName", "cmbFont(2)", "txtEmSize(2)", "4", "frmNewsRelevant" },
+    { "NOWONLY", "txtOnlyNowLeft", "txtOnlyNowTop", nullptr, nullptr, nullptr, nullptr, "lblPNGBG",
+        "cmbNowfont", "txtNowTextSize", "5", "frmPref" },
+    { "NOWNEXT", "txtNNMarginLeft", "txtNNMarginTop", "txtNowIn", "txtNowOut", "txtNextIn",
+        "txtNextOut", "lblSkinName", "cmbNowfont", "txtNowTextSize", "10", "frmPref" },
+    { "BACKIN", "txtBackInMarginLeft", "txtBackInMarginTop", "txtBackinIn", "txtBackinOut", nullptr,
+        nullptr, "lblBackInPNG", "cmbNowfont", "txtNowTextSize", "9", "frmPref" },
 };
 
 const ModeRow *modeRow(const QString &mode)

@@ -55,6 +55,30 @@ bool isCaptureSize(const QString &text)
     return value >= 1 && value <= 32767;
 }
 
+// The working window's button of an input; none while that window is not loaded.
+QPushButton *inputButton(int input)
+{
+    QWidget *working = platform::windows::find(QStringLiteral("frmMovieData"));
+    QPushButton *button = nullptr;
+    if (working) {
+        switch (input) {
+        case 1:
+            button = working->findChild<QPushButton *>(QStringLiteral("cmdInputSet1"));
+            break;
+        case 2:
+            button = working->findChild<QPushButton *>(QStringLiteral("cmdInputSet2"));
+            break;
+        case 3:
+            button = working->findChild<QPushButton *>(QStringLiteral("cmdInputSet3"));
+            break;
+        default:
+            button = working->findChild<QPushButton *>(QStringLiteral("cmdInputSet4"));
+            break;
+        }
+    }
+    return button;
+}
+
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -430,12 +454,8 @@ void frmTV::Command23_Click()
     *v.interlace = chkInterlace->isChecked() ? 1 : 0;
     write(QStringLiteral("FriendlyName") + QString::number(n), txtFrName->text());
     *v.name = txtFrName->text();
-    if (QWidget *working = platform::windows::find(QStringLiteral("frmMovieData"))) {
-        if (auto *button
-            = working->findChild<QPushButton *>(QStringLiteral("cmdInputSet") + QString::number(n)))
-            button->setText(txtFrName->text());
-    }
-
+    if (QPushButton *button = inputButton(n))
+        button->setText(txtFrName->text());
     const bool resolves = s.VistrelEdition != 1 && s.LumivoPlusEdition != 1 && s.KeldraEdition != 1
         && s.QuillorProEdition != 1 && s.QuillorEdition != 1;
     if (n == 1 && resolves && txtIPAddress->text().left(3).toUpper() == QLatin1String("RTS")) {

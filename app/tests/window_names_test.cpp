@@ -3,6 +3,10 @@
 // sources and checks it against the classes this program builds.
 
 #include "app/frmMain.h"
+#include "config/frmPref.h"
+#include "config/frmShowPNG.h"
+#include "config/frmTV.h"
+#include "config/frmViewFLC.h"
 #include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -268,6 +272,7 @@ const char *const kControlRelaySites[] = {
     "playlist/working_window_frame.cpp",
     "playout/output_stand_ins.cpp",
     "schedule/output_link.h",
+    "config/frmShowPNG.cpp",
 };
 
 // Controls looked up on whatever window the caller was handed; a window without one skips it.
@@ -284,6 +289,10 @@ const std::map<QString, std::function<QWidget *()>> &windowBuilders()
         { "frmMovieData", [] { return new frmMovieData; } },
         { "frmNewPlaylist", [] { return new frmNewPlaylist; } },
         { "frmPlay", [] { return new frmPlay; } },
+        { "frmPref", [] { return new frmPref; } },
+        { "frmShowPNG", [] { return new frmShowPNG; } },
+        { "frmTV", [] { return new frmTV; } },
+        { "frmViewFLC", [] { return new frmViewFLC; } },
         { "frmTBPLSave", [] { return new frmTBPLSave; } },
         { "frmVideoInstructions", [] { return new frmVideoInstructions; } },
     };
