@@ -1339,7 +1339,6 @@ void frmPref::openPicker(const QString &mode)
         return;
     }
 
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmShowPNG"));
     QWidget *picker = platform::windows::load(QStringLiteral("frmShowPNG"));
     if (!picker)
         return;
@@ -1418,7 +1417,6 @@ void frmPref::picFLCCOLOR_Click()
 
 void frmPref::Command21_Click()
 {
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmViewFLC"));
     QWidget *viewer = platform::windows::load(QStringLiteral("frmViewFLC"));
     if (!viewer)
         return;

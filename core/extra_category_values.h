@@ -12,4 +12,6 @@ struct ExtraCategoryValues {
     // Element k (1 to n) is record k's folder, trimmed; element 0 stays empty. No elements until a
     // read finds a record.
     QStringList ExtraCategoryPaths;
+    // The folder the folder chooser or a folder drop hands to the window that asked.
+    QString SelectedFolder;
 };

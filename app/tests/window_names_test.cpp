@@ -4,6 +4,9 @@
 
 #include "app/frmMain.h"
 #include "config/frmPref.h"
+#include "config/frmShowPNG.h"
+#include "config/frmTV.h"
+#include "config/frmViewFLC.h"
 #include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -40,16 +43,15 @@ namespace {
 // clang-format off
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
-    "frmCat", "frmChannelLogos", "frmDirectCricketScores",
-    "frmShowPNG",
-    "frmViewFLC", "frmShowSWF",
-    "frmTV",
+    "frmChannelLogos", "frmDirectCricketScores",
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
     // The output window: the on-air graphics.
     "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
     "frmPlay.ScrollsRunning",
     // Controls reached by object name.
+    // The output window's FLC strip, which the FLC offset viewer moves on air.
+    "frmPlay.MasFLCPlayer1",
     // A panel of the working window known only by the colour its frame gives it.
     "frmMovieData.Picture4",
 };
@@ -267,6 +269,7 @@ const char *const kControlRelaySites[] = {
     "playlist/working_window_frame.cpp",
     "playout/output_stand_ins.cpp",
     "schedule/output_link.h",
+    "config/frmShowPNG.cpp",
 };
 
 // Controls looked up on whatever window the caller was handed; a window without one skips it.
@@ -284,6 +287,9 @@ const std::map<QString, std::function<QWidget *()>> &windowBuilders()
         { "frmNewPlaylist", [] { return new frmNewPlaylist; } },
         { "frmPlay", [] { return new frmPlay; } },
         { "frmPref", [] { return new frmPref; } },
+        { "frmShowPNG", [] { return new frmShowPNG; } },
+        { "frmTV", [] { return new frmTV; } },
+        { "frmViewFLC", [] { return new frmViewFLC; } },
         { "frmTBPLSave", [] { return new frmTBPLSave; } },
         { "frmVideoInstructions", [] { return new frmVideoInstructions; } },
     };

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QtEndian>
+
+namespace testing_support {
+
+// A small FLC animation: one solid colour per frame, each frame a 256-colour palette and a
+// byte-run picture, speed in milliseconds per frame. Width at most 127.
+inline QByteArray flcFile(int width, int height, const QList<QColor> &frames, int speedMs)
+{
+    const auto u16 = [](QByteArray &b, int v) {
+        char d[2];
+        qToLittleEndian<quint16>(quint16(v), d);
+        b.append(d, 2);
+    };
+    const auto u32 = [](QByteArray &b, qint64 v) {
+        char d[4];
+        qToLittleEndian<quint32>(quint32(v), d);
+        b.append(d, 4);
+    };
+    const auto chunk = [&](int type, const QByteArray &data) {
+        QByteArray c;
+        u32(c, 6 + data.size());
+        u16(c, type);
+        return c + data;
+    };
+    QByteArray palette;
+    u16(palette, 1);
+    palette.append('\0').append('\0');
+    QByteArray colours(768, '\0');
+    for (int i = 0; i < frames.size(); ++i) {
+        colours[(i + 1) * 3] = char(frames[i].red());
+        colours[(i + 1) * 3 + 1] = char(frames[i].green());
+        colours[(i + 1) * 3 + 2] = char(frames[i].blue());
+    }
+    palette += colours;
+    QByteArray body;
+    for (int i = 0; i < frames.size(); ++i) {
+        QByteArray picture;
+        for (int y = 0; y < height; ++y)
+            picture.append(char(1)).append(char(width)).append(char(i + 1));
+        const QByteArray sub = chunk(4, palette) + chunk(15, picture);
+        QByteArray frame;
+        u32(frame, 16 + sub.size());
+        u16(frame, 0xF1FA);
+        u16(frame, 2);
+        frame.append(QByteArray(8, '\0'));
+        body += frame + sub;
+    }
+    QByteArray header;
+    u32(header, 128 + body.size());
+    u16(header, 0xAF12);
+    u16(header, int(frames.size()));
+    u16(header, width);
+    u16(header, height);
+    u16(header, 8);
+    u16(header, 3);
+    u32(header, speedMs);
+    header.append(QByteArray(128 - header.size(), '\0'));
+    qToLittleEndian<quint32>(128, header.data() + 80);
+    return header + body;
+}
+
+} // namespace testing_support
