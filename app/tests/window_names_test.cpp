@@ -39,7 +39,7 @@ namespace {
 // clang-format off
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
-    "frmCat", "frmChannelLogos", "frmDirectCricketScores",
+    "frmCat", "frmChannelLogos",
     "frmNewsRelevant", "frmOrbiloLogin",
     "frmShowPNG", "frmSupportTicket", "frmVexumo", "frmWeather",
     "frmViewFLC", "frmShowSWF", "frmJovakLogin",
