@@ -253,6 +253,7 @@ void frmPlay::SetContainerZOrder()
 {
     // The overlay containers are sources of layers, never seen: the player lies over them.
     Pexor1->raise();
+    sizeScorePanels();
 }
 
 void frmPlay::SetMoviePositionS()
