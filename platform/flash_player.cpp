@@ -4,9 +4,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
-#include <QPainter>
 
 #include <cmath>
 
@@ -65,8 +65,8 @@ void ShockwaveFlash::load(const QString &name, const QByteArray &bytes)
     m_movie = name;
     m_data = readSwfMovie(bytes);
     if (!m_data.header.readable)
-        qDebug().noquote() << "Flash stand-in: movie" << name << "not read:"
-                           << m_data.header.problem;
+        qDebug().noquote() << "Flash stand-in: movie" << name
+                           << "not read:" << m_data.header.problem;
     else if (!m_data.complete)
         qDebug().noquote() << "Flash stand-in: movie" << name << "read in part:" << m_data.problem;
     // An unreadable movie ends at its first tick.
@@ -183,8 +183,8 @@ void ShockwaveFlash::paintEvent(QPaintEvent *)
         const double scale = std::min(width() / stage.width(), height() / stage.height());
         const QTransform toWidget = QTransform::fromTranslate(-stage.left(), -stage.top())
             * QTransform::fromScale(scale, scale)
-            * QTransform::fromTranslate((width() - stage.width() * scale) / 2,
-                (height() - stage.height() * scale) / 2);
+            * QTransform::fromTranslate(
+                (width() - stage.width() * scale) / 2, (height() - stage.height() * scale) / 2);
         paintTimeline(painter, m_data.timeline, m_frame, toWidget, 0);
         for (const SwfField &field : m_data.fields) {
             if (!field.variable.isEmpty())
@@ -268,7 +268,9 @@ void ShockwaveFlash::paintField(
     painter.setFont(font);
     painter.setPen(field.hasColor ? field.color : QColor(Qt::black));
     int flags = Qt::AlignTop;
-    flags |= field.align == 1 ? Qt::AlignRight : field.align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    flags |= field.align == 1 ? Qt::AlignRight
+        : field.align == 2    ? Qt::AlignHCenter
+                              : Qt::AlignLeft;
     if (field.multiline && field.wordWrap)
         flags |= Qt::TextWordWrap;
     const double gutter = 2 * scale;

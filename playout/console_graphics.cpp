@@ -4,13 +4,13 @@
 
 #include "core/overlay_layers.h"
 #include "core/store.h"
-#include "platform/handles.h"
-#include "platform/paths.h"
 #include "platform/flash_player.h"
+#include "platform/handles.h"
 #include "platform/named_widget.h"
+#include "platform/paths.h"
+#include "player/Pexor.h"
 #include "playout/output_stand_ins.h"
 #include "playout/score_bar_movie.h"
-#include "player/Pexor.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -39,8 +39,8 @@ void frmPlay::buildConsoleGraphics()
     shockPoll = named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll"));
     picDirectCricketScore = hidden(new QLabel, "picDirectCricketScore");
     picDirectCricketScore->setStyleSheet(QStringLiteral("background-color: black"));
-    shockDirectScores = named(new platform::ShockwaveFlash(picDirectCricketScore),
-        QStringLiteral("shockDirectScores"));
+    shockDirectScores = named(
+        new platform::ShockwaveFlash(picDirectCricketScore), QStringLiteral("shockDirectScores"));
     const auto timer = [this](const char *name, int interval) {
         auto *t = named(new QTimer(this), QString::fromLatin1(name));
         t->setInterval(interval);
