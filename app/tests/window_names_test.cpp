@@ -91,7 +91,6 @@ const char *const kRelaySites[] = {
     "core/frmColorPicker.cpp",
     "playout/output_stand_ins.cpp",
     "schedule/output_link.cpp",
-    "schedule/online_changes.cpp",
     "schedule/session_console.cpp",
     "schedule/video_squeeze.cpp",
 };
