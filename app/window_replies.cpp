@@ -6,9 +6,6 @@
 #include "core/frmColorPicker.h"
 
 // clang-format off
-KELVANE_REGISTER_REPLIES(YesNo,
-    { "13", "frmDirectCricketScores", "", ReplyPass::Nothing });
-
 KELVANE_REGISTER_BROWSE_CODES(
     { "2", "Select Logo File", "*.png;*.tga", "frmChannelLogos", "CD2", nullptr, BrowseSpecial::None },
     { "4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", BrowseSpecial::None },

@@ -19,17 +19,6 @@ void mark(const char *step)
         appendDebugTrace(QLatin1String(step));
 }
 
-// A picture box of the output window, handed to its player as a bitmap handle for one call.
-void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
-{
-    QWidget *picture = outputControl<QWidget>(control);
-    if (!picture)
-        return;
-    const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
-    callOutputPlayer("SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
-    platform::handles::releaseBitmap(handle);
-}
-
 int whole(double value)
 {
     return int(platform::roundHalfEven(value));

@@ -3,11 +3,34 @@
 #include "platform/paths.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
 namespace platform {
+
+namespace {
+
+// Files larger than this are not read as movies.
+constexpr qint64 kLargestMovie = 64 * 1024 * 1024;
+constexpr int kDeepestSprite = 8;
+
+// The player's names for the fonts a device always has.
+QString deviceFamily(const QString &name)
+{
+    if (name.isEmpty() || name == u"_sans")
+        return QStringLiteral("Sans Serif");
+    if (name == u"_serif")
+        return QStringLiteral("Serif");
+    if (name == u"_typewriter")
+        return QStringLiteral("Monospace");
+    return name;
+}
+
+} // namespace
 
 ShockwaveFlash::ShockwaveFlash(QWidget *parent) : QWidget(parent)
 {
@@ -17,15 +40,38 @@ ShockwaveFlash::ShockwaveFlash(QWidget *parent) : QWidget(parent)
 
 void ShockwaveFlash::setMovie(const QString &storedPath)
 {
+    const QString native = paths::toNative(storedPath);
+    QFile file(native);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kLargestMovie) {
+        load(storedPath, file.readAll());
+        return;
+    }
+    load(storedPath, {});
+    m_data.header = readSwfHeaderOfFile(native);
+    if (m_data.header.readable) {
+        m_data.header = SwfHeader();
+        m_data.header.problem = QStringLiteral("larger than a movie is read");
+    }
+}
+
+void ShockwaveFlash::setMovieData(const QByteArray &bytes, const QString &name)
+{
+    load(name, bytes);
+}
+
+void ShockwaveFlash::load(const QString &name, const QByteArray &bytes)
+{
     m_timer.stop();
-    m_movie = storedPath;
-    m_header = readSwfHeaderOfFile(paths::toNative(storedPath));
-    if (!m_header.readable)
-        qDebug().noquote() << "Flash stand-in: movie" << storedPath << "not read:"
-                           << m_header.problem;
+    m_movie = name;
+    m_data = readSwfMovie(bytes);
+    if (!m_data.header.readable)
+        qDebug().noquote() << "Flash stand-in: movie" << name
+                           << "not read:" << m_data.header.problem;
+    else if (!m_data.complete)
+        qDebug().noquote() << "Flash stand-in: movie" << name << "read in part:" << m_data.problem;
     // An unreadable movie ends at its first tick.
-    m_timer.setInterval(m_header.readable
-            ? std::max(1, int(std::lround(1000.0 / m_header.frameRate)))
+    m_timer.setInterval(m_data.header.readable
+            ? std::max(1, int(std::lround(1000.0 / m_data.header.frameRate)))
             : 0);
     m_frame = 1;
     update();
@@ -33,7 +79,7 @@ void ShockwaveFlash::setMovie(const QString &storedPath)
 
 int ShockwaveFlash::TotalFrames() const
 {
-    return m_header.readable ? m_header.frameCount : 1;
+    return m_data.header.readable ? m_data.header.frameCount : 1;
 }
 
 void ShockwaveFlash::setPlaying(bool on)
@@ -84,9 +130,9 @@ void ShockwaveFlash::setWMode(const QString &mode)
 QString ShockwaveFlash::TGetProperty(const QString &, int property) const
 {
     if (property == 8)
-        return QString::number(m_header.width);
+        return QString::number(m_data.header.width);
     if (property == 9)
-        return QString::number(m_header.height);
+        return QString::number(m_data.header.height);
     return QString();
 }
 
@@ -112,21 +158,124 @@ QString ShockwaveFlash::GetVariable(const QString &name) const
     return QString();
 }
 
+const QString *ShockwaveFlash::boundValue(const QString &fieldVariable) const
+{
+    if (fieldVariable.isEmpty())
+        return nullptr;
+    const QString key = swf::variableKey(fieldVariable);
+    for (auto it = m_variables.crbegin(); it != m_variables.crend(); ++it) {
+        if (swf::variableKey(it->first) == key)
+            return &it->second;
+    }
+    return nullptr;
+}
+
 void ShockwaveFlash::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_wmode.compare(u"transparent", Qt::CaseInsensitive) != 0)
-        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect(), m_data.hasBackground ? m_data.background : QColor(Qt::black));
+
+    const QRectF stage = m_data.stage;
+    QSet<QString> boundKeys;
+    if (m_data.header.readable && stage.width() > 0 && stage.height() > 0) {
+        // The whole stage shows, centred, at one scale for both directions.
+        const double scale = std::min(width() / stage.width(), height() / stage.height());
+        const QTransform toWidget = QTransform::fromTranslate(-stage.left(), -stage.top())
+            * QTransform::fromScale(scale, scale)
+            * QTransform::fromTranslate(
+                (width() - stage.width() * scale) / 2, (height() - stage.height() * scale) / 2);
+        paintTimeline(painter, m_data.timeline, m_frame, toWidget, 0);
+        for (const SwfField &field : m_data.fields) {
+            if (!field.variable.isEmpty())
+                boundKeys.insert(swf::variableKey(field.variable));
+        }
+    }
+
+    painter.setClipping(false);
+    painter.setFont(font());
     painter.setPen(Qt::white);
     const int lineHeight = painter.fontMetrics().height();
     int y = 0;
     for (const auto &variable : m_variables) {
-        if (variable.second.isEmpty())
+        if (variable.second.isEmpty() || boundKeys.contains(swf::variableKey(variable.first)))
             continue;
         painter.drawText(QRect(2, y, width() - 4, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
             variable.second);
         y += lineHeight;
     }
+}
+
+void ShockwaveFlash::paintTimeline(QPainter &painter, const SwfTimelineSteps &timeline, int frame,
+    const QTransform &toWidget, int nesting) const
+{
+    // A sprite that places itself would never end.
+    if (nesting > kDeepestSprite)
+        return;
+    const QMap<int, SwfPlaced> list = timeline.displayAt(frame);
+    for (const SwfPlaced &placed : list) {
+        const QTransform transform = placed.matrix * toWidget;
+        if (const auto field = m_data.fields.constFind(placed.characterId);
+            field != m_data.fields.cend()) {
+            paintField(painter, *field, transform);
+        } else if (const auto sprite = m_data.sprites.constFind(placed.characterId);
+                   sprite != m_data.sprites.cend()) {
+            // Sprites run on their own, from the movie's frame.
+            const int spriteFrame = sprite->frames > 0 ? (frame - 1) % sprite->frames + 1 : 1;
+            paintTimeline(painter, *sprite, spriteFrame, transform, nesting + 1);
+        }
+    }
+}
+
+void ShockwaveFlash::paintField(
+    QPainter &painter, const SwfField &field, const QTransform &transform) const
+{
+    const QRectF box = transform.mapRect(field.bounds);
+    if (box.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(box);
+    if (field.border) {
+        painter.fillRect(box, Qt::white);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+    const QString *bound = boundValue(field.variable);
+    QString text = bound ? *bound : (field.hasText ? field.initialText : QString());
+    if (field.html)
+        text = swf::plainTextOfHtml(text);
+    if (field.password)
+        text.fill(u'*');
+    if (!field.multiline) {
+        const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+        if (end >= 0)
+            text.truncate(end);
+    }
+    if (text.isEmpty()) {
+        painter.restore();
+        return;
+    }
+
+    const double scale = std::hypot(transform.m21(), transform.m22());
+    QFont font;
+    const SwfFont face = m_data.fonts.value(field.fontId);
+    font.setFamily(deviceFamily(face.name));
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
+    font.setPixelSize(std::max(1, int(std::lround(field.fontHeight * scale))));
+    painter.setFont(font);
+    painter.setPen(field.hasColor ? field.color : QColor(Qt::black));
+    int flags = Qt::AlignTop;
+    flags |= field.align == 1 ? Qt::AlignRight
+        : field.align == 2    ? Qt::AlignHCenter
+                              : Qt::AlignLeft;
+    if (field.multiline && field.wordWrap)
+        flags |= Qt::TextWordWrap;
+    const double gutter = 2 * scale;
+    painter.drawText(box.adjusted(gutter, gutter, -gutter, -gutter), flags, text);
+    painter.restore();
 }
 
 } // namespace platform

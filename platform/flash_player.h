@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/swf_header.h"
+#include "platform/swf_movie.h"
 
 #include <QList>
 #include <QPair>
@@ -8,12 +9,15 @@
 #include <QTimer>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 // Stands in for the Flash player control, which does not exist here: it reads the movie's
-// header and counts its frames at the declared rate, keeps the variables the program sets and
-// paints them as plain lines over its background (none in WMode "transparent"). Frames count
-// from 1 to TotalFrames. An unreadable movie is 0 by 0 with one frame.
+// header and tags and counts its frames at the declared rate. It paints the movie's background
+// (none in WMode "transparent") and its text fields, each showing the variable it is bound to
+// or its initial text; variables no field shows are painted as plain lines. Frames count from 1
+// to TotalFrames. An unreadable movie is 0 by 0 with one frame.
 class ShockwaveFlash : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Movie READ Movie WRITE setMovie)
@@ -29,7 +33,10 @@ public:
     // A stored path (see platform::paths). Loading reads the header, goes to frame 1 and stops.
     QString Movie() const { return m_movie; }
     void setMovie(const QString &storedPath);
-    const SwfHeader &header() const { return m_header; }
+    // A movie built in memory; name is what Movie then gives.
+    void setMovieData(const QByteArray &bytes, const QString &name);
+    const SwfHeader &header() const { return m_data.header; }
+    const SwfMovie &movie() const { return m_data; }
 
     bool Playing() const { return m_timer.isActive(); }
     void setPlaying(bool on);
@@ -64,8 +71,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void load(const QString &name, const QByteArray &bytes);
+    // The value a field shows, when a variable is bound to it.
+    const QString *boundValue(const QString &fieldVariable) const;
+    void paintTimeline(QPainter &painter, const SwfTimelineSteps &timeline, int frame,
+        const QTransform &toWidget, int nesting) const;
+    void paintField(QPainter &painter, const SwfField &field, const QTransform &toWidget) const;
+
     QString m_movie;
-    SwfHeader m_header;
+    SwfMovie m_data;
     QTimer m_timer;
     bool m_loop = true;
     int m_frame = 1;

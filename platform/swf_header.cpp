@@ -1,5 +1,7 @@
 #include "platform/swf_header.h"
 
+#include "platform/swf_bits.h"
+
 #include <QFile>
 
 #include <zlib.h>
@@ -15,42 +17,6 @@ namespace {
 constexpr int kBodyNeeded = 21;
 // A CWS file's first compressed bytes that are inflated; plenty for 21 bytes of output.
 constexpr qint64 kFilePrefix = 64 * 1024;
-
-class BitReader {
-public:
-    explicit BitReader(QByteArrayView bytes) : m_bytes(bytes) {}
-
-    bool bits(int count, uint32_t &value)
-    {
-        value = 0;
-        for (int i = 0; i < count; ++i) {
-            const qsizetype byte = m_bit / 8;
-            if (byte >= m_bytes.size())
-                return false;
-            const int bit = 7 - int(m_bit % 8);
-            value = (value << 1) | ((uint8_t(m_bytes[byte]) >> bit) & 1u);
-            ++m_bit;
-        }
-        return true;
-    }
-
-    bool signedBits(int count, int32_t &value)
-    {
-        uint32_t raw = 0;
-        if (!bits(count, raw))
-            return false;
-        if (count > 0 && (raw & (1u << (count - 1))))
-            raw |= ~((count >= 32) ? 0u : ((1u << count) - 1u));
-        value = int32_t(raw);
-        return true;
-    }
-
-    qsizetype bytePosition() const { return (m_bit + 7) / 8; }
-
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_bit = 0;
-};
 
 SwfHeader unreadable(const QString &problem)
 {
@@ -105,7 +71,7 @@ SwfHeader readSwfHeader(QByteArrayView bytes)
         body = inflated;
     }
 
-    BitReader reader(body);
+    swf::BitReader reader(body);
     uint32_t nbits = 0;
     int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     if (!reader.bits(5, nbits) || !reader.signedBits(int(nbits), xmin)

@@ -2,15 +2,23 @@
 // the on-air graphics, with the movies, pictures and timers the console drives by name.
 #include "playout/frmPlay.h"
 
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
+#include "platform/handles.h"
 #include "platform/named_widget.h"
+#include "platform/paths.h"
+#include "player/Pexor.h"
 #include "playout/output_stand_ins.h"
 #include "playout/poll_result.h"
+#include "playout/score_bar_movie.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 void frmPlay::buildConsoleGraphics()
 {
@@ -38,13 +46,21 @@ void frmPlay::buildConsoleGraphics()
     shockcricketscore
         = named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore"));
     shockPoll = named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll"));
+    picDirectCricketScore = hidden(new QLabel, "picDirectCricketScore");
+    picDirectCricketScore->setStyleSheet(QStringLiteral("background-color: black"));
+    shockDirectScores = named(
+        new platform::ShockwaveFlash(picDirectCricketScore), QStringLiteral("shockDirectScores"));
     const auto timer = [this](const char *name, int interval) {
         auto *t = named(new QTimer(this), QString::fromLatin1(name));
         t->setInterval(interval);
         return t;
     };
-    // Their work (score and poll requests, the layers' refresh) comes with the on-air graphics.
-    tmrDCricket = timer("tmrDCricket", 1000);
+    // Their work (score and poll requests, the layers' refresh) comes with the on-air graphics;
+    // tmrDCricket's is the manual score bar's refresh.
+    tmrDCricket = timer("tmrDCricket", 100);
+    connect(tmrDCricket, &QTimer::timeout, this, &frmPlay::tmrDCricket_Timer);
+    tmrWaterMarkFade = timer("tmrWaterMarkFade", 10);
+    connect(tmrWaterMarkFade, &QTimer::timeout, this, &frmPlay::tmrWaterMarkFade_Timer);
     tmrCricketScoreswf = timer("tmrCricketScoreswf", 100);
     tmrPOLL = timer("tmrPOLL", 60000);
     tmrPollswf = timer("tmrPollswf", 100);
@@ -92,4 +108,68 @@ void frmPlay::LoadNShowChannelLogoz4()
 void frmPlay::tmrPOLL_Timer()
 {
     m_poll->tmrPOLL_Timer();
+}
+
+void frmPlay::sizeScorePanels()
+{
+    const SettingsStore &s = store();
+    // 106.875 at 1920 wide, to the nearest pixel.
+    const int height = s.Resolution == 1920 ? 107 : s.Resolution == 1280 ? 100 : 57;
+    const double frameWidth = std::max(1.0, double(s.FrameWidth));
+    const bool wide = s.Resolution == 1920;
+    picDirectCricketScore->resize(int(std::lround(wide ? frameWidth * 0.7 : frameWidth)), height);
+    const QSize movie(int(std::lround(wide ? frameWidth * 0.75 : frameWidth)), height);
+    shockDirectScores->setGeometry(QRect(QPoint(0, 0), movie));
+    static_cast<platform::ShockwaveFlash *>(shockDirectScores)
+        ->setMovieData(score_bar::movie(movie), QStringLiteral("directscores.swf"));
+}
+
+void frmPlay::tmrDCricket_Timer()
+{
+    Pexor1->UpdateBitmapOverlayFromWindow(layerIndex(OverlayLayerTable::LayerScores),
+        int(platform::handles::windowHandle(picDirectCricketScore)));
+}
+
+namespace {
+
+void layWaterMark(Pexor *player, QWidget *picWaterMark, int alpha)
+{
+    const auto *box = qobject_cast<QLabel *>(picWaterMark);
+    const QImage picture = box ? box->pixmap().toImage() : QImage();
+    if (picture.isNull())
+        return;
+    const SettingsStore &s = store();
+    const uint32_t handle = platform::handles::addBitmap(picture);
+    player->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerWatermark), int(handle),
+        s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, alpha, 0, 0);
+    platform::handles::releaseBitmap(handle);
+}
+
+} // namespace
+
+void frmPlay::ShowWaterMark()
+{
+    const SettingsStore &s = store();
+    if (s.ShowLogo5 == 0)
+        return;
+    tmrWaterMarkFade->stop();
+    const QString file = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
+    if (!s.LogoName5.isEmpty() && platform::paths::isFile(file)) {
+        if (auto *box = qobject_cast<QLabel *>(picWaterMark))
+            box->setPixmap(QPixmap::fromImage(QImage(platform::paths::toNative(file))));
+    }
+    layWaterMark(Pexor1, picWaterMark, s.WMARKTRANS);
+}
+
+void frmPlay::HideWaterMark()
+{
+    m_waterMarkAlpha = store().WMARKTRANS;
+    tmrWaterMarkFade->start();
+}
+
+void frmPlay::tmrWaterMarkFade_Timer()
+{
+    layWaterMark(Pexor1, picWaterMark, std::max(0, m_waterMarkAlpha));
+    if (--m_waterMarkAlpha < 0)
+        tmrWaterMarkFade->stop();
 }

@@ -259,6 +259,7 @@ void frmPlay::SetContainerZOrder()
     // The overlay containers are sources of layers, never seen: the player lies over them.
     Pexor1->raise();
     Chanlive->raise();
+    sizeScorePanels();
 }
 
 void frmPlay::SetMoviePositionS()

@@ -128,6 +128,12 @@ public:
     // The poll result request and the hidden box of its last reply.
     PollResult &poll() { return *m_poll; }
     QLineEdit *Text1 = nullptr;
+    // The manual score panel's bar: the movie shockDirectScores in its black box, which
+    // tmrDCricket copies onto the score layer.
+    QWidget *picDirectCricketScore = nullptr;
+    QWidget *shockDirectScores = nullptr;
+    // The watermark's fade-out, one alpha step a tick.
+    QTimer *tmrWaterMarkFade = nullptr;
     // The FLC advertisement strip, a window above the player at the scroll position; the
     // settings window moves it when the scroll top changes.
     QWidget *picFLCContainer = nullptr;
@@ -196,6 +202,10 @@ public slots:
     void LoadNShowChannelLogoz3();
     void LoadNShowChannelLogoz4();
     void tmrPOLL_Timer();
+    void tmrDCricket_Timer();
+    // The watermark on its layer from the saved logo settings; its fade-out.
+    void ShowWaterMark();
+    void HideWaterMark();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -205,6 +215,8 @@ private:
     void SetContainerZOrder();
     void runLoadStep(int step, const std::function<void()> &action);
     void buildConsoleGraphics();
+    void sizeScorePanels();
+    void tmrWaterMarkFade_Timer();
 
     std::unique_ptr<PexorPlayer> m_output;
     std::unique_ptr<PexorPlayer> m_music;
@@ -221,4 +233,5 @@ private:
     std::unique_ptr<OverlayVisibility> m_overlays;
     std::unique_ptr<OperatorKeys> m_keys;
     bool m_unloaded = false;
+    int m_waterMarkAlpha = 0;
 };

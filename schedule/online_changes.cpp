@@ -43,23 +43,6 @@ QWidget *showWindow(const char *name, int tab = -1)
     return window;
 }
 
-// A picture of the output window, handed to its player as a bitmap handle for one call.
-void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
-{
-    QWidget *picture = outputControl<QWidget>(control);
-    if (!picture)
-        return;
-    const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
-    callOutputPlayer("SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
-    platform::handles::releaseBitmap(handle);
-}
-
-void callControl(QObject *control, const char *procedure, const QVariantList &args = {})
-{
-    if (control)
-        platform::windows::callOn(control, QLatin1String(procedure), args);
-}
-
 struct LogoSlot {
     int16_t show;
     int32_t left, top, height, width;

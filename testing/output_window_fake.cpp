@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace output_fake {
 
 namespace {
@@ -95,7 +97,26 @@ int Player::StartCapture(
     const QString &Filename, const QString &VideoCodec, const QString &AudioCodec)
 {
     record(QStringLiteral("StartCapture"), { Filename, VideoCodec, AudioCodec });
+    if (!refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
     return captureResult;
+}
+int Player::StopCapture()
+{
+    record(QStringLiteral("StopCapture"));
+    return 0;
+}
+int Player::OpenFile(const QString &Filename, double StartTime, double EndTime, int X)
+{
+    record(QStringLiteral("OpenFile"), { Filename, StartTime, EndTime, X });
+    if (!refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
+    return 0;
+}
+int Player::Start()
+{
+    record(QStringLiteral("Start"));
+    return 0;
 }
 void Player::SetTextOverlay(int Index, const QString &Caption, int X, int Y,
     const QString &FontName, int FontSize, int fbold, int fitalic, int FColor, int BColor,
@@ -140,6 +161,8 @@ Output::Output(QObject *outputPlayer)
         child(new QWidget, name)->resize(20, 10);
     for (const char *name : { "shockcricketscore", "shockPoll" })
         child(new Movie, name);
+    child(new QWidget, "picDirectCricketScore")->resize(720, 57);
+    child(new Movie, "shockDirectScores");
     const auto timer = [this](const char *name, int interval) {
         auto *t = new QTimer(this);
         t->setObjectName(QString::fromLatin1(name));

@@ -37,6 +37,8 @@ public:
     int volume = 100;
     // What StartCapture answers.
     int captureResult = 0;
+    // When set, StartCapture and OpenFile refuse with this text, as the player's errors do.
+    QString refusal;
     int lastBitmap = 0;
     int lastPreviewWindow = 0;
 
@@ -56,6 +58,9 @@ public:
     Q_INVOKABLE int SetPreviewWindow(int Index, int hWnd);
     Q_INVOKABLE int StartCapture(
         const QString &Filename, const QString &VideoCodec, const QString &AudioCodec);
+    Q_INVOKABLE int StopCapture();
+    Q_INVOKABLE int OpenFile(const QString &Filename, double StartTime, double EndTime, int X);
+    Q_INVOKABLE int Start();
     void SetTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,
         int FontSize, int fbold, int fitalic, int FColor, int BColor, int ScrollX,
         int ScrollY) override;

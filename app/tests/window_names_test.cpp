@@ -43,7 +43,7 @@ namespace {
 // clang-format off
 const char *const kBuiltLater[] = {
     // Windows not built yet; the menus show most of them as placeholders meanwhile.
-    "frmChannelLogos", "frmDirectCricketScores",
+    "frmChannelLogos",
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
     // The output window: the on-air graphics.
@@ -93,7 +93,6 @@ const char *const kRelaySites[] = {
     "core/frmColorPicker.cpp",
     "playout/output_stand_ins.cpp",
     "schedule/output_link.cpp",
-    "schedule/online_changes.cpp",
     "schedule/session_console.cpp",
     "schedule/video_squeeze.cpp",
 };

@@ -44,7 +44,7 @@ QByteArray body(int nbits, int xmin, int xmax, int ymin, int ymax, double rate, 
     return out;
 }
 
-QByteArray swf(const char *signature, const QByteArray &bodyBytes)
+QByteArray swfFile(const char *signature, const QByteArray &bodyBytes)
 {
     QByteArray out(signature);
     out.append(char(9));
@@ -65,7 +65,7 @@ QByteArray swf(const char *signature, const QByteArray &bodyBytes)
 // A 720 x 90 stage, 25 frames a second, 100 frames.
 QByteArray banner(const char *signature = "FWS")
 {
-    return swf(signature, body(15, 0, 14400, 0, 1800, 25, 100));
+    return swfFile(signature, body(15, 0, 14400, 0, 1800, 25, 100));
 }
 
 } // namespace
@@ -84,7 +84,7 @@ TEST(SwfHeader, ReadsPlainAndCompressedHeaders)
         EXPECT_EQ(h.frameCount, 100);
     }
     // A stage that does not start at 0, a fractional rate, no frames (shown as one).
-    const SwfHeader odd = readSwfHeader(swf("FWS", body(16, -2000, 2000, 100, 300, 12.5, 0)));
+    const SwfHeader odd = readSwfHeader(swfFile("FWS", body(16, -2000, 2000, 100, 300, 12.5, 0)));
     ASSERT_TRUE(odd.readable);
     EXPECT_EQ(odd.width, 200);
     EXPECT_EQ(odd.height, 10);
@@ -106,10 +106,10 @@ TEST(SwfHeader, RefusesWhatItCannotRead)
         { "cut in the file header", good.left(6) },
         { "cut in the stage size", good.left(12) },
         { "cut before the frame count", good.left(8 + 9 + 3) },
-        { "compressed body damaged", swf("FWS", {}).replace(0, 3, "CWS") + QByteArray(30, '\xff') },
+        { "compressed body damaged", swfFile("FWS", {}).replace(0, 3, "CWS") + QByteArray(30, '\xff') },
         { "compressed body cut", banner("CWS").left(10) },
-        { "rate 0", swf("FWS", body(15, 0, 14400, 0, 1800, 0, 10)) },
-        { "stage upside down", swf("FWS", body(15, 100, 0, 0, 1800, 25, 10)) },
+        { "rate 0", swfFile("FWS", body(15, 0, 14400, 0, 1800, 0, 10)) },
+        { "stage upside down", swfFile("FWS", body(15, 100, 0, 0, 1800, 25, 10)) },
     };
     for (const Case &c : cases) {
         const SwfHeader h = readSwfHeader(c.bytes);
@@ -161,7 +161,7 @@ protected:
 
 TEST_F(FlashStandIn, CountsFramesAtTheDeclaredRateAndMarksTheLastOne)
 {
-    flash.setMovie(write("a.swf", swf("CWS", body(15, 0, 14400, 0, 1800, 25, 4))));
+    flash.setMovie(write("a.swf", swfFile("CWS", body(15, 0, 14400, 0, 1800, 25, 4))));
     EXPECT_EQ(flash.TotalFrames(), 4);
     EXPECT_EQ(flash.CurrentFrame(), 1);
     EXPECT_EQ(flash.frameInterval(), 40);

@@ -1,0 +1,356 @@
+#include "core/frmYesNo.h"
+#include "core/store.h"
+#include "platform/windows.h"
+#include "testing/console_output_fake.h"
+#include "testing/message_capture.h"
+#include "text/frmDirectCricketScores.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using console_fake::journal;
+
+namespace {
+
+const QString kPanel = QStringLiteral("frmDirectCricketScores");
+
+// Only the score bar's variables, as "name=value".
+QStringList sentVariables()
+{
+    QStringList out;
+    for (const QString &line : journal()) {
+        if (line.startsWith(QLatin1String("SetVariable shockDirectScores "))) {
+            const QString rest = line.mid(30);
+            const qsizetype space = rest.indexOf(u' ');
+            out << rest.left(space) + u'=' + rest.mid(space + 1);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class CricketPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetStore();
+        SettingsStore &s = store();
+        s.ChannelStarted = 1;
+        s.SCORELEFT = 40;
+        s.SCORETOP = 480;
+        out = registration.load();
+        out->timer("tmrCricketScoreswf")->start();
+        console_fake::listen();
+        journal().clear();
+        panel = qobject_cast<frmDirectCricketScores *>(platform::windows::load(kPanel));
+        ASSERT_TRUE(panel);
+        panel->show();
+    }
+
+    void TearDown() override
+    {
+        for (const char *name : { "frmDirectCricketScores", "frmYesNo", "frmMsgBox" })
+            platform::windows::unload(QString::fromLatin1(name));
+        output_fake::setRecorder(nullptr);
+        journal().clear();
+        resetStore();
+    }
+
+    // Boxes typed in, each a change as the operator's.
+    void type(std::initializer_list<std::pair<QLineEdit *, const char *>> boxes)
+    {
+        for (const auto &[box, text] : boxes)
+            box->setText(QString::fromLatin1(text));
+    }
+
+    output_fake::Registration registration;
+    console_fake::Output *out = nullptr;
+    frmDirectCricketScores *panel = nullptr;
+    testing_support::MessageCapture messages;
+};
+
+TEST_F(CricketPanel, LoadZeroesTheScoreOnTheBarAndPutsItOnTheScoreLayer)
+{
+    // The three changes of the load each send the score as it then stands.
+    const QStringList sent = sentVariables();
+    ASSERT_EQ(sent.size(), 3 * 6 + 1);
+    EXPECT_EQ(sent.mid(0, 6),
+        QStringList({ "txtCurrTeamScore= 0-", "txtCurrOver=", "txtTotalOvers=25",
+            "txtRR=RUN RATE 0", "txtline3=", "txtOppTeam=" }));
+    EXPECT_EQ(sent.mid(12, 7),
+        QStringList({ "txtCurrTeamScore= 0-0", "txtCurrOver=0.0", "txtTotalOvers=25",
+            "txtRR=RUN RATE 0", "txtline3=", "txtOppTeam=", "txtTGT= " }));
+    const qsizetype tgt = journal().indexOf("SetVariable shockDirectScores txtTGT  ");
+    EXPECT_EQ(journal().mid(tgt + 1),
+        QStringList({ "Play shockDirectScores", "SetBitmapOverlay 32 pic 40 480 65280 255 0 0" }));
+    EXPECT_EQ(store().DirectScoresOn, 1);
+    EXPECT_TRUE(out->timer("tmrDCricket")->isActive());
+    // One owner for the score layer.
+    EXPECT_FALSE(out->timer("tmrCricketScoreswf")->isActive());
+    EXPECT_EQ(panel->Label11->text(), "0");
+    EXPECT_EQ(panel->Text14->text(), "25");
+}
+
+TEST_F(CricketPanel, EdgeCasesOfTheScoreLines)
+{
+    using Panel = frmDirectCricketScores;
+    struct Case {
+        const char *what;
+        std::function<void(Panel &)> setUp;
+        std::function<void(Panel &)> press;
+        QString line; // Text13 afterwards; "-" when it stays empty
+        QStringList sent; // variables sent by the press (all of them, in order)
+        QString message; // prompt shown, "" for none
+        QLineEdit *Panel::*focus; // where the prompt leaves the focus
+    };
+    const auto score = [](const QString &team, const QString &line, const QString &rr = "0",
+                           const QString &over = "0.0") {
+        return QStringList { "txtCurrTeamScore=" + team, "txtCurrOver=" + over, "txtTotalOvers=25",
+            "txtRR=RUN RATE " + rr, "txtline3=" + line, "txtOppTeam=" };
+    };
+    const auto click
+        = [](QPushButton *Panel::*button) { return [button](Panel &p) { (p.*button)->click(); }; };
+    const auto toWin
+        = [](const char *target, const char *runs, const char *overs, const char *chase) {
+              return [=](Panel &p) {
+                  QSignalBlocker b3(p.Text3), b5(p.Text5);
+                  p.Text6->setText(target);
+                  p.Text3->setText(runs);
+                  p.Text5->setText(overs);
+                  p.Text7->setText(chase);
+              };
+          };
+    const QString need60 = "NEED 60 MORE TO WIN FROM 43 BALLS";
+    const Case cases[] = {
+        { "run rate of 361 in 42.5",
+            [](Panel &p) {
+                QSignalBlocker b(p.Text3);
+                p.Text3->setText("361");
+            },
+            [](Panel &p) { p.Text5->setText("42.5"); }, "-", score(" 361-0", "", "8.49", "42.5"),
+            "", nullptr },
+        { "run rate kept at 0 overs",
+            [](Panel &p) {
+                p.Text3->setText("10");
+                p.Text5->setText("2");
+            },
+            [](Panel &p) { p.Text5->setText("0"); }, "-", score(" 10-0", "", "5", "0"), "",
+            nullptr },
+        { "to win, 421 against 361 in 42.5 of 50", toWin("421", "361", "42.5", "50"),
+            click(&Panel::Command7), need60, score(" 361-0", need60, "0", "42.5"), "", nullptr },
+        { "to win, 0.3 of 20", toWin("100", "10", "0.3", "20"), click(&Panel::Command7),
+            "NEED 90 MORE TO WIN FROM 117 BALLS",
+            score(" 10-0", "NEED 90 MORE TO WIN FROM 117 BALLS", "0", "0.3"), "", nullptr },
+        { "to win, overs without a point", toWin("100", "10", "43", "50"), click(&Panel::Command7),
+            "NEED 90 MORE TO WIN FROM 42 BALLS",
+            score(" 10-0", "NEED 90 MORE TO WIN FROM 42 BALLS", "0", "43"), "", nullptr },
+        { "to win, target empty", toWin("", "10", "4.0", "20"), click(&Panel::Command7), "-", {},
+            "Enter Target Runs", &Panel::Text6 },
+        { "to win, target 0", toWin("0", "10", "4.0", "20"), click(&Panel::Command7), "-", {},
+            "Enter Target Runs", &Panel::Text6 },
+        { "show target, letters", toWin("abc", "10", "4.0", "20"), click(&Panel::Command6), "-", {},
+            "Enter Target Runs", &Panel::Text6 },
+        { "show target", toWin("421", "10", "4.0", "20"), click(&Panel::Command6), "-",
+            { "txtTGT=TARGET 421" }, "", nullptr },
+        { "batsmen in capitals, two blanks apart",
+            [](Panel &p) {
+                p.Text8->setText("ABC");
+                p.Text9->setText("player a");
+                p.Text10->setText("41");
+                p.Text11->setText("player b");
+                p.Text12->setText("25");
+            },
+            click(&Panel::Command4), "PLAYER A 41  PLAYER B 25",
+            score("ABC 0-0", "PLAYER A 41  PLAYER B 25"), "", nullptr },
+        { "batsmen without a team", [](Panel &p) { p.Text9->setText("player a"); },
+            click(&Panel::Command4), "-", {}, "Enter Team Name", &Panel::Text8 },
+        { "batsmen without a first batsman",
+            [](Panel &p) {
+                p.Text8->setText("ABC");
+                p.Text11->setText("player b");
+            },
+            click(&Panel::Command4), "-", {}, "Enter Batsman 1/2 Name and Score", &Panel::Text9 },
+        { "update without a team: a leading blank",
+            [](Panel &p) { p.Text13->setText("RAIN DELAY"); }, click(&Panel::Command1),
+            "RAIN DELAY", score(" 0-0", "RAIN DELAY"), "", nullptr },
+        { "the other update buttons send their own lines",
+            [](Panel &p) {
+                p.Text16->setText("LUNCH");
+                p.Text17->setText("STUMPS");
+            },
+            [](Panel &p) {
+                p.Command9->click();
+                p.Command10->click();
+            },
+            "-", score(" 0-0", "LUNCH") + score(" 0-0", "STUMPS"), "", nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::windows::unload(kPanel);
+        panel = qobject_cast<Panel *>(platform::windows::load(kPanel));
+        panel->show();
+        c.setUp(*panel);
+        journal().clear();
+        messages.clear();
+        c.press(*panel);
+        EXPECT_EQ(panel->Text13->text(), c.line == "-" ? QString() : c.line);
+        EXPECT_EQ(sentVariables(), c.sent);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList { c.message });
+            EXPECT_EQ(panel->focusWidget(), panel->*c.focus);
+        }
+        // The bar restarts only for a line the panel built.
+        const bool built = c.line.startsWith("NEED") || c.line.startsWith("PLAYER");
+        EXPECT_EQ(journal().contains("GotoFrame shockDirectScores 1"), built);
+        if (built) {
+            EXPECT_EQ(journal().last(), "Play shockDirectScores");
+        }
+    }
+}
+
+TEST_F(CricketPanel, UpDownsStepTheirBoxesAndTheOversByBalls)
+{
+    using Panel = frmDirectCricketScores;
+    struct Case {
+        const char *what;
+        QToolButton *(Panel::*arrows)[2];
+        int arrow; // 0 down, 1 up
+        std::vector<std::pair<QLineEdit * Panel::*, const char *>> before, after;
+    };
+    const Case cases[] = {
+        { "runs down below 0", &Panel::UpDown1, 0, { { &Panel::Text3, "0" } },
+            { { &Panel::Text3, "-1" } } },
+        { "runs up, leading number", &Panel::UpDown1, 1, { { &Panel::Text3, "12abc" } },
+            { { &Panel::Text3, "13" } } },
+        { "wickets past 10", &Panel::UpDown2, 1, { { &Panel::Text4, "10" } },
+            { { &Panel::Text4, "11" } } },
+        { "batsman 1 scores", &Panel::UpDownP1, 1,
+            { { &Panel::Text3, "5" }, { &Panel::Text10, "3" } },
+            { { &Panel::Text3, "6" }, { &Panel::Text10, "4" } } },
+        { "batsman 2 taken back", &Panel::UpDownP2, 0,
+            { { &Panel::Text3, "5" }, { &Panel::Text12, "0" } },
+            { { &Panel::Text3, "4" }, { &Panel::Text12, "-1" } } },
+        { "a ball into the next over", &Panel::UpDown3, 1, { { &Panel::Text5, "0.5" } },
+            { { &Panel::Text5, "1.0" } } },
+        { "a ball within the over", &Panel::UpDown3, 1, { { &Panel::Text5, "42.4" } },
+            { { &Panel::Text5, "42.5" } } },
+        { "down works on the stored overs, 0.0 stays", &Panel::UpDown3, 0,
+            { { &Panel::Text5, "3.2" } }, { { &Panel::Text5, "3.2" } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::windows::unload(kPanel);
+        panel = qobject_cast<Panel *>(platform::windows::load(kPanel));
+        for (const auto &[box, text] : c.before)
+            (panel->*box)->setText(text);
+        (panel->*c.arrows)[c.arrow]->click();
+        for (const auto &[box, text] : c.after)
+            EXPECT_EQ((panel->*box)->text(), text);
+    }
+
+    // Up then down comes back over the over's end; each change recomputes the run rate.
+    platform::windows::unload(kPanel);
+    panel = qobject_cast<Panel *>(platform::windows::load(kPanel));
+    type({ { panel->Text3, "60" }, { panel->Text5, "9.5" } });
+    panel->UpDown3[1]->click();
+    EXPECT_EQ(panel->Text5->text(), "10.0");
+    EXPECT_EQ(panel->Label11->text(), "6");
+    journal().clear();
+    panel->UpDown3[0]->click();
+    EXPECT_EQ(panel->Text5->text(), "9.5");
+    EXPECT_TRUE(sentVariables().contains("txtCurrOver=9.5"));
+    EXPECT_EQ(panel->Label11->text(), "6.32");
+}
+
+TEST_F(CricketPanel, HideShowTogglesTheScoreLayer)
+{
+    journal().clear();
+    panel->Command11->click();
+    panel->Command11->click();
+    panel->Command11->click();
+    EXPECT_EQ(journal(),
+        QStringList({ "SetOverlayAlpha 32 0", "SetOverlayAlpha 32 255", "SetOverlayAlpha 32 0" }));
+    EXPECT_EQ(panel->ScoreBarHidden, 1);
+}
+
+TEST_F(CricketPanel, ExitAsksAndOnlyYesUnloads)
+{
+    QTest::keyClick(panel->Text3, Qt::Key_Escape);
+    auto *question = qobject_cast<frmYesNo *>(platform::windows::find("frmYesNo"));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->windowTitle(), "Reset!");
+    EXPECT_EQ(question->lblInstruction->text(),
+        "Are you sure you want to stop Direct Cricket Scores?\nScores will reset to 0");
+    journal().clear();
+    question->Command2->click();
+    EXPECT_TRUE(platform::windows::isLoaded(kPanel));
+    EXPECT_TRUE(journal().isEmpty());
+
+    panel->Command8->click();
+    question = qobject_cast<frmYesNo *>(platform::windows::find("frmYesNo"));
+    ASSERT_TRUE(question);
+    question->Command1->click();
+    EXPECT_FALSE(platform::windows::isLoaded(kPanel));
+    EXPECT_EQ(journal(), QStringList({ "SetOverlayAlpha 32 0" }));
+    EXPECT_FALSE(out->timer("tmrDCricket")->isActive());
+    EXPECT_EQ(store().DirectScoresOn, 0);
+
+    // Opened again: zeroed boxes and state, whatever was left.
+    panel = qobject_cast<frmDirectCricketScores *>(platform::windows::load(kPanel));
+    EXPECT_EQ(panel->Text3->text(), "0");
+    EXPECT_EQ(panel->Text5->text(), "0.0");
+    EXPECT_EQ(panel->CompletedOvers, 0);
+    EXPECT_EQ(store().DirectScoresOn, 1);
+
+    // Closing the window any other way unloads it the same.
+    journal().clear();
+    panel->close();
+    EXPECT_EQ(journal(), QStringList({ "SetOverlayAlpha 32 0" }));
+    EXPECT_EQ(store().DirectScoresOn, 0);
+}
+
+TEST_F(CricketPanel, TheReplayStripDrivesThePlayerAndARefusalIsShown)
+{
+    journal().clear();
+    for (QPushButton *b : { panel->Command25, panel->Command16, panel->Command19, panel->Command17,
+             panel->Command12 })
+        b->click();
+    EXPECT_EQ(journal(),
+        QStringList({ "StartCapture c:\\shot.avi DV Video Encoder ", "StopCapture",
+            "SetImageSequenceOverlay 38 c:\\Replay\\*.png 0 0 -1 255 0",
+            "OpenFile c:\\shot.avi 0 0 0", "Start", "pexorun2_MovieOver" }));
+
+    out->player->refusal = "Can't find codec 'DV Video Encoder'";
+    panel->Command25->click();
+    panel->Command17->click();
+    EXPECT_EQ(messages.texts(), QStringList({ out->player->refusal, out->player->refusal }));
+    EXPECT_TRUE(platform::windows::isLoaded(kPanel));
+    EXPECT_TRUE(platform::windows::isLoaded("frmPlay"));
+}
+
+TEST_F(CricketPanel, AfterTheOutputClosesNothingReachesOrReopensIt)
+{
+    platform::windows::unload("frmPlay");
+    journal().clear();
+    type({ { panel->Text3, "50" }, { panel->Text5, "5" }, { panel->Text6, "100" },
+        { panel->Text7, "20" } });
+    for (QPushButton *b :
+        { panel->Command6, panel->Command7, panel->Command11, panel->Command1, panel->Command25,
+            panel->Command16, panel->Command19, panel->Command17, panel->Command12 })
+        b->click();
+    panel->UpDown1[1]->click();
+    EXPECT_EQ(panel->Label11->text(), "10.2");
+    platform::windows::unload(kPanel);
+    EXPECT_TRUE(journal().isEmpty()) << journal().join('\n').toStdString();
+    EXPECT_FALSE(platform::windows::isLoaded("frmPlay"));
+}
