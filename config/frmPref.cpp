@@ -1,5 +1,6 @@
 #include "config/frmPref.h"
 
+#include "config/folder_choice.h"
 #include "config/pref_rules.h"
 #include "core/dialogs.h"
 #include "core/frmColorPicker.h"
@@ -74,21 +75,7 @@ struct Column {
 
 // The most an operator may type; text the window sets itself is kept whole, so a stored value
 // longer than the box survives the next Save.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int length, QObject *parent)
-        : QValidator(parent)
-        , m_length(length)
-    {
-    }
-    State validate(QString &input, int &) const override
-    {
-        return input.size() > m_length ? Invalid : Acceptable;
-    }
-
-private:
-    int m_length;
-};
+using folder_choice::TypingLimit;
 
 QLineEdit *textBox(const char *name, int maxLength = 0)
 {
