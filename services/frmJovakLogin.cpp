@@ -63,18 +63,9 @@ frmJovakLogin::frmJovakLogin()
     setWindowIcon(QApplication::windowIcon());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(330, 250);
-    const auto caption = [this](const char *name, const char *text, int top) {
-        auto *l = named(new QLabel(QString::fromLatin1(text), this), QString::fromLatin1(name));
-        l->setGeometry(10, top, 80, 24);
-    };
-    caption("Label1", "User ID :", 10);
-    caption("Label2", "Password :", 42);
-    caption("Label3", "Local IP :", 74);
-    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
-    Text1->setGeometry(95, 10, 225, 24);
-    Text2 = named(new QLineEdit(this), QStringLiteral("Text2"));
-    Text2->setGeometry(95, 42, 225, 24);
-    Text2->setEchoMode(QLineEdit::Password);
+    const services::LoginRows rows = services::addLoginRows(this, QStringLiteral("Local IP :"));
+    Text1 = rows.user;
+    Text2 = rows.password;
     List1 = named(new QListWidget(this), QStringLiteral("List1"));
     List1->setGeometry(95, 74, 225, 100);
     lblIP = named(new QLabel(this), QStringLiteral("lblIP"));

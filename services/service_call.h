@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QLineEdit;
+class QWidget;
+
 // What the web service windows share: their limits, the refusal text and one way to send.
 namespace services {
 
@@ -20,5 +23,13 @@ QString refusedText();
 // invalid url (no service host set) is answered at once as no connection.
 void request(const QUrl &url, int timeoutMilliseconds, QObject *context,
     std::function<void(const HttpReply &)> done);
+
+// The login windows' rows: "User ID :" over Text1, "Password :" over the masked Text2, and a
+// third caption (Label3) left for the window's own box at row top 74.
+struct LoginRows {
+    QLineEdit *user = nullptr;
+    QLineEdit *password = nullptr;
+};
+LoginRows addLoginRows(QWidget *window, const QString &thirdCaption);
 
 } // namespace services
