@@ -600,6 +600,8 @@ void frmPref::connectHandlers()
         const QString k = QString::fromLatin1(key);
         connect(box, &QCheckBox::toggled, this, [this, k] { operatorChanged(k); });
     }
+    connect(Slider1, &QSlider::valueChanged, this,
+        [this] { operatorChanged(QStringLiteral("DecklinkVol")); });
     const std::pair<std::vector<QRadioButton *>, const char *> groups[] = {
         { { OptionDisplay.begin(), OptionDisplay.end() }, "DisplayUnitNumber" },
         { { OptionAudio.begin(), OptionAudio.end() }, "AudioUnitNo" },
@@ -724,6 +726,8 @@ void frmPref::Form_Load()
     WriteCheckpoint(QStringLiteral("9"));
     lbldecklinkVol->setText(QString::number(s.DecklinkVol));
     Slider1->setValue(s.DecklinkVol);
+    if (s.DecklinkVol > Slider1->maximum())
+        keepUnloadable(QStringLiteral("DecklinkVol"), QString::number(s.DecklinkVol));
     File1->Path = platform::paths::join(s.DataFolder, QStringLiteral("scripts"));
     File1->Refresh();
     fileVbanners->Path = platform::paths::join(s.DataFolder, QStringLiteral("verticalads"));
@@ -1160,10 +1164,14 @@ void frmPref::save()
     i16("BackinTextIn", txtBackinIn, s.BackinTextIn);
     i16("BackinTextOut", txtBackinOut, s.BackinTextOut);
     text("ScrollFileForSession", Label9->text(), s.ScrollFileForSession);
-    add("DecklinkVol", lbldecklinkVol->text(), [&s, label = lbldecklinkVol] {
-        s.DecklinkVol
-            = platform::toU8(platform::roundHalfEven(platform::leadingNumber(label->text())));
-    });
+    if (const QString *volume = kept("DecklinkVol")) {
+        add("DecklinkVol", *volume, [] {});
+    } else {
+        add("DecklinkVol", lbldecklinkVol->text(), [&s, label = lbldecklinkVol] {
+            s.DecklinkVol
+                = platform::toU8(platform::roundHalfEven(platform::leadingNumber(label->text())));
+        });
+    }
     text("BarSkin", lblSkinName->text(), s.BarSkin);
     text("NowBGSkin", lblPNGBG->text(), s.NowBGSkin);
     text("BackInPNGSkin", lblBackInPNG->text(), s.BackInPNGSkin);

@@ -235,6 +235,9 @@ TEST_F(PrefTest, AStoredValueNoControlCanShowPassesSaveUnchanged)
             [](frmPref *w) { w->OptionAudio[1]->click(); }, "1" },
         { "DIRECTStart", [](SettingsStore &s) { s.DIRECTSTART = 4; }, "4",
             [](frmPref *w) { w->Check7->click(); }, "1" },
+        // Above the slider's 100.
+        { "DecklinkVol", [](SettingsStore &s) { s.DecklinkVol = 150; }, "150",
+            [](frmPref *w) { w->Slider1->setValue(40); }, "40" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
