@@ -200,6 +200,9 @@ frmTV::frmTV()
 
 frmTV::~frmTV()
 {
+    // A resolver still running is ended with the window; its end must not reach it any more.
+    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
+        process->disconnect(this);
     releasePreview();
 }
 
