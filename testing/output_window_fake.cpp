@@ -157,8 +157,10 @@ Output::Output(QObject *outputPlayer)
         widget->setObjectName(QString::fromLatin1(name));
         return widget;
     };
-    for (const char *name : { "picWaterMark", "picCricketScore", "picPollswf" })
+    for (const char *name : { "picCricketScore", "picPollswf" })
         child(new QWidget, name)->resize(20, 10);
+    // A picture box, as the logo window loads the watermark's file into it.
+    child(new QLabel, "picWaterMark")->resize(20, 10);
     for (const char *name : { "shockcricketscore", "shockPoll" })
         child(new Movie, name);
     child(new QWidget, "picDirectCricketScore")->resize(720, 57);
@@ -258,6 +260,8 @@ RECORD(LoadNShowChannelLogoz2)
 RECORD(LoadNShowChannelLogoz3)
 RECORD(LoadNShowChannelLogoz4)
 RECORD(HideCONTROLS)
+RECORD(ShowWaterMark)
+RECORD(HideWaterMark)
 RECORD(tmrPOLL_Timer)
 RECORD(ShowTVNo2)
 RECORD(ShowTVNo3)

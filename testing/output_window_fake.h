@@ -168,6 +168,8 @@ public slots:
     void LoadNShowChannelLogoz3();
     void LoadNShowChannelLogoz4();
     void HideCONTROLS();
+    void ShowWaterMark();
+    void HideWaterMark();
     void tmrPOLL_Timer();
     void StopChroma(int Liveno);
     void ShowTVNo2();

@@ -42,8 +42,6 @@ namespace {
 // list when its issue builds it; the test says so.
 // clang-format off
 const char *const kBuiltLater[] = {
-    // Windows not built yet; the menus show most of them as placeholders meanwhile.
-    "frmChannelLogos",
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
     // The output window: the on-air graphics.
