@@ -364,6 +364,7 @@ const EdgeCase kEdgeCases[] = {
             EXPECT_EQ(journal(), QStringList({ "ShowWaterMark", "HideWaterMark" }));
             auto *picture = output_fake::output()->findChild<QLabel *>("picWaterMark");
             EXPECT_EQ(picture->pixmap().size(), QSize(16, 12));
+            EXPECT_EQ(picture->size(), QSize(16, 12));
         } },
     { "WatermarkShownAtLoadIsLaidAgainOnAir",
         [](ChannelLogosTest &t) {
