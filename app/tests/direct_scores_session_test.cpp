@@ -92,8 +92,8 @@ protected:
         ASSERT_TRUE(image.save(root.native(storedPath)));
     }
 
-    // A direct-start session playing a blue clip, with a watermark chosen but not shown.
-    frmPlay *startSession()
+    // A direct-start session playing a blue clip, with a watermark chosen, saved as shown or not.
+    frmPlay *startSession(bool watermarkShown = false)
     {
         qputenv("KELVANE_AUTO_ANSWER", "1");
         resetStore();
@@ -104,8 +104,9 @@ protected:
             "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
             "SCORELEFT=40\r\nSCORETOP=450\r\n");
         root.writeFile("C:\\Keldra3\\chlogo.ini",
-            "[General]\r\nShowLogo5=0\r\nLogoName5=wm.bmp\r\nLogoLeft5=40\r\nLogoTop5=40\r\n"
-            "WMARKTRANS=255\r\nSEETHRUCOLOR5=1\r\n");
+            QByteArray("[General]\r\nShowLogo5=") + (watermarkShown ? "1" : "0")
+                + "\r\nLogoName5=wm.bmp\r\nLogoLeft5=40\r\nLogoTop5=40\r\n"
+                  "WMARKTRANS=255\r\nSEETHRUCOLOR5=1\r\n");
         // Red with a white middle, which the white see-through colour leaves out.
         QImage watermark(64, 48, QImage::Format_RGB32);
         watermark.fill(Red);
@@ -261,4 +262,21 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
     EXPECT_EQ(platform::windows::find("frmDirectCricketScores"), nullptr);
     EXPECT_TRUE(waitFor([&] { return !near(band(), Bar, 12); }, WaitMs)) << std::hex << band();
     EXPECT_EQ(store().DirectScoresOn, 0);
+}
+
+// The console's logo refresh (also run when the output starts playing) with the watermark saved
+// as shown lays a grab of the output's watermark box. That box is empty and of a default size
+// until the watermark is loaded into it, so the refresh puts an opaque black box on air where
+// the watermark stands.
+TEST_F(DirectScoresSession, LogoRefreshWithTheWatermarkShownLaysNoBlackBox)
+{
+    ASSERT_NE(startSession(true), nullptr) << said();
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(20, 300), Blue); }, WaitMs)) << said();
+    ASSERT_NE(consoleButton("cmdRefreshLogos"), nullptr);
+    consoleButton("cmdRefreshLogos")->click();
+    const QPoint corner(LogoLeft5 + 4, LogoTop5 + 4);
+    // The watermark itself, or the programme while nothing laid it: never black.
+    EXPECT_FALSE(
+        waitFor([&] { return near(pixelAt(corner.x(), corner.y()), qRgb(0, 0, 0)); }, 3000))
+        << std::hex << pixelAt(corner.x(), corner.y());
 }
