@@ -155,8 +155,11 @@ void frmPlay::ShowWaterMark()
     tmrWaterMarkFade->stop();
     const QString file = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
     if (!s.LogoName5.isEmpty() && platform::paths::isFile(file)) {
-        if (auto *box = qobject_cast<QLabel *>(picWaterMark))
+        if (auto *box = qobject_cast<QLabel *>(picWaterMark)) {
             box->setPixmap(QPixmap::fromImage(QImage(platform::paths::toNative(file))));
+            // Grabs of the box (the console's logo refresh) take the picture's size.
+            box->resize(box->pixmap().size());
+        }
     }
     layWaterMark(Pexor1, picWaterMark, s.WMARKTRANS);
 }

@@ -277,7 +277,10 @@ void OnlineChanges::cmdRefreshLogos_Click()
     callOutput("LoadNShowChannelLogoz2");
     callOutput("LoadNShowChannelLogoz3");
     callOutput("LoadNShowChannelLogoz4");
-    if (s.ShowLogo5 == 1)
+    // The output's watermark box is empty until a watermark is loaded into it: a grab of it
+    // would be a black box on air.
+    const auto *waterMark = outputControl<QLabel>("picWaterMark");
+    if (s.ShowLogo5 == 1 && waterMark && !waterMark->pixmap().isNull())
         laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
             s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 0xFFFFFF : 0, s.WMARKTRANS);
     cmdRefreshLogos->setEnabled(true);

@@ -256,13 +256,21 @@ TEST_F(ConsolePanelsTest, LogoRefreshReloadsSlotsAndWatermark)
         bool ticks;
         const char *watermark;
     };
+    // The watermark box holds a picture only once a watermark was loaded into it; an empty
+    // one lays nothing (its grab would be a black box on air).
+    auto *waterMark = console_fake::output()->findChild<QLabel *>(QStringLiteral("picWaterMark"));
+    ASSERT_NE(waterMark, nullptr);
     const Case cases[] = {
+        { 0, 0, 0, true, nullptr },
         { 0, 0, 0, true, "SetBitmapOverlay 14 pic 600 40 0 50 0 0" },
         { 1, 1, 1, true, "SetBitmapOverlay 14 pic 600 40 16777215 50 0 0" },
         { 1, 2, 0, false, "SetBitmapOverlay 14 pic 600 40 0 50 0 0" },
     };
     for (const Case &c : cases) {
         journal().clear();
+        QPixmap picture(20, 10);
+        picture.fill(Qt::red);
+        waterMark->setPixmap(c.watermark ? picture : QPixmap());
         s.ShowCrawlers = uint8_t(c.crawlers);
         s.ScrollState = int16_t(c.scrollState);
         s.SEETHRUCOLOR5 = uint8_t(c.seeThrough);
@@ -270,7 +278,9 @@ TEST_F(ConsolePanelsTest, LogoRefreshReloadsSlotsAndWatermark)
         QStringList expected;
         if (c.ticks)
             expected << "SetIniLogoNames" << "EnableLogos";
-        expected << reloads << QString::fromLatin1(c.watermark);
+        expected << reloads;
+        if (c.watermark)
+            expected << QString::fromLatin1(c.watermark);
         EXPECT_EQ(journal(), expected);
         EXPECT_TRUE(console->onlineChanges().cmdRefreshLogos->isEnabled());
     }
