@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -17,6 +19,14 @@ namespace {
 // Files larger than this are not read as movies.
 constexpr qint64 kLargestMovie = 64 * 1024 * 1024;
 constexpr int kDeepestSprite = 8;
+
+Qt::Alignment alignmentFlag(int align)
+{
+    return align == 1 ? Qt::AlignRight
+        : align == 2  ? Qt::AlignHCenter
+        : align == 3  ? Qt::AlignJustify
+                      : Qt::AlignLeft;
+}
 
 // The player's names for the fonts a device always has.
 QString deviceFamily(const QString &name)
@@ -109,15 +119,22 @@ void ShockwaveFlash::GotoFrame(int frame)
 
 void ShockwaveFlash::tick()
 {
-    if (m_frame < TotalFrames())
+    const int last = TotalFrames();
+    bool arrived = false;
+    if (m_frame < last) {
         ++m_frame;
-    else if (m_loop)
+        arrived = m_frame == last;
+    } else if (last == 1) {
+        arrived = true;
+    } else if (m_loop) {
         m_frame = 1;
+    }
     update();
-    if (m_frame == TotalFrames()) {
-        if (!m_loop)
-            m_timer.stop();
+    if (m_frame == last && !m_loop)
+        m_timer.stop();
+    if (arrived) {
         emit lastFrameReached();
+        emit FSCommand(QStringLiteral("end"), QString());
     }
 }
 
@@ -125,6 +142,20 @@ void ShockwaveFlash::setWMode(const QString &mode)
 {
     m_wmode = mode;
     update();
+}
+
+void ShockwaveFlash::setBackgroundColor(int rgb)
+{
+    m_backgroundColor = rgb < 0 ? -1 : rgb & 0xFFFFFF;
+    update();
+}
+
+void ShockwaveFlash::LoadMovie(int layer, const QString &url)
+{
+    if (layer == 0)
+        setMovie(url);
+    else
+        qDebug().noquote() << "Flash stand-in: level" << layer << "not shown:" << url;
 }
 
 QString ShockwaveFlash::TGetProperty(const QString &, int property) const
@@ -174,7 +205,10 @@ void ShockwaveFlash::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_wmode.compare(u"transparent", Qt::CaseInsensitive) != 0)
-        painter.fillRect(rect(), m_data.hasBackground ? m_data.background : QColor(Qt::black));
+        painter.fillRect(rect(),
+            m_backgroundColor >= 0     ? QColor::fromRgb(QRgb(m_backgroundColor))
+                : m_data.hasBackground ? m_data.background
+                                       : QColor(Qt::black));
 
     const QRectF stage = m_data.stage;
     QSet<QString> boundKeys;
@@ -244,6 +278,21 @@ void ShockwaveFlash::paintField(
 
     const QString *bound = boundValue(field.variable);
     QString text = bound ? *bound : (field.hasText ? field.initialText : QString());
+    const double scale = std::hypot(transform.m21(), transform.m22());
+    QFont font;
+    const SwfFont face = m_data.fonts.value(field.fontId);
+    font.setFamily(deviceFamily(face.name));
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
+    font.setPixelSize(std::max(1, int(std::lround(field.fontHeight * scale))));
+    const QColor color = field.hasColor ? field.color : QColor(Qt::black);
+    const double gutter = 2 * scale;
+    const QRectF inner = box.adjusted(gutter, gutter, -gutter, -gutter);
+    if (field.html && !field.password) {
+        paintHtml(painter, field, text, font, color, scale, inner);
+        painter.restore();
+        return;
+    }
     if (field.html)
         text = swf::plainTextOfHtml(text);
     if (field.password)
@@ -258,24 +307,60 @@ void ShockwaveFlash::paintField(
         return;
     }
 
-    const double scale = std::hypot(transform.m21(), transform.m22());
-    QFont font;
-    const SwfFont face = m_data.fonts.value(field.fontId);
-    font.setFamily(deviceFamily(face.name));
-    font.setBold(face.bold);
-    font.setItalic(face.italic);
-    font.setPixelSize(std::max(1, int(std::lround(field.fontHeight * scale))));
     painter.setFont(font);
-    painter.setPen(field.hasColor ? field.color : QColor(Qt::black));
+    painter.setPen(color);
     int flags = Qt::AlignTop;
     flags |= field.align == 1 ? Qt::AlignRight
         : field.align == 2    ? Qt::AlignHCenter
                               : Qt::AlignLeft;
     if (field.multiline && field.wordWrap)
         flags |= Qt::TextWordWrap;
-    const double gutter = 2 * scale;
-    painter.drawText(box.adjusted(gutter, gutter, -gutter, -gutter), flags, text);
+    painter.drawText(inner, flags, text);
     painter.restore();
+}
+
+void ShockwaveFlash::paintHtml(QPainter &painter, const SwfField &field, const QString &html,
+    const QFont &font, const QColor &color, double scale, const QRectF &inner) const
+{
+    QList<SwfHtmlParagraph> paragraphs = swf::htmlParagraphs(html);
+    if (!field.multiline && paragraphs.size() > 1)
+        paragraphs.resize(1);
+    if (paragraphs.isEmpty())
+        return;
+
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(
+        field.multiline && field.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    QTextCursor cursor(&document);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const SwfHtmlParagraph &paragraph = paragraphs[i];
+        if (i > 0)
+            cursor.insertBlock();
+        QTextBlockFormat block;
+        block.setAlignment(alignmentFlag(paragraph.align >= 0 ? paragraph.align : field.align));
+        cursor.setBlockFormat(block);
+        for (const SwfHtmlRun &run : paragraph.runs) {
+            QFont runFont = font;
+            if (!run.face.isEmpty())
+                runFont.setFamily(deviceFamily(run.face));
+            if (run.size > 0)
+                runFont.setPixelSize(std::max(1, int(std::lround(run.size * scale))));
+            runFont.setBold(font.bold() || run.bold);
+            runFont.setItalic(font.italic() || run.italic);
+            runFont.setUnderline(run.underline);
+            QTextCharFormat format;
+            format.setFont(runFont);
+            format.setForeground(run.color.isValid() ? run.color : color);
+            cursor.insertText(run.text, format);
+        }
+    }
+    document.setTextWidth(inner.width());
+    painter.translate(inner.topLeft());
+    document.drawContents(&painter, QRectF(QPointF(), inner.size()));
 }
 
 } // namespace platform
