@@ -84,7 +84,7 @@ void ShockwaveFlash::load(const QString &name, const QByteArray &bytes)
             ? std::max(1, int(std::lround(1000.0 / m_data.header.frameRate)))
             : 0);
     m_frame = 1;
-    update();
+    changed();
 }
 
 int ShockwaveFlash::TotalFrames() const
@@ -113,23 +113,52 @@ void ShockwaveFlash::Stop()
 
 void ShockwaveFlash::GotoFrame(int frame)
 {
-    m_frame = std::clamp(frame, 1, TotalFrames());
+    if (showFrame(std::clamp(frame, 1, TotalFrames())))
+        changed();
+}
+
+bool ShockwaveFlash::showFrame(int frame)
+{
+    if (frame == m_frame)
+        return false;
+    const int before = m_frame;
+    m_frame = frame;
+    const auto looks = [this](int shown) {
+        QList<std::pair<int, QTransform>> out;
+        for (const SwfPlaced &placed : m_data.timeline.displayAt(shown)) {
+            // A sprite of several frames runs on by itself, so its frame is part of the look.
+            const auto sprite = m_data.sprites.constFind(placed.characterId);
+            const int spriteFrame = sprite != m_data.sprites.cend() && sprite->frames > 1
+                ? (shown - 1) % sprite->frames
+                : 0;
+            out.append({ placed.characterId * 1024 + spriteFrame, placed.matrix });
+        }
+        return out;
+    };
+    return looks(before) != looks(frame);
+}
+
+void ShockwaveFlash::changed()
+{
     update();
+    emit pictureChanged();
 }
 
 void ShockwaveFlash::tick()
 {
     const int last = TotalFrames();
     bool arrived = false;
+    int next = m_frame;
     if (m_frame < last) {
-        ++m_frame;
-        arrived = m_frame == last;
+        ++next;
+        arrived = next == last;
     } else if (last == 1) {
         arrived = true;
     } else if (m_loop) {
-        m_frame = 1;
+        next = 1;
     }
-    update();
+    if (showFrame(next))
+        changed();
     if (m_frame == last && !m_loop)
         m_timer.stop();
     if (arrived) {
@@ -140,14 +169,19 @@ void ShockwaveFlash::tick()
 
 void ShockwaveFlash::setWMode(const QString &mode)
 {
+    if (mode == m_wmode)
+        return;
     m_wmode = mode;
-    update();
+    changed();
 }
 
 void ShockwaveFlash::setBackgroundColor(int rgb)
 {
-    m_backgroundColor = rgb < 0 ? -1 : rgb & 0xFFFFFF;
-    update();
+    const int value = rgb < 0 ? -1 : rgb & 0xFFFFFF;
+    if (value == m_backgroundColor)
+        return;
+    m_backgroundColor = value;
+    changed();
 }
 
 void ShockwaveFlash::LoadMovie(int layer, const QString &url)
@@ -171,13 +205,15 @@ void ShockwaveFlash::SetVariable(const QString &name, const QString &value)
 {
     for (auto &variable : m_variables) {
         if (variable.first == name) {
+            if (variable.second == value)
+                return;
             variable.second = value;
-            update();
+            changed();
             return;
         }
     }
     m_variables.append({ name, value });
-    update();
+    changed();
 }
 
 QString ShockwaveFlash::GetVariable(const QString &name) const

@@ -77,6 +77,9 @@ public slots:
     void tick();
 
 signals:
+    // What the control paints changed: a movie loaded, a variable, a frame that places
+    // something differently, the mode or the colour. A frame that only counts is no change.
+    void pictureChanged();
     void lastFrameReached();
     void FSCommand(const QString &command, const QString &args);
 
@@ -85,6 +88,9 @@ protected:
 
 private:
     void load(const QString &name, const QByteArray &bytes);
+    // Shows frame; false when it paints just as the frame shown before.
+    bool showFrame(int frame);
+    void changed();
     // The value a field shows, when a variable is bound to it.
     const QString *boundValue(const QString &fieldVariable) const;
     void paintTimeline(QPainter &painter, const SwfTimelineSteps &timeline, int frame,

@@ -3,8 +3,10 @@
 #include "platform/swf_writer.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace platform;
@@ -460,5 +462,59 @@ TEST(FlashHtmlField, DrawsTheFormattedTextAsAPlainFieldWould)
         EXPECT_NEAR(got.right(), want.right(), 2);
         EXPECT_NEAR(got.top(), want.top(), 3);
         EXPECT_NEAR(got.bottom(), want.bottom(), 3);
+    }
+}
+
+TEST(FlashPicture, ChangesOnlyWhenWhatItPaintsChanges)
+{
+    // A field that moves in frames 2 and 3 and then stands for three frames.
+    SwfWriter w(QSize(100, 50), 25);
+    w.defineEditText(field(1, QRect(0, 0, 50, 20), "txt"));
+    w.place(1, 1);
+    w.showFrame();
+    for (int x : { 10, 20, 20, 20, 20 }) {
+        w.move(1, QPoint(x, 0));
+        w.showFrame();
+    }
+    ShockwaveFlash flash;
+    QSignalSpy changes(&flash, &ShockwaveFlash::pictureChanged);
+    flash.setMovieData(w.bytes(), "moving.swf");
+    EXPECT_EQ(changes.size(), 1);
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int changes; // new ones
+    };
+    const Step steps[] = {
+        { "frame 2", [&] { flash.tick(); }, 1 },
+        { "frame 3", [&] { flash.tick(); }, 1 },
+        { "frames 4 to 6 and back to 1 stand still but for 1",
+            [&] {
+                for (int i = 0; i < 4; ++i)
+                    flash.tick();
+            },
+            1 },
+        { "a new value", [&] { flash.SetVariable("txt", "a"); }, 1 },
+        { "the same value", [&] { flash.SetVariable("txt", "a"); }, 0 },
+        { "the frame shown", [&] { flash.GotoFrame(1); }, 0 },
+        { "a frame that looks the same as 4",
+            [&] {
+                flash.GotoFrame(4);
+                flash.GotoFrame(6);
+            },
+            1 },
+        { "the same mode and colour",
+            [&] {
+                flash.setWMode("Window");
+                flash.setBackgroundColor(-1);
+            },
+            0 },
+        { "a colour", [&] { flash.setBackgroundColor(0xff); }, 1 },
+    };
+    for (const Step &step : steps) {
+        const qsizetype before = changes.size();
+        step.act();
+        EXPECT_EQ(changes.size() - before, step.changes) << step.what;
     }
 }
