@@ -58,7 +58,11 @@ struct SessionValues {
     int16_t ControlsHidden = 0;
     int16_t OverlaysHiddenForAd = 0;
     int16_t DirectScoresOn = 0;
+    // InfoLine<n>Started: line n was started since the output window loaded.
     uint8_t InfoLine1Started = 0;
+    uint8_t InfoLine2Started = 0;
+    uint8_t InfoLine3Started = 0;
+    uint8_t InfoLine4Started = 0;
     // The info line (1 to 4) the message editor works on; the news settings window's CurrRTF.
     uint8_t CurrRTF = 0;
     int16_t ApplyChromaAfterStart = 0;

@@ -30,13 +30,12 @@ void frmPlay::buildConsoleGraphics()
     picWaterMark = hidden(new QLabel, "picWaterMark");
     picCricketScore = hidden(new QLabel, "picCricketScore");
     picPollswf = hidden(new QLabel, "picPollswf");
-    picBN = hidden(new QLabel, "picBN");
+    picBN = m_graphics->breakingNewsBox();
     picWeatherBox = hidden(new QLabel, "picWeatherBox");
     PicMovieName = hidden(new QLabel, "PicMovieName");
     m_graphics->weatherBox = picWeatherBox;
     for (int i = 0; i < 4; ++i) {
-        const QString line = QStringLiteral("picInfoLine(%1)").arg(i);
-        picInfoLine[size_t(i)] = hidden(new QLabel, qPrintable(line));
+        picInfoLine[size_t(i)] = m_graphics->infoLinePicture(i);
         shockLogo[size_t(i)] = named(
             new platform::ShockwaveFlash(this), QStringLiteral("shockLogo(%1)").arg(i));
         shockLogo[size_t(i)]->hide();
@@ -55,15 +54,15 @@ void frmPlay::buildConsoleGraphics()
         t->setInterval(interval);
         return t;
     };
-    // Their work (score and poll requests, the layers' refresh) comes with the on-air graphics;
-    // tmrDCricket's is the manual score bar's refresh.
-    tmrDCricket = timer("tmrDCricket", 100);
-    connect(tmrDCricket, &QTimer::timeout, this, &frmPlay::tmrDCricket_Timer);
+    // The window-copy refresh timers are the on-air graphics'; tmrDCricket copies the manual
+    // score bar. The score request's and the poll's work comes with their graphics.
+    tmrDCricket = m_graphics->refreshTimer(QStringLiteral("tmrDCricket"));
+    m_graphics->setRefreshBox(QStringLiteral("tmrDCricket"), picDirectCricketScore);
     tmrWaterMarkFade = timer("tmrWaterMarkFade", 10);
     connect(tmrWaterMarkFade, &QTimer::timeout, this, &frmPlay::tmrWaterMarkFade_Timer);
-    tmrCricketScoreswf = timer("tmrCricketScoreswf", 100);
+    tmrCricketScoreswf = m_graphics->refreshTimer(QStringLiteral("tmrCricketScoreswf"));
     tmrPOLL = timer("tmrPOLL", 60000);
-    tmrPollswf = timer("tmrPollswf", 100);
+    tmrPollswf = m_graphics->refreshTimer(QStringLiteral("tmrPollswf"));
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
     m_poll = std::make_unique<PollResult>(
@@ -122,12 +121,6 @@ void frmPlay::sizeScorePanels()
     shockDirectScores->setGeometry(QRect(QPoint(0, 0), movie));
     static_cast<platform::ShockwaveFlash *>(shockDirectScores)
         ->setMovieData(score_bar::movie(movie), QStringLiteral("directscores.swf"));
-}
-
-void frmPlay::tmrDCricket_Timer()
-{
-    Pexor1->UpdateBitmapOverlayFromWindow(layerIndex(OverlayLayerTable::LayerScores),
-        int(platform::handles::windowHandle(picDirectCricketScore)));
 }
 
 namespace {

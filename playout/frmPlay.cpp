@@ -71,7 +71,9 @@ frmPlay::frmPlay()
     // The program end at the set time skips every unload, so the session keeps no footer.
     m_shutdown = std::make_unique<ScheduledShutdown>(
         platform::systemPowerControl(), [] { std::_Exit(0); });
-    m_graphics = std::make_unique<GraphicsStandIn>(*m_playout);
+    if (!graphicsFactory())
+        throw std::logic_error("the output window's on-air graphics are not linked in");
+    m_graphics = graphicsFactory()(*this, *m_playout);
     m_playout->ports.graphics = m_graphics.get();
     m_overlays = std::make_unique<OverlayVisibility>(*m_playout);
     m_playout->ports.overlays = m_overlays.get();
@@ -97,11 +99,15 @@ frmPlay::frmPlay()
     connect(Pexor1, &Pexor::Complete, this,
         [this](int serial) { m_playout->loop.Pexor1_Complete(serial); });
     connect(Pexor1, &Pexor::Started, this, [this](int) { m_overlays->Pexor1_Started(); });
-    connect(Pexor1, &Pexor::LayerComplete, this,
-        [this](int index) { m_live->Pexor1_LayerComplete(index); });
     connect(Pexor1, &Pexor::LayerVideoComplete, this,
         [this](int index) { m_live->Pexor1_LayerVideoComplete(index); });
     connect(PexorMP3, &Pexor::Complete, this, [this](int) { m_overlays->PexorMP3_Complete(); });
+}
+
+frmPlay::GraphicsFactory &frmPlay::graphicsFactory()
+{
+    static GraphicsFactory factory = nullptr;
+    return factory;
 }
 
 frmPlay::~frmPlay()
@@ -210,7 +216,10 @@ void frmPlay::Form_Load()
         if (!s.JOVAKID.isEmpty() && s.ShowPolls == 1)
             p.ports.working->cmdSMSPoll_Click();
     });
-    runLoadStep(19, [&] { s.RtfScrollOnLayer = 1; });
+    runLoadStep(19, [&] {
+        p.ports.graphics->RefreshInfoLines();
+        s.RtfScrollOnLayer = 1;
+    });
     runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
     runLoadStep(23, [&] { p.ports.graphics->HideYouAreWatching(); });
     runLoadStep(26, [&] { SetMoviePositionS(); });

@@ -66,6 +66,10 @@ public:
     // The channel-logo control above the player's window; empty, never part of the output frame.
     Chanlogo *Chanlive;
 
+    // Makes the on-air graphics when the window is built; the overlays library sets it.
+    using GraphicsFactory = std::unique_ptr<GraphicsStandIn> (*)(frmPlay &window, Playout &playout);
+    static GraphicsFactory &graphicsFactory();
+
     Playout &playout() { return *m_playout; }
     OverlayVisibility &overlays() { return *m_overlays; }
     OperatorKeys &keys() { return *m_keys; }
@@ -202,7 +206,6 @@ public slots:
     void LoadNShowChannelLogoz3();
     void LoadNShowChannelLogoz4();
     void tmrPOLL_Timer();
-    void tmrDCricket_Timer();
     // The watermark on its layer from the saved logo settings; its fade-out.
     void ShowWaterMark();
     void HideWaterMark();

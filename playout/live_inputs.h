@@ -51,8 +51,7 @@ private:
 
 // The live side of the output window: live input 1 as the programme picture (capture device or
 // network stream) with its chroma background and montage, the extra inputs 2 to 4, the
-// picture-in-picture box and its fades, the reconnection of a dropped stream, and the output
-// player's layer events.
+// picture-in-picture box and its fades, and the reconnection of a dropped stream.
 class LiveSide : public QObject, public LiveInputs {
     Q_OBJECT
 
@@ -79,7 +78,6 @@ public:
 
     void tmrReadIPStream_Timer();
     void tmrCheckStreamConnection_Timer();
-    void Pexor1_LayerComplete(int Index);
     void Pexor1_LayerVideoComplete(int) { }
     void tmrFade_Timer();
 
@@ -94,8 +92,6 @@ public:
     int16_t StreamReconnectPending = 0;
     // The hidden picture box every background picture is loaded through.
     QImage picCHRBG1;
-    // Position of the breaking-news line on air, 0 to 100.
-    int BreakingNewsLine = 0;
     // Places the window (left edge in twips) and shows it: the first StartTV of a load.
     std::function<void(int leftTwips)> placeWindow;
 

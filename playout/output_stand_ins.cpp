@@ -147,35 +147,6 @@ void GraphicsStandIn::FlashOver()
     p.loop.PlayTopVideo();
 }
 
-void GraphicsStandIn::ReadCaptions()
-{
-    // Emptied first: a shrunken file's old entries would come back on air.
-    CaptionTables tables;
-    QFile file(platform::paths::toNative(captionsPath()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMsg(QStringLiteral("Error when reading Captions RCP") + QString::number(53));
-    } else {
-        bool overflow = false;
-        bool truncated = false;
-        readCaptionRecords(platform::fromCodePage(file.readAll()), tables, &overflow, &truncated);
-        if (overflow)
-            ShowMsg(QStringLiteral("Error when reading Captions RCP") + QString::number(9));
-        else if (truncated)
-            ShowMsg(QStringLiteral("Error when reading Captions RCP") + QString::number(62));
-    }
-    OutputCaptions &captions = outputCaptions();
-    captions.CaptionKeys = tables.keys;
-    captions.CaptionNames = tables.names;
-    captions.CaptionHeadings = tables.headings;
-}
-
-void GraphicsStandIn::ShowCaption(const QString &name, const QString &heading)
-{
-    captionName = name;
-    captionHeading = heading;
-    ++captionsShown;
-}
-
 void GraphicsStandIn::ShowWeatherData()
 {
     const std::optional<QList<WeatherRecord>> cities = readWeatherCities();

@@ -12,9 +12,9 @@
 
 class Playout;
 
-// The on-air graphics of the output window until they are built: each procedure does the least
-// its callers rely on (flags they read back, the coming-up list and its end), nothing is drawn
-// but the coming-up list.
+// The on-air graphics of the output window not built yet: each procedure does the least its
+// callers rely on (flags they read back, the coming-up list and its end), nothing is drawn but
+// the coming-up list. The built graphics derive from it and bring the rest.
 class GraphicsStandIn : public QObject, public OnAirGraphics {
     Q_OBJECT
 
@@ -34,7 +34,6 @@ public:
 public slots:
     void HideMovieNameContinuous() override { }
     void ShowMovieNameContinuous() override { }
-    void HideInfoLinesOnly() override { }
     void HideScrollsOnly() override;
     void ShowScrollsOnly() override;
     void EnableLogos() override { }
@@ -56,12 +55,6 @@ public slots:
     void enableComingUpRefresh() override { }
     void FlashOver() override;
     void clearOverlayFlags() override { }
-    void clearNewsBarFlags() override { }
-    bool breakingNewsIsSequence() const override { return false; }
-    void disableTimer(const QString &) override { }
-    bool BreakingNewsShowing() const override { return m_breakingNews; }
-    void setBreakingNewsShowing(bool showing) override { m_breakingNews = showing; }
-    void ShowBreakingNews(int show) override { m_breakingNews = show == 1; }
     bool weatherBoxVisible() const override { return m_weather; }
     void KeyForWeatherPressed() override
     {
@@ -71,24 +64,22 @@ public slots:
     }
     void ShowTimeBoxNow() override { }
     void HideTimeBoxNow() override { }
-    void placeNewsBoxes() override { }
-    void LoadEmergencyLine(int) override { }
-    void showEmergencyLine(int) override { }
-    void stackEmergencyLines(bool, bool) override { }
     void SkipToNextAD() override { }
 
-    // Layer restarts after a pass: no style, sequence or line is kept until the graphics exist.
-    QString movieNameStyle() const override { return {}; }
-    QString movieNameSequencePath() const override { return {}; }
-    void StartScrollnowx() override { }
-    QString breakingNewsLine(int) const override { return {}; }
-    QString breakingNewsSequencePath() const override { return {}; }
-    void startBreakingNewsTextInOut() override { }
-    // The console's overlay switches: what was asked is kept, nothing is drawn.
-    void tmrFlashNews_START(int index) override { infoLinesStarted |= 1 << index; }
-    // Captions: the list is read into the program-wide tables; a caption shown is kept.
-    void ReadCaptions();
-    void ShowCaption(const QString &name, const QString &heading);
+    // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
+    virtual QWidget *breakingNewsBox() { return nullptr; }
+    virtual QWidget *infoLinePicture(int) { return nullptr; }
+    // The refresh timers of the window-copy layers, by name, and the box a timer copies.
+    virtual QTimer *refreshTimer(const QString &) { return nullptr; }
+    virtual void setRefreshBox(const QString &, QWidget *) { }
+
+    // Layer restarts after a pass: no style or sequence is kept until these graphics exist.
+    virtual QString movieNameStyle() const { return {}; }
+    virtual QString movieNameSequencePath() const { return {}; }
+    virtual void StartScrollnowx() { }
+    // The text scroll's next part.
+    virtual void PUSH2NEXTSCROLL() { }
+
     // An empty table sets the console's weather button to "Start" and opens the weather editor;
     // otherwise the cities are kept and the box marked on.
     void ShowWeatherData();
@@ -103,11 +94,6 @@ public slots:
     }
 
 public:
-    void RefreshInfoLines() override { ++infoLinesRefreshed; }
-    int infoLinesStarted = 0; // bit n: info line n + 1
-    int infoLinesRefreshed = 0;
-    QString captionName, captionHeading;
-    int captionsShown = 0;
     QList<WeatherRecord> weatherCities;
     bool scalaLoaded = false;
     QPoint scalaPlace;
@@ -120,7 +106,6 @@ public:
 private:
     Playout &p;
     int m_magicBars = 0;
-    bool m_breakingNews = false;
     bool m_weather = false;
     QStringList m_titles, m_times;
     QImage m_comingUp;

@@ -1,5 +1,6 @@
 #include "playout/pexor_player.h"
 
+#include "platform/handles.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
 
@@ -50,6 +51,17 @@ void PexorPlayer::SetImageSequenceOverlay(
     int index, const QString &path, int x, int y, int keyColour, int alpha, int loop)
 {
     m_control.SetImageSequenceOverlay(index, path, x, y, keyColour, alpha, loop);
+}
+
+int PexorPlayer::UpdateBitmapOverlayFromWindow(int index, QWidget *window)
+{
+    return m_control.UpdateBitmapOverlayFromWindow(
+        index, int(platform::handles::windowHandle(window)));
+}
+
+void PexorPlayer::SetEndPoint(int index, const QString &text, int endX)
+{
+    m_control.SetEndPoint(index, text, endX, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 double PexorPlayer::Position()

@@ -24,6 +24,8 @@ public:
         int scrollX, int scrollY) override;
     void SetImageSequenceOverlay(
         int index, const QString &path, int x, int y, int keyColour, int alpha, int loop) override;
+    int UpdateBitmapOverlayFromWindow(int index, QWidget *window) override;
+    void SetEndPoint(int index, const QString &text, int endX) override;
     double Position() override;
     void setPosition(double seconds) override;
     double Duration() override;

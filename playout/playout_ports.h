@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // What the playout engine of the output window reaches outside itself. Each interface is
 // implemented by the window or subsystem that owns it (stand-ins until that one is built) and by
 // recording fakes in tests.
@@ -29,6 +31,10 @@ public:
     virtual void SetImageSequenceOverlay(
         int index, const QString &path, int x, int y, int keyColour, int alpha, int loop)
         = 0;
+    // The window paints itself into the layer's picture; -1 when the layer holds none.
+    virtual int UpdateBitmapOverlayFromWindow(int index, QWidget *window) = 0;
+    // Where a scrolling picture layer ends (0: the output width); the text is not used.
+    virtual void SetEndPoint(int index, const QString &text, int endX) = 0;
     // Throw std::runtime_error when there is no graph to ask or move.
     virtual double Position() = 0;
     virtual void setPosition(double seconds) = 0;
@@ -116,15 +122,6 @@ public:
     virtual void showEmergencyLine(int n) = 0; // 0 or 1: tmrFlashNews(4 + n) and its box
     virtual void stackEmergencyLines(bool line1, bool line2) = 0;
     virtual void SkipToNextAD() = 0;
-
-    // What a finished pass of a picture-sequence layer restarts.
-    virtual QString movieNameStyle() const = 0; // "NOWONLY" for the now-only style
-    virtual QString movieNameSequencePath() const = 0; // the pattern the movie name last used
-    virtual void StartScrollnowx() = 0;
-    virtual QString breakingNewsLine(int n) const = 0; // 0 to 100 of breakingnews.txt
-    virtual QString breakingNewsSequencePath() const = 0; // the pattern the breaking news last used
-    // Clears the animated text's step and starts tmrBNTextInOut.
-    virtual void startBreakingNewsTextInOut() = 0;
     // What the working window's overlay switches call; the least form keeps nothing.
     virtual void RefreshInfoLines() { }
     virtual void tmrFlashNews_START(int /*index*/) { }

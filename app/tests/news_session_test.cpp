@@ -8,6 +8,7 @@
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
+#include "overlays/overlay_graphics.h"
 #include "platform/handles.h"
 #include "platform/product.h"
 #include "platform/windows.h"
@@ -15,13 +16,14 @@
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
-#include "playout/output_stand_ins.h"
 #include "testing/wait_for.h"
 #include "text/frmEditNotepad.h"
 #include "text/frmNewsRelevant.h"
 #include "text/frmWeather.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -71,8 +73,10 @@ protected:
         LiveFixture::TearDown();
     }
 
-    // A playlist session on a blue clip, started by itself.
-    frmPlay *startSession()
+    // A playlist session on a blue clip, started by itself, with info line 2 switched on unless
+    // the settings say otherwise.
+    frmPlay *startSession(
+        const QByteArray &infoLineKeys = "InfoLine2show=1\r\nInfoLine2Trans=200\r\n")
     {
         qputenv("KELVANE_AUTO_ANSWER", "1");
         resetStore();
@@ -81,7 +85,7 @@ protected:
         root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
         root.writeFile("C:\\Keldra3\\keldra.ini",
             "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
-            "InfoLine2show=1\r\nInfoLine2Trans=200\r\n");
+                + infoLineKeys);
         root.writeFile("C:\\Keldra3\\Info2\\news.rtf", "{\\rtf1 Flood warning}");
         media_fixtures::Clip clip;
         clip.seconds = 30;
@@ -149,11 +153,11 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
     EXPECT_EQ(store().InfoLine2show, 0);
 
     // On: the line is rebuilt and started, and the console says it runs.
-    GraphicsStandIn &graphics = output->graphics();
-    const int refreshed = graphics.infoLinesRefreshed;
+    auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
+    const int drawn = graphics.infoLines.pairsDrawn;
     news->chkShowRTFLines[1]->setChecked(true);
-    EXPECT_EQ(graphics.infoLinesRefreshed, refreshed + 1);
-    EXPECT_TRUE(graphics.infoLinesStarted & (1 << 1));
+    EXPECT_GT(graphics.infoLines.pairsDrawn, drawn);
+    EXPECT_TRUE(waitFor([] { return store().InfoLine2Started == 1; }, WaitMs));
     EXPECT_EQ(
         console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"))->text(), "Stop");
     EXPECT_TRUE(output->picInfoLine[1]->isVisibleTo(output));
@@ -163,7 +167,7 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
 {
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr) << said();
-    GraphicsStandIn &graphics = output->graphics();
+    auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
     QWidget *console = platform::windows::find("frmMovieData");
     ASSERT_NE(console, nullptr);
 
@@ -195,7 +199,71 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
     EXPECT_TRUE(notepad->isVisible());
     ASSERT_TRUE(notepad->Picture13->isEnabled());
     QTest::mouseClick(notepad->Picture13, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(graphics.captionName, "Asha Rao");
-    EXPECT_EQ(graphics.captionHeading, "Reporter");
+    EXPECT_EQ(graphics.captions.captionName, "Asha Rao");
+    EXPECT_EQ(graphics.captions.captionHeading, "Reporter");
     EXPECT_EQ(outputCaptions().CaptionNames[1], "Second");
+}
+
+TEST_F(NewsSession, StartedInfoLinesStandOverTheirBarsUntilTheyAreTakenOff)
+{
+    // Four lines standing still over green bars, each bar with the programme above and below.
+    const int tops[] = { 100, 250, 400, 550 };
+    QByteArray keys;
+    for (int n = 1; n <= 4; ++n) {
+        keys += QStringLiteral("InfoLine%1show=1\r\nInfoLine%1Top=%2\r\nInfoLine%1Height=40\r\n"
+                               "InfoLine%1Speed=0\r\nInfoLine%1Trans=255\r\nShowNewsbar%1=1\r\n")
+                    .arg(n)
+                    .arg(tops[n - 1])
+                    .toLatin1();
+        const QString folder = QStringLiteral("C:\\Keldra3\\Info%1\\").arg(n);
+        root.writeFile(folder + "line.rtf",
+            "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;}\\cf1\\b\\fs56 HEADLINE}");
+        root.writeFile(folder + "line.txt", "-600\r\n");
+        QImage bar(1280, 40, QImage::Format_RGB32);
+        bar.fill(qRgb(0, 200, 0));
+        const QString skin
+            = root.native(QStringLiteral("C:\\Keldra3\\skins\\newsbar%1.bmp").arg(n));
+        QDir().mkpath(QFileInfo(skin).path());
+        ASSERT_TRUE(bar.save(skin, "BMP"));
+    }
+    frmPlay *output = startSession(keys);
+    ASSERT_NE(output, nullptr) << said();
+    auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
+    EXPECT_EQ(graphics.infoLines.pairsDrawn, 4);
+    // The overlays come on with the first item: the console's info-line button starts the lines.
+    ASSERT_TRUE(waitFor([] { return store().OverlaysShown == 1; }, WaitMs));
+    QWidget *console = platform::windows::find("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(
+        console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"))->text(), "Stop");
+
+    const auto textIn = [&](int top) {
+        for (int y = top; y < top + 40; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (near(pixelAt(output, x, y), qRgb(255, 255, 255), 30))
+                    return true;
+        return false;
+    };
+    for (int top : tops) {
+        SCOPED_TRACE(top);
+        // The last line's bar is still fading in when the others stand.
+        EXPECT_TRUE(waitFor(
+            [&] { return near(pixelAt(output, 900, top + 20), qRgb(0, 200, 0)) && textIn(top); },
+            WaitMs))
+            << std::hex << pixelAt(output, 900, top + 20);
+        EXPECT_TRUE(near(pixelAt(output, 900, top - 10), qRgb(0, 0, 255)));
+        EXPECT_TRUE(near(pixelAt(output, 900, top + 50), qRgb(0, 0, 255)));
+    }
+    // Frames go by; the pictures were made once, when the lines were built.
+    QTest::qWait(300);
+    EXPECT_EQ(graphics.infoLines.pairsDrawn, 4);
+    EXPECT_EQ(graphics.newsBars.barsLoaded, 4);
+
+    ASSERT_TRUE(platform::windows::call("frmPlay", "HideInfoLinesOnly").delivered());
+    for (int top : tops) {
+        SCOPED_TRACE(top);
+        EXPECT_TRUE(
+            waitFor([&] { return near(pixelAt(output, 900, top + 20), qRgb(0, 0, 255)); }, WaitMs));
+        EXPECT_FALSE(textIn(top));
+    }
 }

@@ -269,6 +269,7 @@ const char *const kControlRelaySites[] = {
     "playout/output_stand_ins.cpp",
     "schedule/output_link.h",
     "config/frmShowPNG.cpp",
+    "overlays/overlay_graphics.cpp",
 };
 
 // Controls looked up on whatever window the caller was handed; a window without one skips it.

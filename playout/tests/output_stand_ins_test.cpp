@@ -1,17 +1,33 @@
 #include "playout_fixture.h"
 
-#include "core/news_text_files.h"
 #include "playout/output_stand_ins.h"
 
 #include <QFile>
 
 using namespace playout_testing;
 
+// What the built graphics bring, empty: the stand-in's own behaviour alone.
+class StandIn : public GraphicsStandIn {
+public:
+    using GraphicsStandIn::GraphicsStandIn;
+    void HideInfoLinesOnly() override { }
+    void clearNewsBarFlags() override { }
+    bool breakingNewsIsSequence() const override { return false; }
+    void disableTimer(const QString &) override { }
+    bool BreakingNewsShowing() const override { return false; }
+    void setBreakingNewsShowing(bool) override { }
+    void ShowBreakingNews(int) override { }
+    void placeNewsBoxes() override { }
+    void LoadEmergencyLine(int) override { }
+    void showEmergencyLine(int) override { }
+    void stackEmergencyLines(bool, bool) override { }
+};
+
 class GraphicsStandInTest : public PlayoutTest { };
 
 TEST_F(GraphicsStandInTest, ComingUpListsTheProgrammesAndPreviewsTheFirst)
 {
-    GraphicsStandIn graphics(playout());
+    StandIn graphics(playout());
     PlaylistRecord first = row("NEWS.AVI", 2, 90, "14/12/2026 19:30:00");
     first.COMT = 1;
     PlaylistRecord second = row("FILM02.AVI", 3, 600, "20:00:00");
@@ -33,7 +49,7 @@ TEST_F(GraphicsStandInTest, ComingUpListsTheProgrammesAndPreviewsTheFirst)
 
 TEST_F(GraphicsStandInTest, TheListsEndStartsTheNextRowOnlyWhileTheListIsOnAir)
 {
-    GraphicsStandIn graphics(playout());
+    StandIn graphics(playout());
     makeMedia("C:\\Cat1\\A.AVI");
     writeList({ row("A.AVI", 1, 60) });
     playout().state.onAir = OnAirKind::Movie;
@@ -49,7 +65,7 @@ TEST_F(GraphicsStandInTest, TheListsEndStartsTheNextRowOnlyWhileTheListIsOnAir)
 
 TEST_F(GraphicsStandInTest, InstructionFileHidesScrollsMarksLogosAndGoesAfterOnePlay)
 {
-    GraphicsStandIn graphics(playout());
+    StandIn graphics(playout());
     const QString file = QStringLiteral("C:\\Cat1\\A.AVI.ini");
     struct Case {
         const char *contents;
@@ -80,28 +96,4 @@ TEST_F(GraphicsStandInTest, InstructionFileHidesScrollsMarksLogosAndGoesAfterOne
             EXPECT_EQ(QFile::exists(root.native(file)), c.fileKept);
         }
     }
-}
-
-TEST_F(GraphicsStandInTest, CaptionsAreReadAfreshAndATwelfthLineIsReported)
-{
-    GraphicsStandIn graphics(playout());
-    root.writeFile("C:\\Data\\captions.txt", "a,Asha,Reporter\r\nb,\"Rao, K\",Mayor\r\nc,C,D\r\n");
-    graphics.ReadCaptions();
-    EXPECT_EQ(outputCaptions().CaptionNames[1], "Rao, K");
-    EXPECT_EQ(outputCaptions().CaptionHeadings[2], "D");
-    EXPECT_TRUE(messages.texts().isEmpty());
-
-    // A shorter file leaves nothing of the longer one.
-    root.writeFile("C:\\Data\\captions.txt", "x,New,One\r\n");
-    graphics.ReadCaptions();
-    EXPECT_EQ(outputCaptions().CaptionNames[0], "New");
-    EXPECT_EQ(outputCaptions().CaptionNames[1], "");
-
-    QByteArray twelve;
-    for (int i = 0; i < 12; ++i)
-        twelve += "k,N" + QByteArray::number(i) + ",H\r\n";
-    root.writeFile("C:\\Data\\captions.txt", twelve);
-    graphics.ReadCaptions();
-    EXPECT_EQ(outputCaptions().CaptionNames[10], "N10");
-    EXPECT_EQ(messages.texts(), QStringList { "Error when reading Captions RCP9" });
 }

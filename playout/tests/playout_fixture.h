@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <set>
 
 #include <stdexcept>
@@ -79,8 +81,9 @@ public:
                 + QStringLiteral(" %1 %2 %3 %4").arg(bold).arg(italic).arg(sx).arg(sy);
     }
     void SetBitmapOverlay(
-        int index, const QImage &, int x, int y, int key, int alpha, int, int) override
+        int index, const QImage &picture, int x, int y, int key, int alpha, int sx, int sy) override
     {
+        laid[index] = { picture, x, y, key, alpha, sx, sy };
         m_log << QStringLiteral("%1.SetBitmapOverlay %2 %3 %4 %5 %6")
                      .arg(m_name)
                      .arg(index)
@@ -93,6 +96,19 @@ public:
     {
         m_log
             << QStringLiteral("%1.SetImageSequenceOverlay %2 %3").arg(m_name).arg(index).arg(path);
+    }
+    int UpdateBitmapOverlayFromWindow(int index, QWidget *window) override
+    {
+        m_log << QStringLiteral("%1.UpdateBitmapOverlayFromWindow %2 %3")
+                     .arg(m_name)
+                     .arg(index)
+                     .arg(window ? window->objectName() : QString());
+        return laid.count(index) ? 0 : -1;
+    }
+    void SetEndPoint(int index, const QString &text, int endX) override
+    {
+        m_log
+            << QStringLiteral("%1.SetEndPoint %2 %3 %4").arg(m_name).arg(index).arg(text).arg(endX);
     }
     double Position() override
     {
@@ -196,6 +212,12 @@ public:
         m_log << QStringLiteral("%1.DeinterlaceInput %2").arg(m_name).arg(v);
     }
 
+    // The last picture handed to each layer, with its place, key, alpha and scroll steps.
+    struct Laid {
+        QImage picture;
+        int x, y, key, alpha, scrollX, scrollY;
+    };
+    std::map<int, Laid> laid;
     std::set<QString> unplayable;
     bool liveFails = false;
     QStringList preparedNext; // kept apart from the call log
@@ -333,18 +355,6 @@ public:
         m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
     }
     void SkipToNextAD() override { m_log << "SkipToNextAD"; }
-    QString movieNameStyle() const override { return movieStyle; }
-    QString movieNameSequencePath() const override
-    {
-        return QStringLiteral("C:\\Seq\\name%03d.png");
-    }
-    void StartScrollnowx() override { m_log << "StartScrollnowx"; }
-    QString breakingNewsLine(int n) const override { return newsLines.value(n); }
-    QString breakingNewsSequencePath() const override
-    {
-        return QStringLiteral("C:\\Seq\\bn%03d.png");
-    }
-    void startBreakingNewsTextInOut() override { m_log << "tmrBNTextInOut"; }
 
     // Overlays.
     void HideCONTROLS() override { m_log << "HideCONTROLS"; }
@@ -450,8 +460,6 @@ public:
     std::function<void()> onContinueWhatever;
     QString lbltime;
     bool spotAdOverLive = false;
-    QString movieStyle;
-    QStringList newsLines; // breakingnews.txt, 0 to 100
     int controlsHiddenForLive = 0;
     QStringList order;
     bool lineOpen = false;

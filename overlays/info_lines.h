@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class FileListBox;
+class PictureBox;
+struct PlayoutPorts;
+namespace platform {
+class RichTextBox;
+}
+
+// The four info lines' texts: per line the table of its folder's messages and their lengths,
+// the current message, and the pair (current and next message side by side) drawn into the
+// line's hidden picture, whose scroll end the player is told. The news bars put the picture on
+// air; the advance draws the next pair when the player reports the current one has scrolled out.
+class InfoLines : public QObject {
+    Q_OBJECT
+
+public:
+    InfoLines(QWidget &window, const PlayoutPorts &ports);
+
+    // Children of the output window, by the names the Parts give them.
+    std::array<FileListBox *, 4> filInfoRTF {};
+    std::array<PictureBox *, 4> picInfoLine {};
+    platform::RichTextBox *rtboxInfoline;
+    QLineEdit *txtUnicodeInfo;
+
+    struct Line {
+        QStringList paths; // stored paths of the folder's messages, in the list's order
+        QStringList endPoints; // each message's end point as its decimal text
+        int16_t current = 0;
+        bool built = false; // rebuilt at least once
+    };
+    std::array<Line, 4> lines;
+    // 1: the advance ignores the info-line layers (after a take-off or a format error).
+    int16_t SupressInofLines = 0;
+
+    void RefreshInfoLines();
+    void DrawInfoLinePair(int16_t line, PictureBox &picture, const int16_t &current);
+    void LoadInfoMessage(const QString &path);
+    // The player reported that line n's layer scrolled out.
+    void advance(int line);
+    // A line switched on whose folder held no message at the last rebuild: it is not started.
+    bool skipped(int line) const;
+    // L(i): minus the end point, in pixels; 0 for a positive or unreadable one.
+    static int64_t lengthOf(const QString &endPoint);
+    // The pair's width, L(cur) + L(0), cut so that a picture of this height stays within
+    // 256 MiB.
+    static int64_t pairWidth(int64_t current, int64_t first, int height);
+
+    // Restarts a line's layers (the news bars' start, line index 0 to 3).
+    std::function<void(int index)> restartLine;
+    // Pairs drawn, for the benchmark's count.
+    int pairsDrawn = 0;
+
+private:
+    void render(PictureBox &picture, int64_t left);
+
+    const PlayoutPorts &m_ports;
+};

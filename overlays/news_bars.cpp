@@ -1,0 +1,180 @@
+#include "overlays/news_bars.h"
+
+#include "core/overlay_layers.h"
+#include "core/store.h"
+#include "overlays/info_lines.h"
+#include "overlays/line_settings.h"
+#include "platform/named_widget.h"
+#include "platform/paths.h"
+#include "platform/value_rules.h"
+#include "playout/playout_ports.h"
+#include "text/info_line_files.h"
+#include "text/picture_box.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace {
+
+using namespace OverlayLayerTable;
+const uint8_t kBarLayers[] = { LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 };
+const uint8_t kTextLayers[] = { LayerInfoLine1, LayerInfoLine2, LayerInfoLine3, LayerInfoLine4 };
+// Red 16, green 0, blue 16: the bar's transparent colour.
+constexpr int kBarKey = 1048592;
+constexpr int kFadeStepMs = 5;
+
+int barLayer(int line)
+{
+    return layerIndex(kBarLayers[line - 1]);
+}
+
+int textLayer(int line)
+{
+    return layerIndex(kTextLayers[line - 1]);
+}
+
+} // namespace
+
+NewsBars::NewsBars(QWidget &window, const PlayoutPorts &ports, InfoLines &lines)
+    : m_ports(ports)
+    , m_lines(lines)
+{
+    const SettingsStore &s = store();
+    for (int i = 0; i < 4; ++i) {
+        auto *bar = named(new PictureBox(&window), QStringLiteral("FlashNewsBox(%1)").arg(i));
+        bar->hide();
+        bar->resize(std::max(1, platform::toI32(800 * s.ScaleX)), 1);
+        FlashNewsBox[size_t(i)] = bar;
+    }
+    tmrBarFade.setInterval(kFadeStepMs);
+    connect(&tmrBarFade, &QTimer::timeout, this, &NewsBars::fadeStep);
+    lines.restartLine = [this](int index) { tmrFlashNews_START(index); };
+}
+
+void NewsBars::loadBar(int n)
+{
+    const InfoLineSettings set = infoLineSettings(n);
+    const QString file
+        = set.style == 1 ? info_line::newsbarPathOf(n) : info_line::gradientPathOf(n);
+    const QFileInfo info(platform::paths::toNative(file));
+    if (!info.isFile())
+        return;
+    if (m_barFile[size_t(n - 1)] == file && m_barTime[size_t(n - 1)] == info.lastModified())
+        return;
+    QImageReader reader(info.filePath());
+    const QImage picture = reader.read();
+    // A skin that is not a picture counts as missing.
+    if (picture.isNull())
+        return;
+    PictureBox &bar = *FlashNewsBox[size_t(n - 1)];
+    bar.resize(picture.size());
+    bar.setPicture(picture);
+    m_barFile[size_t(n - 1)] = file;
+    m_barTime[size_t(n - 1)] = info.lastModified();
+    ++barsLoaded;
+}
+
+void NewsBars::layBar(int n, int alpha)
+{
+    m_ports.Pexor1->SetBitmapOverlay(barLayer(n), FlashNewsBox[size_t(n - 1)]->image(), 0,
+        infoLineSettings(n).top, kBarKey, alpha, 0, 0);
+}
+
+void NewsBars::layText(int n)
+{
+    const InfoLineSettings set = infoLineSettings(n);
+    const int x = set.speed < 0 ? platform::toI32(platform::leadingNumberOrZero(set.startX)) : 0;
+    m_ports.Pexor1->SetBitmapOverlay(textLayer(n), m_lines.picInfoLine[size_t(n - 1)]->image(), x,
+        set.top, 0, 255, -set.speed, 0);
+    m_lines.SupressInofLines = 0;
+    infoLineOnAir(n) = 1;
+}
+
+void NewsBars::tmrFlashNews_START(int Index)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    const int n = Index + 1;
+    const InfoLineSettings set = infoLineSettings(n);
+    if (set.show != 1 || m_lines.skipped(n))
+        return;
+    finishFade();
+    OutputPlayer &player = *m_ports.Pexor1;
+    loadBar(n);
+    const bool onAir = infoLineOnAir(n) == 1;
+    if (set.style == 2) {
+        if (!onAir) {
+            player.SetImageSequenceOverlay(barLayer(n), QString(), 0, 0, 0, 0, 0);
+            player.SetImageSequenceOverlay(barLayer(n),
+                store().DataFolder + QStringLiteral("\\Skins\\InfoBarPNG%1\\*.png").arg(n), 0,
+                set.top, 0, 255, 1);
+        } else {
+            player.MoveOverlay(barLayer(n), 0, set.top,
+                platform::toI32(std::max(0.0, double(store().FrameWidth))), set.height, 1, 1);
+        }
+        player.SetOverlayAlpha(barLayer(n), 255);
+    } else if (onAir) {
+        layBar(n, set.trans);
+    } else {
+        // The first start fades the bar in: 0, 10, 20 ... while not above the line's alpha.
+        m_fadeLine = n;
+        m_fadeAlpha = 0;
+        fadeStep();
+        return;
+    }
+    layText(n);
+}
+
+void NewsBars::fadeStep()
+{
+    if (m_fadeLine == 0) {
+        tmrBarFade.stop();
+        return;
+    }
+    const int n = m_fadeLine;
+    layBar(n, m_fadeAlpha);
+    m_fadeAlpha += 10;
+    if (m_fadeAlpha <= infoLineSettings(n).trans) {
+        if (!tmrBarFade.isActive())
+            tmrBarFade.start();
+        return;
+    }
+    tmrBarFade.stop();
+    m_fadeLine = 0;
+    layText(n);
+}
+
+void NewsBars::finishFade()
+{
+    if (m_fadeLine == 0)
+        return;
+    // The bar at the fade's last value, then the text as the fade's end would put it.
+    const int n = m_fadeLine;
+    const int last = infoLineSettings(n).trans / 10 * 10;
+    tmrBarFade.stop();
+    m_fadeLine = 0;
+    if (last > m_fadeAlpha - 10)
+        layBar(n, last);
+    layText(n);
+}
+
+void NewsBars::HideInfoLinesOnly()
+{
+    finishFade();
+    OutputPlayer &player = *m_ports.Pexor1;
+    for (int n = 1; n <= 4; ++n)
+        player.SetOverlayAlpha(barLayer(n), 0);
+    for (int n = 1; n <= 4; ++n)
+        player.SetOverlayAlpha(textLayer(n), 0);
+    m_lines.SupressInofLines = 1;
+}
+
+void NewsBars::clearOnAirFlags()
+{
+    tmrBarFade.stop();
+    m_fadeLine = 0;
+    for (int n = 1; n <= 4; ++n)
+        infoLineOnAir(n) = 0;
+}

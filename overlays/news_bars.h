@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+class InfoLines;
+class PictureBox;
+struct PlayoutPorts;
+
+// The news bars: a line on air (its bar under its text picture), the bar's fade-in the first
+// time the line is started, and all lines and bars off air. The fade runs on a timer of its own,
+// one alpha step a tick; a start or a take-off during it ends it first.
+class NewsBars : public QObject {
+    Q_OBJECT
+
+public:
+    NewsBars(QWidget &window, const PlayoutPorts &ports, InfoLines &lines);
+
+    // FlashNewsBox(0) to FlashNewsBox(3): the bar pictures, as wide as the output.
+    std::array<PictureBox *, 4> FlashNewsBox {};
+    // Steps of the first fade, 5 ms apart.
+    QTimer tmrBarFade;
+
+    void tmrFlashNews_START(int Index);
+    void HideInfoLinesOnly();
+    // The window's unload: no line counts as started.
+    void clearOnAirFlags();
+    // One step of the running fade; tests call it instead of waiting.
+    void fadeStep();
+    bool fading() const { return m_fadeLine != 0; }
+    // Bar pictures loaded from their skins, for the benchmark's count.
+    int barsLoaded = 0;
+
+private:
+    void loadBar(int line);
+    void layBar(int line, int alpha);
+    void layText(int line);
+    void finishFade();
+
+    const PlayoutPorts &m_ports;
+    InfoLines &m_lines;
+    // The skin each bar picture holds and the time it was written, so an unchanged skin is not
+    // loaded again at every start.
+    std::array<QString, 4> m_barFile;
+    std::array<QDateTime, 4> m_barTime;
+    int m_fadeLine = 0; // 1 to 4 while its bar fades in
+    int m_fadeAlpha = 0;
+};

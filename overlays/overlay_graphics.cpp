@@ -1,0 +1,147 @@
+#include "overlays/overlay_graphics.h"
+
+#include "core/overlay_layers.h"
+#include "core/store.h"
+#include "platform/windows.h"
+#include "player/Pexor.h"
+#include "playout/frmPlay.h"
+#include "playout/playout.h"
+#include "text/picture_box.h"
+
+#include <QTimer>
+
+KELVANE_REGISTER_PROVIDER(frmPlay, OverlayGraphics);
+
+namespace {
+
+struct RefreshRow {
+    const char *timer;
+    int interval;
+    std::vector<uint8_t> layers;
+    bool idleWhileSessionStopped;
+};
+
+// Every refresh timer of a window-copy layer, with its layers. tmrSWFVA is the vertical
+// banner's own.
+const std::vector<RefreshRow> &refreshTable()
+{
+    using namespace OverlayLayerTable;
+    static const std::vector<RefreshRow> rows = {
+        { "tmrScrollGraphicswf", 100, { LayerGraphicScroll }, true },
+        { "tmrShockUCN", 100, { LayerGraphicScroll }, true },
+        { "tmrCaptionswf", 100, { LayerCaption }, false },
+        { "tmrBNswf", 100, { LayerBreakingNews }, false },
+        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false },
+        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false },
+        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false },
+        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false },
+        { "tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 }, false },
+        { "tmrPollswf", 100, { LayerPoll }, false },
+        { "tmrDeckLinkShockTime", 100, { LayerTimeBox }, false },
+        { "tmrYoureDecklink", 100, { LayerYouAreWatching }, false },
+        { "tmrDCricket", 100, { LayerScores }, false },
+        { "tmrCricketScoreswf", 100, { LayerScores }, false },
+        { "tmrFullCU", 100, { LayerComingUpList }, false },
+        { "tmrWeather", 3000, { LayerWeather }, false },
+    };
+    return rows;
+}
+
+} // namespace
+
+OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
+    : GraphicsStandIn(playout)
+    , infoLines(window, playout.ports)
+    , newsBars(window, playout.ports, infoLines)
+    , emergency(window, newsBars.FlashNewsBox[0]->height())
+    , breakingNews(window, playout.ports)
+    , captions(window, playout.ports)
+    , router(*this)
+    , m_playout(playout)
+    , m_window(window)
+{
+    for (const RefreshRow &row : refreshTable()) {
+        QList<WindowCopy::Target> targets;
+        for (uint8_t layer : row.layers)
+            targets.append({ layer, nullptr });
+        m_refresh.push_back(std::make_unique<WindowCopy>(window, playout.ports,
+            QString::fromLatin1(row.timer), row.interval, targets, row.idleWhileSessionStopped));
+    }
+    breakingNews.tmrBNswf = refresh(QStringLiteral("tmrBNswf"));
+    breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
+    captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
+    captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
+}
+
+OverlayGraphics::~OverlayGraphics() = default;
+
+const PlayoutPorts &OverlayGraphics::ports() const
+{
+    return m_playout.ports;
+}
+
+WindowCopy *OverlayGraphics::refresh(const QString &timerName) const
+{
+    for (const auto &copy : m_refresh) {
+        if (copy->name() == timerName)
+            return copy.get();
+    }
+    return nullptr;
+}
+
+QTimer *OverlayGraphics::refreshTimer(const QString &name)
+{
+    WindowCopy *copy = refresh(name);
+    return copy ? copy->timer() : nullptr;
+}
+
+void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
+{
+    if (WindowCopy *copy = refresh(name)) {
+        copy->setBox(0, box);
+        // Nothing reports what these boxes' movies change yet: they are copied each tick.
+        copy->setCopy(WindowCopy::Copy::EveryTick);
+    }
+}
+
+QWidget *OverlayGraphics::infoLinePicture(int line)
+{
+    return line >= 0 && line < 4 ? infoLines.picInfoLine[size_t(line)] : nullptr;
+}
+
+void OverlayGraphics::placeNewsBoxes()
+{
+    emergency.placeNewsBoxes();
+    breakingNews.picBN->move(store().BNEWSLEFT, store().BNEWSTOP);
+}
+
+void OverlayGraphics::disableTimer(const QString &name)
+{
+    if (WindowCopy *copy = refresh(name)) {
+        copy->stop();
+        return;
+    }
+    // The window's other timers: the logos', the poll's, the scroll engine's ...
+    if (auto *timer = m_window.findChild<QTimer *>(name))
+        timer->stop();
+}
+
+namespace {
+
+std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
+{
+    auto graphics = std::make_unique<OverlayGraphics>(playout, window);
+    OverlayGraphics *g = graphics.get();
+    platform::windows::addProvider(&window, &g->captions);
+    QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
+        [g](int index) { g->router.Pexor1_ScrollOver(index); });
+    QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,
+        [g](int index) { g->router.Pexor1_ScrollOverLR(index); });
+    QObject::connect(window.Pexor1, &Pexor::LayerComplete, g,
+        [g](int index) { g->router.Pexor1_LayerComplete(index); });
+    return graphics;
+}
+
+const bool kRegistered = (frmPlay::graphicsFactory() = &makeGraphics, true);
+
+} // namespace

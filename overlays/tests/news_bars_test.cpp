@@ -1,0 +1,182 @@
+#include "overlays_fixture.h"
+
+#include "text/picture_box.h"
+
+#include <QImage>
+
+#include <functional>
+
+using namespace overlays_testing;
+
+class NewsBarsTest : public OverlayTest {
+protected:
+    NewsBarsTest()
+    {
+        SettingsStore &s = store();
+        s.InfoLine1show = 1;
+        s.InfoLine1Top = 400;
+        s.InfoLine1Height = 20;
+        s.InfoLine1Speed = 2;
+        s.InfoLine1Trans = 255;
+        root.writeFile("C:\\Data\\Info1\\a.rtf", "{\\rtf1 A}");
+        root.writeFile("C:\\Data\\Info1\\a.txt", "-50\r\n");
+        skin("C:\\Data\\skins\\newsbar1.bmp", QSize(720, 30), Qt::red);
+        skin("C:\\Data\\skins\\Gradient1.bmp", QSize(720, 24), Qt::blue);
+    }
+    void skin(const QString &stored, QSize size, Qt::GlobalColor colour)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        QDir().mkpath(root.native(stored).section('/', 0, -2));
+        ASSERT_TRUE(picture.save(root.native(stored), "BMP"));
+    }
+    // The rebuild, then a start of line 1 with every fade step run.
+    void start(int index = 0)
+    {
+        graphics().tmrFlashNews_START(index);
+        while (graphics().newsBars.fading())
+            graphics().newsBars.fadeStep();
+    }
+};
+
+TEST_F(NewsBarsTest, AStartLaysTheBarByItsStyleAndTheTextOverIt)
+{
+    SettingsStore &s = store();
+    struct Case {
+        const char *what;
+        std::function<void()> set;
+        QStringList expected;
+        QSize bar; // the bar picture handed over; empty: none
+    };
+    const QString text = QStringLiteral("Pexor1.SetBitmapOverlay 19 0 400 0 255");
+    const QList<Case> cases = {
+        { "picture skin, already on air", [&] { s.ShowNewsbar1 = 1; },
+            { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255", text }, QSize(720, 30) },
+        { "gradient skin", [&] { s.ShowNewsbar1 = 0; },
+            { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255", text }, QSize(720, 24) },
+        { "PNG strip, first start",
+            [&] {
+                s.ShowNewsbar1 = 2;
+                s.InfoLine1Started = 0;
+            },
+            { "Pexor1.SetImageSequenceOverlay 15 ",
+                "Pexor1.SetImageSequenceOverlay 15 C:\\Data\\Skins\\InfoBarPNG1\\*.png",
+                "Pexor1.SetOverlayAlpha 15 255", text },
+            {} },
+        { "PNG strip, later start", [] {},
+            { "Pexor1.MoveOverlay 15 0 400 720 20 1 1", "Pexor1.SetOverlayAlpha 15 255", text },
+            {} },
+        { "negative speed starts at the line's start point",
+            [&] {
+                s.ShowNewsbar1 = 1;
+                s.InfoLine1Speed = -3;
+                s.ENDPOINTRTF1 = QStringLiteral("-350");
+            },
+            { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255",
+                "Pexor1.SetBitmapOverlay 19 -350 400 0 255" },
+            QSize(720, 30) },
+        { "switched off", [&] { s.InfoLine1show = 0; }, {}, {} },
+    };
+    graphics().RefreshInfoLines();
+    s.InfoLine1Started = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        calls.clear();
+        Pexor1.laid.erase(15);
+        start();
+        EXPECT_EQ(calls, c.expected);
+        if (c.bar.isValid()) {
+            ASSERT_TRUE(Pexor1.laid.count(15));
+            EXPECT_EQ(Pexor1.laid[15].picture.size(), c.bar);
+        }
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(Pexor1.laid[19].scrollX, -s.InfoLine1Speed);
+            EXPECT_EQ(Pexor1.laid[19].picture.width(), 100);
+        }
+    }
+    // No other index starts anything.
+    s.InfoLine1show = 1;
+    calls.clear();
+    graphics().tmrFlashNews_START(4);
+    graphics().tmrFlashNews_START(-1);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(NewsBarsTest, TheFirstStartFadesTheBarInStepByStepAndLaterStartsShowItAtOnce)
+{
+    store().ShowNewsbar1 = 1;
+    graphics().RefreshInfoLines();
+    calls.clear();
+    start();
+    const QStringList bars = callsMatching("Pexor1.SetBitmapOverlay 15 ");
+    ASSERT_EQ(bars.size(), 26);
+    EXPECT_EQ(bars.first(), "Pexor1.SetBitmapOverlay 15 0 400 1048592 0");
+    EXPECT_EQ(bars.last(), "Pexor1.SetBitmapOverlay 15 0 400 1048592 250");
+    EXPECT_EQ(calls.last(), "Pexor1.SetBitmapOverlay 19 0 400 0 255");
+    EXPECT_EQ(store().InfoLine1Started, 1);
+    EXPECT_EQ(graphics().infoLines.SupressInofLines, 0);
+
+    calls.clear();
+    start();
+    EXPECT_EQ(calls.first(), "Pexor1.SetBitmapOverlay 15 0 400 1048592 255");
+    // An unchanged skin is not read again.
+    EXPECT_EQ(graphics().newsBars.barsLoaded, 1);
+}
+
+TEST_F(NewsBarsTest, TakeOffHidesEveryBarThenEveryTextAndStopsTheAdvance)
+{
+    store().ShowNewsbar1 = 1;
+    graphics().RefreshInfoLines();
+    start();
+    calls.clear();
+    graphics().HideInfoLinesOnly();
+    QStringList expected;
+    for (int layer = 15; layer <= 22; ++layer)
+        expected << QStringLiteral("Pexor1.SetOverlayAlpha %1 0").arg(layer);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(graphics().infoLines.SupressInofLines, 1);
+    calls.clear();
+    graphics().router.Pexor1_ScrollOver(19);
+    EXPECT_TRUE(calls.isEmpty());
+
+    // Back without a fade, the pair drawn last from X = 0.
+    start();
+    EXPECT_EQ(calls,
+        (QStringList { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255",
+            "Pexor1.SetBitmapOverlay 19 0 400 0 255" }));
+    EXPECT_EQ(graphics().infoLines.pairsDrawn, 1);
+}
+
+TEST_F(NewsBarsTest, AStartOrTakeOffDuringTheFadeEndsTheFadeFirst)
+{
+    SettingsStore &s = store();
+    s.ShowNewsbar1 = 1;
+    s.InfoLine2show = 1;
+    s.InfoLine2Top = 300;
+    s.InfoLine2Trans = 100;
+    root.writeFile("C:\\Data\\Info2\\b.rtf", "{\\rtf1 B}");
+    graphics().RefreshInfoLines();
+    calls.clear();
+    graphics().tmrFlashNews_START(0);
+    graphics().newsBars.fadeStep();
+    ASSERT_TRUE(graphics().newsBars.fading());
+    graphics().tmrFlashNews_START(1);
+    EXPECT_EQ(calls.mid(2, 2),
+        (QStringList { "Pexor1.SetBitmapOverlay 15 0 400 1048592 250",
+            "Pexor1.SetBitmapOverlay 19 0 400 0 255" }));
+    EXPECT_EQ(s.InfoLine1Started, 1);
+
+    calls.clear();
+    graphics().HideInfoLinesOnly();
+    EXPECT_EQ(calls.mid(0, 2),
+        (QStringList { "Pexor1.SetBitmapOverlay 16 0 300 1048592 100",
+            "Pexor1.SetBitmapOverlay 20 0 300 0 255" }));
+    EXPECT_FALSE(graphics().newsBars.fading());
+    EXPECT_EQ(s.InfoLine2Started, 1);
+
+    // The window's unload forgets which lines were on air: the next start fades again.
+    graphics().clearNewsBarFlags();
+    EXPECT_EQ(s.InfoLine1Started, 0);
+    EXPECT_EQ(s.InfoLine2Started, 0);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "overlays/overlay_graphics.h"
+#include "playout/tests/playout_fixture.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace overlays_testing {
+
+// The graphics with the neighbours not built yet recording what they are asked.
+class ObservedGraphics : public OverlayGraphics {
+public:
+    ObservedGraphics(Playout &playout, QWidget &window, QStringList &log)
+        : OverlayGraphics(playout, window)
+        , m_log(log)
+    {
+    }
+    void PUSH2NEXTSCROLL() override { m_log << "PUSH2NEXTSCROLL"; }
+    void StartScrollnowx() override { m_log << "StartScrollnowx"; }
+    void ShowMovieNameContinuous() override { m_log << "ShowMovieNameContinuous"; }
+    QString movieNameStyle() const override { return movieStyle; }
+    QString movieNameSequencePath() const override
+    {
+        return QStringLiteral("C:\\Seq\\name%03d.png");
+    }
+
+    QString movieStyle;
+
+private:
+    QStringList &m_log;
+};
+
+// The playout fixture's fake player and neighbours, with the graphics on a window of their own.
+class OverlayTest : public playout_testing::PlayoutTest {
+protected:
+    OverlayTest()
+    {
+        SettingsStore &s = store();
+        s.LayerBase = 0;
+        // As the settings loader leaves an empty key.
+        for (QString *colour :
+            { &s.RTFNEWSCOLOR1, &s.RTFNEWSCOLOR2, &s.RTFNEWSCOLOR3, &s.RTFNEWSCOLOR4 })
+            *colour = QStringLiteral("0");
+    }
+
+    // Made on first use, after a test has set the settings the graphics read when built.
+    ObservedGraphics &graphics()
+    {
+        if (!m_graphics)
+            m_graphics = std::make_unique<ObservedGraphics>(playout(), window, calls);
+        return *m_graphics;
+    }
+
+    QWidget window;
+
+private:
+    std::unique_ptr<ObservedGraphics> m_graphics;
+};
+
+} // namespace overlays_testing
