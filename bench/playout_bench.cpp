@@ -1,26 +1,33 @@
 // Plays a generated 1080p25 H.264 clip through the program's own playback path (the control with
 // its playback graph, frame renderer and output graph, showing in an offscreen output window)
 // for a fixed time, then decodes the same clip to BGRA in real time with a plain GStreamer
-// pipeline, and compares the CPU time the process spent per second of each. Two cases: no layers,
-// and the on-air stack (ten graphic layers, four text layers, one of them scrolling). Run by hand;
-// no sound device is opened.
+// pipeline, and compares the CPU time the process spent per second of each. Three cases: no
+// layers, the on-air stack (ten graphic layers, four text layers, one of them scrolling), and the
+// on-air graphics themselves: four info lines scrolling over their bars, with the pictures they
+// made per second printed. Run by hand; no sound device is opened.
 //
-//   playout_bench [--seconds N] [--rounds N] [--only ours|floor] [--case none|stack]
+//   playout_bench [--seconds N] [--rounds N] [--only ours|floor] [--case none|stack|lines]
 //                 [--threads] [--clip PATH]
 //
 // --only runs one side and --case one case (for a profiler), --threads adds the CPU time of
 // each thread, --clip keeps the clip at PATH (made there when missing). The last line is the
 // no-layer case, medians over the rounds.
+#include "core/store.h"
+#include "overlays/overlay_graphics.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
 #include "player/frame_renderer.h"
 #include "player/output_graph.h"
 #include "player/playback_graph.h"
+#include "playout/pexor_player.h"
+#include "playout/playout.h"
+#include "playout/tests/playout_fixture.h"
 
 #include "cpu_measure.h"
 #include "on_air_scene.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -57,6 +64,7 @@ struct Options {
     bool floor = true;
     bool none = true;
     bool stack = true;
+    bool lines = true;
     bool threads = false;
     QString clip;
 };
@@ -84,9 +92,96 @@ Result measure(const Options &options, Frames frames, Decoded decoded)
     return r;
 }
 
+enum class Scene { None, Stack, Lines };
+
+// Four info lines of three messages each, 900 pixels long, moving 4 pixels a frame over 60-pixel
+// bars: the output window's own graphics on a station of their own.
+class InfoLineScene {
+public:
+    explicit InfoLineScene(Pexor &pexor)
+        : m_music(m_calls, QStringLiteral("PexorMP3"))
+        , m_neighbours(m_calls)
+        , m_player(pexor)
+    {
+        resetStore();
+        SettingsStore &s = store();
+        s.DataFolder = QStringLiteral("C:\\Data");
+        s.FrameWidth = 1920;
+        s.FrameHeight = 1080;
+        s.ScaleX = 2.4;
+        s.ScaleY = 1.8;
+        const int16_t tops[] = { 700, 780, 860, 940 };
+        int16_t *show[]
+            = { &s.InfoLine1show, &s.InfoLine2show, &s.InfoLine3show, &s.InfoLine4show };
+        int16_t *top[] = { &s.InfoLine1Top, &s.InfoLine2Top, &s.InfoLine3Top, &s.InfoLine4Top };
+        int16_t *height[]
+            = { &s.InfoLine1Height, &s.InfoLine2Height, &s.InfoLine3Height, &s.InfoLine4Height };
+        int16_t *speed[]
+            = { &s.InfoLine1Speed, &s.InfoLine2Speed, &s.InfoLine3Speed, &s.InfoLine4Speed };
+        uint8_t *trans[]
+            = { &s.InfoLine1Trans, &s.InfoLine2Trans, &s.InfoLine3Trans, &s.InfoLine4Trans };
+        int16_t *style[] = { &s.ShowNewsbar1, &s.ShowNewsbar2, &s.ShowNewsbar3, &s.ShowNewsbar4 };
+        for (int n = 1; n <= 4; ++n) {
+            *show[n - 1] = 1;
+            *top[n - 1] = tops[n - 1];
+            *height[n - 1] = 60;
+            *speed[n - 1] = 4;
+            *trans[n - 1] = 220;
+            *style[n - 1] = 1;
+            for (int m = 1; m <= 3; ++m) {
+                const QString name = QStringLiteral("C:\\Data\\Info%1\\m%2").arg(n).arg(m);
+                m_root.writeFile(name + ".rtf",
+                    "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;}\\cf1\\b\\fs60 "
+                    "Line "
+                        + QByteArray::number(n) + " message " + QByteArray::number(m)
+                        + ": the council meets tonight}");
+                m_root.writeFile(name + ".txt", "-900\r\n");
+            }
+            QImage bar(1920, 60, QImage::Format_RGB32);
+            bar.fill(QColor(20 * n, 30, 120));
+            const QString skin
+                = m_root.native(QStringLiteral("C:\\Data\\skins\\newsbar%1.bmp").arg(n));
+            QDir().mkpath(QFileInfo(skin).path());
+            bar.save(skin, "BMP");
+        }
+        m_ports.Pexor1 = &m_player;
+        m_ports.PexorMP3 = &m_music;
+        m_neighbours.plugInto(m_ports);
+        m_playout = std::make_unique<Playout>(m_ports);
+        m_graphics = std::make_unique<OverlayGraphics>(*m_playout, m_window);
+        QObject::connect(&pexor, &Pexor::ScrollOver, m_graphics.get(),
+            [g = m_graphics.get()](int index) { g->router.Pexor1_ScrollOver(index); });
+        m_graphics->RefreshInfoLines();
+        for (int index = 0; index < 4; ++index)
+            m_graphics->tmrFlashNews_START(index);
+    }
+
+    // Pictures made so far: info-line pairs, bar pictures, window copies.
+    int pairs() const { return m_graphics->infoLines.pairsDrawn; }
+    int bars() const { return m_graphics->newsBars.barsLoaded; }
+    int copies() const
+    {
+        int n = 0;
+        for (const auto &copy : m_graphics->refreshTimers())
+            n += copy->copies();
+        return n;
+    }
+
+private:
+    testing_support::TestRoot m_root;
+    QStringList m_calls;
+    playout_testing::FakePlayer m_music;
+    playout_testing::RecordingNeighbours m_neighbours;
+    PexorPlayer m_player;
+    PlayoutPorts m_ports;
+    QWidget m_window;
+    std::unique_ptr<Playout> m_playout;
+    std::unique_ptr<OverlayGraphics> m_graphics;
+};
+
 // The program's playback path, set up as the output window sets up its player: an 800 x 600
 // control showing the output, deinterlacing the decoded frames, 1080p output at 25 frames/s.
-Result runOurs(const QString &clip, bool stack, const Options &options)
+Result runOurs(const QString &clip, Scene scene, const Options &options)
 {
     QWidget host;
     host.resize(800, 600);
@@ -105,7 +200,10 @@ Result runOurs(const QString &clip, bool stack, const Options &options)
         std::printf("the clip does not open on the control\n");
         return {};
     }
-    if (stack) {
+    std::unique_ptr<InfoLineScene> lines;
+    if (scene == Scene::Lines)
+        lines = std::make_unique<InfoLineScene>(*pexor);
+    if (scene == Scene::Stack) {
         using namespace bench;
         pexorin::Compositor &c = pexor->compositor();
         const std::vector<Layer> layers = layersFor(1920, 1080);
@@ -124,9 +222,18 @@ Result runOurs(const QString &clip, bool stack, const Options &options)
     auto *graph = dynamic_cast<pexorin::PlaybackGraph *>(pexor->currentGraph());
     pexor->Start();
     const pexorin::OutputGraph *output = pexor->outputGraph();
+    const auto started = Clock::now();
     Result r = measure(
         options, [output] { return output->frameCounter(); },
         [graph] { return graph->renderer().framesRendered(); });
+    if (lines) {
+        // Every picture is made when it changes; none belongs to a frame.
+        const double wall = std::chrono::duration<double>(Clock::now() - started).count();
+        std::printf("renders per second: info-line pairs %.2f, news bars %.2f, window copies "
+                    "%.2f\n",
+            lines->pairs() / wall, lines->bars() / wall, lines->copies() / wall);
+    }
+    lines.reset();
     pexor->Close();
     delete pexor;
     return r;
@@ -175,7 +282,7 @@ Result runFloor(const QString &clip, const Options &options)
 
 struct Case {
     const char *name;
-    bool stack;
+    Scene scene;
     std::vector<double> ours, floor, ratio;
 };
 
@@ -197,6 +304,7 @@ Options parse(int argc, char **argv)
             const std::string which = argv[++i];
             o.none = which == "none";
             o.stack = which == "stack";
+            o.lines = which == "lines";
         } else if (a == "--clip" && more)
             o.clip = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--threads")
@@ -231,14 +339,16 @@ int main(int argc, char **argv)
 
     std::vector<Case> cases;
     if (options.none)
-        cases.push_back({"no layers", false, {}, {}, {}});
+        cases.push_back({ "no layers", Scene::None, {}, {}, {} });
     if (options.stack)
-        cases.push_back({"ten graphic and four text layers", true, {}, {}, {}});
+        cases.push_back({ "ten graphic and four text layers", Scene::Stack, {}, {}, {} });
+    if (options.lines)
+        cases.push_back({ "four info lines over their bars", Scene::Lines, {}, {}, {} });
     for (int round = 0; round < options.rounds; ++round) {
         for (Case &c : cases) {
             Result ours, floor;
             if (options.ours)
-                ours = runOurs(clip, c.stack, options);
+                ours = runOurs(clip, c.scene, options);
             if (options.floor)
                 floor = runFloor(clip, options);
             std::printf("1080p25 playout, %s: ours %.3f CPU s/s (%.1f output frames/s, %.1f "
@@ -257,9 +367,10 @@ int main(int argc, char **argv)
     }
     // The summary of the first case stays the last line, for whoever reads it by machine.
     for (auto it = cases.rbegin(); it != cases.rend(); ++it) {
-        std::printf("1080p25 playout%s%s: ours %.3f CPU s/s, decode floor %.3f CPU s/s, ratio %.3f\n",
-            it->stack ? ", " : "", it->stack ? it->name : "", median(it->ours),
-            median(it->floor), median(it->ratio));
+        std::printf(
+            "1080p25 playout%s%s: ours %.3f CPU s/s, decode floor %.3f CPU s/s, ratio %.3f\n",
+            it->scene != Scene::None ? ", " : "", it->scene != Scene::None ? it->name : "",
+            median(it->ours), median(it->floor), median(it->ratio));
     }
     return 0;
 }
