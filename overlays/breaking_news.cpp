@@ -80,6 +80,15 @@ void BreakingNews::ShowBreakingNews(int Bshow)
     }
 }
 
+void BreakingNews::setBreakingNewsShowing(bool showing)
+{
+    m_showing = showing;
+    if (!showing) {
+        tmrBNTextInOut->stop();
+        BNTextSeconds = 0;
+    }
+}
+
 bool BreakingNews::isSequence() const
 {
     const QString &kind = store().BreakingNewsFileType;
@@ -263,6 +272,7 @@ void BreakingNews::putText()
         s.BreakingNewsLines[size_t(index)], s.BNEWSLEFT + s.BNTextMarginLeft,
         s.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, 1, 1, 16777215, -1, 0, 0);
     m_textOnAir = true;
+    ++textsPut;
 }
 
 void BreakingNews::clearText()

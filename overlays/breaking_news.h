@@ -24,7 +24,8 @@ public:
     BreakingNews(QWidget &window, const PlayoutPorts &ports);
 
     bool BreakingNewsShowing() const { return m_showing; }
-    void setBreakingNewsShowing(bool showing) { m_showing = showing; }
+    // Taken off for a break: the text clock stops too, or it would bring the item back on air.
+    void setBreakingNewsShowing(bool showing);
     // Non-zero starts (or restarts) the style BnewsSWF names, 0 stops.
     void ShowBreakingNews(int Bshow);
     // The running style is a picture sequence.
@@ -49,6 +50,8 @@ public:
     QString BreakingNewsPattern;
     // Seconds of the in/out clock.
     int BNTextSeconds = 0;
+    // Items put on the text layer, for the benchmark's count.
+    int textsPut = 0;
     // tmrBNswf, the window copy of picBN onto the breaking-news layer.
     WindowCopy *tmrBNswf = nullptr;
     QTimer *tmrBNTextInOut;

@@ -158,6 +158,13 @@ TEST_F(BreakingNewsTest, TheTextComesInAndGoesOutOnItsClockAndAStopEndsTheClock)
         EXPECT_FALSE(news().tmrBNTextInOut->isActive());
         news().ShowBreakingNews(0);
     }
+    // Taken off for a break, the clock stops with it.
+    store().BNTextIn = 3;
+    store().BNTextOut = 6;
+    news().ShowBreakingNews(1);
+    graphics().setBreakingNewsShowing(false);
+    EXPECT_FALSE(news().tmrBNTextInOut->isActive());
+
     // The next pass starts the clock from 0 with the next item.
     store().BNTextIn = 1;
     store().BNTextOut = 2;

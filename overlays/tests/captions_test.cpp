@@ -1,5 +1,6 @@
 #include "overlays_fixture.h"
 
+#include "core/news_text_files.h"
 #include "overlays/caption_movie.h"
 #include "overlays/pointer_guard.h"
 #include "platform/flash_player.h"
@@ -147,4 +148,27 @@ TEST_F(CaptionsTest, TheMoviesFocusKeepsThePointerOffTheOutputDisplay)
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(captions().shCaptions, &focus);
     EXPECT_EQ(QCursor::pos(), QPoint(screen.width() / 2, 30));
+}
+
+TEST_F(CaptionsTest, CaptionsAreReadAfreshAndATwelfthLineIsReported)
+{
+    root.writeFile("C:\\Data\\captions.txt", "a,Asha,Reporter\r\nb,\"Rao, K\",Mayor\r\nc,C,D\r\n");
+    captions().ReadCaptions();
+    EXPECT_EQ(outputCaptions().CaptionNames[1], "Rao, K");
+    EXPECT_EQ(outputCaptions().CaptionHeadings[2], "D");
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // A shorter file leaves nothing of the longer one.
+    root.writeFile("C:\\Data\\captions.txt", "x,New,One\r\n");
+    captions().ReadCaptions();
+    EXPECT_EQ(outputCaptions().CaptionNames[0], "New");
+    EXPECT_EQ(outputCaptions().CaptionNames[1], "");
+
+    QByteArray twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += "k,N" + QByteArray::number(i) + ",H\r\n";
+    root.writeFile("C:\\Data\\captions.txt", twelve);
+    captions().ReadCaptions();
+    EXPECT_EQ(outputCaptions().CaptionNames[10], "N10");
+    EXPECT_EQ(messages.texts(), QStringList { "Error when reading Captions RCP9" });
 }
