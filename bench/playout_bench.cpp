@@ -122,6 +122,8 @@ public:
         uint8_t *trans[]
             = { &s.InfoLine1Trans, &s.InfoLine2Trans, &s.InfoLine3Trans, &s.InfoLine4Trans };
         int16_t *style[] = { &s.ShowNewsbar1, &s.ShowNewsbar2, &s.ShowNewsbar3, &s.ShowNewsbar4 };
+        QString *colour[]
+            = { &s.RTFNEWSCOLOR1, &s.RTFNEWSCOLOR2, &s.RTFNEWSCOLOR3, &s.RTFNEWSCOLOR4 };
         for (int n = 1; n <= 4; ++n) {
             *show[n - 1] = 1;
             *top[n - 1] = tops[n - 1];
@@ -129,6 +131,7 @@ public:
             *speed[n - 1] = 4;
             *trans[n - 1] = 220;
             *style[n - 1] = 1;
+            *colour[n - 1] = QStringLiteral("0");
             for (int m = 1; m <= 3; ++m) {
                 const QString name = QStringLiteral("C:\\Data\\Info%1\\m%2").arg(n).arg(m);
                 m_root.writeFile(name + ".rtf",

@@ -1,5 +1,6 @@
 #include "overlays_fixture.h"
 
+#include "overlays/rich_text_picture.h"
 #include "platform/rich_text_box.h"
 #include "text/picture_box.h"
 
@@ -220,4 +221,21 @@ TEST_F(InfoLinesTest, ALineWithoutTablesShowsTheFormatMessageAndStaysStopped)
     EXPECT_TRUE(messages.texts().value(0).startsWith("Info Line Format has changed... \r\nMake"));
     EXPECT_EQ(lines.SupressInofLines, 1);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(InfoLinesTest, TheScrollEnginesRichTextPictureStartsOneFrameWidthIn)
+{
+    store().FrameWidth = 50;
+    platform::RichTextBox box;
+    root.writeFile("C:\\Data\\s.rtf", whiteRtf("III"));
+    ASSERT_TRUE(box.LoadFile("C:\\Data\\s.rtf"));
+    PictureBox picture;
+    picture.setBackColor(0);
+    picture.resize(200, 30);
+    picture.image().fill(Qt::white); // an old drawing the render clears first
+    RenderRichTextToPicture(box, picture);
+    const QList<int> ink = inkedColumns(picture.image());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.first(), 50);
+    EXPECT_LT(ink.last(), 90);
 }
