@@ -3,8 +3,9 @@
 // for a fixed time, then decodes the same clip to BGRA in real time with a plain GStreamer
 // pipeline, and compares the CPU time the process spent per second of each. Three cases: no
 // layers, the on-air stack (ten graphic layers, four text layers, one of them scrolling), and the
-// on-air graphics themselves: four info lines scrolling over their bars, with the pictures they
-// made per second printed. Run by hand; no sound device is opened.
+// on-air graphics themselves: four info lines scrolling over their bars, a breaking-news picture
+// sequence with its item and a caption, with the pictures they made per second printed. Run by
+// hand; no sound device is opened.
 //
 //   playout_bench [--seconds N] [--rounds N] [--only ours|floor] [--case none|stack|lines]
 //                 [--threads] [--clip PATH]
@@ -147,6 +148,29 @@ public:
             QDir().mkpath(QFileInfo(skin).path());
             bar.save(skin, "BMP");
         }
+        // Breaking news: a one-second sequence with its item over it, three items in turn.
+        s.BnewsSWF = QStringLiteral("C:\\Data\\skins\\bn\\bn001.png");
+        s.BNEWSLEFT = 100;
+        s.BNEWSTOP = 560;
+        s.BNTextMarginLeft = 40;
+        s.BNTextMarginTop = 20;
+        s.BNFont = QStringLiteral("Arial");
+        s.BNSize = 36;
+        QImage sequence(1200, 110, QImage::Format_ARGB32);
+        for (int frame = 1; frame <= 25; ++frame) {
+            sequence.fill(QColor(150 + 4 * frame, 0, 0));
+            const QString picture = m_root.native(
+                QStringLiteral("C:\\Data\\skins\\bn\\bn%1.png").arg(frame, 3, 10, QChar(u'0')));
+            QDir().mkpath(QFileInfo(picture).path());
+            sequence.save(picture, "PNG");
+        }
+        m_root.writeFile("C:\\Data\\breakingnews.txt",
+            "Storm warning for the coast\r\nSchools closed tomorrow\r\nRoads reopen at noon\r\n");
+        // The caption: its movie runs five seconds, then it fades.
+        s.capFont = QStringLiteral("Arial");
+        s.capfontSize = 20;
+        s.CAPTIONLEFT = 100;
+        s.CAPTIONTOP = 100;
         m_ports.Pexor1 = &m_player;
         m_ports.PexorMP3 = &m_music;
         m_neighbours.plugInto(m_ports);
@@ -154,14 +178,20 @@ public:
         m_graphics = std::make_unique<OverlayGraphics>(*m_playout, m_window);
         QObject::connect(&pexor, &Pexor::ScrollOver, m_graphics.get(),
             [g = m_graphics.get()](int index) { g->router.Pexor1_ScrollOver(index); });
+        QObject::connect(&pexor, &Pexor::LayerComplete, m_graphics.get(),
+            [g = m_graphics.get()](int index) { g->router.Pexor1_LayerComplete(index); });
         m_graphics->RefreshInfoLines();
         for (int index = 0; index < 4; ++index)
             m_graphics->tmrFlashNews_START(index);
+        m_graphics->ShowBreakingNews(1);
+        m_graphics->captions.ShowCaption(QStringLiteral("Asha Rao"), QStringLiteral("Reporter"));
     }
 
     // Pictures made so far: info-line pairs, bar pictures, window copies.
     int pairs() const { return m_graphics->infoLines.pairsDrawn; }
     int bars() const { return m_graphics->newsBars.barsLoaded; }
+    int breakingNewsTexts() const { return m_graphics->breakingNews.textsPut; }
+    int captionCopies() const { return m_graphics->captions.tmrCaptionswf->copies(); }
     int copies() const
     {
         int n = 0;
@@ -233,8 +263,9 @@ Result runOurs(const QString &clip, Scene scene, const Options &options)
         // Every picture is made when it changes; none belongs to a frame.
         const double wall = std::chrono::duration<double>(Clock::now() - started).count();
         std::printf("renders per second: info-line pairs %.2f, news bars %.2f, window copies "
-                    "%.2f\n",
-            lines->pairs() / wall, lines->bars() / wall, lines->copies() / wall);
+                    "%.2f (caption %.2f), breaking-news texts %.2f\n",
+            lines->pairs() / wall, lines->bars() / wall, lines->copies() / wall,
+            lines->captionCopies() / wall, lines->breakingNewsTexts() / wall);
     }
     lines.reset();
     pexor->Close();
@@ -346,7 +377,8 @@ int main(int argc, char **argv)
     if (options.stack)
         cases.push_back({ "ten graphic and four text layers", Scene::Stack, {}, {}, {} });
     if (options.lines)
-        cases.push_back({ "four info lines over their bars", Scene::Lines, {}, {}, {} });
+        cases.push_back({ "four info lines over their bars, breaking news and a caption",
+            Scene::Lines, {}, {}, {} });
     for (int round = 0; round < options.rounds; ++round) {
         for (Case &c : cases) {
             Result ours, floor;

@@ -6,6 +6,7 @@
 #include <array>
 
 class QLabel;
+class QTimer;
 struct PlayoutPorts;
 namespace platform {
 class ShockwaveFlash;
@@ -13,8 +14,9 @@ class ShockwaveFlash;
 class WindowCopy;
 class QWidget;
 
-// Breaking news on the output window. Until its styles are built it does the least its callers
-// rely on: the showing flag, and the next item of a picture sequence after each pass.
+// Breaking news on the output window: the items of breakingnews.txt one after another, as a
+// built-in animation, the operator's movie with the item under it, or a picture sequence with
+// the item as a text layer that may come in and go out on a clock.
 class BreakingNews : public QObject {
     Q_OBJECT
 
@@ -22,28 +24,52 @@ public:
     BreakingNews(QWidget &window, const PlayoutPorts &ports);
 
     bool BreakingNewsShowing() const { return m_showing; }
-    void setBreakingNewsShowing(bool showing) { m_showing = showing; }
-    void ShowBreakingNews(int show);
+    // Taken off for a break: the text clock stops too, or it would bring the item back on air.
+    void setBreakingNewsShowing(bool showing);
+    // Non-zero starts (or restarts) the style BnewsSWF names, 0 stops.
+    void ShowBreakingNews(int Bshow);
     // The running style is a picture sequence.
     bool isSequence() const;
     // The layer router's breaking-news row: a sequence pass ended while the news shows.
     void nextItem();
+    // The four Flash controls' command handler: "end" shows the next item.
+    void BreakingNewsFlashCommand(const QString &command, const QString &args);
+    // One second of the sequence text's in/out clock.
+    void tmrBNTextInOut_Timer();
 
     // The hidden box copied onto the layer, its label and the four Flash controls in it:
     // shockSample01 to shockSample03 (the built-in animations) and shockSample99.
     QWidget *picBN;
     QLabel *lblBreakingNews;
     std::array<platform::ShockwaveFlash *, 4> shockSample {};
+    // The control in use, nullptr for a sequence.
+    platform::ShockwaveFlash *ShockBreakingNews = nullptr;
 
     // The item on air (0 to 100) and the running sequence's file pattern.
     int BreakingNewsIndex = 0;
     QString BreakingNewsPattern;
+    // Seconds of the in/out clock.
+    int BNTextSeconds = 0;
+    // Items put on the text layer, for the benchmark's count.
+    int textsPut = 0;
     // tmrBNswf, the window copy of picBN onto the breaking-news layer.
     WindowCopy *tmrBNswf = nullptr;
+    QTimer *tmrBNTextInOut;
 
 private:
-    void startTextInOut();
+    void start();
+    void stop();
+    void startSequence();
+    void startMovie(platform::ShockwaveFlash *flash);
+    // The item text now, or its in/out clock from 0.
+    void showItemText();
+    // The current item on the text layer, or the layer emptied.
+    void putText();
+    void clearText();
+    void setCaption(const QString &caption);
+    void changed();
 
     const PlayoutPorts &m_ports;
     bool m_showing = false;
+    bool m_textOnAir = false;
 };

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -17,6 +19,14 @@ namespace {
 // Files larger than this are not read as movies.
 constexpr qint64 kLargestMovie = 64 * 1024 * 1024;
 constexpr int kDeepestSprite = 8;
+
+Qt::Alignment alignmentFlag(int align)
+{
+    return align == 1 ? Qt::AlignRight
+        : align == 2  ? Qt::AlignHCenter
+        : align == 3  ? Qt::AlignJustify
+                      : Qt::AlignLeft;
+}
 
 // The player's names for the fonts a device always has.
 QString deviceFamily(const QString &name)
@@ -74,7 +84,7 @@ void ShockwaveFlash::load(const QString &name, const QByteArray &bytes)
             ? std::max(1, int(std::lround(1000.0 / m_data.header.frameRate)))
             : 0);
     m_frame = 1;
-    update();
+    changed();
 }
 
 int ShockwaveFlash::TotalFrames() const
@@ -103,28 +113,83 @@ void ShockwaveFlash::Stop()
 
 void ShockwaveFlash::GotoFrame(int frame)
 {
-    m_frame = std::clamp(frame, 1, TotalFrames());
+    if (showFrame(std::clamp(frame, 1, TotalFrames())))
+        changed();
+}
+
+bool ShockwaveFlash::showFrame(int frame)
+{
+    if (frame == m_frame)
+        return false;
+    const int before = m_frame;
+    m_frame = frame;
+    const auto looks = [this](int shown) {
+        QList<std::pair<int, QTransform>> out;
+        for (const SwfPlaced &placed : m_data.timeline.displayAt(shown)) {
+            // A sprite of several frames runs on by itself, so its frame is part of the look.
+            const auto sprite = m_data.sprites.constFind(placed.characterId);
+            const int spriteFrame = sprite != m_data.sprites.cend() && sprite->frames > 1
+                ? (shown - 1) % sprite->frames
+                : 0;
+            out.append({ placed.characterId * 1024 + spriteFrame, placed.matrix });
+        }
+        return out;
+    };
+    return looks(before) != looks(frame);
+}
+
+void ShockwaveFlash::changed()
+{
     update();
+    emit pictureChanged();
 }
 
 void ShockwaveFlash::tick()
 {
-    if (m_frame < TotalFrames())
-        ++m_frame;
-    else if (m_loop)
-        m_frame = 1;
-    update();
-    if (m_frame == TotalFrames()) {
-        if (!m_loop)
-            m_timer.stop();
+    const int last = TotalFrames();
+    bool arrived = false;
+    int next = m_frame;
+    if (m_frame < last) {
+        ++next;
+        arrived = next == last;
+    } else if (last == 1) {
+        arrived = true;
+    } else if (m_loop) {
+        next = 1;
+    }
+    if (showFrame(next))
+        changed();
+    if (m_frame == last && !m_loop)
+        m_timer.stop();
+    if (arrived) {
         emit lastFrameReached();
+        emit FSCommand(QStringLiteral("end"), QString());
     }
 }
 
 void ShockwaveFlash::setWMode(const QString &mode)
 {
+    if (mode == m_wmode)
+        return;
     m_wmode = mode;
-    update();
+    changed();
+}
+
+void ShockwaveFlash::setBackgroundColor(int rgb)
+{
+    const int value = rgb < 0 ? -1 : rgb & 0xFFFFFF;
+    if (value == m_backgroundColor)
+        return;
+    m_backgroundColor = value;
+    changed();
+}
+
+void ShockwaveFlash::LoadMovie(int layer, const QString &url)
+{
+    if (layer == 0)
+        setMovie(url);
+    else
+        qDebug().noquote() << "Flash stand-in: level" << layer << "not shown:" << url;
 }
 
 QString ShockwaveFlash::TGetProperty(const QString &, int property) const
@@ -140,13 +205,15 @@ void ShockwaveFlash::SetVariable(const QString &name, const QString &value)
 {
     for (auto &variable : m_variables) {
         if (variable.first == name) {
+            if (variable.second == value)
+                return;
             variable.second = value;
-            update();
+            changed();
             return;
         }
     }
     m_variables.append({ name, value });
-    update();
+    changed();
 }
 
 QString ShockwaveFlash::GetVariable(const QString &name) const
@@ -174,7 +241,10 @@ void ShockwaveFlash::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_wmode.compare(u"transparent", Qt::CaseInsensitive) != 0)
-        painter.fillRect(rect(), m_data.hasBackground ? m_data.background : QColor(Qt::black));
+        painter.fillRect(rect(),
+            m_backgroundColor >= 0     ? QColor::fromRgb(QRgb(m_backgroundColor))
+                : m_data.hasBackground ? m_data.background
+                                       : QColor(Qt::black));
 
     const QRectF stage = m_data.stage;
     QSet<QString> boundKeys;
@@ -244,6 +314,21 @@ void ShockwaveFlash::paintField(
 
     const QString *bound = boundValue(field.variable);
     QString text = bound ? *bound : (field.hasText ? field.initialText : QString());
+    const double scale = std::hypot(transform.m21(), transform.m22());
+    QFont font;
+    const SwfFont face = m_data.fonts.value(field.fontId);
+    font.setFamily(deviceFamily(face.name));
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
+    font.setPixelSize(std::max(1, int(std::lround(field.fontHeight * scale))));
+    const QColor color = field.hasColor ? field.color : QColor(Qt::black);
+    const double gutter = 2 * scale;
+    const QRectF inner = box.adjusted(gutter, gutter, -gutter, -gutter);
+    if (field.html && !field.password) {
+        paintHtml(painter, field, text, font, color, scale, inner);
+        painter.restore();
+        return;
+    }
     if (field.html)
         text = swf::plainTextOfHtml(text);
     if (field.password)
@@ -258,24 +343,60 @@ void ShockwaveFlash::paintField(
         return;
     }
 
-    const double scale = std::hypot(transform.m21(), transform.m22());
-    QFont font;
-    const SwfFont face = m_data.fonts.value(field.fontId);
-    font.setFamily(deviceFamily(face.name));
-    font.setBold(face.bold);
-    font.setItalic(face.italic);
-    font.setPixelSize(std::max(1, int(std::lround(field.fontHeight * scale))));
     painter.setFont(font);
-    painter.setPen(field.hasColor ? field.color : QColor(Qt::black));
+    painter.setPen(color);
     int flags = Qt::AlignTop;
     flags |= field.align == 1 ? Qt::AlignRight
         : field.align == 2    ? Qt::AlignHCenter
                               : Qt::AlignLeft;
     if (field.multiline && field.wordWrap)
         flags |= Qt::TextWordWrap;
-    const double gutter = 2 * scale;
-    painter.drawText(box.adjusted(gutter, gutter, -gutter, -gutter), flags, text);
+    painter.drawText(inner, flags, text);
     painter.restore();
+}
+
+void ShockwaveFlash::paintHtml(QPainter &painter, const SwfField &field, const QString &html,
+    const QFont &font, const QColor &color, double scale, const QRectF &inner) const
+{
+    QList<SwfHtmlParagraph> paragraphs = swf::htmlParagraphs(html);
+    if (!field.multiline && paragraphs.size() > 1)
+        paragraphs.resize(1);
+    if (paragraphs.isEmpty())
+        return;
+
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(
+        field.multiline && field.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    QTextCursor cursor(&document);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const SwfHtmlParagraph &paragraph = paragraphs[i];
+        if (i > 0)
+            cursor.insertBlock();
+        QTextBlockFormat block;
+        block.setAlignment(alignmentFlag(paragraph.align >= 0 ? paragraph.align : field.align));
+        cursor.setBlockFormat(block);
+        for (const SwfHtmlRun &run : paragraph.runs) {
+            QFont runFont = font;
+            if (!run.face.isEmpty())
+                runFont.setFamily(deviceFamily(run.face));
+            if (run.size > 0)
+                runFont.setPixelSize(std::max(1, int(std::lround(run.size * scale))));
+            runFont.setBold(font.bold() || run.bold);
+            runFont.setItalic(font.italic() || run.italic);
+            runFont.setUnderline(run.underline);
+            QTextCharFormat format;
+            format.setFont(runFont);
+            format.setForeground(run.color.isValid() ? run.color : color);
+            cursor.insertText(run.text, format);
+        }
+    }
+    document.setTextWidth(inner.width());
+    painter.translate(inner.topLeft());
+    document.drawContents(&painter, QRectF(QPointF(), inner.size()));
 }
 
 } // namespace platform

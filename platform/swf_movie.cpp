@@ -392,23 +392,206 @@ QString swf::variableKey(const QString &name)
     return name.mid(cut + 1).toLower();
 }
 
+namespace {
+
+struct HtmlFormat {
+    QString face;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color;
+};
+
+QString decodeEntities(QStringView text)
+{
+    static const QRegularExpression entity(
+        QStringLiteral("&(#x[0-9a-fA-F]{1,6}|#[0-9]{1,7}|[a-zA-Z]+);"));
+    static const QHash<QString, QString> named {
+        { QStringLiteral("lt"), QStringLiteral("<") },
+        { QStringLiteral("gt"), QStringLiteral(">") },
+        { QStringLiteral("amp"), QStringLiteral("&") },
+        { QStringLiteral("quot"), QStringLiteral("\"") },
+        { QStringLiteral("apos"), QStringLiteral("'") },
+        { QStringLiteral("nbsp"), QStringLiteral(" ") },
+    };
+    QString out;
+    qsizetype from = 0;
+    auto it = entity.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        const QString name = m.captured(1);
+        if (name.startsWith(u'#')) {
+            bool ok = false;
+            const uint code = name.startsWith(u"#x") ? name.mid(2).toUInt(&ok, 16)
+                                                     : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+                continue;
+            }
+        } else if (const auto n = named.constFind(name.toLower()); n != named.cend()) {
+            out += *n;
+            continue;
+        }
+        out += m.captured(0);
+    }
+    out += text.mid(from);
+    return out;
+}
+
+QHash<QString, QString> tagAttributes(QStringView tag)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("([A-Za-z_][\\w-]*)\\s*=\\s*(?:'([^']*)'|\"([^\"]*)\"|([^\\s'\">]+))"));
+    QHash<QString, QString> out;
+    auto it = attribute.globalMatch(tag);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString value = m.hasCaptured(2) ? m.captured(2)
+            : m.hasCaptured(3)                 ? m.captured(3)
+                                               : m.captured(4);
+        out.insert(m.captured(1).toLower(), decodeEntities(value));
+    }
+    return out;
+}
+
+int alignOf(const QString &value)
+{
+    const QString v = value.trimmed().toLower();
+    if (v == u"right")
+        return 1;
+    if (v == u"center")
+        return 2;
+    if (v == u"justify")
+        return 3;
+    return v == u"left" ? 0 : -1;
+}
+
+} // namespace
+
+QList<SwfHtmlParagraph> swf::htmlParagraphs(const QString &html)
+{
+    QList<SwfHtmlParagraph> paragraphs;
+    SwfHtmlParagraph current;
+    bool opened = false; // the current paragraph was begun by a <p>, so it counts even empty
+    QList<std::pair<QString, HtmlFormat>> formats { { QString(), HtmlFormat() } };
+
+    const auto endParagraph = [&](bool evenEmpty) {
+        if (evenEmpty || opened || !current.runs.isEmpty())
+            paragraphs.append(current);
+        const int align = current.align;
+        current = SwfHtmlParagraph();
+        current.align = align; // a line break stays in its paragraph's alignment
+        opened = false;
+    };
+    const auto addText = [&](QStringView raw) {
+        const QString text = decodeEntities(raw);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool lineEnd = i < text.size() && (text[i] == u'\r' || text[i] == u'\n');
+            if (i < text.size() && !lineEnd)
+                continue;
+            if (i > from) {
+                const HtmlFormat &f = formats.last().second;
+                current.runs.append({ text.mid(from, i - from), f.face, f.size, f.bold, f.italic,
+                    f.underline, f.color });
+            }
+            if (lineEnd) {
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                endParagraph(true);
+            }
+            from = i + 1;
+        }
+    };
+
+    qsizetype pos = 0;
+    while (pos < html.size()) {
+        const qsizetype open = html.indexOf(u'<', pos);
+        const qsizetype close = open < 0 ? -1 : html.indexOf(u'>', open);
+        if (close < 0) {
+            addText(QStringView(html).mid(pos));
+            break;
+        }
+        // A "<" before another tag begins is text.
+        if (const qsizetype next = html.indexOf(u'<', open + 1); next >= 0 && next < close) {
+            addText(QStringView(html).mid(pos, next - pos));
+            pos = next;
+            continue;
+        }
+        addText(QStringView(html).mid(pos, open - pos));
+        pos = close + 1;
+        QStringView tag = QStringView(html).mid(open + 1, close - open - 1).trimmed();
+        const bool closing = tag.startsWith(u'/') || tag.startsWith(u'\\');
+        if (closing)
+            tag = tag.mid(1).trimmed();
+        qsizetype nameEnd = 0;
+        while (nameEnd < tag.size() && tag[nameEnd].isLetterOrNumber())
+            ++nameEnd;
+        const QString name = tag.left(nameEnd).toString().toLower();
+
+        if (name == u"br") {
+            endParagraph(true);
+        } else if (name == u"p") {
+            if (closing) {
+                endParagraph(false);
+                current.align = -1;
+            } else {
+                if (!current.runs.isEmpty())
+                    endParagraph(false);
+                current.align
+                    = alignOf(tagAttributes(tag.mid(nameEnd)).value(QStringLiteral("align")));
+                opened = true;
+            }
+        } else if (name == u"font" || name == u"b" || name == u"i" || name == u"u") {
+            if (closing) {
+                for (qsizetype i = formats.size() - 1; i > 0; --i) {
+                    if (formats[i].first == name) {
+                        formats.remove(i, formats.size() - i);
+                        break;
+                    }
+                }
+                continue;
+            }
+            HtmlFormat f = formats.last().second;
+            if (name == u"b") {
+                f.bold = true;
+            } else if (name == u"i") {
+                f.italic = true;
+            } else if (name == u"u") {
+                f.underline = true;
+            } else {
+                const QHash<QString, QString> a = tagAttributes(tag.mid(nameEnd));
+                if (a.contains(QStringLiteral("face")))
+                    f.face = a.value(QStringLiteral("face")).trimmed();
+                bool ok = false;
+                const double size = a.value(QStringLiteral("size")).trimmed().toDouble(&ok);
+                if (ok && size > 0 && size < 10000)
+                    f.size = size;
+                const QColor color(a.value(QStringLiteral("color")).trimmed());
+                if (a.contains(QStringLiteral("color")) && color.isValid())
+                    f.color = color;
+            }
+            formats.append({ name, f });
+        }
+    }
+    endParagraph(false);
+    return paragraphs;
+}
+
 QString swf::plainTextOfHtml(const QString &html)
 {
-    static const QRegularExpression breaks(
-        QStringLiteral("<\\s*(br|/p)\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    QString s = html;
-    s.replace(breaks, QStringLiteral("\n"));
-    s.remove(tags);
-    if (s.endsWith(u'\n'))
-        s.chop(1);
-    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    s.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return s;
+    QStringList lines;
+    for (const SwfHtmlParagraph &paragraph : swf::htmlParagraphs(html)) {
+        QString line;
+        for (const SwfHtmlRun &run : paragraph.runs)
+            line += run.text;
+        lines.append(line);
+    }
+    return lines.join(u'\n');
 }
 
 } // namespace platform

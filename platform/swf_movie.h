@@ -79,10 +79,31 @@ struct SwfMovie {
 // unreadable header and nothing else.
 SwfMovie readSwfMovie(QByteArrayView bytes);
 
+// A stretch of an HTML field's text in one format. An empty face, a size of 0 and an invalid
+// colour take the field's own.
+struct SwfHtmlRun {
+    QString text;
+    QString face;
+    double size = 0; // pixels
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color;
+};
+
+struct SwfHtmlParagraph {
+    int align = -1; // as SwfField::align; -1 takes the field's
+    QList<SwfHtmlRun> runs;
+};
+
 namespace swf {
 // The last segment of a variable path ("_root.a", "/:a", "a/b" all end in "a"), lower case.
 QString variableKey(const QString &name);
-// The text of an HTML field without its tags, line breaks kept.
+// The paragraphs of an HTML field's text: <p align>, <font face size color>, <b>, <i>, <u> and
+// <br>; a closing tag may be written with a backslash ("<\FONT>"); other tags are dropped and
+// entities decoded, so no markup is ever shown.
+QList<SwfHtmlParagraph> htmlParagraphs(const QString &html);
+// The text of an HTML field without its tags, one line per paragraph.
 QString plainTextOfHtml(const QString &html);
 } // namespace swf
 

@@ -154,6 +154,10 @@ public:
     {
         setCaption("cmdStartStopInfoLines", c);
     }
+    void setCmdStartStopBreakingNewsCaption(const QString &c) override
+    {
+        setCaption("cmdStartStopBreakingNews", c);
+    }
     void cmdStartStopInfoLines_Click() override
     {
         callWorkingWindow("cmdStartStopInfoLines_Click");

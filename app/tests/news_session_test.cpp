@@ -9,6 +9,7 @@
 #include "core/record_list.h"
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
+#include "platform/flash_player.h"
 #include "platform/handles.h"
 #include "platform/product.h"
 #include "platform/windows.h"
@@ -199,8 +200,8 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
     EXPECT_TRUE(notepad->isVisible());
     ASSERT_TRUE(notepad->Picture13->isEnabled());
     QTest::mouseClick(notepad->Picture13, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(graphics.captions.captionName, "Asha Rao");
-    EXPECT_EQ(graphics.captions.captionHeading, "Reporter");
+    EXPECT_TRUE(graphics.captions.shCaptions->GetVariable("txtname").contains(">Asha Rao<"));
+    EXPECT_TRUE(graphics.captions.shCaptions->GetVariable("txtheading").contains(">Reporter<"));
     EXPECT_EQ(outputCaptions().CaptionNames[1], "Second");
 }
 

@@ -3,8 +3,10 @@
 #include "platform/swf_writer.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace platform;
@@ -192,6 +194,53 @@ TEST(SwfMovie, VariablePathsAndHtmlText)
         EXPECT_EQ(swf::plainTextOfHtml(in), out) << in;
 }
 
+TEST(SwfMovie, HtmlTextBecomesParagraphsOfFormattedRuns)
+{
+    struct Run {
+        const char *text;
+        const char *face;
+        double size;
+        bool bold;
+    };
+    struct Case {
+        const char *html;
+        QList<int> aligns; // one per paragraph
+        QList<QList<Run>> runs;
+    };
+    const Case cases[] = {
+        // The caption wrapper: closed with backslashes, escaped text inside.
+        { "<HTML><p align='center'><FONT FACE='Arial' SIZE='37.5'>A &amp; B &lt;1&gt;<\\FONT>"
+          "<\\HTML>",
+            { 2 }, { { { "A & B <1>", "Arial", 37.5, false } } } },
+        { "<font size=\"20\">a<FONT face=Serif>b</font>c<\\font>d", { -1 },
+            { { { "a", "", 20, false }, { "b", "Serif", 20, false }, { "c", "", 20, false },
+                { "d", "", 0, false } } } },
+        { "<p align=\"RIGHT\">x</p>y<br><b>z</b>", { 1, -1, -1 },
+            { { { "x", "", 0, false } }, { { "y", "", 0, false } }, { { "z", "", 0, true } } } },
+        { "one\r\ntwo", { -1, -1 }, { { { "one", "", 0, false } }, { { "two", "", 0, false } } } },
+        // A lone "<" is text; unknown tags and sizes that are no number are dropped.
+        { "<textformat leading='2'><font size='big'>a < b</font></textformat>", { -1 },
+            { { { "a < b", "", 0, false } } } },
+        { "", {}, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.html);
+        const QList<SwfHtmlParagraph> paragraphs = swf::htmlParagraphs(c.html);
+        ASSERT_EQ(paragraphs.size(), c.aligns.size());
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            EXPECT_EQ(paragraphs[i].align, c.aligns[i]);
+            ASSERT_EQ(paragraphs[i].runs.size(), c.runs[i].size());
+            for (qsizetype r = 0; r < c.runs[i].size(); ++r) {
+                const SwfHtmlRun &run = paragraphs[i].runs[r];
+                EXPECT_EQ(run.text, c.runs[i][r].text);
+                EXPECT_EQ(run.face, c.runs[i][r].face);
+                EXPECT_DOUBLE_EQ(run.size, c.runs[i][r].size);
+                EXPECT_EQ(run.bold, c.runs[i][r].bold);
+            }
+        }
+    }
+}
+
 TEST(SwfMovie, SurvivesTruncatedMutatedAndRandomBytes)
 {
     std::mt19937 random(20261218);
@@ -350,4 +399,122 @@ TEST_F(FlashDrawing, TransparentModeDrawsFieldsWithoutTheBackground)
     bare.resize(50, 50);
     bare.setMovieData(plain.bytes(), "plain.swf");
     EXPECT_EQ(grab(bare).pixelColor(25, 25), QColor(Qt::black));
+}
+
+// A bound HTML field draws its text as a plain field of the same alignment, face and size
+// would: the markup sets the look and never shows.
+TEST(FlashHtmlField, DrawsTheFormattedTextAsAPlainFieldWould)
+{
+    struct Case {
+        const char *html;
+        const char *plain;
+        SwfEditText::Align align;
+        int height;
+        bool multiline = true;
+    };
+    const Case cases[] = {
+        { "<HTML><p align='center'><FONT FACE='DejaVu Sans' SIZE='45'>Ab<\\FONT><\\HTML>", "Ab",
+            SwfEditText::Align::Center, 45 },
+        { "<p align='right'><font size='20'>Ab</font></p>", "Ab", SwfEditText::Align::Right, 20 },
+        { "<FONT SIZE='30'>A&amp;b<\\FONT>", "A&b", SwfEditText::Align::Left, 30 },
+        // One line: the second paragraph is not shown, the first is still aligned.
+        { "<p align='center'><font size='30'>Ab</font></p><p>more</p>", "Ab",
+            SwfEditText::Align::Center, 30, false },
+    };
+    const auto inkBounds = [](const QImage &image) {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != kBackground)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.html);
+        const auto movie = [&](bool html) {
+            SwfWriter w(QSize(400, 100), 25);
+            w.setBackground(kBackground);
+            w.defineFont(1, "DejaVu Sans");
+            SwfEditText f = field(2, QRect(0, 0, 400, 100), "txtname");
+            f.multiline = c.multiline;
+            f.wordWrap = c.multiline;
+            f.html = html;
+            if (!html) {
+                f.align = c.align;
+                f.fontHeight = c.height;
+            }
+            w.defineEditText(f);
+            w.place(1, 2);
+            w.showFrame();
+            return w.bytes();
+        };
+        ShockwaveFlash html, plain;
+        for (ShockwaveFlash *flash : { &html, &plain })
+            flash->resize(400, 100);
+        html.setMovieData(movie(true), "html.swf");
+        html.SetVariable("txtname", c.html);
+        plain.setMovieData(movie(false), "plain.swf");
+        plain.SetVariable("txtname", c.plain);
+        const QRect got = inkBounds(grab(html));
+        const QRect want = inkBounds(grab(plain));
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_NEAR(got.left(), want.left(), 2);
+        EXPECT_NEAR(got.right(), want.right(), 2);
+        EXPECT_NEAR(got.top(), want.top(), 3);
+        EXPECT_NEAR(got.bottom(), want.bottom(), 3);
+    }
+}
+
+TEST(FlashPicture, ChangesOnlyWhenWhatItPaintsChanges)
+{
+    // A field that moves in frames 2 and 3 and then stands for three frames.
+    SwfWriter w(QSize(100, 50), 25);
+    w.defineEditText(field(1, QRect(0, 0, 50, 20), "txt"));
+    w.place(1, 1);
+    w.showFrame();
+    for (int x : { 10, 20, 20, 20, 20 }) {
+        w.move(1, QPoint(x, 0));
+        w.showFrame();
+    }
+    ShockwaveFlash flash;
+    QSignalSpy changes(&flash, &ShockwaveFlash::pictureChanged);
+    flash.setMovieData(w.bytes(), "moving.swf");
+    EXPECT_EQ(changes.size(), 1);
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int changes; // new ones
+    };
+    const Step steps[] = {
+        { "frame 2", [&] { flash.tick(); }, 1 },
+        { "frame 3", [&] { flash.tick(); }, 1 },
+        { "frames 4 to 6 and back to 1 stand still but for 1",
+            [&] {
+                for (int i = 0; i < 4; ++i)
+                    flash.tick();
+            },
+            1 },
+        { "a new value", [&] { flash.SetVariable("txt", "a"); }, 1 },
+        { "the same value", [&] { flash.SetVariable("txt", "a"); }, 0 },
+        { "the frame shown", [&] { flash.GotoFrame(1); }, 0 },
+        { "a frame that looks the same as 4",
+            [&] {
+                flash.GotoFrame(4);
+                flash.GotoFrame(6);
+            },
+            1 },
+        { "the same mode and colour",
+            [&] {
+                flash.setWMode("Window");
+                flash.setBackgroundColor(-1);
+            },
+            0 },
+        { "a colour", [&] { flash.setBackgroundColor(0xff); }, 1 },
+    };
+    for (const Step &step : steps) {
+        const qsizetype before = changes.size();
+        step.act();
+        EXPECT_EQ(changes.size() - before, step.changes) << step.what;
+    }
 }

@@ -193,6 +193,65 @@ TEST_F(FlashStandIn, CountsFramesAtTheDeclaredRateAndMarksTheLastOne)
     EXPECT_EQ(flash.CurrentFrame(), 4);
 }
 
+TEST_F(FlashStandIn, APassEndsWithTheCommandEndEachTimeWithLoopAndOnceWithout)
+{
+    struct Case {
+        int frames;
+        bool loop;
+        int ticks;
+        int ends;
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        { 3, true, 9, 3, true }, // frames 2 3 1 2 3 1 2 3 1
+        { 3, false, 9, 1, false },
+        { 1, true, 4, 4, true }, // every tick is a whole pass
+        { 1, false, 4, 1, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames, loop " << c.loop);
+        flash.setMovie(write("m.swf", swfFile("FWS", body(15, 0, 2000, 0, 2000, 25, c.frames))));
+        flash.setLoop(c.loop);
+        QSignalSpy commands(&flash, &ShockwaveFlash::FSCommand);
+        flash.GotoFrame(1);
+        flash.Play();
+        for (int i = 0; i < c.ticks && (flash.Playing() || c.loop); ++i) {
+            if (flash.Playing())
+                flash.tick();
+        }
+        EXPECT_EQ(commands.size(), c.ends);
+        for (const auto &args : commands)
+            EXPECT_EQ(args, QVariantList({ "end", "" }));
+        EXPECT_EQ(flash.Playing(), c.playingAfter);
+        if (!c.loop && c.frames > 1) {
+            // Played again on its last frame it shows no new pass; from frame 1 it does.
+            flash.Play();
+            flash.tick();
+            EXPECT_EQ(commands.size(), 1);
+            EXPECT_FALSE(flash.Playing());
+            flash.GotoFrame(1);
+            flash.Play();
+            flash.tick();
+            flash.tick();
+            EXPECT_EQ(commands.size(), 2);
+        }
+    }
+}
+
+TEST_F(FlashStandIn, TheBackgroundColourReplacesTheMoviesOwn)
+{
+    flash.resize(40, 20);
+    flash.setMovie(write("a.swf", swfFile("FWS", body(15, 0, 800, 0, 400, 25, 1))));
+    EXPECT_EQ(flash.BackgroundColor(), -1);
+    EXPECT_EQ(QColor(flash.grab().toImage().pixel(5, 5)), QColor(Qt::black));
+    flash.setBackgroundColor(0x102030);
+    EXPECT_EQ(QColor(flash.grab().toImage().pixel(5, 5)), QColor(0x10, 0x20, 0x30));
+    flash.setBackgroundColor(-1);
+    EXPECT_EQ(QColor(flash.grab().toImage().pixel(5, 5)), QColor(Qt::black));
+    flash.LoadMovie(0, write("b.swf", swfFile("FWS", body(15, 0, 1600, 0, 400, 25, 5))));
+    EXPECT_EQ(flash.TotalFrames(), 5);
+}
+
 TEST_F(FlashStandIn, AnUnreadableMovieHasOneFrameAndEndsAtTheFirstTick)
 {
     for (const QByteArray &bytes : { QByteArray("not a movie"), "ZWS" + banner().mid(3) }) {

@@ -400,6 +400,10 @@ public:
     {
         m_log << "cmdStartStopInfoLines " + c;
     }
+    void setCmdStartStopBreakingNewsCaption(const QString &c) override
+    {
+        m_log << "cmdStartStopBreakingNews " + c;
+    }
     void cmdStartStopInfoLines_Click() override { m_log << "cmdStartStopInfoLines_Click"; }
     bool ShockPoll_Visible() const override { return pollVisible; }
     void setShockPoll_Visible(bool v) override { pollVisible = v; }

@@ -1,0 +1,147 @@
+// Breaking news and a caption against the real player in this process: a playlist session whose
+// breaking news is a picture sequence with its item over it, and a caption shown on the output.
+#include "app/frmMain.h"
+#include "app/tests/live_fixture.h"
+#include "core/playlist_record.h"
+#include "core/record_list.h"
+#include "core/store.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/product.h"
+#include "platform/windows.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
+#include "player/tests/media_fixtures.h"
+#include "playout/frmPlay.h"
+#include "testing/wait_for.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::waitFor;
+
+constexpr int WaitMs = 30000;
+
+bool near(QRgb p, QRgb want, int tolerance = 50)
+{
+    return std::abs(qRed(p) - qRed(want)) < tolerance
+        && std::abs(qGreen(p) - qGreen(want)) < tolerance
+        && std::abs(qBlue(p) - qBlue(want)) < tolerance;
+}
+
+QImage frameOf(frmPlay *output)
+{
+    output->Pexor1->compositor().keepFrames(true);
+    return output->Pexor1->compositor().lastFrame();
+}
+
+QRgb pixelAt(frmPlay *output, int x, int y)
+{
+    const QImage frame = frameOf(output);
+    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
+}
+
+// Pixels of the composed frame in rect near the colour.
+int pixelsNear(frmPlay *output, const QRect &rect, QRgb colour)
+{
+    const QImage frame = frameOf(output);
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += frame.rect().contains(x, y) && near(frame.pixel(x, y), colour, 40);
+    return count;
+}
+
+class BreakingNewsSession : public LiveFixture {
+protected:
+    void TearDown() override
+    {
+        platform::windows::unload(QStringLiteral("frmPlay"));
+        platform::windows::unload(QStringLiteral("frmMovieData"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_program.reset();
+        LiveFixture::TearDown();
+    }
+
+    std::unique_ptr<frmMain> m_program;
+};
+
+} // namespace
+
+TEST_F(BreakingNewsSession, APictureSequenceWithItsItemAndACaptionStandAtTheirPlaces)
+{
+    qputenv("KELVANE_AUTO_ANSWER", "1");
+    resetStore();
+    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+    platform::setProductName(QStringLiteral("Keldra3"));
+    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        "BnewsSWF=C:\\Keldra3\\skins\\bn\\bn001.png\r\nBnewsAutoStart=1\r\n"
+        "BNEWSLEFT=60\r\nBNEWSTOP=400\r\nBNTextMarginLeft=20\r\nBNTextMarginTop=12\r\n"
+        "BNFont=DejaVu Sans\r\nBNSize=24\r\n"
+        "CAPTIONLEFT=0\r\nCAPTIONTOP=60\r\ncapFont=DejaVu Sans\r\ncapfontSize=15\r\n");
+    root.writeFile("C:\\Keldra3\\breakingnews.txt", "*not on air\r\nWWWWWWWW\r\n");
+    // The sequence: three magenta pictures.
+    QImage bar(420, 70, QImage::Format_ARGB32);
+    bar.fill(qRgb(255, 0, 255));
+    for (const char *name : { "bn001.png", "bn002.png", "bn003.png" }) {
+        const QString path = root.native("C:\\Keldra3\\skins\\bn\\" + QString::fromLatin1(name));
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(bar.save(path, "PNG"));
+    }
+    media_fixtures::Clip clip;
+    clip.seconds = 30;
+    clip.colour = 0x0000ff;
+    QString error;
+    QDir().mkpath(root.native("C:\\Clips"));
+    ASSERT_TRUE(media_fixtures::makeMedia(
+        root.native("C:\\Clips\\BLUE.AVI"), media_fixtures::Media::Avi, clip, &error))
+        << error.toStdString();
+    PlaylistRecord row;
+    row.File = QStringLiteral("BLUE.AVI");
+    row.CAT = 1;
+    row.Duration = 30;
+    row.Time = QStringLiteral("17/12/2026 10:00:00");
+    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row }));
+
+    m_program = std::make_unique<frmMain>();
+    m_program->Form_Load();
+    m_program->tmrDirectStart_Timer();
+    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << said();
+
+    // The sequence at its place with the item's white text over it, the programme around it.
+    const QRect text(80, 412, 380, 40);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return near(pixelAt(output, 470, 460), qRgb(255, 0, 255))
+                && pixelsNear(output, text, qRgb(255, 255, 255)) > 50;
+        },
+        WaitMs))
+        << std::hex << pixelAt(output, 470, 460) << "\n"
+        << said();
+    EXPECT_TRUE(near(pixelAt(output, 40, 430), qRgb(0, 0, 255)));
+    EXPECT_TRUE(near(pixelAt(output, 300, 480), qRgb(0, 0, 255)));
+    auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
+    EXPECT_TRUE(graphics.breakingNews.BreakingNewsShowing());
+
+    // The caption: the movie's box at alpha 200 over the programme, its name in white.
+    ASSERT_TRUE(platform::windows::call(
+        "frmPlay", "ShowCaption", { QStringLiteral("WWWWWWWW"), QStringLiteral("Reporter") })
+                    .delivered());
+    const QRgb box = qRgb(0, 30 * 200 / 255, 90 * 200 / 255 + 55);
+    const QRgb white = qRgb(200, 200, 200 + 55);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return near(pixelAt(output, 5, 65), box, 20)
+                && pixelsNear(output, QRect(0, 60, 720, 66), white) > 50;
+        },
+        WaitMs))
+        << std::hex << pixelAt(output, 5, 65);
+    EXPECT_TRUE(near(pixelAt(output, 5, 50), qRgb(0, 0, 255)));
+    EXPECT_TRUE(near(pixelAt(output, 5, 200), qRgb(0, 0, 255)));
+}
