@@ -7,13 +7,26 @@
 #include "player/tga_reader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <list>
+#include <optional>
+#include <mutex>
+#include <unordered_map>
 
 namespace pexorin {
 
 namespace {
+
+struct FileStamp {
+    uint64_t device, inode;
+    int64_t size, seconds, nanoseconds;
+    bool operator==(const FileStamp &) const = default;
+};
 
 bool isTga(const QString &path)
 {
@@ -67,6 +80,75 @@ bool matchFrom(QStringView pattern, QStringView name)
     while (p < pattern.size() && pattern[p] == u'*')
         ++p;
     return p == pattern.size();
+}
+
+// Pictures decoded whole, shared by every sequence: a pass restarted with the same files (the
+// breaking news after each item) decodes nothing again. A file is known by its path and what
+// stat says of it, so a file written anew is decoded anew. The least recently used go first
+// beyond the budget.
+class DecodedFrames {
+public:
+    static DecodedFrames &shared()
+    {
+        static DecodedFrames frames;
+        return frames;
+    }
+
+    QImage find(const QString &native, const FileStamp &stamp, int bits)
+    {
+        std::lock_guard guard(m_lock);
+        const auto it = m_index.find(native);
+        if (it == m_index.end())
+            return {};
+        if (!(it->second->stamp == stamp) || it->second->bits != bits)
+            return {};
+        m_used.splice(m_used.begin(), m_used, it->second);
+        return it->second->picture;
+    }
+
+    void keep(const QString &native, const FileStamp &stamp, int bits, const QImage &picture)
+    {
+        const size_t bytes = size_t(picture.sizeInBytes());
+        if (bytes > kBudget)
+            return;
+        std::lock_guard guard(m_lock);
+        if (const auto it = m_index.find(native); it != m_index.end())
+            drop(it->second);
+        m_used.push_front({ native, stamp, bits, picture });
+        m_index[native] = m_used.begin();
+        m_bytes += bytes;
+        while (m_bytes > kBudget)
+            drop(std::prev(m_used.end()));
+    }
+
+private:
+    static constexpr size_t kBudget = size_t(256) << 20;
+    struct Entry {
+        QString native;
+        FileStamp stamp;
+        int bits;
+        QImage picture;
+    };
+    void drop(std::list<Entry>::iterator entry)
+    {
+        m_bytes -= size_t(entry->picture.sizeInBytes());
+        m_index.erase(entry->native);
+        m_used.erase(entry);
+    }
+
+    std::mutex m_lock;
+    std::list<Entry> m_used; // most recent first
+    std::unordered_map<QString, std::list<Entry>::iterator> m_index;
+    size_t m_bytes = 0;
+};
+
+std::optional<FileStamp> stampOf(const QString &native)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(native).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp { uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
+                       int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec) };
 }
 
 } // namespace
@@ -192,9 +274,20 @@ bool ImageSequence::readFormat(const QString &path)
 void ImageSequence::decodeInto(const QString &path)
 {
     const QString native = platform::paths::toNative(path);
+    // Only pictures decoded whole are shared: a damaged file's frame depends on the frame before.
+    const bool share = m_cacheBudget > 0;
+    const std::optional<FileStamp> stamp = share ? stampOf(native) : std::nullopt;
+    if (stamp) {
+        const QImage known = DecodedFrames::shared().find(native, *stamp, m_bits);
+        if (!known.isNull() && known.size() == m_frame.size()) {
+            m_frame = known;
+            return;
+        }
+    }
     if (isTga(path)) {
         // A file that ends early keeps the rows read so far, as the frame shows them.
-        readTga(native, m_frame, m_bits == 32);
+        if (readTga(native, m_frame, m_bits == 32) == TgaStatus::Ok && stamp)
+            DecodedFrames::shared().keep(native, *stamp, m_bits, m_frame);
         return;
     }
     const QSize size(m_width, m_height);
@@ -206,6 +299,15 @@ void ImageSequence::decodeInto(const QString &path)
         return;
     picture = picture.convertToFormat(m_bits == 32 ? QImage::Format_ARGB32_Premultiplied
                                                    : QImage::Format_RGB32);
+    // Opaque pixels read the same either way; the frame keeps one format.
+    if (m_bits != 32)
+        picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    if (stamp && picture.format() == m_frame.format()
+        && picture.bytesPerLine() == m_frame.bytesPerLine()) {
+        m_frame = picture;
+        DecodedFrames::shared().keep(native, *stamp, m_bits, m_frame);
+        return;
+    }
     blend::copyRect(m_frame.bits(), int(m_frame.bytesPerLine()), picture.constBits(),
                     int(picture.bytesPerLine()), m_width, m_height);
 }

@@ -499,6 +499,35 @@ TEST_F(ImageSequenceTest, LoopsWithRisingTimesAndDecodesEachFileOnce)
     }
 }
 
+// A pass restarted on the same files (a new sequence each time) takes the pictures decoded
+// before; a file written anew in between is decoded anew.
+TEST_F(ImageSequenceTest, RestartedSequenceReusesDecodedPicturesUntilAFileChanges)
+{
+    writePngSequence(3);
+    root.writeFile("C:\\Seq\\b001.tga", tga32(solid(kColours[2])));
+    const auto firstPass = [](const QString &pattern, int frames) {
+        ImageSequence seq(pattern, 25, 3000);
+        std::vector<QImage> pictures;
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_EQ(seq.fillNext(true), ImageSequence::Fill::Frame);
+            pictures.push_back(seq.frame());
+        }
+        return pictures;
+    };
+    for (const QString pattern : { "C:\\Seq\\a*.png", "C:\\Seq\\b*.tga" }) {
+        const int frames = pattern.endsWith("png") ? 3 : 1;
+        const std::vector<QImage> before = firstPass(pattern, frames);
+        const std::vector<QImage> again = firstPass(pattern, frames);
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_EQ(again[size_t(i)], before[size_t(i)]) << pattern.toStdString() << i;
+            EXPECT_EQ(again[size_t(i)].constBits(), before[size_t(i)].constBits())
+                << "decoded again: " << pattern.toStdString() << i;
+        }
+    }
+    writePng("C:\\Seq\\a002.png", solid(kColours[3]));
+    EXPECT_EQ(firstPass("C:\\Seq\\a*.png", 3)[1], premultiplied(solid(kColours[3])));
+}
+
 TEST_F(ImageSequenceTest, UnreadableFrameShowsThePreviousPicture)
 {
     root.writeFile("C:\\T\\f1.tga", tga32(solid(kColours[0])));
