@@ -1,6 +1,7 @@
 // Breaking news and a caption against the real player in this process: a playlist session whose
 // breaking news is a picture sequence with its item over it, and a caption shown on the output.
 #include "app/frmMain.h"
+#include "app/tests/blue_clip_list.h"
 #include "app/tests/live_fixture.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -93,20 +94,8 @@ TEST_F(BreakingNewsSession, APictureSequenceWithItsItemAndACaptionStandAtTheirPl
         QDir().mkpath(QFileInfo(path).path());
         ASSERT_TRUE(bar.save(path, "PNG"));
     }
-    media_fixtures::Clip clip;
-    clip.seconds = 30;
-    clip.colour = 0x0000ff;
     QString error;
-    QDir().mkpath(root.native("C:\\Clips"));
-    ASSERT_TRUE(media_fixtures::makeMedia(
-        root.native("C:\\Clips\\BLUE.AVI"), media_fixtures::Media::Avi, clip, &error))
-        << error.toStdString();
-    PlaylistRecord row;
-    row.File = QStringLiteral("BLUE.AVI");
-    row.CAT = 1;
-    row.Duration = 30;
-    row.Time = QStringLiteral("17/12/2026 10:00:00");
-    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row }));
+    ASSERT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();
 
     m_program = std::make_unique<frmMain>();
     m_program->Form_Load();

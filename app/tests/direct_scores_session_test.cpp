@@ -2,6 +2,7 @@
 // process, on a session started by itself: what they put on air is read from the composed frame,
 // left of the middle, where the session's own graphics leave the programme in view.
 #include "app/frmMain.h"
+#include "app/tests/blue_clip_list.h"
 #include "app/tests/live_fixture.h"
 #include "core/frmYesNo.h"
 #include "core/playlist_record.h"
@@ -113,20 +114,8 @@ protected:
         QPainter(&watermark).fillRect(24, 16, 16, 16, Qt::white);
         picture("C:\\Keldra3\\wm.bmp", watermark);
 
-        media_fixtures::Clip clip;
-        clip.seconds = 60;
-        clip.colour = 0x0000ff;
         QString error;
-        QDir().mkpath(root.native("C:\\Clips"));
-        EXPECT_TRUE(media_fixtures::makeMedia(
-            root.native("C:\\Clips\\BLUE.AVI"), media_fixtures::Media::Avi, clip, &error))
-            << error.toStdString();
-        PlaylistRecord row;
-        row.File = QStringLiteral("BLUE.AVI");
-        row.CAT = 1;
-        row.Duration = 60;
-        row.Time = QStringLiteral("17/12/2026 10:00:00");
-        EXPECT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row }));
+        EXPECT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
 
         m_main = std::make_unique<frmMain>();
         m_main->Form_Load();

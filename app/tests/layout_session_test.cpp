@@ -1,6 +1,7 @@
 // The layout editor against the real player in this process: its back-in preview on a playlist
 // session, and a save that moves the picture-in-picture box of a live session.
 #include "app/frmMain.h"
+#include "app/tests/blue_clip_list.h"
 #include "app/tests/live_fixture.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -94,20 +95,8 @@ TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
         root.writeFile(path, {});
         ASSERT_TRUE(skin.save(root.native(path), "PNG"));
     }
-    media_fixtures::Clip clip;
-    clip.seconds = 30;
-    clip.colour = 0x0000ff;
     QString error;
-    QDir().mkpath(root.native("C:\\Clips"));
-    ASSERT_TRUE(media_fixtures::makeMedia(
-        root.native("C:\\Clips\\BLUE.AVI"), media_fixtures::Media::Avi, clip, &error))
-        << error.toStdString();
-    PlaylistRecord row;
-    row.File = QStringLiteral("BLUE.AVI");
-    row.CAT = 1;
-    row.Duration = 30;
-    row.Time = QStringLiteral("17/12/2026 10:00:00");
-    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row }));
+    ASSERT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();
 
     auto main = std::make_unique<frmMain>();
     main->Form_Load();

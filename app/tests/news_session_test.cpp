@@ -2,6 +2,7 @@
 // switches fade and start lines, the weather editor refreshes the output and the captions strip
 // puts a caption on air.
 #include "app/frmMain.h"
+#include "app/tests/blue_clip_list.h"
 #include "app/tests/live_fixture.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
@@ -88,20 +89,8 @@ protected:
             "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
                 + infoLineKeys);
         root.writeFile("C:\\Keldra3\\Info2\\news.rtf", "{\\rtf1 Flood warning}");
-        media_fixtures::Clip clip;
-        clip.seconds = 30;
-        clip.colour = 0x0000ff;
         QString error;
-        QDir().mkpath(root.native("C:\\Clips"));
-        EXPECT_TRUE(media_fixtures::makeMedia(
-            root.native("C:\\Clips\\BLUE.AVI"), media_fixtures::Media::Avi, clip, &error))
-            << error.toStdString();
-        PlaylistRecord row;
-        row.File = QStringLiteral("BLUE.AVI");
-        row.CAT = 1;
-        row.Duration = 30;
-        row.Time = QStringLiteral("17/12/2026 10:00:00");
-        EXPECT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row }));
+        EXPECT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();
         m_main = std::make_unique<frmMain>();
         m_main->Form_Load();
         m_main->tmrDirectStart_Timer();
