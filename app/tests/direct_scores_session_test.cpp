@@ -17,6 +17,7 @@
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
+#include "playout/overlay_visibility.h"
 #include "testing/wait_for.h"
 #include "text/frmDirectCricketScores.h"
 
@@ -201,7 +202,10 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
     const QRect onAir(ScoreLeft, ScoreTop, int(bar.width() * 0.24), row);
     EXPECT_TRUE(waitFor([&] { return whitePixels(frameOf(m_output), onAir) > 40; }, WaitMs));
 
-    // Hidden while the replay is recorded, so the recording holds the programme alone.
+    // Hidden while the replay is recorded, so the recording holds the programme alone. The
+    // overlays' return after the item's start shows the panel's bar again, so it comes first.
+    EXPECT_TRUE(waitFor(
+        [&] { return !m_output->overlays().tmrGapToShowControls.isActive(); }, WaitMs));
     panel->Command11->click();
     EXPECT_TRUE(waitFor([&] { return near(band(), Blue); }, WaitMs)) << std::hex << band();
     panel->Command25->click();
