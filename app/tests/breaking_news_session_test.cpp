@@ -1,7 +1,7 @@
 // Breaking news and a caption against the real player in this process: a playlist session whose
 // breaking news is a picture sequence with its item over it, and a caption shown on the output.
 #include "app/frmMain.h"
-#include "app/tests/blue_clip_list.h"
+#include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -26,12 +26,7 @@ using testing_support::waitFor;
 
 constexpr int WaitMs = 30000;
 
-bool near(QRgb p, QRgb want, int tolerance = 50)
-{
-    return std::abs(qRed(p) - qRed(want)) < tolerance
-        && std::abs(qGreen(p) - qGreen(want)) < tolerance
-        && std::abs(qBlue(p) - qBlue(want)) < tolerance;
-}
+using session_frame::near;
 
 QImage frameOf(frmPlay *output)
 {

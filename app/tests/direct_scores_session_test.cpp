@@ -2,7 +2,7 @@
 // process, on a session started by itself: what they put on air is read from the composed frame,
 // left of the middle, where the session's own graphics leave the programme in view.
 #include "app/frmMain.h"
-#include "app/tests/blue_clip_list.h"
+#include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
 #include "core/frmYesNo.h"
 #include "core/playlist_record.h"

@@ -1,7 +1,7 @@
 // The layout editor against the real player in this process: its back-in preview on a playlist
 // session, and a save that moves the picture-in-picture box of a live session.
 #include "app/frmMain.h"
-#include "app/tests/blue_clip_list.h"
+#include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -28,19 +28,8 @@ using testing_support::waitFor;
 
 constexpr int WaitMs = 30000;
 
-bool near(QRgb p, QRgb want, int tolerance = 50)
-{
-    return std::abs(qRed(p) - qRed(want)) < tolerance
-        && std::abs(qGreen(p) - qGreen(want)) < tolerance
-        && std::abs(qBlue(p) - qBlue(want)) < tolerance;
-}
-
-QRgb pixelAt(frmPlay *output, int x, int y)
-{
-    output->Pexor1->compositor().keepFrames(true);
-    const QImage frame = output->Pexor1->compositor().lastFrame();
-    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
-}
+using session_frame::near;
+using session_frame::pixelAt;
 
 // How many near-white pixels the composed frame has in rect.
 int whitePixels(frmPlay *output, const QRect &rect)

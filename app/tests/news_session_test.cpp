@@ -2,7 +2,7 @@
 // switches fade and start lines, the weather editor refreshes the output and the captions strip
 // puts a caption on air.
 #include "app/frmMain.h"
-#include "app/tests/blue_clip_list.h"
+#include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
@@ -39,19 +39,8 @@ using testing_support::waitFor;
 
 constexpr int WaitMs = 30000;
 
-bool near(QRgb p, QRgb want, int tolerance = 50)
-{
-    return std::abs(qRed(p) - qRed(want)) < tolerance
-        && std::abs(qGreen(p) - qGreen(want)) < tolerance
-        && std::abs(qBlue(p) - qBlue(want)) < tolerance;
-}
-
-QRgb pixelAt(frmPlay *output, int x, int y)
-{
-    output->Pexor1->compositor().keepFrames(true);
-    const QImage frame = output->Pexor1->compositor().lastFrame();
-    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
-}
+using session_frame::near;
+using session_frame::pixelAt;
 
 // A plain picture laid on a layer of the output, as the info lines' pictures are.
 void lay(frmPlay *output, int layer, QRgb colour, int x, int y)

@@ -1,0 +1,58 @@
+#pragma once
+
+// What the in-process direct-start sessions share: the list they play and the composed frame
+// they read.
+#include "core/playlist_record.h"
+#include "core/record_list.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
+#include "player/tests/media_fixtures.h"
+#include "playout/frmPlay.h"
+#include "testing/test_root.h"
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+#include <cstdlib>
+
+namespace session_frame {
+
+inline bool near(QRgb p, QRgb want, int tolerance = 50)
+{
+    return std::abs(qRed(p) - qRed(want)) < tolerance
+        && std::abs(qGreen(p) - qGreen(want)) < tolerance
+        && std::abs(qBlue(p) - qBlue(want)) < tolerance;
+}
+
+// A pixel of the output's composed frame; 0 while none is kept.
+inline QRgb pixelAt(frmPlay *output, int x, int y)
+{
+    output->Pexor1->compositor().keepFrames(true);
+    const QImage frame = output->Pexor1->compositor().lastFrame();
+    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
+}
+
+} // namespace session_frame
+
+// One blue clip in C:\Clips as the station's saved playlist, which a direct start plays.
+inline bool writeBlueClipList(testing_support::TestRoot &root, int seconds, QString *error)
+{
+    media_fixtures::Clip clip;
+    clip.seconds = seconds;
+    clip.colour = 0x0000ff;
+    QDir().mkpath(root.native("C:\\Clips"));
+    if (!media_fixtures::makeMedia(
+            root.native("C:\\Clips\\BLUE.AVI"), media_fixtures::Media::Avi, clip, error))
+        return false;
+    PlaylistRecord row;
+    row.File = QStringLiteral("BLUE.AVI");
+    row.CAT = 1;
+    row.Duration = seconds;
+    row.Time = QStringLiteral("17/12/2026 10:00:00");
+    if (!writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row })) {
+        *error = QStringLiteral("the playlist could not be written");
+        return false;
+    }
+    return true;
+}
