@@ -53,6 +53,10 @@ struct SessionValues {
     QString BreakingNewsFileType;
     std::array<QString, 101> BreakingNewsLines;
     int16_t ScrollAdsHalted = 0;
+    // The scroll advertisement script's record on air (2 is its first advertisement) and its
+    // number of records.
+    int16_t CurrentAdRecord = 0;
+    int16_t ScriptRecordCount = 0;
 
     // Overlays as a whole, and the features they bring back.
     int16_t ControlsHidden = 0;

@@ -79,6 +79,13 @@ public slots:
     virtual void StartScrollnowx() { }
     // The text scroll's next part.
     virtual void PUSH2NEXTSCROLL() { }
+    // The scroll advertisements' FLC strip: start an animation of the ads folder, hide the strip
+    // (the animation runs on to its end).
+    virtual void startFlcAd(const QString & /*adName*/) { }
+    virtual void hideFlcStrip() { }
+    // The scroll advertisements' GIF graphic on the logo slots' fourth GIF player.
+    virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
+    virtual void stopScrollAdGif() { }
 
     // An empty table sets the console's weather button to "Start" and opens the weather editor;
     // otherwise the cities are kept and the box marked on.
