@@ -103,13 +103,14 @@ TEST_F(BreakingNewsSession, APictureSequenceWithItsItemAndACaptionStandAtTheirPl
     EXPECT_TRUE(waitFor(
         [&] {
             return near(pixelAt(output, 470, 460), qRgb(255, 0, 255))
-                && pixelsNear(output, text, qRgb(255, 255, 255)) > 50;
+                && pixelsNear(output, text, qRgb(255, 255, 255)) > 50
+                && near(pixelAt(output, 40, 430), qRgb(0, 0, 255))
+                && near(pixelAt(output, 300, 480), qRgb(0, 0, 255));
         },
         WaitMs))
-        << std::hex << pixelAt(output, 470, 460) << "\n"
+        << std::hex << pixelAt(output, 470, 460) << " " << pixelAt(output, 40, 430) << " "
+        << pixelAt(output, 300, 480) << "\n"
         << said();
-    EXPECT_TRUE(near(pixelAt(output, 40, 430), qRgb(0, 0, 255)));
-    EXPECT_TRUE(near(pixelAt(output, 300, 480), qRgb(0, 0, 255)));
     auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
     EXPECT_TRUE(graphics.breakingNews.BreakingNewsShowing());
 

@@ -25,12 +25,22 @@ inline bool near(QRgb p, QRgb want, int tolerance = 50)
         && std::abs(qBlue(p) - qBlue(want)) < tolerance;
 }
 
+// The output's composed frame, a copy; null while none is kept. Grab once to read many pixels.
+inline QImage grab(frmPlay *output)
+{
+    output->Pexor1->compositor().keepFrames(true);
+    return output->Pexor1->compositor().lastFrame();
+}
+
+inline QRgb pixelAt(const QImage &frame, int x, int y)
+{
+    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
+}
+
 // A pixel of the output's composed frame; 0 while none is kept.
 inline QRgb pixelAt(frmPlay *output, int x, int y)
 {
-    output->Pexor1->compositor().keepFrames(true);
-    const QImage frame = output->Pexor1->compositor().lastFrame();
-    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
+    return pixelAt(grab(output), x, y);
 }
 
 } // namespace session_frame

@@ -18,6 +18,7 @@
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
+#include "playout/overlay_visibility.h"
 #include "testing/wait_for.h"
 #include "text/frmEditNotepad.h"
 #include "text/frmNewsRelevant.h"
@@ -39,6 +40,7 @@ using testing_support::waitFor;
 
 constexpr int WaitMs = 30000;
 
+using session_frame::grab;
 using session_frame::near;
 using session_frame::pixelAt;
 
@@ -102,6 +104,14 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr) << said();
     ASSERT_EQ(store().ChannelStarted, 1);
+    // The overlays' return after the item's start lays the line's own pictures: ours come after.
+    auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !output->overlays().tmrGapToShowControls.isActive()
+                && store().InfoLine2Started == 1 && !graphics.newsBars.fading();
+        },
+        WaitMs));
     lay(output, layerIndex(OverlayLayerTable::LayerInfoLine2), qRgb(255, 0, 0), 100, 400);
     lay(output, layerIndex(OverlayLayerTable::LayerInfoBar2), qRgb(0, 255, 0), 300, 400);
     ASSERT_TRUE(waitFor(
@@ -109,7 +119,8 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
             return near(pixelAt(output, 150, 420), qRgb(255, 0, 0))
                 && near(pixelAt(output, 350, 420), qRgb(0, 255, 0));
         },
-        WaitMs));
+        WaitMs))
+        << std::hex << pixelAt(output, 150, 420) << " " << pixelAt(output, 350, 420);
 
     QWidget *console = platform::windows::find("frmMovieData");
     ASSERT_NE(console, nullptr);
@@ -132,7 +143,6 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
     EXPECT_EQ(store().InfoLine2show, 0);
 
     // On: the line is rebuilt and started, and the console says it runs.
-    auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
     const int drawn = graphics.infoLines.pairsDrawn;
     news->chkShowRTFLines[1]->setChecked(true);
     EXPECT_GT(graphics.infoLines.pairsDrawn, drawn);
@@ -216,10 +226,10 @@ TEST_F(NewsSession, StartedInfoLinesStandOverTheirBarsUntilTheyAreTakenOff)
     EXPECT_EQ(
         console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"))->text(), "Stop");
 
-    const auto textIn = [&](int top) {
+    const auto textIn = [&](const QImage &frame, int top) {
         for (int y = top; y < top + 40; ++y)
             for (int x = 0; x < 600; ++x)
-                if (near(pixelAt(output, x, y), qRgb(255, 255, 255), 30))
+                if (near(pixelAt(frame, x, y), qRgb(255, 255, 255), 30))
                     return true;
         return false;
     };
@@ -227,7 +237,10 @@ TEST_F(NewsSession, StartedInfoLinesStandOverTheirBarsUntilTheyAreTakenOff)
         SCOPED_TRACE(top);
         // The last line's bar is still fading in when the others stand.
         EXPECT_TRUE(waitFor(
-            [&] { return near(pixelAt(output, 900, top + 20), qRgb(0, 200, 0)) && textIn(top); },
+            [&] {
+                const QImage frame = grab(output);
+                return near(pixelAt(frame, 900, top + 20), qRgb(0, 200, 0)) && textIn(frame, top);
+            },
             WaitMs))
             << std::hex << pixelAt(output, 900, top + 20);
         EXPECT_TRUE(near(pixelAt(output, 900, top - 10), qRgb(0, 0, 255)));
@@ -243,6 +256,6 @@ TEST_F(NewsSession, StartedInfoLinesStandOverTheirBarsUntilTheyAreTakenOff)
         SCOPED_TRACE(top);
         EXPECT_TRUE(
             waitFor([&] { return near(pixelAt(output, 900, top + 20), qRgb(0, 0, 255)); }, WaitMs));
-        EXPECT_FALSE(textIn(top));
+        EXPECT_FALSE(textIn(grab(output), top));
     }
 }
