@@ -59,6 +59,13 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , router(*this)
     , m_playout(playout)
     , m_window(window)
+    , magicBars(window, playout.ports)
+    , timeBox(window, playout.ports)
+    , bannerCycle(window)
+    , pollBox(window)
+    , weatherBox(window, playout.ports)
+    , scorePanels(window)
+    , verticalAds(window)
 {
     for (const RefreshRow &row : refreshTable()) {
         QList<WindowCopy::Target> targets;
@@ -71,6 +78,13 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
     captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
     captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
+    // Magic bars, time box, poll, weather and score boxes.
+    magicBars.attach(refresh(QStringLiteral("tmrMagicBarSWF")));
+    timeBox.attach(refresh(QStringLiteral("tmrDeckLinkShockTime")));
+    pollBox.attach(refresh(QStringLiteral("tmrPollswf")));
+    weatherBox.attach(refresh(QStringLiteral("tmrWeather")));
+    scorePanels.attach(
+        refresh(QStringLiteral("tmrCricketScoreswf")), refresh(QStringLiteral("tmrDCricket")));
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -124,6 +138,18 @@ void OverlayGraphics::disableTimer(const QString &name)
     // The window's other timers: the logos', the poll's, the scroll engine's ...
     if (auto *timer = m_window.findChild<QTimer *>(name))
         timer->stop();
+}
+
+// Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock: the
+// output window's load steps that set them up.
+void OverlayGraphics::loadPanels(int step)
+{
+    if (step == 18)
+        scorePanels.Form_Load();
+    else if (step == 28)
+        timeBox.Form_Load();
+    else if (step == 32)
+        verticalAds.Form_Load();
 }
 
 namespace {
