@@ -86,15 +86,18 @@ protected:
     }
 
     QRgb pixelAt(int x, int y) const { return session_frame::pixelAt(m_output, x, y); }
-    int pixelsNear(const QRect &rect, QRgb colour) const
+    static int pixelsNear(const QImage &image, const QRect &rect, QRgb colour)
     {
-        m_output->Pexor1->compositor().keepFrames(true);
-        const QImage frame = m_output->Pexor1->compositor().lastFrame();
         int count = 0;
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x <= rect.right(); ++x)
-                count += frame.rect().contains(x, y) && near(frame.pixel(x, y), colour, 60);
+                count += image.rect().contains(x, y) && near(image.pixel(x, y), colour, 60);
         return count;
+    }
+    int pixelsNear(const QRect &rect, QRgb colour) const
+    {
+        m_output->Pexor1->compositor().keepFrames(true);
+        return pixelsNear(m_output->Pexor1->compositor().lastFrame(), rect, colour);
     }
 
     frmPlay *startSession()
@@ -209,12 +212,21 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 300), PollBack); }, WaitMs))
         << std::hex << pixelAt(400, 300);
 
-    // The panel moves on to the second city 6 s after the first.
+    // The editor's refresh starts the panel again at the first city; 6 s later it shows the
+    // second.
+    ASSERT_TRUE(platform::windows::call("frmPlay", "ShowWeatherData").delivered());
     EXPECT_EQ(graphics.weatherBox.lblCity->text(), "PUNE");
+    const auto cityInPanel = [&] {
+        return pixelsNear(
+            graphics.weatherBox.picWeatherBox->grab().toImage(), QRect(0, 0, 125, 20), White);
+    };
     const QRect city(20, 260, 125, 20);
-    const int punePixels = pixelsNear(city, White);
+    const int pune = cityInPanel();
+    EXPECT_TRUE(waitFor([&] { return pixelsNear(city, White) == pune; }, WaitMs));
     EXPECT_TRUE(waitFor([&] { return graphics.weatherBox.lblCity->text() == "GOA"; }, 8000));
-    EXPECT_TRUE(waitFor([&] { return pixelsNear(city, White) != punePixels; }, 5000));
+    const int goa = cityInPanel();
+    EXPECT_NE(goa, pune);
+    EXPECT_TRUE(waitFor([&] { return pixelsNear(city, White) == goa; }, 5000));
 
     // An entry for the coming minute, saved while the clock runs.
     VerticalAdRecord entry;
