@@ -30,6 +30,10 @@ TimeBox::TimeBox(QWidget &window, const PlayoutPorts &ports)
     , Timer4(named(new QTimer(&window), QStringLiteral("Timer4")))
     , m_ports(ports)
 {
+    PicShockwaveTimeBox->setAutoFillBackground(true);
+    QPalette black = PicShockwaveTimeBox->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    PicShockwaveTimeBox->setPalette(black);
     PicShockwaveTimeBox->hide();
     ShockwaveTimeBox->show();
     Timer4->setInterval(1000);
@@ -64,7 +68,9 @@ void TimeBox::Form_Load()
     if (platform::paths::isFile(movieFile())) {
         ShockwaveTimeBox->setEmbedMovie(false);
         ShockwaveTimeBox->setMovie(movieFile());
-        ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
+        // On a video card the movie's background goes: the box's black is the layer's key.
+        if (s.OffScreenOutput == 1)
+            ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
         ShockwaveTimeBox->setPlaying(true);
     }
     if (s.ShowTimeBox == 1) {

@@ -36,7 +36,6 @@ const QRgb White = qRgb(255, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb Yellow = qRgb(255, 255, 0);
 const QRgb Navy = qRgb(0, 0, 96);
-const QRgb PollBack = qRgb(20, 24, 90);
 const QRgb ClockText = qRgb(160, 0, 0);
 
 // A band skin: a white box over its left half or its right half, on the bands' black.
@@ -173,13 +172,14 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
         << std::hex << pixelAt(100, 50) << ' ' << pixelAt(600, 215) << ' ' << pixelAt(100, 470)
         << ' ' << pixelAt(600, 470) << ' ' << pixelAt(360, 235) << '\n'
         << said();
-    // The weather panel, the time box with its texts and the poll box.
+    // The weather panel, the time box with its texts and the poll box, whose movie is
+    // transparent over its black box.
     EXPECT_TRUE(waitFor(
         [&] {
             return near(pixelAt(20 + 123, 260 + 2), Navy)
                 && near(pixelAt(600 + 98, 250 + 2), Yellow)
                 && pixelsNear(QRect(600, 250, 100, 50), ClockText) > 20
-                && near(pixelAt(300 + 100, 240 + 60), PollBack) && near(pixelAt(299, 300), Blue);
+                && near(pixelAt(300 + 100, 240 + 60), Black) && near(pixelAt(299, 300), Blue);
         },
         WaitMs))
         << std::hex << pixelAt(143, 262) << ' ' << pixelAt(698, 252) << ' ' << pixelAt(400, 300);
@@ -209,7 +209,7 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     store().JOVAKID = QStringLiteral("123");
     pollButton->click();
     EXPECT_TRUE(m_output->tmrPOLL->isActive());
-    EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 300), PollBack); }, WaitMs))
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 300), Black); }, WaitMs))
         << std::hex << pixelAt(400, 300);
 
     // The editor's refresh starts the panel again at the first city; 6 s later it shows the
