@@ -109,15 +109,15 @@ protected:
         root.writeFile("C:\\Keldra3\\keldra.ini",
             "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
             "ShowMagicBars=1\r\nMagicBar1Top=10\r\nMagicBar2Top=140\r\n"
-            "ShowTimeBox=1\r\nCLOCKLEFT=600\r\nCLOCKTOP=250\r\n"
-            "ShowPolls=1\r\nPollBoxleft=300\r\nPollBoxTop=240\r\n"
-            "WEATHERLEFT=20\r\nWEATHERTOP=260\r\n"
+            "ShowTimeBox=1\r\nCLOCKLEFT=1000\r\nCLOCKTOP=400\r\n"
+            "ShowPolls=1\r\nPollBoxleft=300\r\nPollBoxTop=380\r\n"
+            "WEATHERLEFT=20\r\nWEATHERTOP=400\r\n"
             "TBVerticalAds=1\r\nVVLEFT=100\r\nVVTOP=50\r\nVVWIDTH=600\r\nVVHEIGHT=450\r\n");
         root.writeFile("C:\\Keldra3\\skins\\starsu.swf", band(true));
         root.writeFile("C:\\Keldra3\\skins\\starsd.swf", band(false));
         root.writeFile("C:\\Keldra3\\skins\\timebox\\timebox.swf", clockMovie());
         // A banner of yellow with a pure red middle, which the squeeze keys out.
-        QImage banner(720, 576, QImage::Format_RGB32);
+        QImage banner(1280, 720, QImage::Format_RGB32);
         banner.fill(QColor(Yellow));
         QPainter(&banner).fillRect(QRect(100, 50, 400, 300), QColor(Red));
         root.writeFile("C:\\Keldra3\\verticalads\\band.bmp", QByteArray());
@@ -150,8 +150,8 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     cities[1].Min = QStringLiteral("25");
     cities[1].Max = QStringLiteral("33");
     ASSERT_TRUE(writeWeatherRows(cities));
-    ASSERT_EQ(store().FrameWidth, 720);
-    ASSERT_EQ(store().FrameHeight, 576);
+    ASSERT_EQ(store().FrameWidth, 1280);
+    ASSERT_EQ(store().FrameHeight, 720);
     auto &graphics = static_cast<OverlayGraphics &>(m_output->graphics());
     QWidget *console = platform::windows::find("frmMovieData");
     ASSERT_NE(console, nullptr);
@@ -160,33 +160,33 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     weatherButton->click();
     EXPECT_EQ(weatherButton->text(), "Stop");
 
-    // Bands at 10 x 4.266666 and 576 x 140 / 175, each 180 high and opaque; the programme
+    // Bands at 10 x 4.266666 and 720 x 140 / 175, each 320 high and opaque; the programme
     // between them.
     ASSERT_TRUE(waitFor(
         [&] {
-            return near(pixelAt(100, 50), White) && near(pixelAt(600, 215), Black)
-                && near(pixelAt(100, 470), Black) && near(pixelAt(600, 470), White)
-                && near(pixelAt(360, 235), Blue) && near(pixelAt(20, 450), Blue);
+            return near(pixelAt(100, 50), White) && near(pixelAt(1000, 350), Black)
+                && near(pixelAt(100, 600), Black) && near(pixelAt(1000, 600), White)
+                && near(pixelAt(640, 370), Blue) && near(pixelAt(20, 560), Blue);
         },
         WaitMs))
-        << std::hex << pixelAt(100, 50) << ' ' << pixelAt(600, 215) << ' ' << pixelAt(100, 470)
-        << ' ' << pixelAt(600, 470) << ' ' << pixelAt(360, 235) << '\n'
+        << std::hex << pixelAt(100, 50) << ' ' << pixelAt(1000, 350) << ' ' << pixelAt(100, 600)
+        << ' ' << pixelAt(1000, 600) << ' ' << pixelAt(640, 370) << '\n'
         << said();
     // The weather panel, the time box with its texts and the poll box, whose movie is
     // transparent over its black box.
     EXPECT_TRUE(waitFor(
         [&] {
-            return near(pixelAt(20 + 123, 260 + 2), Navy)
-                && near(pixelAt(600 + 98, 250 + 2), Yellow)
-                && pixelsNear(QRect(600, 250, 100, 50), ClockText) > 20
-                && near(pixelAt(300 + 100, 240 + 60), Black) && near(pixelAt(299, 300), Blue);
+            return near(pixelAt(20 + 123, 400 + 2), Navy)
+                && near(pixelAt(1000 + 98, 400 + 2), Yellow)
+                && pixelsNear(QRect(1000, 400, 100, 50), ClockText) > 20
+                && near(pixelAt(300 + 100, 380 + 60), Black) && near(pixelAt(299, 440), Blue);
         },
         WaitMs))
-        << std::hex << pixelAt(143, 262) << ' ' << pixelAt(698, 252) << ' ' << pixelAt(400, 300);
+        << std::hex << pixelAt(143, 402) << ' ' << pixelAt(1098, 402) << ' ' << pixelAt(400, 440);
     EXPECT_EQ(graphics.timeBox.ShockwaveTimeBox->GetVariable("txttime"), "10:04 AM");
     EXPECT_EQ(graphics.timeBox.ShockwaveTimeBox->GetVariable("txtDate"), "Dec 18");
     // The poll's counts reach the frame.
-    const QRect counts(300, 240 + 112, 200, 36);
+    const QRect counts(300, 380 + 112, 200, 36);
     const int whiteBefore = pixelsNear(counts, White);
     graphics.setPollCounts(42, 17);
     EXPECT_TRUE(waitFor([&] { return pixelsNear(counts, White) > whiteBefore + 20; }, WaitMs));
@@ -201,16 +201,16 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     pollButton->click();
     EXPECT_FALSE(m_output->tmrPOLL->isActive());
     EXPECT_FALSE(m_output->tmrPollswf->isActive());
-    EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 300), Blue); }, WaitMs))
-        << std::hex << pixelAt(400, 300);
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 440), Blue); }, WaitMs))
+        << std::hex << pixelAt(400, 440);
     store().JOVAKID.clear();
     pollButton->click();
     EXPECT_FALSE(m_output->tmrPOLL->isActive());
     store().JOVAKID = QStringLiteral("123");
     pollButton->click();
     EXPECT_TRUE(m_output->tmrPOLL->isActive());
-    EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 300), Black); }, WaitMs))
-        << std::hex << pixelAt(400, 300);
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 440), Black); }, WaitMs))
+        << std::hex << pixelAt(400, 440);
 
     // The editor's refresh starts the panel again at the first city; 6 s later it shows the
     // second.
@@ -220,7 +220,7 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
         return pixelsNear(
             graphics.weatherBox.picWeatherBox->grab().toImage(), QRect(0, 0, 125, 20), White);
     };
-    const QRect city(20, 260, 125, 20);
+    const QRect city(20, 400, 125, 20);
     const int pune = cityInPanel();
     EXPECT_TRUE(waitFor([&] { return pixelsNear(city, White) == pune; }, WaitMs));
     EXPECT_TRUE(waitFor([&] { return graphics.weatherBox.lblCity->text() == "GOA"; }, 8000));
