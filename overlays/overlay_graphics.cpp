@@ -2,6 +2,7 @@
 
 #include "core/overlay_layers.h"
 #include "core/store.h"
+#include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playout/frmPlay.h"
@@ -159,6 +160,14 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
     platform::windows::addProvider(&window, &g->captions);
+    // The score, poll and weather boxes, as other windows reach them on the output window.
+    window.picCricketScore = g->scorePanels.picCricketScore;
+    window.shockcricketscore = g->scorePanels.shockcricketscore;
+    window.picDirectCricketScore = g->scorePanels.picDirectCricketScore;
+    window.shockDirectScores = g->scorePanels.shockDirectScores;
+    window.picPollswf = g->pollBox.picPollswf;
+    window.shockPoll = g->pollBox.shockPoll;
+    window.picWeatherBox = g->weatherBox.picWeatherBox;
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

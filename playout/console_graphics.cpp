@@ -27,14 +27,8 @@ void frmPlay::buildConsoleGraphics()
         widget->hide();
         return named(widget, QString::fromLatin1(name));
     };
-    // The score, poll and weather boxes are the on-air graphics'.
-    const auto made
-        = [this](const char *name) { return findChild<QWidget *>(QString::fromLatin1(name)); };
     picWaterMark = hidden(new QLabel, "picWaterMark");
-    picCricketScore = made("picCricketScore");
-    picPollswf = made("picPollswf");
     picBN = m_graphics->breakingNewsBox();
-    picWeatherBox = made("picWeatherBox");
     PicMovieName = hidden(new QLabel, "PicMovieName");
     for (int i = 0; i < 4; ++i) {
         picInfoLine[size_t(i)] = m_graphics->infoLinePicture(i);
@@ -44,10 +38,6 @@ void frmPlay::buildConsoleGraphics()
     }
     picFLCContainer = hidden(new QWidget, "picFLCContainer");
     picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
-    shockcricketscore = made("shockcricketscore");
-    shockPoll = made("shockPoll");
-    picDirectCricketScore = made("picDirectCricketScore");
-    shockDirectScores = made("shockDirectScores");
     const auto timer = [this](const char *name, int interval) {
         auto *t = named(new QTimer(this), QString::fromLatin1(name));
         t->setInterval(interval);
