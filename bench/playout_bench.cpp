@@ -14,7 +14,10 @@
 // each thread, --clip keeps the clip at PATH (made there when missing). The last line is the
 // no-layer case, medians over the rounds.
 #include "core/store.h"
+#include "core/weather_table.h"
 #include "overlays/overlay_graphics.h"
+#include "platform/flash_player.h"
+#include "platform/swf_writer.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
 #include "player/frame_renderer.h"
@@ -185,6 +188,27 @@ public:
             m_graphics->tmrFlashNews_START(index);
         m_graphics->ShowBreakingNews(1);
         m_graphics->captions.ShowCaption(QStringLiteral("Asha Rao"), QStringLiteral("Reporter"));
+        // The time box, the weather box and the poll box: each copied once a change, never a
+        // frame.
+        s.ShowTimeBox = 1;
+        s.CLOCKLEFT = 1700;
+        s.CLOCKTOP = 60;
+        s.WEATHERLEFT = 1700;
+        s.WEATHERTOP = 200;
+        s.WeatherAlpha = 255;
+        platform::SwfWriter clock(QSize(120, 50), 25);
+        clock.setBackground(QColor(200, 200, 0));
+        clock.showFrame();
+        m_root.writeFile("C:\\Data\\skins\\timebox\\timebox.swf", clock.bytes());
+        WeatherRows cities;
+        cities[0].City = QStringLiteral("PUNE");
+        cities[1].City = QStringLiteral("GOA");
+        writeWeatherRows(cities);
+        m_graphics->loadPanels(28);
+        m_graphics->ShowTimeBoxNow();
+        m_graphics->ShowWeatherData();
+        m_graphics->pollBox.shockPoll->Play();
+        m_graphics->pollBox.tmrPollswf->start();
     }
 
     // Pictures made so far: info-line pairs, bar pictures, window copies.

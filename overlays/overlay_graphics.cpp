@@ -2,6 +2,7 @@
 
 #include "core/overlay_layers.h"
 #include "core/store.h"
+#include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playout/frmPlay.h"
@@ -59,6 +60,13 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , router(*this)
     , m_playout(playout)
     , m_window(window)
+    , magicBars(window, playout.ports)
+    , timeBox(window, playout.ports)
+    , bannerCycle(window)
+    , pollBox(window)
+    , weatherBox(window, playout.ports)
+    , scorePanels(window)
+    , verticalAds(window)
 {
     for (const RefreshRow &row : refreshTable()) {
         QList<WindowCopy::Target> targets;
@@ -71,6 +79,13 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
     captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
     captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
+    // Magic bars, time box, poll, weather and score boxes.
+    magicBars.attach(refresh(QStringLiteral("tmrMagicBarSWF")));
+    timeBox.attach(refresh(QStringLiteral("tmrDeckLinkShockTime")));
+    pollBox.attach(refresh(QStringLiteral("tmrPollswf")));
+    weatherBox.attach(refresh(QStringLiteral("tmrWeather")));
+    scorePanels.attach(
+        refresh(QStringLiteral("tmrCricketScoreswf")), refresh(QStringLiteral("tmrDCricket")));
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -126,6 +141,18 @@ void OverlayGraphics::disableTimer(const QString &name)
         timer->stop();
 }
 
+// Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock: the
+// output window's load steps that set them up.
+void OverlayGraphics::loadPanels(int step)
+{
+    if (step == 18)
+        scorePanels.Form_Load();
+    else if (step == 28)
+        timeBox.Form_Load();
+    else if (step == 32)
+        verticalAds.Form_Load();
+}
+
 namespace {
 
 std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
@@ -133,6 +160,14 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
     platform::windows::addProvider(&window, &g->captions);
+    // The score, poll and weather boxes, as other windows reach them on the output window.
+    window.picCricketScore = g->scorePanels.picCricketScore;
+    window.shockcricketscore = g->scorePanels.shockcricketscore;
+    window.picDirectCricketScore = g->scorePanels.picDirectCricketScore;
+    window.shockDirectScores = g->scorePanels.shockDirectScores;
+    window.picPollswf = g->pollBox.picPollswf;
+    window.shockPoll = g->pollBox.shockPoll;
+    window.picWeatherBox = g->weatherBox.picWeatherBox;
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

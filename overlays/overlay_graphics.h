@@ -8,6 +8,14 @@
 #include "overlays/news_bars.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
+// Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
+#include "overlays/banner_cycle.h"
+#include "overlays/magic_bars.h"
+#include "overlays/poll_box.h"
+#include "overlays/score_panels.h"
+#include "overlays/time_box.h"
+#include "overlays/vertical_ads.h"
+#include "overlays/weather_box.h"
 
 #include <memory>
 #include <vector>
@@ -70,4 +78,31 @@ private:
     Playout &m_playout;
     QWidget &m_window;
     std::vector<std::unique_ptr<WindowCopy>> m_refresh;
+
+    // Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
+public:
+    OnAirMagicBars magicBars;
+    TimeBox timeBox;
+    BannerCycle bannerCycle;
+    PollBox pollBox;
+    WeatherBox weatherBox;
+    ScorePanels scorePanels;
+    VerticalAds verticalAds;
+    void setBannerCycleEnabled(bool enabled) override { bannerCycle.setEnabled(enabled); }
+    void resetBannerCycle() override { bannerCycle.reset(); }
+    bool weatherBoxVisible() const override { return weatherBox.visible(); }
+    void setPollCounts(int yes, int no) override { pollBox.setPollCounts(yes, no); }
+    void loadPanels(int step) override;
+
+public slots:
+    void showMagicBarsNow() override { magicBars.showMagicBarsNow(); }
+    void HideMagicBars() override { magicBars.HideMagicBars(); }
+    int MagicBarsAreShowing() const override { return magicBars.MagicBarsAreShowing; }
+    void ShowTimeBoxNow() override { timeBox.ShowTimeBoxNow(); }
+    void HideTimeBoxNow() override { timeBox.HideTimeBoxNow(); }
+    void ShowWeatherData() { weatherBox.ShowWeatherData(); }
+    void KeyForWeatherPressed() override { weatherBox.KeyForWeatherPressed(); }
+    void tmrWeather_Timer() { weatherBox.tmrWeather_Timer(); }
+    void tmrBannerAds_Timer() { bannerCycle.tmrBannerAds_Timer(); }
+    void tmrTBVertAds_Timer() { verticalAds.tmrTBVertAds_Timer(); }
 };

@@ -28,12 +28,8 @@ void frmPlay::buildConsoleGraphics()
         return named(widget, QString::fromLatin1(name));
     };
     picWaterMark = hidden(new QLabel, "picWaterMark");
-    picCricketScore = hidden(new QLabel, "picCricketScore");
-    picPollswf = hidden(new QLabel, "picPollswf");
     picBN = m_graphics->breakingNewsBox();
-    picWeatherBox = hidden(new QLabel, "picWeatherBox");
     PicMovieName = hidden(new QLabel, "PicMovieName");
-    m_graphics->weatherBox = picWeatherBox;
     for (int i = 0; i < 4; ++i) {
         picInfoLine[size_t(i)] = m_graphics->infoLinePicture(i);
         shockLogo[size_t(i)] = named(
@@ -42,33 +38,25 @@ void frmPlay::buildConsoleGraphics()
     }
     picFLCContainer = hidden(new QWidget, "picFLCContainer");
     picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
-    shockcricketscore
-        = named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore"));
-    shockPoll = named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll"));
-    picDirectCricketScore = hidden(new QLabel, "picDirectCricketScore");
-    picDirectCricketScore->setStyleSheet(QStringLiteral("background-color: black"));
-    shockDirectScores = named(
-        new platform::ShockwaveFlash(picDirectCricketScore), QStringLiteral("shockDirectScores"));
     const auto timer = [this](const char *name, int interval) {
         auto *t = named(new QTimer(this), QString::fromLatin1(name));
         t->setInterval(interval);
         return t;
     };
     // The window-copy refresh timers are the on-air graphics'; tmrDCricket copies the manual
-    // score bar. The score request's and the poll's work comes with their graphics.
+    // score bar.
     tmrDCricket = m_graphics->refreshTimer(QStringLiteral("tmrDCricket"));
-    m_graphics->setRefreshBox(QStringLiteral("tmrDCricket"), picDirectCricketScore);
     tmrWaterMarkFade = timer("tmrWaterMarkFade", 10);
     connect(tmrWaterMarkFade, &QTimer::timeout, this, &frmPlay::tmrWaterMarkFade_Timer);
     tmrCricketScoreswf = m_graphics->refreshTimer(QStringLiteral("tmrCricketScoreswf"));
-    tmrPOLL = timer("tmrPOLL", 60000);
+    tmrPOLL = timer("tmrPOLL", 15000);
+    connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
     tmrPollswf = m_graphics->refreshTimer(QStringLiteral("tmrPollswf"));
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
     m_poll = std::make_unique<PollResult>(
         Text1, [this](int yes, int no) { m_graphics->setPollCounts(yes, no); });
-    // The banner cycle and the signage player's watch; off until a session switches them on.
-    timer("tmrBannerAds", 1000);
+    // The signage player's watch; off until a session switches it on.
     timer("tmrRefreshScala", 100);
 }
 
@@ -111,6 +99,8 @@ void frmPlay::tmrPOLL_Timer()
 
 void frmPlay::sizeScorePanels()
 {
+    if (!picDirectCricketScore || !shockDirectScores)
+        return;
     const SettingsStore &s = store();
     // 106.875 at 1920 wide, to the nearest pixel.
     const int height = s.Resolution == 1920 ? 107 : s.Resolution == 1280 ? 100 : 57;

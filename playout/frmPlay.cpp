@@ -216,6 +216,7 @@ void frmPlay::Form_Load()
         if (!s.JOVAKID.isEmpty() && s.ShowPolls == 1)
             p.ports.working->cmdSMSPoll_Click();
     });
+    runLoadStep(18, [&] { m_graphics->loadPanels(18); });
     runLoadStep(19, [&] {
         p.ports.graphics->RefreshInfoLines();
         s.RtfScrollOnLayer = 1;
@@ -232,6 +233,9 @@ void frmPlay::Form_Load()
         ShowMsg(QStringLiteral("The Flash File ") + s.BarSkin
             + QStringLiteral(" is missing... Please copy it to the Skins folder"));
     });
+    // The time box: its movie, its texts and Timer4, its place and size.
+    runLoadStep(28, [&] { m_graphics->loadPanels(28); });
+    runLoadStep(32, [&] { m_graphics->loadPanels(32); });
     runLoadStep(32, [&] {
         setAutoFillBackground(true);
         QPalette black = palette();

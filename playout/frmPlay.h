@@ -98,8 +98,7 @@ public:
     QTimer *tmrForScrollStart;
     int FillerCount() const;
 
-    // The vertical banner of the video squeeze: picbanner, shockSWFBanner, tmrSWFVA and the time
-    // box picture PicShockwaveTimeBox.
+    // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA.
     VerticalBanner &banner() { return *m_banner; }
     bool BreakingNewsShowing() const;
     bool picWeatherBox_Visible() const;

@@ -3,7 +3,6 @@
 #include "core/dialogs.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
-#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "core/video_instruction_file.h"
@@ -145,24 +144,6 @@ void GraphicsStandIn::FlashOver()
         return;
     p.ports.Pexor1->Stop();
     p.loop.PlayTopVideo();
-}
-
-void GraphicsStandIn::ShowWeatherData()
-{
-    const std::optional<QList<WeatherRecord>> cities = readWeatherCities();
-    if (!cities) {
-        if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
-            auto *button = console->findChild<QAbstractButton *>(QStringLiteral("cmdWeatherBox"));
-            if (button)
-                button->setText(QStringLiteral("Start"));
-        }
-        PlaceholderWindow::showWindow(QStringLiteral("frmWeather"));
-        return;
-    }
-    weatherCities = *cities;
-    m_weather = true;
-    if (weatherBox)
-        weatherBox->setVisible(true);
 }
 
 void FillerListLink::showOrder(const QStringList &names, const QString &folder)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/weather_table.h"
 #include "playout/playout_ports.h"
 
 #include <QImage>
@@ -9,6 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 
 class Playout;
 
@@ -40,14 +40,9 @@ public slots:
     void LoadNShowChannelLogoz(int) override { }
     void HideChannelLogozForAds() override { }
     void ShowWaterMark(const QImage &) override { }
-    void showMagicBarsNow() override { m_magicBars = 1; }
-    void HideMagicBars() override { m_magicBars = 0; }
-    int MagicBarsAreShowing() const override { return m_magicBars; }
     void HideYouAreWatching() override { }
     void tmrForScrollStart_Timer() override;
     void StopScrollEngine() override { }
-    void setBannerCycleEnabled(bool) override { }
-    void resetBannerCycle() override { }
     void FillComingUpFromPlaylist() override;
     void FillComingUpFromSchedule(const QString &date) override;
     void startComingUpMovie(int width, int height) override;
@@ -55,15 +50,6 @@ public slots:
     void enableComingUpRefresh() override { }
     void FlashOver() override;
     void clearOverlayFlags() override { }
-    bool weatherBoxVisible() const override { return m_weather; }
-    void KeyForWeatherPressed() override
-    {
-        m_weather = !m_weather;
-        if (weatherBox)
-            weatherBox->setVisible(m_weather);
-    }
-    void ShowTimeBoxNow() override { }
-    void HideTimeBoxNow() override { }
     void SkipToNextAD() override { }
 
     // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
@@ -86,14 +72,13 @@ public slots:
     // The scroll advertisements' GIF graphic on the logo slots' fourth GIF player.
     virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
     virtual void stopScrollAdGif() { }
+    // The output window's load steps that set up the panels (score ticker, time box,
+    // vertical-ad clock), by the step's number.
+    virtual void loadPanels(int /*step*/) { }
 
-    // An empty table sets the console's weather button to "Start" and opens the weather editor;
-    // otherwise the cities are kept and the box marked on.
-    void ShowWeatherData();
     void LoadScala() override { scalaLoaded = true; }
     void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
     void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
-    void setPollCounts(int yes, int no) override { pollCounts = { yes, no }; }
     void OverlayLogo(int slot, const QString &file, int, int, int, int, int, int, int) override
     {
         if (slot >= 0 && slot < 4)
@@ -101,19 +86,13 @@ public slots:
     }
 
 public:
-    QList<WeatherRecord> weatherCities;
     bool scalaLoaded = false;
     QPoint scalaPlace;
     int adRecordAsked = 0;
-    QPoint pollCounts; // yes, no as last handed over
     std::array<QString, 4> overlayLogoFiles;
-    // The output window's picWeatherBox, shown while the weather box is on.
-    QPointer<QWidget> weatherBox;
 
 private:
     Playout &p;
-    int m_magicBars = 0;
-    bool m_weather = false;
     QStringList m_titles, m_times;
     QImage m_comingUp;
 };

@@ -25,8 +25,6 @@ VerticalBanner::VerticalBanner(QWidget &window, Pexor &player)
     shockSWFBanner->hide();
     tmrSWFVA = named(new QTimer(&window), QStringLiteral("tmrSWFVA"));
     tmrSWFVA->setInterval(100);
-    PicShockwaveTimeBox = named(new QWidget(&window), QStringLiteral("PicShockwaveTimeBox"));
-    PicShockwaveTimeBox->hide();
     connect(tmrSWFVA, &QTimer::timeout, this, &VerticalBanner::tmrSWFVA_Timer);
 }
 

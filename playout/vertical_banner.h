@@ -12,8 +12,7 @@ class ShockwaveFlash;
 
 // The output window's vertical banner: the banner picture picbanner (its background pure red,
 // the key colour, so an empty banner lets the video through), the Flash banner over it, the
-// refresh tmrSWFVA that copies the banner window into the banner layer while enabled, and the
-// time box picture.
+// refresh tmrSWFVA that copies the banner window into the banner layer while enabled.
 class VerticalBanner : public QObject {
     Q_OBJECT
 
@@ -23,7 +22,6 @@ public:
     QLabel *picbanner;
     platform::ShockwaveFlash *shockSWFBanner;
     QTimer *tmrSWFVA;
-    QWidget *PicShockwaveTimeBox;
 
     void tmrSWFVA_Timer();
 

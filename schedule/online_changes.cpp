@@ -303,6 +303,8 @@ void OnlineChanges::ShowHideCricketScores(int flag)
     const int scores = layerIndex(OverlayLayerTable::LayerScores);
     if (flag == 0) {
         callOutputPlayer("SetOverlayAlpha", { scores, 0 });
+        // A hidden ticker's copy would take the layer back from a manual panel opened later.
+        enableOutputTimer("tmrCricketScoreswf", false);
     } else if (flag == 1) {
         callControl(outputControl("shockcricketscore"), "Play");
         laySnapshot("picCricketScore", scores, s.SCORELEFT, s.SCORETOP, 65280, 255);

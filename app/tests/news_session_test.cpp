@@ -167,8 +167,8 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
     weather->Text1_LostFocus();
     weather->Command1->click();
     weather->Command3->click();
-    ASSERT_EQ(graphics.weatherCities.size(), 1);
-    EXPECT_EQ(graphics.weatherCities.first().City, "PUNE");
+    ASSERT_EQ(graphics.weatherBox.cities.size(), 1);
+    EXPECT_EQ(graphics.weatherBox.cities.first().city, "PUNE");
     EXPECT_TRUE(graphics.weatherBoxVisible());
 
     // An emptied table opens the editor and sets the console's weather button to Start.

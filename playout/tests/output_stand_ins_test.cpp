@@ -21,6 +21,16 @@ public:
     void LoadEmergencyLine(int) override { }
     void showEmergencyLine(int) override { }
     void stackEmergencyLines(bool, bool) override { }
+    // Magic bars, time box, banner cycle, weather box.
+    void showMagicBarsNow() override { }
+    void HideMagicBars() override { }
+    int MagicBarsAreShowing() const override { return 0; }
+    void ShowTimeBoxNow() override { }
+    void HideTimeBoxNow() override { }
+    void setBannerCycleEnabled(bool) override { }
+    void resetBannerCycle() override { }
+    bool weatherBoxVisible() const override { return false; }
+    void KeyForWeatherPressed() override { }
 };
 
 class GraphicsStandInTest : public PlayoutTest { };

@@ -303,8 +303,8 @@ TEST_F(ConsolePanelsTest, ScoreBarShowsAndHidesOnItsLayer)
     SessionConsole::of(*w).onlineChanges().cmdCricketScore_Click();
     EXPECT_EQ(w->CricketButtonPressed, 0);
     EXPECT_EQ(journal(), QStringList { "SetOverlayAlpha 32 0" });
-    // The hide leaves the score timers alone.
-    EXPECT_TRUE(out->timer("tmrCricketScoreswf")->isActive());
+    // The hidden ticker is no longer copied: a manual panel opened later keeps the layer.
+    EXPECT_FALSE(out->timer("tmrCricketScoreswf")->isActive());
     journal().clear();
     SessionConsole::of(*w).onlineChanges().ShowHideCricketScores(2);
     EXPECT_TRUE(journal().isEmpty());

@@ -1,0 +1,105 @@
+#include "overlays/poll_box.h"
+
+#include "overlays/window_copy.h"
+#include "platform/atomic_file.h"
+#include "platform/flash_player.h"
+#include "platform/named_widget.h"
+#include "platform/paths.h"
+#include "platform/swf_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 150;
+
+} // namespace
+
+PollBox::PollBox(QWidget &window)
+    : picPollswf(named(new QWidget(&window), QStringLiteral("picPollswf")))
+    , shockPoll(named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll")))
+{
+    picPollswf->setAutoFillBackground(true);
+    QPalette black = picPollswf->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    picPollswf->setPalette(black);
+    picPollswf->resize(kWidth, kHeight);
+    picPollswf->hide();
+    shockPoll->setWMode(QStringLiteral("Transparent"));
+    shockPoll->setGeometry(0, 0, kWidth, kHeight);
+    shockPoll->show();
+    // A movie that cannot be written leaves the box black: the switch still works.
+    if (ensureMovie())
+        shockPoll->setMovie(moviePath());
+}
+
+void PollBox::attach(WindowCopy *copy)
+{
+    tmrPollswf = copy;
+    copy->setBox(0, picPollswf);
+    connect(shockPoll, &platform::ShockwaveFlash::pictureChanged, copy, &WindowCopy::markChanged);
+}
+
+QString PollBox::moviePath()
+{
+    return platform::paths::join(
+        platform::paths::appPath(), QStringLiteral("BNSamples\\PollBox.swf"));
+}
+
+QByteArray PollBox::movie()
+{
+    platform::SwfWriter movie(QSize(kWidth, kHeight), 12);
+    movie.setBackground(QColor(20, 24, 90));
+    movie.defineFont(1, QStringLiteral("Arial"), true);
+    int depth = 1;
+    const auto field = [&](int id, QRect place, int size, const QColor &colour,
+                           const QString &variable, const QString &text = QString()) {
+        platform::SwfEditText f;
+        f.id = id;
+        f.bounds = QRect(QPoint(0, 0), place.size());
+        f.fontId = 1;
+        f.fontHeight = size;
+        f.color = colour;
+        f.align = platform::SwfEditText::Align::Center;
+        f.multiline = true;
+        f.wordWrap = true;
+        f.variable = variable;
+        f.hasText = !text.isEmpty();
+        f.initialText = text;
+        movie.defineEditText(f);
+        movie.place(depth++, id, place.topLeft());
+    };
+    const QColor white(Qt::white);
+    const QColor gold(255, 210, 60);
+    field(2, QRect(2, 2, 196, 34), 13, white, QStringLiteral("txtLine1"));
+    field(3, QRect(2, 38, 97, 52), 9, white, QStringLiteral("txtLine2"));
+    field(4, QRect(101, 38, 97, 52), 9, white, QStringLiteral("txtLine3"));
+    // The same no text again, kept off the stage.
+    field(5, QRect(0, 400, 97, 52), 9, white, QStringLiteral("txtLine4"));
+    field(6, QRect(0, 460, 97, 52), 9, white, QStringLiteral("txtLine5"));
+    field(7, QRect(2, 92, 97, 18), 12, gold, QString(), QStringLiteral("YES"));
+    field(8, QRect(101, 92, 97, 18), 12, gold, QString(), QStringLiteral("NO"));
+    field(9, QRect(2, 112, 97, 36), 24, white, QStringLiteral("polly"));
+    field(10, QRect(101, 112, 97, 36), 24, white, QStringLiteral("polln"));
+    movie.showFrame();
+    return movie.bytes();
+}
+
+bool PollBox::ensureMovie()
+{
+    const QString native = platform::paths::toNative(moviePath());
+    if (QFile::exists(native))
+        return true;
+    QDir().mkpath(QFileInfo(native).absolutePath());
+    return platform::writeFileAtomically(native, movie());
+}
+
+void PollBox::setPollCounts(int yes, int no)
+{
+    shockPoll->SetVariable(QStringLiteral("polly"), QString::number(yes));
+    shockPoll->SetVariable(QStringLiteral("polln"), QString::number(no));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+struct PlayoutPorts;
+class QWidget;
+class WindowCopy;
+namespace platform {
+class ShockwaveFlash;
+}
+
+// The poll box: our poll movie in picPollswf, switched on and off by the console's poll switch,
+// copied onto the poll layer while on; each poll result hands it the two counts.
+class PollBox : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PollBox(QWidget &window);
+
+    QWidget *picPollswf;
+    platform::ShockwaveFlash *shockPoll;
+    // tmrPollswf, the copy of the box onto the poll layer.
+    WindowCopy *tmrPollswf = nullptr;
+    void attach(WindowCopy *copy);
+
+    // The movie kept beside the built-in samples: 200 x 150, the question in "txtLine1", the
+    // yes and no instructions in "txtLine2" and "txtLine3" ("txtLine4" and "txtLine5" take the
+    // no text too, off the stage), the counts in "polly" and "polln".
+    static QString moviePath(); // a stored path
+    static QByteArray movie();
+    static bool ensureMovie();
+
+    void setPollCounts(int yes, int no);
+};

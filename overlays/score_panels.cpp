@@ -1,0 +1,103 @@
+#include "overlays/score_panels.h"
+
+#include "overlays/window_copy.h"
+#include "platform/atomic_file.h"
+#include "platform/flash_player.h"
+#include "platform/named_widget.h"
+#include "platform/paths.h"
+#include "platform/swf_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 64;
+
+} // namespace
+
+ScorePanels::ScorePanels(QWidget &window)
+    : picCricketScore(named(new QWidget(&window), QStringLiteral("picCricketScore")))
+    , shockcricketscore(
+          named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore")))
+    , picDirectCricketScore(named(new QWidget(&window), QStringLiteral("picDirectCricketScore")))
+    , shockDirectScores(named(
+          new platform::ShockwaveFlash(picDirectCricketScore), QStringLiteral("shockDirectScores")))
+{
+    picDirectCricketScore->setAutoFillBackground(true);
+    QPalette black = picDirectCricketScore->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    picDirectCricketScore->setPalette(black);
+    picDirectCricketScore->hide();
+    shockDirectScores->show();
+    picCricketScore->hide();
+    picCricketScore->resize(kWidth, kHeight);
+    shockcricketscore->setGeometry(0, 0, kWidth, kHeight);
+    shockcricketscore->show();
+    if (ensureMovie())
+        shockcricketscore->setMovie(moviePath());
+}
+
+void ScorePanels::attach(WindowCopy *ticker, WindowCopy *manual)
+{
+    tmrCricketScoreswf = ticker;
+    tmrDCricket = manual;
+    ticker->setBox(0, picCricketScore);
+    connect(shockcricketscore, &platform::ShockwaveFlash::pictureChanged, ticker,
+        &WindowCopy::markChanged);
+    manual->setBox(0, picDirectCricketScore);
+    connect(shockDirectScores, &platform::ShockwaveFlash::pictureChanged, manual,
+        &WindowCopy::markChanged);
+    // The manual panel was handed over after the ticker: the ticker's copy must not take the
+    // layer back.
+    connect(manual->timer(), &QTimer::timeout, ticker, &WindowCopy::stop);
+}
+
+QString ScorePanels::moviePath()
+{
+    return platform::paths::join(
+        platform::paths::appPath(), QStringLiteral("BNSamples\\CricketTicker.swf"));
+}
+
+QByteArray ScorePanels::movie()
+{
+    platform::SwfWriter movie(QSize(kWidth, kHeight), 12);
+    movie.setBackground(QColor(0, 255, 0));
+    movie.defineFont(1, QStringLiteral("Arial"), true);
+    const auto line = [&](int id, int depth, int top, const QString &variable) {
+        platform::SwfEditText f;
+        f.id = id;
+        f.bounds = QRect(0, 0, kWidth - 8, 26);
+        f.fontId = 1;
+        f.fontHeight = 18;
+        f.color = QColor(16, 24, 72);
+        f.border = true;
+        f.align = platform::SwfEditText::Align::Center;
+        f.variable = variable;
+        movie.defineEditText(f);
+        movie.place(depth, id, QPoint(4, top));
+    };
+    line(2, 1, 4, QStringLiteral("txtLine1"));
+    line(3, 2, 34, QStringLiteral("txtLine2"));
+    movie.showFrame();
+    return movie.bytes();
+}
+
+bool ScorePanels::ensureMovie()
+{
+    const QString native = platform::paths::toNative(moviePath());
+    if (QFile::exists(native))
+        return true;
+    QDir().mkpath(QFileInfo(native).absolutePath());
+    return platform::writeFileAtomically(native, movie());
+}
+
+void ScorePanels::Form_Load()
+{
+    shockcricketscore->SetVariable(QStringLiteral("txtLine1"), QStringLiteral("CRICKET"));
+    shockcricketscore->SetVariable(QStringLiteral("txtLine2"), QStringLiteral("SCORE"));
+}

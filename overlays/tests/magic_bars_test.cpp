@@ -1,0 +1,152 @@
+#include "overlays_fixture.h"
+
+#include "platform/flash_player.h"
+#include "platform/swf_writer.h"
+
+using namespace overlays_testing;
+
+namespace {
+
+// A skin on the bands' black: a white box over its left half, or over its right half.
+QByteArray skin(bool left)
+{
+    platform::SwfWriter movie(QSize(400, 100), 25);
+    movie.setBackground(Qt::darkGray);
+    platform::SwfEditText box;
+    box.id = 1;
+    box.bounds = QRect(0, 0, 200, 100);
+    box.border = true;
+    movie.defineEditText(box);
+    movie.place(1, 1, QPoint(left ? 0 : 200, 0));
+    movie.showFrame();
+    movie.showFrame();
+    return movie.bytes();
+}
+
+} // namespace
+
+class MagicBarsTest : public OverlayTest {
+protected:
+    MagicBarsTest()
+    {
+        root.writeFile("C:\\Data\\skins\\starsu.swf", skin(true));
+        root.writeFile("C:\\Data\\skins\\starsd.swf", skin(false));
+    }
+    OnAirMagicBars &bars() { return graphics().magicBars; }
+    int copies(int layer) const
+    {
+        return int(
+            callsMatching(QStringLiteral("Pexor1.UpdateBitmapOverlayFromWindow %1 ").arg(layer))
+                .size());
+    }
+};
+
+TEST_F(MagicBarsTest, BandsAreAQuarterOfTheWidthHighAtTheirTwoTops)
+{
+    struct Case {
+        double frameWidth, frameHeight, top1, top2;
+        QSize band;
+        int y1, y2;
+    };
+    const Case cases[] = {
+        { 720, 576, 100, 100, { 720, 180 }, 427, 329 },
+        { 1920, 1080, 50, 87.5, { 1920, 480 }, 213, 540 },
+        { 1280, 720, 0, 175, { 1280, 320 }, 0, 720 },
+        // Halves go to the even neighbour: 341.5, 0.5 and 1.5.
+        { 1366, 350, 0, 0.25, { 1366, 342 }, 0, 0 },
+        { 1362, 350, 0, 0.75, { 1362, 340 }, 0, 2 },
+    };
+    for (const Case &c : cases) {
+        SettingsStore &s = store();
+        s.FrameWidth = c.frameWidth;
+        s.FrameHeight = c.frameHeight;
+        s.MagicBar1Top = c.top1;
+        s.MagicBar2Top = c.top2;
+        graphics().showMagicBarsNow();
+        const auto &first = Pexor1.laid.at(12);
+        const auto &second = Pexor1.laid.at(13);
+        EXPECT_EQ(first.picture.size(), c.band) << c.frameWidth;
+        EXPECT_EQ(second.picture.size(), c.band) << c.frameWidth;
+        EXPECT_EQ(QPoint(first.x, first.y), QPoint(0, c.y1)) << c.frameWidth;
+        EXPECT_EQ(QPoint(second.x, second.y), QPoint(0, c.y2)) << c.frameWidth;
+        for (const auto *laid : { &first, &second }) {
+            EXPECT_EQ(laid->key, -1);
+            EXPECT_EQ(laid->alpha, 255);
+        }
+        // Each band shows its own skin over black.
+        const QPoint left(c.band.width() / 4, c.band.height() / 2);
+        const QPoint right(c.band.width() * 3 / 4, c.band.height() / 2);
+        EXPECT_EQ(first.picture.pixelColor(left), QColor(Qt::white)) << c.frameWidth;
+        EXPECT_EQ(first.picture.pixelColor(right), QColor(Qt::black)) << c.frameWidth;
+        EXPECT_EQ(second.picture.pixelColor(left), QColor(Qt::black)) << c.frameWidth;
+        EXPECT_EQ(second.picture.pixelColor(right), QColor(Qt::white)) << c.frameWidth;
+        EXPECT_EQ(graphics().MagicBarsAreShowing(), 1);
+        EXPECT_TRUE(bars().tmrMagicBarSWF->isActive());
+    }
+}
+
+TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
+{
+    struct Case {
+        const char *name;
+        QByteArray up, down; // empty: no file
+        bool laidUp, laidDown;
+    };
+    const Case cases[] = {
+        { "both", skin(true), skin(false), true, true },
+        { "first missing", {}, skin(false), false, true },
+        { "second unreadable", skin(true), "not a movie at all", true, false },
+        { "none", {}, {}, false, false },
+    };
+    for (const Case &c : cases) {
+        QFile::remove(root.native("C:\\Data\\skins\\starsu.swf"));
+        QFile::remove(root.native("C:\\Data\\skins\\starsd.swf"));
+        if (!c.up.isEmpty())
+            root.writeFile("C:\\Data\\skins\\starsu.swf", c.up);
+        if (!c.down.isEmpty())
+            root.writeFile("C:\\Data\\skins\\starsd.swf", c.down);
+        calls.clear();
+        graphics().showMagicBarsNow();
+        EXPECT_EQ(!Pexor1.laid.at(12).picture.isNull(), c.laidUp) << c.name;
+        EXPECT_EQ(!Pexor1.laid.at(13).picture.isNull(), c.laidDown) << c.name;
+        EXPECT_EQ(graphics().MagicBarsAreShowing(), 1) << c.name;
+        // Only a laid band is copied when its movie changes.
+        bars().tmrMagicBarSWF->markChanged();
+        bars().tmrMagicBarSWF->tick();
+        EXPECT_EQ(copies(12), c.laidUp ? 1 : 0) << c.name;
+        EXPECT_EQ(copies(13), c.laidDown ? 1 : 0) << c.name;
+    }
+    EXPECT_TRUE(messages.all().isEmpty());
+}
+
+TEST_F(MagicBarsTest, ShownTwiceRestartsBothMoviesAndCopiesOnlyOnChange)
+{
+    graphics().showMagicBarsNow();
+    bars().tmrMagicBarSWF->tick();
+    bars().shockMagicU->tick();
+    EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 2);
+    // A frame that only counts is no change: the layers are not copied again.
+    bars().tmrMagicBarSWF->tick();
+    const int before = copies(12);
+    bars().tmrMagicBarSWF->tick();
+    EXPECT_EQ(copies(12), before);
+
+    graphics().showMagicBarsNow();
+    EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 1);
+    EXPECT_EQ(bars().shockMagicD->CurrentFrame(), 1);
+    EXPECT_TRUE(bars().shockMagicU->Playing());
+    EXPECT_TRUE(bars().shockMagicD->Playing());
+    EXPECT_EQ(callsMatching("Pexor1.SetBitmapOverlay 12 ").size(), 2);
+}
+
+TEST_F(MagicBarsTest, HidingTakesBothBandsOffAndStopsTheirCopy)
+{
+    graphics().showMagicBarsNow();
+    graphics().HideMagicBars();
+    EXPECT_EQ(graphics().MagicBarsAreShowing(), 0);
+    EXPECT_FALSE(bars().tmrMagicBarSWF->isActive());
+    for (int layer : { 12, 13 }) {
+        EXPECT_EQ(Pexor1.laid.at(layer).alpha, 0);
+        EXPECT_EQ(Pexor1.laid.at(layer).key, -1);
+    }
+}

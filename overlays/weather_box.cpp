@@ -1,0 +1,149 @@
+#include "overlays/weather_box.h"
+
+#include "core/overlay_layers.h"
+#include "core/placeholder_window.h"
+#include "core/store.h"
+#include "core/weather_table.h"
+#include "overlays/window_copy.h"
+#include "platform/named_widget.h"
+#include "platform/windows.h"
+#include "playout/playout_ports.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kWidth = 125;
+constexpr int kHeight = 75;
+
+QLabel *label(QWidget *panel, const char *name, QRect place, int pixels, Qt::Alignment align)
+{
+    auto *l = named(new QLabel(panel), QString::fromLatin1(name));
+    l->setGeometry(place);
+    l->setAlignment(align);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    l->setFont(font);
+    QPalette white = l->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(white);
+    return l;
+}
+
+} // namespace
+
+WeatherBox::WeatherBox(QWidget &window, const PlayoutPorts &ports)
+    : picWeatherBox(named(new QWidget(&window), QStringLiteral("picWeatherBox")))
+    , m_window(window)
+    , m_ports(ports)
+{
+    picWeatherBox->resize(kWidth, kHeight);
+    picWeatherBox->setAutoFillBackground(true);
+    QPalette navy = picWeatherBox->palette();
+    navy.setColor(QPalette::Window, QColor(0, 0, 96));
+    picWeatherBox->setPalette(navy);
+    picWeatherBox->hide();
+    lblCity = label(picWeatherBox, "lblCity", QRect(2, 1, kWidth - 4, 20), 14, Qt::AlignCenter);
+    imgWeatherIcon = named(new QLabel(picWeatherBox), QStringLiteral("imgWeatherIcon"));
+    imgWeatherIcon->setGeometry(4, 22, 50, 50);
+    lblMinMax = label(picWeatherBox, "lblMinMax", QRect(58, 24, 64, 18), 13, Qt::AlignCenter);
+    lbltemp = label(picWeatherBox, "lbltemp", QRect(58, 44, 64, 28), 20, Qt::AlignCenter);
+    for (int i = 0; i < int(picIcon.size()); ++i) {
+        picIcon[size_t(i)] = named(new QLabel(&window), QStringLiteral("picIcon(%1)").arg(i));
+        picIcon[size_t(i)]->setPixmap(QPixmap::fromImage(WeatherCondition::picture(i)));
+        picIcon[size_t(i)]->hide();
+    }
+}
+
+void WeatherBox::attach(WindowCopy *copy)
+{
+    tmrWeather = copy;
+    copy->setBox(0, picWeatherBox);
+    // The copy's own tick comes first and finds nothing changed; the step then copies.
+    connect(copy->timer(), &QTimer::timeout, this, &WeatherBox::tmrWeather_Timer);
+}
+
+bool WeatherBox::visible() const
+{
+    return picWeatherBox->isVisibleTo(&m_window);
+}
+
+void WeatherBox::setConsoleCaption(const QString &caption)
+{
+    if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
+        if (auto *button = console->findChild<QAbstractButton *>(QStringLiteral("cmdWeatherBox")))
+            button->setText(caption);
+    }
+}
+
+void WeatherBox::ShowWeatherData()
+{
+    const SettingsStore &s = store();
+    const std::optional<QList<WeatherRecord>> table = readWeatherCities();
+    // A table without a city is as empty as one without records: nothing to put on air.
+    if (!table || table->isEmpty()) {
+        setConsoleCaption(QStringLiteral("Start"));
+        PlaceholderWindow::showWindow(QStringLiteral("frmWeather"));
+        return;
+    }
+    cities.clear();
+    for (const WeatherRecord &r : *table)
+        cities.append({ r.City, r.Min, r.Max, r.Icon });
+    WeatherCityCount = int(cities.size()) + 1;
+    lblMinMax->setText(QStringLiteral("MAX"));
+    if (tmrWeather)
+        tmrWeather->start();
+    WeatherIndex = 1;
+    step();
+    m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerWeather),
+        picWeatherBox->grab().toImage(), s.WEATHERLEFT, s.WEATHERTOP, -1, s.WeatherAlpha, 0, 0);
+}
+
+void WeatherBox::tmrWeather_Timer()
+{
+    if (!step() || !tmrWeather)
+        return;
+    tmrWeather->markChanged();
+    tmrWeather->tick();
+}
+
+bool WeatherBox::step()
+{
+    if (cities.isEmpty())
+        return false;
+    if (WeatherIndex < 1 || WeatherIndex > cities.size())
+        WeatherIndex = 1;
+    const City &c = cities[WeatherIndex - 1];
+    lblCity->setText(c.city);
+    imgWeatherIcon->setPixmap(picIcon[size_t(WeatherCondition::iconIndex(c.icon))]->pixmap());
+    if (lblMinMax->text() != QLatin1String("MAX")) {
+        lblMinMax->setText(QStringLiteral("MAX"));
+        lbltemp->setText(c.max);
+        ++WeatherIndex;
+        if (WeatherIndex >= WeatherCityCount)
+            WeatherIndex = 1;
+    } else {
+        lblMinMax->setText(QStringLiteral("MIN"));
+        lbltemp->setText(c.min);
+    }
+    picWeatherBox->setVisible(true);
+    return true;
+}
+
+void WeatherBox::KeyForWeatherPressed()
+{
+    if (visible()) {
+        setConsoleCaption(QStringLiteral("Start"));
+        picWeatherBox->hide();
+        if (tmrWeather)
+            tmrWeather->stop();
+        m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerWeather), 0);
+        return;
+    }
+    setConsoleCaption(QStringLiteral("Stop"));
+    ShowWeatherData();
+}

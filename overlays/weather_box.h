@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+
+struct PlayoutPorts;
+class QLabel;
+class QWidget;
+class WindowCopy;
+
+// The weather box: one city of the weather table at a time in picWeatherBox, its minimum for 3
+// seconds, then its maximum, then the next city; tmrWeather steps it and copies the panel onto
+// the weather layer once a step.
+class WeatherBox : public QObject {
+    Q_OBJECT
+
+public:
+    WeatherBox(QWidget &window, const PlayoutPorts &ports);
+
+    QWidget *picWeatherBox;
+    QLabel *lblCity;
+    QLabel *lbltemp;
+    QLabel *lblMinMax;
+    QLabel *imgWeatherIcon;
+    std::array<QLabel *, 36> picIcon {};
+    // tmrWeather, which steps the panel and copies it.
+    WindowCopy *tmrWeather = nullptr;
+    void attach(WindowCopy *copy);
+
+    struct City {
+        QString city, min, max, icon;
+    };
+    // Entries 1 to WeatherCityCount - 1 at indexes 0 up.
+    QVector<City> cities;
+    int WeatherCityCount = 1;
+    int WeatherIndex = 1;
+
+    bool visible() const;
+    void ShowWeatherData();
+    void tmrWeather_Timer();
+    void KeyForWeatherPressed();
+
+private:
+    // One step of the rotation; false while no city is loaded.
+    bool step();
+    void setConsoleCaption(const QString &caption);
+
+    QWidget &m_window;
+    const PlayoutPorts &m_ports;
+};
