@@ -57,6 +57,9 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , breakingNews(window, playout.ports)
     , captions(window, playout.ports)
     , router(*this)
+    , watermark(window, playout.ports)
+    , logos(window, playout.ports, playout.state, watermark)
+    , instructions(window, playout.state, logos)
     , m_playout(playout)
     , m_window(window)
 {
@@ -71,6 +74,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
     captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
     captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
+    // Logo slots: the Flash boxes' copies; an item's file hides the scrolls as the engine does.
+    for (int k = 0; k < 4; ++k)
+        logos.setRefresh(k, refresh(QStringLiteral("tmrLogoswf(%1)").arg(k)));
+    instructions.hideScrolls = [this] { HideScrollsOnly(); };
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -133,6 +140,8 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
     platform::windows::addProvider(&window, &g->captions);
+    platform::windows::addProvider(&window, &g->watermark);
+    platform::windows::addProvider(&window, &g->logos);
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

@@ -26,20 +26,12 @@ public:
     QTimer comingUpMovie;
     static constexpr int kComingUpMilliseconds = 15000;
 
-    // The logo pictures come with the on-air graphics; here the slots are marked, the logo
-    // timers stopped and the scrolls hidden as the file says.
-    void ApplyInstructionFile(const QString &path) override;
-
     // Also the output window's procedures by name: the stand-in is one of its providers.
 public slots:
     void HideMovieNameContinuous() override { }
     void ShowMovieNameContinuous() override { }
     void HideScrollsOnly() override;
     void ShowScrollsOnly() override;
-    void EnableLogos() override { }
-    void LoadNShowChannelLogoz(int) override { }
-    void HideChannelLogozForAds() override { }
-    void ShowWaterMark(const QImage &) override { }
     void showMagicBarsNow() override { m_magicBars = 1; }
     void HideMagicBars() override { m_magicBars = 0; }
     int MagicBarsAreShowing() const override { return m_magicBars; }
@@ -54,7 +46,6 @@ public slots:
     QImage comingUpPicture() override { return m_comingUp; }
     void enableComingUpRefresh() override { }
     void FlashOver() override;
-    void clearOverlayFlags() override { }
     bool weatherBoxVisible() const override { return m_weather; }
     void KeyForWeatherPressed() override
     {
@@ -83,7 +74,8 @@ public slots:
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
     virtual void hideFlcStrip() { }
-    // The scroll advertisements' GIF graphic on the logo slots' fourth GIF player.
+    // The scroll advertisements' GIF graphic on the fifth GIF control: a stored path (a bare name
+    // lies in the images folder), the graphic's top offset and alpha.
     virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
     virtual void stopScrollAdGif() { }
 
@@ -94,11 +86,6 @@ public slots:
     void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
     void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
     void setPollCounts(int yes, int no) override { pollCounts = { yes, no }; }
-    void OverlayLogo(int slot, const QString &file, int, int, int, int, int, int, int) override
-    {
-        if (slot >= 0 && slot < 4)
-            overlayLogoFiles[size_t(slot)] = file;
-    }
 
 public:
     QList<WeatherRecord> weatherCities;
@@ -106,7 +93,6 @@ public:
     QPoint scalaPlace;
     int adRecordAsked = 0;
     QPoint pollCounts; // yes, no as last handed over
-    std::array<QString, 4> overlayLogoFiles;
     // The output window's picWeatherBox, shown while the weather box is on.
     QPointer<QWidget> weatherBox;
 
