@@ -63,12 +63,7 @@ public:
     // timers.
     void setRefresh(int k, WindowCopy *copy);
 
-    void OverlayLogo(int k, const QString &file, int myleft, int mytop, int MYHEIGHT, int MYWIDTH,
-        int mytype, int smooth, int alphaLevel);
     void LoadNShowChannelLogoz(int n); // 1 to 4
-    void EnableLogos();
-    void HideChannelLogozForAds();
-    void SetIniLogoNames();
     // The window's unload: slots count as never loaded, rotations as never started.
     void clearFlags();
     // A file an instruction names goes on its slot: a Flash movie or a GIF is loaded into the
@@ -90,6 +85,11 @@ public:
 
     // Also the output window's procedures by name: this part is one of its providers.
 public slots:
+    void OverlayLogo(int k, const QString &file, int myleft, int mytop, int MYHEIGHT, int MYWIDTH,
+        int mytype, int smooth, int alphaLevel);
+    void EnableLogos();
+    void HideChannelLogozForAds();
+    void SetIniLogoNames();
     void JustShowChannelLogoz1() { JustShowChannelLogoz(1); }
     void JustShowChannelLogoz2() { JustShowChannelLogoz(2); }
     void JustShowChannelLogoz3() { JustShowChannelLogoz(3); }

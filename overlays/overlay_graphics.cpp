@@ -142,6 +142,8 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     platform::windows::addProvider(&window, &g->captions);
     platform::windows::addProvider(&window, &g->watermark);
     platform::windows::addProvider(&window, &g->logos);
+    for (int k = 0; k < 4; ++k)
+        window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

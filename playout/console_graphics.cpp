@@ -33,8 +33,6 @@ void frmPlay::buildConsoleGraphics()
     m_graphics->weatherBox = picWeatherBox;
     for (int i = 0; i < 4; ++i) {
         picInfoLine[size_t(i)] = m_graphics->infoLinePicture(i);
-        shockLogo[size_t(i)]
-            = findChild<platform::ShockwaveFlash *>(QStringLiteral("shockLogo(%1)").arg(i));
     }
     picFLCContainer = hidden(new QWidget, "picFLCContainer");
     picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
