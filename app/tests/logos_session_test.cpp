@@ -118,8 +118,8 @@ protected:
         resetStore();
         frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
         platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini",
-            "[General]\r\nVideoPath1=C:\\Clips\r\nAdPath=C:\\Ads\r\n");
+        root.writeFile(
+            "C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\nAdPath=C:\\Ads\r\n");
         root.writeFile("C:\\Keldra3\\keldra.ini",
             "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
         writeLogos();
