@@ -58,6 +58,9 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , breakingNews(window, playout.ports)
     , captions(window, playout.ports)
     , router(*this)
+    , watermark(window, playout.ports)
+    , logos(window, playout.ports, playout.state, watermark)
+    , instructions(window, playout.state, logos)
     , m_playout(playout)
     , m_window(window)
     , magicBars(window, playout.ports)
@@ -86,6 +89,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     weatherBox.attach(refresh(QStringLiteral("tmrWeather")));
     scorePanels.attach(
         refresh(QStringLiteral("tmrCricketScoreswf")), refresh(QStringLiteral("tmrDCricket")));
+    // Logo slots: the Flash boxes' copies; an item's file hides the scrolls as the engine does.
+    for (int k = 0; k < 4; ++k)
+        logos.setRefresh(k, refresh(QStringLiteral("tmrLogoswf(%1)").arg(k)));
+    instructions.hideScrolls = [this] { HideScrollsOnly(); };
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -168,6 +175,10 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     window.picPollswf = g->pollBox.picPollswf;
     window.shockPoll = g->pollBox.shockPoll;
     window.picWeatherBox = g->weatherBox.picWeatherBox;
+    platform::windows::addProvider(&window, &g->watermark);
+    platform::windows::addProvider(&window, &g->logos);
+    for (int k = 0; k < 4; ++k)
+        window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

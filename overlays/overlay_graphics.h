@@ -4,8 +4,11 @@
 #include "overlays/captions.h"
 #include "overlays/emergency_lines.h"
 #include "overlays/info_lines.h"
+#include "overlays/item_instructions.h"
 #include "overlays/layer_router.h"
+#include "overlays/logo_slots.h"
 #include "overlays/news_bars.h"
+#include "overlays/watermark.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
 // Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
@@ -39,6 +42,31 @@ public:
     BreakingNews breakingNews;
     Captions captions;
     LayerRouter router;
+
+    // Logo slots, watermark and the items' own instructions.
+    Watermark watermark;
+    LogoSlots logos;
+    ItemInstructions instructions;
+    void ApplyInstructionFile(const QString &path) override
+    {
+        instructions.ApplyItemInstructions(path);
+    }
+    void EnableLogos() override { logos.EnableLogos(); }
+    void LoadNShowChannelLogoz(int slot) override { logos.LoadNShowChannelLogoz(slot); }
+    void HideChannelLogozForAds() override { logos.HideChannelLogozForAds(); }
+    void ShowWaterMark(const QImage &picture) override { watermark.showPicture(picture); }
+    void OverlayLogo(int slot, const QString &file, int left, int top, int height, int width,
+        int kind, int smooth, int alpha) override
+    {
+        logos.OverlayLogo(slot, file, left, top, height, width, kind, smooth, alpha);
+    }
+    void SetIniLogoNames() override { logos.SetIniLogoNames(); }
+    void clearOverlayFlags() override { logos.clearFlags(); }
+    void startScrollAdGif(const QString &file, int topOffset, int alpha) override
+    {
+        logos.startScrollAdGif(file, topOffset, alpha);
+    }
+    void stopScrollAdGif() override { logos.stopScrollAdGif(); }
 
     // The refresh timers by name; nullptr for a name that is none.
     WindowCopy *refresh(const QString &timerName) const;

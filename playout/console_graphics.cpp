@@ -5,9 +5,7 @@
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
-#include "platform/handles.h"
 #include "platform/named_widget.h"
-#include "platform/paths.h"
 #include "player/Pexor.h"
 #include "playout/output_stand_ins.h"
 #include "playout/poll_result.h"
@@ -27,14 +25,10 @@ void frmPlay::buildConsoleGraphics()
         widget->hide();
         return named(widget, QString::fromLatin1(name));
     };
-    picWaterMark = hidden(new QLabel, "picWaterMark");
     picBN = m_graphics->breakingNewsBox();
     PicMovieName = hidden(new QLabel, "PicMovieName");
     for (int i = 0; i < 4; ++i) {
         picInfoLine[size_t(i)] = m_graphics->infoLinePicture(i);
-        shockLogo[size_t(i)] = named(
-            new platform::ShockwaveFlash(this), QStringLiteral("shockLogo(%1)").arg(i));
-        shockLogo[size_t(i)]->hide();
     }
     picFLCContainer = hidden(new QWidget, "picFLCContainer");
     picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
@@ -46,8 +40,6 @@ void frmPlay::buildConsoleGraphics()
     // The window-copy refresh timers are the on-air graphics'; tmrDCricket copies the manual
     // score bar.
     tmrDCricket = m_graphics->refreshTimer(QStringLiteral("tmrDCricket"));
-    tmrWaterMarkFade = timer("tmrWaterMarkFade", 10);
-    connect(tmrWaterMarkFade, &QTimer::timeout, this, &frmPlay::tmrWaterMarkFade_Timer);
     tmrCricketScoreswf = m_graphics->refreshTimer(QStringLiteral("tmrCricketScoreswf"));
     tmrPOLL = timer("tmrPOLL", 15000);
     connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
@@ -111,51 +103,4 @@ void frmPlay::sizeScorePanels()
     shockDirectScores->setGeometry(QRect(QPoint(0, 0), movie));
     static_cast<platform::ShockwaveFlash *>(shockDirectScores)
         ->setMovieData(score_bar::movie(movie), QStringLiteral("directscores.swf"));
-}
-
-namespace {
-
-void layWaterMark(Pexor *player, QWidget *picWaterMark, int alpha)
-{
-    const auto *box = qobject_cast<QLabel *>(picWaterMark);
-    const QImage picture = box ? box->pixmap().toImage() : QImage();
-    if (picture.isNull())
-        return;
-    const SettingsStore &s = store();
-    const uint32_t handle = platform::handles::addBitmap(picture);
-    player->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerWatermark), int(handle),
-        s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, alpha, 0, 0);
-    platform::handles::releaseBitmap(handle);
-}
-
-} // namespace
-
-void frmPlay::ShowWaterMark()
-{
-    const SettingsStore &s = store();
-    if (s.ShowLogo5 == 0)
-        return;
-    tmrWaterMarkFade->stop();
-    const QString file = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
-    if (!s.LogoName5.isEmpty() && platform::paths::isFile(file)) {
-        if (auto *box = qobject_cast<QLabel *>(picWaterMark)) {
-            box->setPixmap(QPixmap::fromImage(QImage(platform::paths::toNative(file))));
-            // Grabs of the box (the console's logo refresh) take the picture's size.
-            box->resize(box->pixmap().size());
-        }
-    }
-    layWaterMark(Pexor1, picWaterMark, s.WMARKTRANS);
-}
-
-void frmPlay::HideWaterMark()
-{
-    m_waterMarkAlpha = store().WMARKTRANS;
-    tmrWaterMarkFade->start();
-}
-
-void frmPlay::tmrWaterMarkFade_Timer()
-{
-    layWaterMark(Pexor1, picWaterMark, std::max(0, m_waterMarkAlpha));
-    if (--m_waterMarkAlpha < 0)
-        tmrWaterMarkFade->stop();
 }

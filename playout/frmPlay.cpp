@@ -222,6 +222,8 @@ void frmPlay::Form_Load()
         s.RtfScrollOnLayer = 1;
     });
     runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
+    // The logo folders are read when the on-air graphics are made; the slots' next files here.
+    runLoadStep(21, [&] { SetIniLogoNames(); });
     runLoadStep(23, [&] { p.ports.graphics->HideYouAreWatching(); });
     runLoadStep(26, [&] { SetMoviePositionS(); });
     runLoadStep(27, [&] {

@@ -119,7 +119,6 @@ public:
     QWidget *picBN = nullptr;
     QWidget *picWeatherBox = nullptr;
     QWidget *PicMovieName = nullptr;
-    QWidget *picWaterMark = nullptr;
     QWidget *picCricketScore = nullptr;
     QWidget *picPollswf = nullptr;
     QWidget *shockcricketscore = nullptr;
@@ -135,8 +134,6 @@ public:
     // tmrDCricket copies onto the score layer.
     QWidget *picDirectCricketScore = nullptr;
     QWidget *shockDirectScores = nullptr;
-    // The watermark's fade-out, one alpha step a tick.
-    QTimer *tmrWaterMarkFade = nullptr;
     // The FLC advertisement strip, a window above the player at the scroll position; the
     // settings window moves it when the scroll top changes.
     QWidget *picFLCContainer = nullptr;
@@ -205,9 +202,6 @@ public slots:
     void LoadNShowChannelLogoz3();
     void LoadNShowChannelLogoz4();
     void tmrPOLL_Timer();
-    // The watermark on its layer from the saved logo settings; its fade-out.
-    void ShowWaterMark();
-    void HideWaterMark();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -218,7 +212,6 @@ private:
     void runLoadStep(int step, const std::function<void()> &action);
     void buildConsoleGraphics();
     void sizeScorePanels();
-    void tmrWaterMarkFade_Timer();
 
     std::unique_ptr<PexorPlayer> m_output;
     std::unique_ptr<PexorPlayer> m_music;
@@ -235,5 +228,4 @@ private:
     std::unique_ptr<OverlayVisibility> m_overlays;
     std::unique_ptr<OperatorKeys> m_keys;
     bool m_unloaded = false;
-    int m_waterMarkAlpha = 0;
 };

@@ -5,7 +5,6 @@
 #include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
-#include "core/video_instruction_file.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -13,7 +12,6 @@
 #include "playout/playout.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 
@@ -33,23 +31,6 @@ void GraphicsStandIn::HideScrollsOnly()
 void GraphicsStandIn::ShowScrollsOnly()
 {
     store().ScrollState = 1;
-}
-
-void GraphicsStandIn::ApplyInstructionFile(const QString &path)
-{
-    const InstructionPlan plan = planInstructions(VideoInstructions::read(path), store().DataFolder);
-    if (!plan.apply)
-        return;
-    for (int slot = 1; slot <= 4; ++slot) {
-        p.state.LogoChangedByItem[size_t(slot)] = 1;
-        disableTimer(QStringLiteral("tmrChannelLogo%1").arg(slot));
-    }
-    if (plan.hideScrolls) {
-        HideScrollsOnly();
-        p.state.ScrollsHiddenByItem = 1;
-    }
-    if (plan.deleteFile)
-        QFile::remove(platform::paths::toNative(path));
 }
 
 void GraphicsStandIn::tmrForScrollStart_Timer()

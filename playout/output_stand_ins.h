@@ -26,20 +26,12 @@ public:
     QTimer comingUpMovie;
     static constexpr int kComingUpMilliseconds = 15000;
 
-    // The logo pictures come with the on-air graphics; here the slots are marked, the logo
-    // timers stopped and the scrolls hidden as the file says.
-    void ApplyInstructionFile(const QString &path) override;
-
     // Also the output window's procedures by name: the stand-in is one of its providers.
 public slots:
     void HideMovieNameContinuous() override { }
     void ShowMovieNameContinuous() override { }
     void HideScrollsOnly() override;
     void ShowScrollsOnly() override;
-    void EnableLogos() override { }
-    void LoadNShowChannelLogoz(int) override { }
-    void HideChannelLogozForAds() override { }
-    void ShowWaterMark(const QImage &) override { }
     void HideYouAreWatching() override { }
     void tmrForScrollStart_Timer() override;
     void StopScrollEngine() override { }
@@ -49,7 +41,6 @@ public slots:
     QImage comingUpPicture() override { return m_comingUp; }
     void enableComingUpRefresh() override { }
     void FlashOver() override;
-    void clearOverlayFlags() override { }
     void SkipToNextAD() override { }
 
     // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
@@ -69,7 +60,8 @@ public slots:
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
     virtual void hideFlcStrip() { }
-    // The scroll advertisements' GIF graphic on the logo slots' fourth GIF player.
+    // The scroll advertisements' GIF graphic on the fifth GIF control: a stored path (a bare name
+    // lies in the images folder), the graphic's top offset and alpha.
     virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
     virtual void stopScrollAdGif() { }
     // The output window's load steps that set up the panels (score ticker, time box,
@@ -79,17 +71,11 @@ public slots:
     void LoadScala() override { scalaLoaded = true; }
     void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
     void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
-    void OverlayLogo(int slot, const QString &file, int, int, int, int, int, int, int) override
-    {
-        if (slot >= 0 && slot < 4)
-            overlayLogoFiles[size_t(slot)] = file;
-    }
 
 public:
     bool scalaLoaded = false;
     QPoint scalaPlace;
     int adRecordAsked = 0;
-    std::array<QString, 4> overlayLogoFiles;
 
 private:
     Playout &p;

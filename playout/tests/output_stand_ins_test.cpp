@@ -31,6 +31,12 @@ public:
     void resetBannerCycle() override { }
     bool weatherBoxVisible() const override { return false; }
     void KeyForWeatherPressed() override { }
+    void ApplyInstructionFile(const QString &) override { }
+    void EnableLogos() override { }
+    void LoadNShowChannelLogoz(int) override { }
+    void HideChannelLogozForAds() override { }
+    void ShowWaterMark(const QImage &) override { }
+    void clearOverlayFlags() override { }
 };
 
 class GraphicsStandInTest : public PlayoutTest { };
@@ -71,39 +77,4 @@ TEST_F(GraphicsStandInTest, TheListsEndStartsTheNextRowOnlyWhileTheListIsOnAir)
     graphics.FlashOver();
     EXPECT_EQ(
         callsMatching("Pexor1.OpenFile"), QStringList { "Pexor1.OpenFile C:\\Cat1\\A.AVI 0 0" });
-}
-
-TEST_F(GraphicsStandInTest, InstructionFileHidesScrollsMarksLogosAndGoesAfterOnePlay)
-{
-    StandIn graphics(playout());
-    const QString file = QStringLiteral("C:\\Cat1\\A.AVI.ini");
-    struct Case {
-        const char *contents;
-        bool applied;
-        bool scrollsHidden;
-        bool fileKept;
-    };
-    const Case cases[] = {
-        { "[General]\r\nIC=\r\nLOGO1=a.bmp\r\n", false, false, true },
-        { "", false, false, false }, // no file at all
-        { "[General]\r\nIC=1\r\n", true, true, false },
-        { "[General]\r\nIC=000011\r\n", true, false, true },
-        { "[General]\r\nIC=000001\r\n", true, true, true },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.contents);
-        playout().state = PlayoutState();
-        store().ScrollState = 1;
-        QFile::remove(root.native(file));
-        if (*c.contents)
-            root.writeFile(file, c.contents);
-        graphics.ApplyInstructionFile(file);
-        for (int slot = 1; slot <= 4; ++slot)
-            EXPECT_EQ(playout().state.LogoChangedByItem[size_t(slot)], c.applied ? 1 : 0);
-        EXPECT_EQ(playout().state.ScrollsHiddenByItem, c.scrollsHidden ? 1 : 0);
-        EXPECT_EQ(store().ScrollState, c.scrollsHidden ? 2 : 1);
-        if (*c.contents) {
-            EXPECT_EQ(QFile::exists(root.native(file)), c.fileKept);
-        }
-    }
 }

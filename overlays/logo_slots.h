@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class AniGif;
+class FileListBox;
+class QLabel;
+class QTimer;
+class QWidget;
+class Watermark;
+class WindowCopy;
+struct PlayoutPorts;
+struct PlayoutState;
+namespace platform {
+class ShockwaveFlash;
+}
+
+// The four channel-logo slots of the output window, each on its logo layer: a still, a GIF, a
+// Flash movie, a picture sequence or (in three editions) a video, one fixed file or a rotation
+// through the slot's logos folder; hidden for advertisement breaks and shown again. Slots differ
+// only by their data (index 0 to 3 for slots 1 to 4). The fifth GIF control carries the scroll
+// advertisements' GIF graphic.
+class LogoSlots : public QObject {
+    Q_OBJECT
+
+public:
+    LogoSlots(QWidget &window, const PlayoutPorts &ports, const PlayoutState &state,
+        Watermark &watermark);
+    ~LogoSlots() override;
+
+    struct Slot {
+        QWidget *picLogoswf = nullptr; // black box of the Flash logo, copied onto the layer
+        platform::ShockwaveFlash *shockLogo = nullptr;
+        WindowCopy *tmrLogoswf = nullptr;
+        QLabel *DeckLogoBMP = nullptr;
+        AniGif *AniGIF1 = nullptr;
+        FileListBox *FileLogo = nullptr;
+        QTimer *tmrChannelLogo = nullptr; // the rotation clock, 1 s
+        QLabel *lblLogoFinishedTime = nullptr;
+        QTimer *fade = nullptr; // one step of a smooth hand-over a tick
+
+        QString LogoForPlay;
+        bool LogoLoaded = false;
+        int LogoFileIndex = 0;
+        int LogoRotationStarted = 0;
+        QString CurrentLogoFile;
+        QString CurrentLogoType;
+        // The smooth hand-over under way.
+        QImage fadePicture;
+        int fadeX = 0, fadeY = 0, fadeAlpha = 0, fadeTarget = 0;
+    };
+    std::array<Slot, 4> slot;
+    // AniGIF1(4): the scroll advertisements' GIF graphic.
+    AniGif *scrollAdGif = nullptr;
+    int GraphicTopOffset = 0;
+    int GraphicAlpha = 0;
+
+    // The window-copy timers of the Flash boxes, made by the graphics with the other refresh
+    // timers.
+    void setRefresh(int k, WindowCopy *copy);
+
+    void LoadNShowChannelLogoz(int n); // 1 to 4
+    // The window's unload: slots count as never loaded, rotations as never started.
+    void clearFlags();
+    // A file an instruction names goes on its slot: a Flash movie or a GIF is loaded into the
+    // slot's box or GIF control first. Errors are the slot's, the layer keeps what it showed.
+    void showItemLogo(int k, const QString &file);
+    // A hand-over that fades one step a tick; tests call it instead of waiting.
+    void fadeStep(int k);
+
+    // The scroll advertisement's GIF graphic: loaded from a stored path (a bare name lies in the
+    // images folder), started and laid on its layer frame by frame; stopped.
+    void startScrollAdGif(const QString &file, int topOffset, int alpha);
+    void stopScrollAdGif();
+
+    // The rotation's clock and its list's click, the GIF controls' frame event (index 4: the
+    // scroll advertisement's GIF).
+    void tmrChannelLogo_Timer(int n);
+    void FileLogo_Click(int n);
+    void AniGIF1_Frame(int Index);
+
+    // Also the output window's procedures by name: this part is one of its providers.
+public slots:
+    void OverlayLogo(int k, const QString &file, int myleft, int mytop, int MYHEIGHT, int MYWIDTH,
+        int mytype, int smooth, int alphaLevel);
+    void EnableLogos();
+    void HideChannelLogozForAds();
+    void SetIniLogoNames();
+    void JustShowChannelLogoz1() { JustShowChannelLogoz(1); }
+    void JustShowChannelLogoz2() { JustShowChannelLogoz(2); }
+    void JustShowChannelLogoz3() { JustShowChannelLogoz(3); }
+    void JustShowChannelLogoz4() { JustShowChannelLogoz(4); }
+    void UpdateANIGIF();
+
+public:
+    void JustShowChannelLogoz(int n);
+
+private:
+    void startRotation(int n);
+    void selectFile(int n, int row);
+    void loadAndShow(int n);
+    // A Flash movie into the slot's box at its size, a GIF into the slot's GIF control.
+    void prepareFile(int k, const QString &file);
+    void hideLiveOnlySlot();
+    void pushGifFrame(int k);
+    void hand(int k, const QImage &picture, int x, int y, int alpha, int smooth, int stepMs);
+    void stopFade(int k);
+    int hiddenForSession(int n) const;
+    void reportError(int n, int number);
+
+    QWidget &m_window;
+    const PlayoutPorts &m_ports;
+    const PlayoutState &m_state;
+    Watermark &m_watermark;
+};

@@ -1,0 +1,96 @@
+#include "overlays/watermark.h"
+
+#include "core/overlay_layers.h"
+#include "core/store.h"
+#include "platform/named_widget.h"
+#include "platform/paths.h"
+#include "platform/windows.h"
+#include "playout/frmPlay.h"
+#include "playout/playout_ports.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+KELVANE_REGISTER_PROVIDER(frmPlay, Watermark);
+
+namespace {
+
+constexpr int kWhite = 16777215;
+
+} // namespace
+
+Watermark::Watermark(QWidget &window, const PlayoutPorts &ports)
+    : picWaterMark(named(new QLabel(&window), QStringLiteral("picWaterMark")))
+    , tmrWaterMarkFade(named(new QTimer(&window), QStringLiteral("tmrWaterMarkFade")))
+    , m_ports(ports)
+{
+    picWaterMark->hide();
+    tmrWaterMarkFade->setInterval(10);
+    connect(tmrWaterMarkFade, &QTimer::timeout, this, &Watermark::tmrWaterMarkFade_Timer);
+}
+
+void Watermark::setPicture(const QImage &picture)
+{
+    picWaterMark->setPixmap(QPixmap::fromImage(picture));
+    // Grabs of the box (the console's logo refresh) take the picture's size.
+    picWaterMark->resize(picWaterMark->pixmap().size());
+}
+
+void Watermark::lay(int alpha)
+{
+    const QImage picture = picWaterMark->pixmap().toImage();
+    // An empty box would go on air as a black block.
+    if (picture.isNull() || !m_ports.Pexor1)
+        return;
+    const SettingsStore &s = store();
+    m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerWatermark), picture,
+        s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? kWhite : 0, alpha, 0, 0);
+}
+
+void Watermark::ShowWaterMark()
+{
+    const SettingsStore &s = store();
+    if (s.ShowLogo5 == 0)
+        return;
+    tmrWaterMarkFade->stop();
+    const QString file = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
+    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1 && platform::paths::isFile(file)) {
+        const QImage picture(platform::paths::toNative(file));
+        // A file that is no picture leaves the box's earlier picture on air.
+        if (!picture.isNull())
+            setPicture(picture);
+    }
+    lay(s.WMARKTRANS);
+}
+
+void Watermark::showPicture(const QImage &picture)
+{
+    if (store().ShowLogo5 == 0)
+        return;
+    tmrWaterMarkFade->stop();
+    if (!picture.isNull())
+        setPicture(picture);
+    lay(store().WMARKTRANS);
+}
+
+void Watermark::HideWaterMark()
+{
+    m_alpha = store().WMARKTRANS;
+    tmrWaterMarkFade->start();
+}
+
+void Watermark::tmrWaterMarkFade_Timer()
+{
+    lay(std::max(0, m_alpha));
+    if (--m_alpha < 0)
+        tmrWaterMarkFade->stop();
+}
+
+void Watermark::hideForBreaks()
+{
+    tmrWaterMarkFade->stop();
+    if (m_ports.Pexor1)
+        m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerWatermark), 0);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+class QImage;
+class QLabel;
+class QTimer;
+class QWidget;
+struct PlayoutPorts;
+
+// The watermark, the fifth logo: the still of picWaterMark on the watermark layer at
+// WMARKTRANS, white or black keyed out, faded out one alpha step a tick.
+class Watermark : public QObject {
+    Q_OBJECT
+
+public:
+    Watermark(QWidget &window, const PlayoutPorts &ports);
+
+    // The box other windows load the picture into; it takes the picture's size.
+    QLabel *picWaterMark;
+    QTimer *tmrWaterMarkFade;
+
+    // The play loop loaded the picture itself: into the box, then on air as ShowWaterMark does.
+    void showPicture(const QImage &picture);
+    // Off for an advertisement break; the next ShowWaterMark brings it back.
+    void hideForBreaks();
+    // One step of the fade-out; tests call it instead of waiting.
+    void tmrWaterMarkFade_Timer();
+
+    // Also the output window's procedures by name: this part is one of its providers.
+public slots:
+    void ShowWaterMark();
+    void HideWaterMark();
+
+private:
+    void setPicture(const QImage &picture);
+    void lay(int alpha);
+
+    const PlayoutPorts &m_ports;
+    int m_alpha = 0;
+};
