@@ -57,6 +57,9 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , breakingNews(window, playout.ports)
     , captions(window, playout.ports)
     , router(*this)
+    , nowNext(window, playout)
+    , movieName(playout, nowNext)
+    , comingUpList(window, playout)
     , m_playout(playout)
     , m_window(window)
 {
@@ -71,6 +74,11 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
     captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
     captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
+    // Now/next bar and coming-up list.
+    nowNext.tmrYoureDecklink = refresh(QStringLiteral("tmrYoureDecklink"));
+    nowNext.tmrYoureDecklink->setBox(0, nowNext.picYoureDecklink);
+    comingUpList.tmrFullCU = refresh(QStringLiteral("tmrFullCU"));
+    comingUpList.tmrFullCU->setBox(0, comingUpList.picComingFull);
 }
 
 OverlayGraphics::~OverlayGraphics() = default;

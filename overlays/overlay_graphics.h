@@ -2,10 +2,13 @@
 
 #include "overlays/breaking_news.h"
 #include "overlays/captions.h"
+#include "overlays/coming_up_list.h"
 #include "overlays/emergency_lines.h"
 #include "overlays/info_lines.h"
 #include "overlays/layer_router.h"
+#include "overlays/movie_name.h"
 #include "overlays/news_bars.h"
+#include "overlays/now_next.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
 
@@ -31,6 +34,18 @@ public:
     BreakingNews breakingNews;
     Captions captions;
     LayerRouter router;
+    // Now/next bar, continuous movie name and the full-screen coming-up list.
+    NowNext nowNext;
+    MovieName movieName;
+    ComingUpList comingUpList;
+    void FillComingUpFromPlaylist() override { comingUpList.UpdateComingUpBanner(); }
+    void FillComingUpFromSchedule(const QString &date) override
+    {
+        comingUpList.UpdateComingUpBannerTB(date);
+    }
+    void startComingUpMovie(int width, int height) override { comingUpList.start(width, height); }
+    QImage comingUpPicture() override { return comingUpList.picture(); }
+    void enableComingUpRefresh() override { comingUpList.enableRefresh(); }
 
     // The refresh timers by name; nullptr for a name that is none.
     WindowCopy *refresh(const QString &timerName) const;
@@ -65,6 +80,12 @@ public slots:
     void SetINfoLinePositions() { }
     void refreshEmergencylines() { }
     void ShowBreakingNews(int Bshow) override { breakingNews.ShowBreakingNews(Bshow); }
+    // Now/next bar, continuous movie name and the full-screen coming-up list.
+    void ShowComingBAR() override { nowNext.ShowComingBAR(); }
+    void HideYouAreWatching() override { nowNext.HideYouAreWatching(); }
+    void ShowMovieNameContinuous() override { movieName.ShowMovieNameContinuous(); }
+    void HideMovieNameContinuous() override { movieName.HideMovieNameContinuous(); }
+    void FlashOver() override { comingUpList.FlashOver(); }
 
 private:
     Playout &m_playout;

@@ -13,18 +13,13 @@
 class Playout;
 
 // The on-air graphics of the output window not built yet: each procedure does the least its
-// callers rely on (flags they read back, the coming-up list and its end), nothing is drawn but
-// the coming-up list. The built graphics derive from it and bring the rest.
+// callers rely on (flags they read back), nothing is drawn. The built graphics derive from it
+// and bring the rest.
 class GraphicsStandIn : public QObject, public OnAirGraphics {
     Q_OBJECT
 
 public:
     explicit GraphicsStandIn(Playout &playout);
-
-    // The coming-up movie: its variables, and how long it runs before it ends by itself.
-    QMap<QString, QString> comingUpVariables;
-    QTimer comingUpMovie;
-    static constexpr int kComingUpMilliseconds = 15000;
 
     // The logo pictures come with the on-air graphics; here the slots are marked, the logo
     // timers stopped and the scrolls hidden as the file says.
@@ -32,8 +27,6 @@ public:
 
     // Also the output window's procedures by name: the stand-in is one of its providers.
 public slots:
-    void HideMovieNameContinuous() override { }
-    void ShowMovieNameContinuous() override { }
     void HideScrollsOnly() override;
     void ShowScrollsOnly() override;
     void EnableLogos() override { }
@@ -43,17 +36,10 @@ public slots:
     void showMagicBarsNow() override { m_magicBars = 1; }
     void HideMagicBars() override { m_magicBars = 0; }
     int MagicBarsAreShowing() const override { return m_magicBars; }
-    void HideYouAreWatching() override { }
     void tmrForScrollStart_Timer() override;
     void StopScrollEngine() override { }
     void setBannerCycleEnabled(bool) override { }
     void resetBannerCycle() override { }
-    void FillComingUpFromPlaylist() override;
-    void FillComingUpFromSchedule(const QString &date) override;
-    void startComingUpMovie(int width, int height) override;
-    QImage comingUpPicture() override { return m_comingUp; }
-    void enableComingUpRefresh() override { }
-    void FlashOver() override;
     void clearOverlayFlags() override { }
     bool weatherBoxVisible() const override { return m_weather; }
     void KeyForWeatherPressed() override
@@ -73,9 +59,6 @@ public slots:
     virtual QTimer *refreshTimer(const QString &) { return nullptr; }
     virtual void setRefreshBox(const QString &, QWidget *) { }
 
-    // Layer restarts after a pass: no style or sequence is kept until these graphics exist.
-    virtual QString movieNameStyle() const { return {}; }
-    virtual QString movieNameSequencePath() const { return {}; }
     virtual void StartScrollnowx() { }
     // The text scroll's next part.
     virtual void PUSH2NEXTSCROLL() { }
@@ -114,8 +97,6 @@ private:
     Playout &p;
     int m_magicBars = 0;
     bool m_weather = false;
-    QStringList m_titles, m_times;
-    QImage m_comingUp;
 };
 
 // The filler random list window, reached by name: it takes the order whether shown or not.
