@@ -291,6 +291,7 @@ std::vector<KeyDescriptor> keyTable(SettingsValues &v)
         row("CLOCKTOP", 8, &v.CLOCKTOP, number),
         row("ShowTimeBox", 8, &v.ShowTimeBox, first(1)),
         row("StationNumber", 32, &v.StationNumber, text),
+        row("StationName", 256, &v.StationName, text),
         row("ReportServiceHost", 256, &v.ReportServiceHost, text),
         row("PollServiceHost", 256, &v.PollServiceHost, text),
         row("StreamServiceHost", 256, &v.StreamServiceHost, text),

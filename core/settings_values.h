@@ -53,6 +53,8 @@ struct SettingsValues {
     uint8_t ShowTimeBox = 0;
     // The advertisement-report service and the telephone line of the remote control.
     QString StationNumber;
+    // The channel name the coming-up list shows; empty shows SoftwareName.
+    QString StationName;
     QString ReportServiceHost; // "host" or "host:port"; empty sends no report
     // The poll and game, streaming and support services: "host", "host:port",
     // "http[s]://host[:port]"; empty means no connection.

@@ -25,8 +25,8 @@ LayerRouter::LayerRouter(OverlayGraphics &graphics)
     m_rows.push_back({ Event::LayerComplete, LayerMovieNamePicture, always, [g, player](int index) {
                           const SettingsStore &s = store();
                           player().SetImageSequenceOverlay(index, QString(), 0, 0, 0, 0, 0);
-                          if (g->movieNameStyle() == QLatin1String("NOWONLY"))
-                              player().SetImageSequenceOverlay(index, g->movieNameSequencePath(),
+                          if (g->nowNext.NameBarMode == QLatin1String("NOWONLY"))
+                              player().SetImageSequenceOverlay(index, g->nowNext.NameBarPattern,
                                   s.NowBGLeft, s.NowBGTop, 0, 255, 0);
                           else
                               g->ShowMovieNameContinuous();

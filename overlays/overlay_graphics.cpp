@@ -61,6 +61,9 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , watermark(window, playout.ports)
     , logos(window, playout.ports, playout.state, watermark)
     , instructions(window, playout.state, logos)
+    , nowNext(window, playout)
+    , movieName(playout, nowNext)
+    , comingUpList(window, playout)
     , m_playout(playout)
     , m_window(window)
     , magicBars(window, playout.ports)
@@ -93,6 +96,11 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     for (int k = 0; k < 4; ++k)
         logos.setRefresh(k, refresh(QStringLiteral("tmrLogoswf(%1)").arg(k)));
     instructions.hideScrolls = [this] { HideScrollsOnly(); };
+    // Now/next bar and coming-up list.
+    nowNext.tmrYoureDecklink = refresh(QStringLiteral("tmrYoureDecklink"));
+    nowNext.tmrYoureDecklink->setBox(0, nowNext.picYoureDecklink);
+    comingUpList.tmrFullCU = refresh(QStringLiteral("tmrFullCU"));
+    comingUpList.tmrFullCU->setBox(0, comingUpList.picComingFull);
 }
 
 OverlayGraphics::~OverlayGraphics() = default;

@@ -2,6 +2,7 @@
 
 #include "overlays/breaking_news.h"
 #include "overlays/captions.h"
+#include "overlays/coming_up_list.h"
 #include "overlays/emergency_lines.h"
 #include "overlays/info_lines.h"
 #include "overlays/item_instructions.h"
@@ -9,6 +10,8 @@
 #include "overlays/logo_slots.h"
 #include "overlays/news_bars.h"
 #include "overlays/watermark.h"
+#include "overlays/movie_name.h"
+#include "overlays/now_next.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
 // Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
@@ -42,6 +45,18 @@ public:
     BreakingNews breakingNews;
     Captions captions;
     LayerRouter router;
+    // Now/next bar, continuous movie name and the full-screen coming-up list.
+    NowNext nowNext;
+    MovieName movieName;
+    ComingUpList comingUpList;
+    void FillComingUpFromPlaylist() override { comingUpList.UpdateComingUpBanner(); }
+    void FillComingUpFromSchedule(const QString &date) override
+    {
+        comingUpList.UpdateComingUpBannerTB(date);
+    }
+    void startComingUpMovie(int width, int height) override { comingUpList.start(width, height); }
+    QImage comingUpPicture() override { return comingUpList.picture(); }
+    void enableComingUpRefresh() override { comingUpList.enableRefresh(); }
 
     // Logo slots, watermark and the items' own instructions.
     Watermark watermark;
@@ -101,6 +116,12 @@ public slots:
     void SetINfoLinePositions() { }
     void refreshEmergencylines() { }
     void ShowBreakingNews(int Bshow) override { breakingNews.ShowBreakingNews(Bshow); }
+    // Now/next bar, continuous movie name and the full-screen coming-up list.
+    void ShowComingBAR() override { nowNext.ShowComingBAR(); }
+    void HideYouAreWatching() override { nowNext.HideYouAreWatching(); }
+    void ShowMovieNameContinuous() override { movieName.ShowMovieNameContinuous(); }
+    void HideMovieNameContinuous() override { movieName.HideMovieNameContinuous(); }
+    void FlashOver() override { comingUpList.FlashOver(); }
 
 private:
     Playout &m_playout;

@@ -3,24 +3,18 @@
 #include "core/dialogs.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
-#include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playout/playout.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPainter>
 
 GraphicsStandIn::GraphicsStandIn(Playout &playout)
     : p(playout)
 {
-    comingUpMovie.setSingleShot(true);
-    comingUpMovie.setInterval(kComingUpMilliseconds);
-    connect(&comingUpMovie, &QTimer::timeout, this, &GraphicsStandIn::FlashOver);
 }
 
 void GraphicsStandIn::HideScrollsOnly()
@@ -44,87 +38,6 @@ void GraphicsStandIn::tmrForScrollStart_Timer()
     // No scroll engine runs yet; the start counts as done, which the operator keys wait for.
     p.state.SkipScrollAdAtStart = 0;
     p.state.ScrollStartDone = -1;
-}
-
-void GraphicsStandIn::FillComingUpFromPlaylist()
-{
-    const SettingsStore &s = store();
-    m_titles.clear();
-    m_times.clear();
-    comingUpVariables.clear();
-    QList<PlaylistRecord> rows;
-    if (!readPlaylistFile(runningPlaylistPath(), rows)) {
-        ShowMsg(QStringLiteral("Error when Updating Banner UPB"));
-        return;
-    }
-    const PlaylistRecord *first = nullptr;
-    for (const PlaylistRecord &row : rows) {
-        if (row.COMT != 1)
-            continue;
-        if (!first)
-            first = &row;
-        const QString name = platform::trimBlanks(row.File).toString();
-        m_titles << name.left(std::max<qsizetype>(0, name.size() - 4));
-        const std::optional<QDateTime> when = platform::textToDate(platform::trimBlanks(row.Time));
-        m_times << (when ? when->time().toString(QStringLiteral("HH:mm")) : QString());
-        if (m_titles.size() == 6)
-            break;
-    }
-    for (int i = 0; i < 5; ++i) {
-        comingUpVariables[QStringLiteral("textfield%1").arg(i + 1)] = m_titles.value(i);
-        comingUpVariables[QStringLiteral("txttime%1").arg(i + 1)] = m_times.value(i);
-    }
-    comingUpVariables[QStringLiteral("netname")] = QStringLiteral("Only On ") + s.SoftwareName;
-    if (!first) {
-        p.state.NothingComingUp = 1;
-        return;
-    }
-    const QString path = itemMediaPath(*first);
-    try {
-        p.ports.Pexor1->OpenFile(path, first->Duration / 3.0, first->Duration, 0);
-    } catch (const std::exception &) {
-    }
-}
-
-void GraphicsStandIn::FillComingUpFromSchedule(const QString &)
-{
-    // The day schedules come with the time-based playout; until then nothing is listed.
-    p.state.NothingComingUp = 1;
-}
-
-void GraphicsStandIn::startComingUpMovie(int width, int height)
-{
-    m_comingUp = QImage(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
-    m_comingUp.fill(Qt::black);
-    QPainter painter(&m_comingUp);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(12, height / 16));
-    painter.setFont(font);
-    const int line = height / 10;
-    painter.drawText(QRect(0, line / 2, width, line), Qt::AlignCenter, QStringLiteral("COMING UP"));
-    for (int i = 0; i < 5; ++i) {
-        const QString text = comingUpVariables.value(QStringLiteral("txttime%1").arg(i + 1)) + "  "
-            + comingUpVariables.value(QStringLiteral("textfield%1").arg(i + 1));
-        painter.drawText(QRect(width / 10, line * (i + 5) + line / 2, width, line),
-            Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-    painter.end();
-    comingUpMovie.start();
-}
-
-void GraphicsStandIn::FlashOver()
-{
-    comingUpMovie.stop();
-    QImage black(1, 1, QImage::Format_ARGB32);
-    black.fill(Qt::black);
-    p.ports.Pexor1->SetBitmapOverlay(
-        layerIndex(OverlayLayerTable::LayerComingUpList), black, 0, 0, -1, 0, 0, 0);
-    // A list started meanwhile by another window is on air now and plays on.
-    if (p.state.onAir != OnAirKind::ComingUp)
-        return;
-    p.ports.Pexor1->Stop();
-    p.loop.PlayTopVideo();
 }
 
 void FillerListLink::showOrder(const QStringList &names, const QString &folder)

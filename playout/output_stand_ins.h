@@ -13,34 +13,20 @@
 class Playout;
 
 // The on-air graphics of the output window not built yet: each procedure does the least its
-// callers rely on (flags they read back, the coming-up list and its end), nothing is drawn but
-// the coming-up list. The built graphics derive from it and bring the rest.
+// callers rely on (flags they read back), nothing is drawn. The built graphics derive from it
+// and bring the rest.
 class GraphicsStandIn : public QObject, public OnAirGraphics {
     Q_OBJECT
 
 public:
     explicit GraphicsStandIn(Playout &playout);
 
-    // The coming-up movie: its variables, and how long it runs before it ends by itself.
-    QMap<QString, QString> comingUpVariables;
-    QTimer comingUpMovie;
-    static constexpr int kComingUpMilliseconds = 15000;
-
     // Also the output window's procedures by name: the stand-in is one of its providers.
 public slots:
-    void HideMovieNameContinuous() override { }
-    void ShowMovieNameContinuous() override { }
     void HideScrollsOnly() override;
     void ShowScrollsOnly() override;
-    void HideYouAreWatching() override { }
     void tmrForScrollStart_Timer() override;
     void StopScrollEngine() override { }
-    void FillComingUpFromPlaylist() override;
-    void FillComingUpFromSchedule(const QString &date) override;
-    void startComingUpMovie(int width, int height) override;
-    QImage comingUpPicture() override { return m_comingUp; }
-    void enableComingUpRefresh() override { }
-    void FlashOver() override;
     void SkipToNextAD() override { }
 
     // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
@@ -50,9 +36,6 @@ public slots:
     virtual QTimer *refreshTimer(const QString &) { return nullptr; }
     virtual void setRefreshBox(const QString &, QWidget *) { }
 
-    // Layer restarts after a pass: no style or sequence is kept until these graphics exist.
-    virtual QString movieNameStyle() const { return {}; }
-    virtual QString movieNameSequencePath() const { return {}; }
     virtual void StartScrollnowx() { }
     // The text scroll's next part.
     virtual void PUSH2NEXTSCROLL() { }
@@ -79,8 +62,6 @@ public:
 
 private:
     Playout &p;
-    QStringList m_titles, m_times;
-    QImage m_comingUp;
 };
 
 // The filler random list window, reached by name: it takes the order whether shown or not.

@@ -131,7 +131,7 @@ TEST_F(ReadiniKeys, TableHoldsEveryKeyInLoadOrder)
           "TimeBasedScrolls", "MOVIETOP", "MOVIELEFT", "MOVIEWIDTH", "MOVIEHEIGHT", "WLIVETOP",
           "WLIVELEFT", "WLIVEWIDTH", "WLIVEHEIGHT", "SCORETOP", "SCORELEFT", "ComingTOP",
           "ComingLEFT", "NowBGTop", "NowBGLeft", "BackinBGTop", "BackinBGLeft", "PollBoxTop",
-          "PollBoxleft", "CLOCKLEFT", "CLOCKTOP", "ShowTimeBox", "StationNumber",
+          "PollBoxleft", "CLOCKLEFT", "CLOCKTOP", "ShowTimeBox", "StationNumber", "StationName",
           "ReportServiceHost", "PollServiceHost", "StreamServiceHost", "SupportServiceHost",
           "PhoneLine", "PollSMSNumber", "RSSRelayHost", "SignagePlayerPath"}},
     };

@@ -15,6 +15,8 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
     s.InfoLine1Trans = 100;
     s.NowBGLeft = 24;
     s.NowBGTop = 328;
+    s.NowNextFont = QStringLiteral("Arial");
+    s.NowTextSize = 20;
     s.BNEWSLEFT = 5;
     s.BNEWSTOP = 500;
     s.BNTextMarginLeft = 7;
@@ -46,11 +48,22 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
             { "Pexor1.SetEndPoint 19 L1 42", "Pexor1.SetBitmapOverlay 15 0 0 1048592 0" } },
         { Event::ScrollOver, 20, [] {}, {} }, // line 2 is switched off
         { Event::LayerComplete, 19, [] {}, {} },
-        { Event::LayerComplete, 30, [&] { g.movieStyle = QStringLiteral("NOWONLY"); },
+        { Event::LayerComplete, 30,
+            [&] {
+                g.nowNext.NameBarMode = QStringLiteral("NOWONLY");
+                g.nowNext.NameBarPattern = QStringLiteral("C:\\Seq\\*.png");
+            },
             { "Pexor1.SetImageSequenceOverlay 30 ",
-                "Pexor1.SetImageSequenceOverlay 30 C:\\Seq\\name%03d.png" } },
-        { Event::LayerComplete, 30, [&] { g.movieStyle = QStringLiteral("NOWNEXT"); },
-            { "Pexor1.SetImageSequenceOverlay 30 ", "ShowMovieNameContinuous" } },
+                "Pexor1.SetImageSequenceOverlay 30 C:\\Seq\\*.png" } },
+        // The now/next bar's pass ended: the continuous name comes back.
+        { Event::LayerComplete, 30,
+            [&] {
+                g.nowNext.NameBarMode = QStringLiteral("NOWNEXT");
+                s.ShowMovieNameCont = 1;
+                playout().state.Label1 = QStringLiteral("Film");
+            },
+            { "Pexor1.SetImageSequenceOverlay 30 ",
+                "Pexor1.SetTextOverlay 35 FILM 24 328 Arial 20 16777215 -1 1 0 0 0" } },
         { Event::LayerComplete, 25, [&] { s.SupressScroll = 0; },
             { "Pexor1.SetImageSequenceOverlay 25 ", "StartScrollnowx" } },
         { Event::LayerComplete, 25, [&] { s.SupressScroll = 1; },

@@ -19,14 +19,6 @@ public:
     }
     void PUSH2NEXTSCROLL() override { m_log << "PUSH2NEXTSCROLL"; }
     void StartScrollnowx() override { m_log << "StartScrollnowx"; }
-    void ShowMovieNameContinuous() override { m_log << "ShowMovieNameContinuous"; }
-    QString movieNameStyle() const override { return movieStyle; }
-    QString movieNameSequencePath() const override
-    {
-        return QStringLiteral("C:\\Seq\\name%03d.png");
-    }
-
-    QString movieStyle;
 
 private:
     QStringList &m_log;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Playout;
+class QTimer;
+class QWidget;
+class WindowCopy;
+namespace platform {
+class ShockwaveFlash;
+}
+
+// The now/next bar: what is on now and what comes next, on the console's button and every
+// VinfoGap minutes. A ".swf" BarSkin plays in shockYouAreBar, copied onto the you-are-watching
+// layer; any other skin is one picture of a sequence played once on the movie-name layer, with
+// the texts coming and going on the now/next text layer.
+class NowNext : public QObject {
+    Q_OBJECT
+
+public:
+    NowNext(QWidget &window, Playout &playout);
+
+    QWidget *picYoureDecklink;
+    platform::ShockwaveFlash *shockYouAreBar;
+    // tmrYoureDecklink, the window copy of picYoureDecklink.
+    WindowCopy *tmrYoureDecklink = nullptr;
+    QTimer *tmrNowNextInout;
+    QTimer *tmrBARSSHOW;
+
+    // Which bar put its sequence on the movie-name layer ("NOWNEXT" or "NOWONLY"), and the
+    // sequence's pattern.
+    QString NameBarMode;
+    QString NameBarPattern;
+    int NowNextSeconds = 0;
+    int BarsShowCount = 0;
+    // The next item's name as the picture bar shows it.
+    QString Label8;
+
+    void ShowNowNextPictureBar();
+    void ShowComingBarLayer();
+    void HideComingBarLayer();
+    void tmrNowNextInout_Timer();
+    void tmrBARSSHOW_Timer();
+
+public slots:
+    void ShowComingBAR();
+    void HideYouAreWatching();
+    void shockYouAreBar_FSCommand(const QString &command, const QString &args);
+
+private:
+    void showComingBarPlaylist();
+    void showComingBarTimeBased();
+    // The Flash bar from frame, after its variables.
+    void playFlashBar(const QString &cutHere, int frame);
+    bool flashSkin() const;
+    void nowNextText(const QString &text);
+    void loadSkin();
+
+    Playout &p;
+};
