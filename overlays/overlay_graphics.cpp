@@ -57,6 +57,8 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , breakingNews(window, playout.ports)
     , captions(window, playout.ports)
     , router(*this)
+    , flcAds(window, *this)
+    , signage(window, playout.ports)
     , m_playout(playout)
     , m_window(window)
 {
@@ -133,6 +135,8 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
     platform::windows::addProvider(&window, &g->captions);
+    platform::windows::addProvider(&window, &g->flcAds);
+    platform::windows::addProvider(&window, &g->signage);
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

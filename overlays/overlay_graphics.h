@@ -3,9 +3,11 @@
 #include "overlays/breaking_news.h"
 #include "overlays/captions.h"
 #include "overlays/emergency_lines.h"
+#include "overlays/flc_ads.h"
 #include "overlays/info_lines.h"
 #include "overlays/layer_router.h"
 #include "overlays/news_bars.h"
+#include "overlays/signage_player.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
 
@@ -56,6 +58,15 @@ public:
     {
         emergency.stackEmergencyLines(line1, line2);
     }
+
+    // FLC advertisements and the outside signage player: windows over the output.
+    FlcAds flcAds;
+    QWidget *flcContainer() override { return flcAds.picFLCContainer; }
+    void startFlcAd(const QString &adName) override { flcAds.start(adName); }
+    void hideFlcStrip() override { flcAds.hideStrip(); }
+    SignagePlayer signage;
+    void LoadScala() override { signage.LoadScala(); }
+    void PlaceScalaWindow(int left, int top) override { signage.PlaceScalaWindow(left, top); }
 
     // Also the output window's procedures by name.
 public slots:

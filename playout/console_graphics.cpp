@@ -40,8 +40,7 @@ void frmPlay::buildConsoleGraphics()
             new platform::ShockwaveFlash(this), QStringLiteral("shockLogo(%1)").arg(i));
         shockLogo[size_t(i)]->hide();
     }
-    picFLCContainer = hidden(new QWidget, "picFLCContainer");
-    picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
+    picFLCContainer = m_graphics->flcContainer();
     shockcricketscore
         = named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore"));
     shockPoll = named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll"));
@@ -67,9 +66,8 @@ void frmPlay::buildConsoleGraphics()
     Text1->hide();
     m_poll = std::make_unique<PollResult>(
         Text1, [this](int yes, int no) { m_graphics->setPollCounts(yes, no); });
-    // The banner cycle and the signage player's watch; off until a session switches them on.
+    // The banner cycle; off until a session switches it on.
     timer("tmrBannerAds", 1000);
-    timer("tmrRefreshScala", 100);
 }
 
 void frmPlay::RefreshInfoLines()

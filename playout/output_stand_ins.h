@@ -83,6 +83,7 @@ public slots:
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
     virtual void hideFlcStrip() { }
+    virtual QWidget *flcContainer() { return nullptr; }
     // The scroll advertisements' GIF graphic on the logo slots' fourth GIF player.
     virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
     virtual void stopScrollAdGif() { }
@@ -90,8 +91,6 @@ public slots:
     // An empty table sets the console's weather button to "Start" and opens the weather editor;
     // otherwise the cities are kept and the box marked on.
     void ShowWeatherData();
-    void LoadScala() override { scalaLoaded = true; }
-    void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
     void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
     void setPollCounts(int yes, int no) override { pollCounts = { yes, no }; }
     void OverlayLogo(int slot, const QString &file, int, int, int, int, int, int, int) override
@@ -102,8 +101,6 @@ public slots:
 
 public:
     QList<WeatherRecord> weatherCities;
-    bool scalaLoaded = false;
-    QPoint scalaPlace;
     int adRecordAsked = 0;
     QPoint pollCounts; // yes, no as last handed over
     std::array<QString, 4> overlayLogoFiles;
