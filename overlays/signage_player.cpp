@@ -40,14 +40,6 @@ QSize designSize()
     return { whole(800 * store().ScaleX), whole(600 * store().ScaleY) };
 }
 
-void setConsoleControl(const char *name, bool enabled)
-{
-    if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
-        if (auto *control = console->findChild<QWidget *>(QLatin1String(name)))
-            control->setEnabled(enabled);
-    }
-}
-
 // When the process started, from its status line; empty once it is gone.
 QByteArray startTime(qint64 pid)
 {
@@ -145,14 +137,23 @@ void SignagePlayer::launchWaitOver()
         return;
     WindowSystem &system = windowSystem();
     system.stripFrame(system.find(windowTitle()));
-    if (s.OutputOnSecondScreen == -1) {
-        for (const char *name : { "cmdNextScroll", "txtgoto", "cmdScrollGoto" })
-            setConsoleControl(name, false);
+    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
+    if (console && s.OutputOnSecondScreen == -1) {
+        // The player walks its own script: the console's scroll navigation has nothing to do.
+        for (QWidget *control : { console->findChild<QWidget *>(QStringLiteral("cmdNextScroll")),
+                 console->findChild<QWidget *>(QStringLiteral("txtgoto")),
+                 console->findChild<QWidget *>(QStringLiteral("cmdScrollGoto")) }) {
+            if (control)
+                control->setEnabled(false);
+        }
     }
     PlaceScalaWindow(s.SignageLeftPixels * kTwips, s.SCALATOP * kTwips);
     if (m_ports.working)
         m_ports.working->hidePictureCover();
-    setConsoleControl("cmdExit", true);
+    if (console) {
+        if (auto *exit = console->findChild<QWidget *>(QStringLiteral("cmdExit")))
+            exit->setEnabled(true);
+    }
     tmrRefreshScala->start(100);
 }
 
