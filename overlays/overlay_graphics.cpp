@@ -64,6 +64,8 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , nowNext(window, playout)
     , movieName(playout, nowNext)
     , comingUpList(window, playout)
+    , flcAds(window, *this)
+    , signage(window, playout.ports)
     , m_playout(playout)
     , m_window(window)
     , magicBars(window, playout.ports)
@@ -187,6 +189,8 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     platform::windows::addProvider(&window, &g->logos);
     for (int k = 0; k < 4; ++k)
         window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
+    platform::windows::addProvider(&window, &g->flcAds);
+    platform::windows::addProvider(&window, &g->signage);
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

@@ -4,6 +4,7 @@
 #include "overlays/captions.h"
 #include "overlays/coming_up_list.h"
 #include "overlays/emergency_lines.h"
+#include "overlays/flc_ads.h"
 #include "overlays/info_lines.h"
 #include "overlays/item_instructions.h"
 #include "overlays/layer_router.h"
@@ -12,6 +13,7 @@
 #include "overlays/watermark.h"
 #include "overlays/movie_name.h"
 #include "overlays/now_next.h"
+#include "overlays/signage_player.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
 // Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
@@ -107,6 +109,15 @@ public:
     {
         emergency.stackEmergencyLines(line1, line2);
     }
+
+    // FLC advertisements and the outside signage player: windows over the output.
+    FlcAds flcAds;
+    QWidget *flcContainer() override { return flcAds.picFLCContainer; }
+    void startFlcAd(const QString &adName) override { flcAds.start(adName); }
+    void hideFlcStrip() override { flcAds.hideStrip(); }
+    SignagePlayer signage;
+    void LoadScala() override { signage.LoadScala(); }
+    void PlaceScalaWindow(int left, int top) override { signage.PlaceScalaWindow(left, top); }
 
     // Also the output window's procedures by name.
 public slots:

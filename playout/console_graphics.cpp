@@ -30,8 +30,7 @@ void frmPlay::buildConsoleGraphics()
     for (int i = 0; i < 4; ++i) {
         picInfoLine[size_t(i)] = m_graphics->infoLinePicture(i);
     }
-    picFLCContainer = hidden(new QWidget, "picFLCContainer");
-    picFLCContainer->setGeometry(0, int(store().SCROLLTOP), int(800 * store().ScaleX), 250);
+    picFLCContainer = m_graphics->flcContainer();
     const auto timer = [this](const char *name, int interval) {
         auto *t = named(new QTimer(this), QString::fromLatin1(name));
         t->setInterval(interval);
@@ -48,8 +47,6 @@ void frmPlay::buildConsoleGraphics()
     Text1->hide();
     m_poll = std::make_unique<PollResult>(
         Text1, [this](int yes, int no) { m_graphics->setPollCounts(yes, no); });
-    // The signage player's watch; off until a session switches it on.
-    timer("tmrRefreshScala", 100);
 }
 
 void frmPlay::RefreshInfoLines()

@@ -43,6 +43,7 @@ public slots:
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
     virtual void hideFlcStrip() { }
+    virtual QWidget *flcContainer() { return nullptr; }
     // The scroll advertisements' GIF graphic on the fifth GIF control: a stored path (a bare name
     // lies in the images folder), the graphic's top offset and alpha.
     virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
@@ -51,13 +52,9 @@ public slots:
     // vertical-ad clock), by the step's number.
     virtual void loadPanels(int /*step*/) { }
 
-    void LoadScala() override { scalaLoaded = true; }
-    void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
     void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
 
 public:
-    bool scalaLoaded = false;
-    QPoint scalaPlace;
     int adRecordAsked = 0;
 
 private:

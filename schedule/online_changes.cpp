@@ -344,7 +344,9 @@ void OnlineChanges::cmdStartStopScrolls_Click()
         } else {
             cmdStartStopScrolls->setText(QStringLiteral("Start"));
             s.ScrollsStoppedByOperator = 1;
-            callOutput("PlaceScalaWindow", { 0, int(s.SCALATOP) });
+            // Parked out of view; the watch would bring it back, and Start places it again.
+            enableOutputTimer("tmrRefreshScala", false);
+            callOutput("PlaceScalaWindow", { -18000 * 15, int(s.SCALATOP * 15) });
         }
     }
 }

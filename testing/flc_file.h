@@ -7,9 +7,11 @@
 
 namespace testing_support {
 
-// A small FLC animation: one solid colour per frame, each frame a 256-colour palette and a
-// byte-run picture, speed in milliseconds per frame. Width at most 127.
-inline QByteArray flcFile(int width, int height, const QList<QColor> &frames, int speedMs)
+// A small FLC animation: each frame a 256-colour palette and a byte-run picture of
+// horizontal bands of equal height (top first), speed in milliseconds per frame. Width at most
+// 127; at most 255 bands in all.
+inline QByteArray flcBandsFile(
+    int width, int height, const QList<QList<QColor>> &frames, int speedMs)
 {
     const auto u16 = [](QByteArray &b, int v) {
         char d[2];
@@ -31,17 +33,25 @@ inline QByteArray flcFile(int width, int height, const QList<QColor> &frames, in
     u16(palette, 1);
     palette.append('\0').append('\0');
     QByteArray colours(768, '\0');
-    for (int i = 0; i < frames.size(); ++i) {
-        colours[(i + 1) * 3] = char(frames[i].red());
-        colours[(i + 1) * 3 + 1] = char(frames[i].green());
-        colours[(i + 1) * 3 + 2] = char(frames[i].blue());
+    QList<int> firstIndex;
+    int next = 1;
+    for (const QList<QColor> &bands : frames) {
+        firstIndex << next;
+        for (const QColor &c : bands) {
+            colours[next * 3] = char(c.red());
+            colours[next * 3 + 1] = char(c.green());
+            colours[next * 3 + 2] = char(c.blue());
+            ++next;
+        }
     }
     palette += colours;
     QByteArray body;
     for (int i = 0; i < frames.size(); ++i) {
+        const int bands = int(frames[i].size());
         QByteArray picture;
         for (int y = 0; y < height; ++y)
-            picture.append(char(1)).append(char(width)).append(char(i + 1));
+            picture.append(char(1)).append(char(width)).append(
+                char(firstIndex[i] + y * bands / height));
         const QByteArray sub = chunk(4, palette) + chunk(15, picture);
         QByteArray frame;
         u32(frame, 16 + sub.size());
@@ -62,6 +72,15 @@ inline QByteArray flcFile(int width, int height, const QList<QColor> &frames, in
     header.append(QByteArray(128 - header.size(), '\0'));
     qToLittleEndian<quint32>(128, header.data() + 80);
     return header + body;
+}
+
+// One solid colour per frame.
+inline QByteArray flcFile(int width, int height, const QList<QColor> &frames, int speedMs)
+{
+    QList<QList<QColor>> bands;
+    for (const QColor &c : frames)
+        bands.append({ c });
+    return flcBandsFile(width, height, bands, speedMs);
 }
 
 } // namespace testing_support

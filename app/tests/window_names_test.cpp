@@ -45,11 +45,9 @@ const char *const kBuiltLater[] = {
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
     // The output window: the on-air graphics.
-    "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
+    "frmPlay.EndPlayAdForm",
     "frmPlay.ScrollsRunning",
     // Controls reached by object name.
-    // The output window's FLC strip, which the FLC offset viewer moves on air.
-    "frmPlay.MasFLCPlayer1",
     // A panel of the working window known only by the colour its frame gives it.
     "frmMovieData.Picture4",
 };

@@ -404,7 +404,7 @@ TEST_F(OutputSwitches, ScrollsGoByEngine)
     EXPECT_EQ(on.cmdStartStopScrolls->text(), "Stop");
     EXPECT_EQ(s.ScrollsStoppedByOperator, 0);
     EXPECT_EQ(journal(), (QStringList { "SkeySPressed", "RTXSCROOOOLPART2",
-                             "PlaceScalaWindow 0 500", "LoadScala" }));
+                             "PlaceScalaWindow -270000 7500", "LoadScala" }));
 }
 
 TEST_F(OutputSwitches, OverlayTogglesCallTheirProcedures)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class FlcPlayer;
+class OnAirGraphics;
+class QWidget;
+
+// FLC advertisements of the scroll scripts: the animation plays full-frame in MasFLCPlayer1, of
+// which the strip picFLCContainer at the scroll position shows the band FLCOffSet selects. The
+// strip is a window over the output, not a layer: it is in no composed frame.
+class FlcAds : public QObject {
+    Q_OBJECT
+
+public:
+    FlcAds(QWidget &window, OnAirGraphics &graphics);
+
+    QWidget *picFLCContainer;
+    FlcPlayer *MasFLCPlayer1;
+
+    // Plays an animation of the ads folder in the strip.
+    void start(const QString &adName);
+    // Hides the strip; the animation runs on to its end.
+    void hideStrip();
+
+    // Also the output window's procedures by name: this part is one of its providers.
+public slots:
+    void PlayNextFLC();
+    void MasFLCPlayer1_StartAnimation();
+    void MasFLCPlayer1_EndAnimation();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    OnAirGraphics &m_graphics;
+};
