@@ -57,6 +57,7 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , breakingNews(window, playout.ports)
     , captions(window, playout.ports)
     , router(*this)
+    , scrollAds(window, playout, *this)
     , m_playout(playout)
     , m_window(window)
 {
@@ -71,6 +72,13 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
     captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
     captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
+    scrollAds.setRefresh(
+        refresh(QStringLiteral("tmrScrollGraphicswf")), refresh(QStringLiteral("tmrShockUCN")));
+}
+
+void OverlayGraphics::GotoAdRecordInScriptFile(int record)
+{
+    store().CurrentAdRecord = int16_t(scrollAds.walk(record));
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -133,6 +141,7 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
     platform::windows::addProvider(&window, &g->captions);
+    platform::windows::addProvider(&window, &g->scrollAds);
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

@@ -6,6 +6,7 @@
 #include "overlays/info_lines.h"
 #include "overlays/layer_router.h"
 #include "overlays/news_bars.h"
+#include "overlays/scroll_ads.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
 
@@ -56,6 +57,20 @@ public:
     {
         emergency.stackEmergencyLines(line1, line2);
     }
+
+    // Scroll advertisements: engine, set-up, scripts, playback and the rich-text scroll.
+    ScrollAds scrollAds;
+    void HideScrollsOnly() override { scrollAds.HideScrollsOnly(); }
+    void ShowScrollsOnly() override { scrollAds.ShowScrollsOnly(); }
+    void tmrForScrollStart_Timer() override { scrollAds.tmrForScrollStart_Timer(); }
+    void StopScrollEngine() override { scrollAds.StopScrollEngine(); }
+    void SkipToNextAD() override { scrollAds.SkipToNextAD(); }
+    void SetUpScrollArea() override { scrollAds.SetUpScrollArea(); }
+    void RTXSCROOOOLPART2() override { scrollAds.RTXSCROOOOLPART2(); }
+    // The script's own position is the record asked for: it takes the record that played.
+    void GotoAdRecordInScriptFile(int record) override;
+    virtual void StartScrollnowx() { scrollAds.StartScrollnowx(); }
+    virtual void PUSH2NEXTSCROLL() { scrollAds.PUSH2NEXTSCROLL(); }
 
     // Also the output window's procedures by name.
 public slots:

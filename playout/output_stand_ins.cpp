@@ -26,16 +26,6 @@ GraphicsStandIn::GraphicsStandIn(Playout &playout)
     connect(&comingUpMovie, &QTimer::timeout, this, &GraphicsStandIn::FlashOver);
 }
 
-void GraphicsStandIn::HideScrollsOnly()
-{
-    store().ScrollState = 2;
-}
-
-void GraphicsStandIn::ShowScrollsOnly()
-{
-    store().ScrollState = 1;
-}
-
 void GraphicsStandIn::ApplyInstructionFile(const QString &path)
 {
     const InstructionPlan plan = planInstructions(VideoInstructions::read(path), store().DataFolder);
@@ -51,19 +41,6 @@ void GraphicsStandIn::ApplyInstructionFile(const QString &path)
     }
     if (plan.deleteFile)
         QFile::remove(platform::paths::toNative(path));
-}
-
-void GraphicsStandIn::tmrForScrollStart_Timer()
-{
-    SettingsStore &s = store();
-    if (s.NoScrollItem == 1) {
-        p.ports.working->hidePictureCover();
-        HideScrollsOnly();
-        return;
-    }
-    // No scroll engine runs yet; the start counts as done, which the operator keys wait for.
-    p.state.SkipScrollAdAtStart = 0;
-    p.state.ScrollStartDone = -1;
 }
 
 void GraphicsStandIn::FillComingUpFromPlaylist()

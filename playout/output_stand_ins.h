@@ -34,8 +34,6 @@ public:
 public slots:
     void HideMovieNameContinuous() override { }
     void ShowMovieNameContinuous() override { }
-    void HideScrollsOnly() override;
-    void ShowScrollsOnly() override;
     void EnableLogos() override { }
     void LoadNShowChannelLogoz(int) override { }
     void HideChannelLogozForAds() override { }
@@ -44,8 +42,6 @@ public slots:
     void HideMagicBars() override { m_magicBars = 0; }
     int MagicBarsAreShowing() const override { return m_magicBars; }
     void HideYouAreWatching() override { }
-    void tmrForScrollStart_Timer() override;
-    void StopScrollEngine() override { }
     void setBannerCycleEnabled(bool) override { }
     void resetBannerCycle() override { }
     void FillComingUpFromPlaylist() override;
@@ -64,7 +60,6 @@ public slots:
     }
     void ShowTimeBoxNow() override { }
     void HideTimeBoxNow() override { }
-    void SkipToNextAD() override { }
 
     // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
     virtual QWidget *breakingNewsBox() { return nullptr; }
@@ -76,9 +71,8 @@ public slots:
     // Layer restarts after a pass: no style or sequence is kept until these graphics exist.
     virtual QString movieNameStyle() const { return {}; }
     virtual QString movieNameSequencePath() const { return {}; }
-    virtual void StartScrollnowx() { }
-    // The text scroll's next part.
-    virtual void PUSH2NEXTSCROLL() { }
+    // The scroll advertisements' boxes and timers, made ready as the window's load ends.
+    virtual void SetUpScrollArea() { }
     // The scroll advertisements' FLC strip: start an animation of the ads folder, hide the strip
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
@@ -92,7 +86,6 @@ public slots:
     void ShowWeatherData();
     void LoadScala() override { scalaLoaded = true; }
     void PlaceScalaWindow(int left, int top) override { scalaPlace = { left, top }; }
-    void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
     void setPollCounts(int yes, int no) override { pollCounts = { yes, no }; }
     void OverlayLogo(int slot, const QString &file, int, int, int, int, int, int, int) override
     {
@@ -104,7 +97,6 @@ public:
     QList<WeatherRecord> weatherCities;
     bool scalaLoaded = false;
     QPoint scalaPlace;
-    int adRecordAsked = 0;
     QPoint pollCounts; // yes, no as last handed over
     std::array<QString, 4> overlayLogoFiles;
     // The output window's picWeatherBox, shown while the weather box is on.

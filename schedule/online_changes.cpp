@@ -342,7 +342,8 @@ void OnlineChanges::cmdStartStopScrolls_Click()
         } else {
             cmdStartStopScrolls->setText(QStringLiteral("Start"));
             s.ScrollsStoppedByOperator = 1;
-            callOutput("PlaceScalaWindow", { 0, int(s.SCALATOP) });
+            // Parked off every screen: a left edge of 0 would leave it over the output.
+            callOutput("PlaceScalaWindow", { -18000 * 15, platform::toI32(s.SCALATOP * 15) });
         }
     }
 }
