@@ -142,6 +142,7 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     OverlayGraphics *g = graphics.get();
     platform::windows::addProvider(&window, &g->captions);
     platform::windows::addProvider(&window, &g->scrollAds);
+    g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

@@ -55,10 +55,15 @@ public:
     QCheckBox *chkUTH;
     QLabel *lblEndPoint, *lblAdfile, *label3playad, *lblPic, *lblAd, *lblDate;
 
+    // The FLC strip's back colour box.
+    PictureBox *picFLCBGCOLOR;
+
     QTimer *TmrWaitAminute, *tmrCheckForTBScrolls, *tmrForSWFBanners, *tmrForENDswfUCN;
     QTimer *timer1playad, *timer2playad, *tmrVexumoForScroll;
     WindowCopy *tmrScrollGraphicswf = nullptr;
     WindowCopy *tmrShockUCN = nullptr;
+    // The output window's own start timer, which the engine stops once the scrolls start.
+    QTimer *tmrForScrollStart = nullptr;
 
     // Engine and set-up.
     short ScrollsRunning = 0;
@@ -145,7 +150,9 @@ private:
     void startWholeMovieAd(const QString &name);
     void textStep();
     void textBoxStep();
-    void setWorkingControl(const char *name, bool enabled);
+    // The working window's buttons the scrolls switch.
+    void enableConsoleExit();
+    void disableScrollButtons();
     QTimer *timer(const char *name, int interval);
     int keyColour() const;
     QString adsPath(const QString &name) const;

@@ -55,13 +55,14 @@ ScrollAds::ScrollAds(QWidget &window, Playout &playout, GraphicsStandIn &graphic
     , lblPic(hiddenLabel(&window, QStringLiteral("lblPic")))
     , lblAd(hiddenLabel(&window, QStringLiteral("lblAd")))
     , lblDate(hiddenLabel(&window, QStringLiteral("lblDate")))
+    , picFLCBGCOLOR(named(new PictureBox(&window), QStringLiteral("picFLCBGCOLOR")))
     , m_window(window)
     , m_playout(playout)
     , m_graphics(graphics)
 {
     // Sources of layers, never seen themselves.
     for (QWidget *box : std::initializer_list<QWidget *> { CrwBox2003, picDeckLinkGraphic,
-             picUCNSwf, RTXContainer, picJPG, txtUnicodePlay, chkUTH })
+             picUCNSwf, RTXContainer, picJPG, txtUnicodePlay, chkUTH, picFLCBGCOLOR })
         box->hide();
     for (int i = 0; i < 3; ++i)
         xpic4[size_t(i)] = hiddenLabel(CrwBox2003, QStringLiteral("xpic4(%1)").arg(i));
@@ -106,12 +107,25 @@ QTimer *ScrollAds::timer(const char *name, int interval)
     return t;
 }
 
-void ScrollAds::setWorkingControl(const char *name, bool enabled)
+void ScrollAds::enableConsoleExit()
 {
-    if (QWidget *working = platform::windows::find(QStringLiteral("frmMovieData"))) {
-        if (auto *control = working->findChild<QWidget *>(QLatin1String(name)))
-            control->setEnabled(enabled);
-    }
+    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
+    if (!console)
+        return;
+    if (auto *exit = console->findChild<QWidget *>(QStringLiteral("cmdExit")))
+        exit->setEnabled(true);
+}
+
+void ScrollAds::disableScrollButtons()
+{
+    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
+    if (!console)
+        return;
+    for (QWidget *button : { console->findChild<QWidget *>(QStringLiteral("cmdStartStopScrolls")),
+             console->findChild<QWidget *>(QStringLiteral("cmdRefreshScrolls")),
+             console->findChild<QWidget *>(QStringLiteral("cmdNextScroll")) })
+        if (button)
+            button->setEnabled(false);
 }
 
 void ScrollAds::tmrForScrollStart_Timer()
@@ -130,14 +144,13 @@ void ScrollAds::tmrForScrollStart_Timer()
         st.SkipScrollAdAtStart = 0;
         SkipToNextAD();
     }
-    if (auto *start = m_window.findChild<QTimer *>(QStringLiteral("tmrForScrollStart")))
-        start->stop();
+    if (tmrForScrollStart)
+        tmrForScrollStart->stop();
     st.ScrollStartDone = -1;
 
     if (s.TimeBasedScrolls == 1) {
         s.ScrollEngine = QStringLiteral("QUENVAR");
-        for (const char *button : { "cmdStartStopScrolls", "cmdRefreshScrolls", "cmdNextScroll" })
-            setWorkingControl(button, false);
+        disableScrollButtons();
         working.hidePictureCover();
         s.SignageLeftPixels = kParkedLeft;
         tmrCheckForTBScrolls->start();
@@ -151,7 +164,7 @@ void ScrollAds::tmrForScrollStart_Timer()
         if (s.OutputOnSecondScreen == -1) {
             ScrollsRunning = -1;
             working.hidePictureCover();
-            setWorkingControl("cmdExit", true);
+            enableConsoleExit();
         }
     } else if (kind == QLatin1String("CB") && s.SignagePlayerRunning == 0) {
         m_graphics.LoadScala();
@@ -175,7 +188,7 @@ void ScrollAds::ShowScrollsOnly()
         m_graphics.PlaceScalaWindow(
             platform::toI32(s.SignageLeftPixels * 15), platform::toI32(s.SCALATOP * 15));
         m_playout.ports.working->hidePictureCover();
-        setWorkingControl("cmdExit", true);
+        enableConsoleExit();
         s.ScrollState = 1;
     }
     m_playout.ports.working->setCmdStartStopScrollsCaption(QStringLiteral("Stop"));

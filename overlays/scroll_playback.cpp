@@ -110,7 +110,7 @@ void ScrollAds::LoadScrollAd(const QString &name)
     ScrollsRunning = -1;
     if (s.SoftwareName == QLatin1String("Lumivo 5")) {
         m_playout.ports.working->hidePictureCover();
-        setWorkingControl("cmdExit", true);
+        enableConsoleExit();
     }
     ShockwaveFlash1playads->resize(ShockwaveFlash1playads->width(), std::max(1, GraphicBoxHeight));
     for (QLabel *box : xpic4)

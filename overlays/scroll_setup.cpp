@@ -47,8 +47,7 @@ void ScrollAds::SetUpScrollArea()
     m_playout.state.WindowClosing = 0;
     s.ScrollAdsHalted = 0;
     SwfGraphicPlaying = 0;
-    if (auto *back = m_window.findChild<QWidget *>(QStringLiteral("picFLCBGCOLOR")))
-        back->setProperty("BackColor", platform::toI32(platform::leadingNumber(s.FLCBGCOLOR)));
+    picFLCBGCOLOR->setBackColor(platform::toI32(platform::leadingNumber(s.FLCBGCOLOR)));
     PlaceGraphicBoxes();
     TmrWaitAminute->start();
     ScrollBoxesReady = 1;
@@ -81,8 +80,8 @@ void ScrollAds::StopScrollEngine()
 {
     StopScrollAdTimers();
     ScrollBoxesReady = 0;
-    if (auto *start = m_window.findChild<QTimer *>(QStringLiteral("tmrForScrollStart")))
-        start->stop();
+    if (tmrForScrollStart)
+        tmrForScrollStart->stop();
     // Nothing of the scroll ads runs on once the window goes.
     for (QTimer *t : { TmrWaitAminute, tmrCheckForTBScrolls, timer1playad, timer2playad })
         t->stop();

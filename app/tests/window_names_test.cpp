@@ -45,8 +45,7 @@ const char *const kBuiltLater[] = {
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
     // The output window: the on-air graphics.
-    "frmPlay.CloseScalaPlayer", "frmPlay.EndPlayAdForm",
-    "frmPlay.ScrollsRunning",
+    "frmPlay.CloseScalaPlayer",
     // Controls reached by object name.
     // The output window's FLC strip, which the FLC offset viewer moves on air.
     "frmPlay.MasFLCPlayer1",
@@ -273,6 +272,7 @@ const char *const kControlRelaySites[] = {
 // Controls looked up on whatever window the caller was handed; a window without one skips it.
 const char *const kAnyWindowControls[] = {
     "schedule/online_changes.cpp SSTab1",
+    "overlays/scroll_setup.cpp MasFLCPlayer1",
 };
 
 // The windows whose controls the code reaches, built without their load: a load may start a

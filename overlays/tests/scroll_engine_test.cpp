@@ -19,6 +19,7 @@ protected:
         tmrForScrollStart = new QTimer(&window);
         tmrForScrollStart->setObjectName("tmrForScrollStart");
         tmrForScrollStart->setInterval(4000);
+        ads().tmrForScrollStart = tmrForScrollStart;
     }
     QTimer *tmrForScrollStart;
 };

@@ -21,6 +21,12 @@ public:
     void LoadEmergencyLine(int) override { }
     void showEmergencyLine(int) override { }
     void stackEmergencyLines(bool, bool) override { }
+    // The scroll ads' hide marks the scrolls hidden, which the instruction file's test reads.
+    void HideScrollsOnly() override { store().ScrollState = 2; }
+    void ShowScrollsOnly() override { }
+    void tmrForScrollStart_Timer() override { }
+    void StopScrollEngine() override { }
+    void SkipToNextAD() override { }
 };
 
 class GraphicsStandInTest : public PlayoutTest { };

@@ -403,8 +403,9 @@ TEST_F(OutputSwitches, ScrollsGoByEngine)
     on.cmdStartStopScrolls_Click();
     EXPECT_EQ(on.cmdStartStopScrolls->text(), "Stop");
     EXPECT_EQ(s.ScrollsStoppedByOperator, 0);
+    // Stopped, the signage window is parked off every screen (twips).
     EXPECT_EQ(journal(), (QStringList { "SkeySPressed", "RTXSCROOOOLPART2",
-                             "PlaceScalaWindow 0 500", "LoadScala" }));
+                             "PlaceScalaWindow -270000 7500", "LoadScala" }));
 }
 
 TEST_F(OutputSwitches, OverlayTogglesCallTheirProcedures)
