@@ -197,6 +197,8 @@ public:
         s.ScrollFileForSession = QStringLiteral("Bench.SC");
         s.SWFBANNERWIDTH = 720;
         s.SWFBANNEHEIGHT = 100;
+        for (const char *folder : { "C:\\Data\\ads", "C:\\Data\\scripts" })
+            QDir().mkpath(m_root.native(QLatin1String(folder)));
         QImage still(300, 90, QImage::Format_RGB32);
         still.fill(QColor(200, 160, 0));
         const QString picture = m_root.native(QStringLiteral("C:\\Data\\images\\still.bmp"));
