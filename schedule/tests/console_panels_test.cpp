@@ -404,8 +404,9 @@ TEST_F(OutputSwitches, ScrollsGoByEngine)
     EXPECT_EQ(on.cmdStartStopScrolls->text(), "Stop");
     EXPECT_EQ(s.ScrollsStoppedByOperator, 0);
     // Stopped, the signage window is parked off every screen (twips).
-    EXPECT_EQ(journal(), (QStringList { "SkeySPressed", "RTXSCROOOOLPART2",
-                             "PlaceScalaWindow -270000 7500", "LoadScala" }));
+    EXPECT_EQ(journal(),
+        (QStringList {
+            "SkeySPressed", "RTXSCROOOOLPART2", "PlaceScalaWindow -270000 7500", "LoadScala" }));
 }
 
 TEST_F(OutputSwitches, OverlayTogglesCallTheirProcedures)
