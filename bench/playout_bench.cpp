@@ -13,6 +13,8 @@
 // --only runs one side and --case one case (for a profiler), --threads adds the CPU time of
 // each thread, --clip keeps the clip at PATH (made there when missing). The last line is the
 // no-layer case, medians over the rounds.
+#include "ads/ad_file_record.h"
+#include "ads/ad_group_record.h"
 #include "core/store.h"
 #include "core/weather_table.h"
 #include "overlays/overlay_graphics.h"
@@ -209,7 +211,49 @@ public:
         m_graphics->ShowWeatherData();
         m_graphics->pollBox.shockPoll->Play();
         m_graphics->pollBox.tmrPollswf->start();
+        // A running scroll ad: a still graphic for a second, then its text strip moving across.
+        startScrollAd();
     }
+    void startScrollAd()
+    {
+        SettingsStore &s = store();
+        s.ShowCrawlers = 1;
+        s.ScrollFileForSession = QStringLiteral("Bench.SC");
+        s.SWFBANNERWIDTH = 720;
+        s.SWFBANNEHEIGHT = 100;
+        for (const char *folder : { "C:\\Data\\ads", "C:\\Data\\scripts" })
+            QDir().mkpath(m_root.native(QLatin1String(folder)));
+        QImage still(300, 90, QImage::Format_RGB32);
+        still.fill(QColor(200, 160, 0));
+        const QString picture = m_root.native(QStringLiteral("C:\\Data\\images\\still.bmp"));
+        QDir().mkpath(QFileInfo(picture).path());
+        still.save(picture, "BMP");
+        ScrollLayout layout;
+        layout.ScrollSpeed = 4;
+        layout.ScrollLevel = 480;
+        layout.TextBoxHeight = 60;
+        AdFileRecord header;
+        header.B = ScrollPositionString::make(layout, 1080).text;
+        header.C = -3000;
+        header.E = kTransparentColour;
+        AdFileRecord graphic;
+        graphic.B = QStringLiteral("still.bmp");
+        graphic.D = 1;
+        writeAdFile(QStringLiteral("C:\\Data\\ads\\Bench.AD"), header, { graphic });
+        m_root.writeFile("C:\\Data\\ads\\Bench.mt",
+            "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;}\\cf1\\b\\fs60 "
+            "Visit the new market hall on the river, open every day from nine}");
+        AdGroupRecord entry;
+        entry.Ad = QStringLiteral("Bench.AD");
+        entry.FromDate = QStringLiteral("01-Jan-2000");
+        entry.ToDate = QStringLiteral("31-Dec-2099");
+        writeGroupFile(QStringLiteral("C:\\Data\\scripts\\Bench.SC"), { entry });
+        m_graphics->SetUpScrollArea();
+        m_graphics->scrollAds.TmrWaitAminute->stop();
+        m_graphics->scrollAds.OpenScriptFile();
+    }
+    // Scroll-ad strips rendered: one per ad started.
+    int scrollStrips() const { return m_graphics->scrollAds.stripRenders; }
 
     // Pictures made so far: info-line pairs, bar pictures, window copies.
     int pairs() const { return m_graphics->infoLines.pairsDrawn; }
@@ -290,6 +334,7 @@ Result runOurs(const QString &clip, Scene scene, const Options &options)
                     "%.2f (caption %.2f), breaking-news texts %.2f\n",
             lines->pairs() / wall, lines->bars() / wall, lines->copies() / wall,
             lines->captionCopies() / wall, lines->breakingNewsTexts() / wall);
+        std::printf("scroll ad: %d strips rendered\n", lines->scrollStrips());
     }
     lines.reset();
     pexor->Close();

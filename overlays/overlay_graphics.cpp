@@ -66,6 +66,7 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , comingUpList(window, playout)
     , flcAds(window, *this)
     , signage(window, playout.ports)
+    , scrollAds(window, playout, *this)
     , m_playout(playout)
     , m_window(window)
     , magicBars(window, playout.ports)
@@ -103,6 +104,13 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     nowNext.tmrYoureDecklink->setBox(0, nowNext.picYoureDecklink);
     comingUpList.tmrFullCU = refresh(QStringLiteral("tmrFullCU"));
     comingUpList.tmrFullCU->setBox(0, comingUpList.picComingFull);
+    scrollAds.setRefresh(
+        refresh(QStringLiteral("tmrScrollGraphicswf")), refresh(QStringLiteral("tmrShockUCN")));
+}
+
+void OverlayGraphics::GotoAdRecordInScriptFile(int record)
+{
+    store().CurrentAdRecord = int16_t(scrollAds.walk(record));
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -191,6 +199,8 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
         window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
     platform::windows::addProvider(&window, &g->flcAds);
     platform::windows::addProvider(&window, &g->signage);
+    platform::windows::addProvider(&window, &g->scrollAds);
+    g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

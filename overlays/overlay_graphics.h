@@ -10,10 +10,11 @@
 #include "overlays/layer_router.h"
 #include "overlays/logo_slots.h"
 #include "overlays/news_bars.h"
-#include "overlays/watermark.h"
 #include "overlays/movie_name.h"
 #include "overlays/now_next.h"
+#include "overlays/scroll_ads.h"
 #include "overlays/signage_player.h"
+#include "overlays/watermark.h"
 #include "overlays/window_copy.h"
 #include "playout/output_stand_ins.h"
 // Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
@@ -118,6 +119,19 @@ public:
     SignagePlayer signage;
     void LoadScala() override { signage.LoadScala(); }
     void PlaceScalaWindow(int left, int top) override { signage.PlaceScalaWindow(left, top); }
+    // Scroll advertisements: engine, set-up, scripts, playback and the rich-text scroll.
+    ScrollAds scrollAds;
+    void HideScrollsOnly() override { scrollAds.HideScrollsOnly(); }
+    void ShowScrollsOnly() override { scrollAds.ShowScrollsOnly(); }
+    void tmrForScrollStart_Timer() override { scrollAds.tmrForScrollStart_Timer(); }
+    void StopScrollEngine() override { scrollAds.StopScrollEngine(); }
+    void SkipToNextAD() override { scrollAds.SkipToNextAD(); }
+    void SetUpScrollArea() override { scrollAds.SetUpScrollArea(); }
+    void RTXSCROOOOLPART2() override { scrollAds.RTXSCROOOOLPART2(); }
+    // The script's own position is the record asked for: it takes the record that played.
+    void GotoAdRecordInScriptFile(int record) override;
+    virtual void StartScrollnowx() { scrollAds.StartScrollnowx(); }
+    virtual void PUSH2NEXTSCROLL() { scrollAds.PUSH2NEXTSCROLL(); }
 
     // Also the output window's procedures by name.
 public slots:

@@ -267,6 +267,7 @@ void frmPlay::Form_Load()
         if (s.ShowCrawlers == 1)
             m_keys->ScrollsOnAir = -1;
     });
+    runLoadStep(36, [&] { m_graphics->SetUpScrollArea(); });
 }
 
 void frmPlay::SetContainerZOrder()
@@ -509,6 +510,6 @@ void frmPlay::EnableScrollStart()
 }
 void frmPlay::tmrForScrollStart_Timer()
 {
-    tmrForScrollStart->stop();
+    // The engine stops the timer once a scrollable item plays.
     m_graphics->tmrForScrollStart_Timer();
 }

@@ -17,29 +17,6 @@ GraphicsStandIn::GraphicsStandIn(Playout &playout)
 {
 }
 
-void GraphicsStandIn::HideScrollsOnly()
-{
-    store().ScrollState = 2;
-}
-
-void GraphicsStandIn::ShowScrollsOnly()
-{
-    store().ScrollState = 1;
-}
-
-void GraphicsStandIn::tmrForScrollStart_Timer()
-{
-    SettingsStore &s = store();
-    if (s.NoScrollItem == 1) {
-        p.ports.working->hidePictureCover();
-        HideScrollsOnly();
-        return;
-    }
-    // No scroll engine runs yet; the start counts as done, which the operator keys wait for.
-    p.state.SkipScrollAdAtStart = 0;
-    p.state.ScrollStartDone = -1;
-}
-
 void FillerListLink::showOrder(const QStringList &names, const QString &folder)
 {
     platform::windows::call(QStringLiteral("frmRandomList"), QStringLiteral("showOrder"),

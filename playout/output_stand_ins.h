@@ -23,11 +23,6 @@ public:
 
     // Also the output window's procedures by name: the stand-in is one of its providers.
 public slots:
-    void HideScrollsOnly() override;
-    void ShowScrollsOnly() override;
-    void tmrForScrollStart_Timer() override;
-    void StopScrollEngine() override { }
-    void SkipToNextAD() override { }
 
     // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
     virtual QWidget *breakingNewsBox() { return nullptr; }
@@ -36,9 +31,8 @@ public slots:
     virtual QTimer *refreshTimer(const QString &) { return nullptr; }
     virtual void setRefreshBox(const QString &, QWidget *) { }
 
-    virtual void StartScrollnowx() { }
-    // The text scroll's next part.
-    virtual void PUSH2NEXTSCROLL() { }
+    // The scroll advertisements' boxes and timers, made ready as the window's load ends.
+    virtual void SetUpScrollArea() { }
     // The scroll advertisements' FLC strip: start an animation of the ads folder, hide the strip
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
@@ -52,10 +46,6 @@ public slots:
     // vertical-ad clock), by the step's number.
     virtual void loadPanels(int /*step*/) { }
 
-    void GotoAdRecordInScriptFile(int record) override { adRecordAsked = record; }
-
-public:
-    int adRecordAsked = 0;
 
 private:
     Playout &p;

@@ -28,17 +28,22 @@ void PlayReports::enableReport()
 void PlayReports::tmrVexumo_Timer()
 {
     tmrVexumo.stop();
+    const PlayoutState &st = p.state;
+    send(st.AdReportFile, st.AdReportSeconds, st.AdReportKind);
+}
+
+void PlayReports::send(const QString &file, const QString &seconds, const QString &kind)
+{
     SettingsStore &s = store();
     if (platform::leadingNumber(s.StationNumber) == 0)
         s.StationNumber = QStringLiteral("9999");
 
-    const PlayoutState &st = p.state;
     const QUrl url = serviceRequest(s.ReportServiceHost, QStringLiteral("/filladlogs.asp"),
         {
             { "lockno", s.StationNumber },
-            { "adfile", platform::trimBlanks(st.AdReportFile).toString() },
-            { "vdur", st.AdReportSeconds },
-            { "vtype", st.AdReportKind },
+            { "adfile", platform::trimBlanks(file).toString() },
+            { "vdur", seconds },
+            { "vtype", kind },
             { "time", platform::timeOfDay().toString(QStringLiteral("HHmmss")) },
         });
     if (!url.isValid())

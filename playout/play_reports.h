@@ -24,6 +24,8 @@ public:
     // Arms the report; arming again before it fires changes the values sent, not the moment.
     void enableReport() override;
     void tmrVexumo_Timer();
+    // One report now, with these values (the scroll ads send theirs through it too).
+    void send(const QString &file, const QString &seconds, const QString &kind);
 
     QTimer tmrVexumo;
     // Tests shorten it.

@@ -44,9 +44,6 @@ namespace {
 const char *const kBuiltLater[] = {
     // The working window: the time-based playout's label of a live or blank item.
     "frmMovieData.LBLTIME",
-    // The output window: the on-air graphics.
-    "frmPlay.EndPlayAdForm",
-    "frmPlay.ScrollsRunning",
     // Controls reached by object name.
     // A panel of the working window known only by the colour its frame gives it.
     "frmMovieData.Picture4",
@@ -271,6 +268,7 @@ const char *const kControlRelaySites[] = {
 // Controls looked up on whatever window the caller was handed; a window without one skips it.
 const char *const kAnyWindowControls[] = {
     "schedule/online_changes.cpp SSTab1",
+    "overlays/scroll_setup.cpp MasFLCPlayer1",
 };
 
 // The windows whose controls the code reaches, built without their load: a load may start a

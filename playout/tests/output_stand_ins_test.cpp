@@ -46,6 +46,12 @@ public:
     QImage comingUpPicture() override { return {}; }
     void enableComingUpRefresh() override { }
     void FlashOver() override { }
+    // The scroll ads' hide marks the scrolls hidden, which the instruction file's test reads.
+    void HideScrollsOnly() override { store().ScrollState = 2; }
+    void ShowScrollsOnly() override { }
+    void tmrForScrollStart_Timer() override { }
+    void StopScrollEngine() override { }
+    void SkipToNextAD() override { }
 };
 
 class GraphicsStandInTest : public PlayoutTest { };

@@ -1,0 +1,198 @@
+// The scroll ads against the real player in this process: a playlist session whose group file
+// holds a still picture with rich text, a still picture with a Unicode line and a picture
+// sequence without text; each shows its graphic and its strip moving in the composed frame, is
+// logged once, and a halt and resume plays the ad on air again.
+#include "ads/ad_file_record.h"
+#include "ads/ad_group_record.h"
+#include "app/frmMain.h"
+#include "app/tests/direct_session.h"
+#include "app/tests/live_fixture.h"
+#include "core/overlay_layers.h"
+#include "core/store.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/product.h"
+#include "platform/windows.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
+#include "playout/frmPlay.h"
+#include "testing/wait_for.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using session_frame::near;
+using session_frame::pixelAt;
+using testing_support::waitFor;
+
+constexpr int WaitMs = 30000;
+
+class ScrollAdsSession : public LiveFixture {
+protected:
+    void TearDown() override
+    {
+        for (const char *w : { "frmPlay", "frmMovieData" })
+            platform::windows::unload(QLatin1String(w));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_main.reset();
+        LiveFixture::TearDown();
+    }
+
+    void writePicture(const QString &storedPath, QSize size, QColor colour)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString native = root.native(storedPath);
+        QDir().mkpath(QFileInfo(native).path());
+        const QString kind = storedPath.right(3).toUpper();
+        picture.save(native, kind == "JPG" ? "JPG" : kind == "BMP" ? "BMP" : "PNG");
+    }
+    // An ad of the band at 400: its graphic at 40, 400, its strip 40 high at 460, moving 10
+    // pixels a frame, on its own back colour.
+    void writeAd(const QString &name, const QString &graphic, bool unicode, QColor back)
+    {
+        ScrollLayout l;
+        l.ScrollSpeed = 10;
+        l.ScrollLevel = 400;
+        l.ScrollLeft = 40;
+        l.TextTop = 60;
+        l.TextBoxHeight = 40;
+        l.Unicode = unicode;
+        l.FontSize = 20;
+        AdFileRecord header;
+        header.B = ScrollPositionString::make(l, 576).text;
+        header.C = -200;
+        header.E = back.red() + 256 * back.green() + 65536 * back.blue();
+        AdFileRecord row;
+        row.B = graphic;
+        row.D = 1;
+        ASSERT_TRUE(writeAdFile("C:\\Keldra3\\ads\\" + name, header, { row }));
+    }
+
+    frmPlay *startSession()
+    {
+        qputenv("KELVANE_AUTO_ANSWER", "1");
+        resetStore();
+        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+        platform::setProductName(QStringLiteral("Keldra3"));
+        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+        root.writeFile("C:\\Keldra3\\keldra.ini",
+            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+            "ShowCrawlers=1\r\nScrollFileForSession=Day.SC\r\n");
+        QString error;
+        EXPECT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
+
+        for (const char *folder : { "C:\\Keldra3\\ads", "C:\\Keldra3\\scripts" })
+            QDir().mkpath(root.native(QLatin1String(folder)));
+        writePicture("C:\\Keldra3\\images\\still.bmp", { 200, 50 }, QColor(255, 0, 0));
+        writeAd("A1.AD", "still.bmp", false, QColor(0, 255, 0));
+        root.writeFile("C:\\Keldra3\\ads\\A1.mt", "{\\rtf1\\ansi\\fs40 Market hall opens}");
+        writePicture("C:\\Keldra3\\images\\second.jpg", { 200, 50 }, QColor(255, 0, 255));
+        writeAd("B2.AD", "second.jpg", true, QColor(255, 255, 0));
+        root.writeFile("C:\\Keldra3\\ads\\B2.mt.UTF",
+            "\xEF\xBB\xBFMarkthalle \xC3\xB6"
+            "ffnet\r\n");
+        for (int i = 1; i <= 50; ++i)
+            writePicture(
+                QStringLiteral("C:\\Keldra3\\images\\seq\\s%1.png").arg(i, 2, 10, QChar('0')),
+                { 200, 50 }, QColor(0, 255, 255));
+        writeAd("C3.AD", "C:\\Keldra3\\images\\seq\\s01.png", false, QColor(0, 255, 0));
+        QList<AdGroupRecord> entries;
+        for (const char *ad : { "A1.AD", "B2.AD", "C3.AD" }) {
+            AdGroupRecord e;
+            e.Ad = QLatin1String(ad);
+            e.FromDate = "01-Jan-2000";
+            e.ToDate = "31-Dec-2099";
+            entries << e;
+        }
+        EXPECT_TRUE(writeGroupFile("C:\\Keldra3\\scripts\\Day.SC", entries));
+
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+        m_main->tmrDirectStart_Timer();
+        return qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    }
+    QString scrollLog() const
+    {
+        // The log folder as the program spells it, whatever the case.
+        QDirIterator it(root.native("C:\\Keldra3"), { "ScrollAds-*.txt" }, QDir::Files,
+            QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QFile log(it.next());
+        return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
+    }
+    static int stripX(frmPlay *output)
+    {
+        std::lock_guard lock(output->Pexor1->compositor().frameLock());
+        return output->Pexor1->compositor()
+            .bitmapSlot(layerIndex(OverlayLayerTable::LayerTextScroll))
+            .X;
+    }
+    // The ad's graphic, then its strip on its back colour, moving.
+    ::testing::AssertionResult graphicThenMovingStrip(frmPlay *output, QRgb graphic, QRgb strip)
+    {
+        if (!waitFor([&] { return near(pixelAt(output, 100, 420), graphic); }, WaitMs))
+            return ::testing::AssertionFailure()
+                << "no graphic: " << std::hex << pixelAt(output, 100, 420);
+        if (!waitFor([&] { return near(pixelAt(output, 300, 480), strip); }, WaitMs))
+            return ::testing::AssertionFailure()
+                << "no strip: " << std::hex << pixelAt(output, 300, 480);
+        const int x = stripX(output);
+        if (!waitFor([&] { return stripX(output) < x - 20; }, WaitMs))
+            return ::testing::AssertionFailure() << "the strip stands at " << x;
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<frmMain> m_main;
+};
+
+} // namespace
+
+TEST_F(ScrollAdsSession, ThreeAdsShowTheirGraphicsAndStripsAndAHaltPlaysTheAdAgain)
+{
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << said();
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(output, 40, 200), qRgb(0, 0, 255)); }, WaitMs))
+        << said();
+
+    ASSERT_TRUE(graphicThenMovingStrip(output, qRgb(255, 0, 0), qRgb(0, 255, 0))) << said();
+    ASSERT_TRUE(graphicThenMovingStrip(output, qRgb(255, 0, 255), qRgb(255, 255, 0)));
+    // The sequence without text plays once, then the first ad comes round again.
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(output, 100, 420), qRgb(0, 255, 255)); }, WaitMs))
+        << std::hex << pixelAt(output, 100, 420);
+    // The first ad comes round again after the other two, each logged once.
+    EXPECT_TRUE(waitFor(
+        [&] { return scrollLog().endsWith(" A1.AD\r\n") && scrollLog().contains(" C3.AD"); },
+        WaitMs))
+        << scrollLog().toStdString();
+    const QString log = scrollLog();
+    EXPECT_EQ(log.count(" B2.AD"), 1);
+    EXPECT_EQ(log.count(" C3.AD"), 1);
+    EXPECT_LT(log.indexOf(" B2.AD"), log.indexOf(" C3.AD"));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d A1\\.AD\r\n")
+                    .match(log)
+                    .hasMatch());
+    // One strip rendered per ad started, the sequence's empty one included.
+    auto &ads = static_cast<OverlayGraphics &>(output->graphics()).scrollAds;
+    EXPECT_EQ(ads.stripRenders, log.count("\r\n"));
+
+    // A break hides the band and halts the ad; its end plays the same ad again from its start.
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(output, 100, 420), qRgb(255, 0, 0)); }, WaitMs));
+    const int16_t record = store().CurrentAdRecord;
+    const int started = scrollLog().count(" A1.AD");
+    platform::windows::call("frmPlay", "HideScrollsOnly");
+    EXPECT_EQ(store().ScrollAdsHalted, -1);
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(output, 100, 420), qRgb(0, 0, 255)); }, WaitMs));
+    platform::windows::call("frmPlay", "ShowScrollsOnly");
+    EXPECT_EQ(store().CurrentAdRecord, record);
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(output, 100, 420), qRgb(255, 0, 0)); }, WaitMs));
+    EXPECT_EQ(scrollLog().count(" A1.AD"), started + 1);
+}

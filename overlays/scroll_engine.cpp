@@ -1,0 +1,290 @@
+#include "overlays/scroll_ads.h"
+
+#include "core/overlay_layers.h"
+#include "core/store.h"
+#include "overlays/window_copy.h"
+#include "platform/flash_player.h"
+#include "platform/named_widget.h"
+#include "platform/rich_text_box.h"
+#include "platform/value_rules.h"
+#include "platform/windows.h"
+#include "playout/frmPlay.h"
+#include "playout/output_stand_ins.h"
+#include "playout/playout.h"
+#include "text/picture_box.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+KELVANE_REGISTER_PROVIDER(frmPlay, ScrollAds);
+
+namespace {
+
+// The signage window's place while the scrolls are hidden: far off every screen.
+constexpr int kParkedLeft = -18000;
+
+QLabel *hiddenLabel(QWidget *parent, const QString &name)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+ScrollAds::ScrollAds(QWidget &window, Playout &playout, GraphicsStandIn &graphics)
+    : CrwBox2003(named(new QWidget(&window), QStringLiteral("CrwBox2003")))
+    , ShockwaveFlash1playads(
+          named(new platform::ShockwaveFlash(CrwBox2003), QStringLiteral("ShockwaveFlash1playads")))
+    , picDeckLinkGraphic(named(new PictureBox(&window), QStringLiteral("picDeckLinkGraphic")))
+    , shockwaveDecklink(named(
+          new platform::ShockwaveFlash(picDeckLinkGraphic), QStringLiteral("shockwaveDecklink")))
+    , picUCNSwf(named(new PictureBox(&window), QStringLiteral("picUCNSwf")))
+    , ShockUCN(named(new platform::ShockwaveFlash(picUCNSwf), QStringLiteral("ShockUCN")))
+    , RTXContainer(named(new QWidget(&window), QStringLiteral("RTXContainer")))
+    , RichTextBox2(named(new platform::RichTextBox(RTXContainer), QStringLiteral("RichTextBox2")))
+    , picRTFPicture(named(new PictureBox(RTXContainer), QStringLiteral("picRTFPicture")))
+    , picJPG(named(new PictureBox(&window), QStringLiteral("picJPG")))
+    , txtUnicodePlay(named(new QLineEdit(&window), QStringLiteral("txtUnicodePlay")))
+    , chkUTH(named(new QCheckBox(&window), QStringLiteral("chkUTH")))
+    , lblEndPoint(hiddenLabel(&window, QStringLiteral("lblEndPoint")))
+    , lblAdfile(hiddenLabel(&window, QStringLiteral("lblAdfile")))
+    , label3playad(hiddenLabel(&window, QStringLiteral("label3playad")))
+    , lblPic(hiddenLabel(&window, QStringLiteral("lblPic")))
+    , lblAd(hiddenLabel(&window, QStringLiteral("lblAd")))
+    , lblDate(hiddenLabel(&window, QStringLiteral("lblDate")))
+    , picFLCBGCOLOR(named(new PictureBox(&window), QStringLiteral("picFLCBGCOLOR")))
+    , m_window(window)
+    , m_playout(playout)
+    , m_graphics(graphics)
+{
+    // Sources of layers, never seen themselves.
+    for (QWidget *box : std::initializer_list<QWidget *> { CrwBox2003, picDeckLinkGraphic,
+             picUCNSwf, RTXContainer, picJPG, txtUnicodePlay, chkUTH, picFLCBGCOLOR })
+        box->hide();
+    for (int i = 0; i < 3; ++i)
+        xpic4[size_t(i)] = hiddenLabel(CrwBox2003, QStringLiteral("xpic4(%1)").arg(i));
+    ShockwaveFlash1playads->hide();
+    picUCNSwf->setBackColor(0);
+    picDeckLinkGraphic->setBackColor(0);
+
+    TmrWaitAminute = timer("TmrWaitAminute", 1000);
+    tmrCheckForTBScrolls = timer("tmrCheckForTBScrolls", 1000);
+    tmrForSWFBanners = timer("tmrForSWFBanners", 100);
+    tmrForENDswfUCN = timer("tmrForENDswfUCN", 100);
+    timer1playad = timer("timer1playad", 1000);
+    timer2playad = timer("timer2playad", 300);
+    tmrVexumoForScroll = timer("tmrVexumoForScroll", 1000);
+    tmrVexumoForScroll->setSingleShot(true);
+    connect(TmrWaitAminute, &QTimer::timeout, this, &ScrollAds::TmrWaitAminute_Timer);
+    connect(tmrCheckForTBScrolls, &QTimer::timeout, this, &ScrollAds::tmrCheckForTBScrolls_Timer);
+    connect(tmrForSWFBanners, &QTimer::timeout, this, &ScrollAds::tmrForSWFBanners_Timer);
+    connect(tmrForENDswfUCN, &QTimer::timeout, this, &ScrollAds::tmrForENDswfUCN_Timer);
+    connect(timer1playad, &QTimer::timeout, this, &ScrollAds::timer1playad_Timer);
+    connect(timer2playad, &QTimer::timeout, this, &ScrollAds::timer2playad_Timer);
+    connect(tmrVexumoForScroll, &QTimer::timeout, this, &ScrollAds::tmrVexumoForScroll_Timer);
+}
+
+void ScrollAds::setRefresh(WindowCopy *scrollGraphic, WindowCopy *shockUcn)
+{
+    tmrScrollGraphicswf = scrollGraphic;
+    tmrShockUCN = shockUcn;
+    tmrScrollGraphicswf->setBox(0, picDeckLinkGraphic);
+    tmrShockUCN->setBox(0, picUCNSwf);
+    // A copy only when a movie shows something new.
+    connect(shockwaveDecklink, &platform::ShockwaveFlash::pictureChanged, this,
+        [this] { tmrScrollGraphicswf->markChanged(); });
+    connect(ShockUCN, &platform::ShockwaveFlash::pictureChanged, this,
+        [this] { tmrShockUCN->markChanged(); });
+}
+
+QTimer *ScrollAds::timer(const char *name, int interval)
+{
+    auto *t = named(new QTimer(&m_window), QLatin1String(name));
+    t->setInterval(interval);
+    return t;
+}
+
+void ScrollAds::enableConsoleExit()
+{
+    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
+    if (!console)
+        return;
+    if (auto *exit = console->findChild<QWidget *>(QStringLiteral("cmdExit")))
+        exit->setEnabled(true);
+}
+
+void ScrollAds::disableScrollButtons()
+{
+    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
+    if (!console)
+        return;
+    for (QWidget *button : { console->findChild<QWidget *>(QStringLiteral("cmdStartStopScrolls")),
+             console->findChild<QWidget *>(QStringLiteral("cmdRefreshScrolls")),
+             console->findChild<QWidget *>(QStringLiteral("cmdNextScroll")) })
+        if (button)
+            button->setEnabled(false);
+}
+
+void ScrollAds::tmrForScrollStart_Timer()
+{
+    SettingsStore &s = store();
+    PlayoutState &st = m_playout.state;
+    WorkingWindow &working = *m_playout.ports.working;
+    if (s.NoScrollItem == 1) {
+        // The timer runs on: a later tick starts the scrolls once a scrollable item plays.
+        working.hidePictureCover();
+        s.SignageLeftPixels = kParkedLeft;
+        HideScrollsOnly();
+        return;
+    }
+    if (st.SkipScrollAdAtStart == 1) {
+        st.SkipScrollAdAtStart = 0;
+        SkipToNextAD();
+    }
+    if (tmrForScrollStart)
+        tmrForScrollStart->stop();
+    st.ScrollStartDone = -1;
+
+    if (s.TimeBasedScrolls == 1) {
+        s.ScrollEngine = QStringLiteral("QUENVAR");
+        disableScrollButtons();
+        working.hidePictureCover();
+        s.SignageLeftPixels = kParkedLeft;
+        tmrCheckForTBScrolls->start();
+        return;
+    }
+    s.ScrollState = 1;
+    const QString kind = s.ScrollFileForSession.right(2).toUpper();
+    if (kind == QLatin1String("SC")) {
+        s.ScrollEngine = QStringLiteral("QUENVAR");
+        s.SignageLeftPixels = kParkedLeft;
+        if (s.OutputOnSecondScreen == -1) {
+            ScrollsRunning = -1;
+            working.hidePictureCover();
+            enableConsoleExit();
+        }
+    } else if (kind == QLatin1String("CB") && s.SignagePlayerRunning == 0) {
+        m_graphics.LoadScala();
+    }
+}
+
+void ScrollAds::ShowScrollsOnly()
+{
+    SettingsStore &s = store();
+    if (s.TimeBasedScrolls == 1) {
+        s.ScrollState = 1;
+        return;
+    }
+    if (s.ShowCrawlers == 0 || s.ScrollsStoppedByOperator == 1)
+        return;
+    if (s.ScrollEngine == QLatin1String("QUENVAR")) {
+        StartScrollsAfterAds();
+        s.SupressScroll = 0;
+        s.ScrollState = 1;
+    } else if (s.ScrollEngine == QLatin1String("SCALA")) {
+        m_graphics.PlaceScalaWindow(
+            platform::toI32(s.SignageLeftPixels * 15), platform::toI32(s.SCALATOP * 15));
+        m_playout.ports.working->hidePictureCover();
+        enableConsoleExit();
+        s.ScrollState = 1;
+    }
+    m_playout.ports.working->setCmdStartStopScrollsCaption(QStringLiteral("Stop"));
+}
+
+void ScrollAds::HideScrollsOnly()
+{
+    SettingsStore &s = store();
+    if (s.TimeBasedScrolls == 1 || s.ShowCrawlers == 0)
+        return;
+    if (s.ScrollEngine == QLatin1String("QUENVAR")) {
+        m_graphics.hideFlcStrip();
+        OutputPlayer &player = *m_playout.ports.Pexor1;
+        player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerTextScroll), 0);
+        player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerGraphicScroll), 0);
+        s.SupressScroll = 1;
+        if (ScrollBoxesReady == 1) {
+            StopScrollsForAds();
+            s.ScrollState = 2;
+        }
+    } else if (s.ScrollEngine == QLatin1String("SCALA")) {
+        // Parked off every screen: the left edge at 0 would leave it over the output.
+        m_graphics.PlaceScalaWindow(kParkedLeft * 15, platform::toI32(s.SCALATOP * 15));
+        s.ScrollState = 2;
+    }
+}
+
+void ScrollAds::StopScrollsForAds()
+{
+    timer1playad->stop();
+    tmrForSWFBanners->stop();
+    ShockwaveFlash1playads->Stop();
+    ShockUCN->Stop();
+    m_graphics.stopScrollAdGif();
+    if (tmrShockUCN)
+        tmrShockUCN->stop();
+    // The halted ad plays again from its start: its strip, still moving unseen, must not end
+    // the ad played again.
+    m_playout.ports.Pexor1->SetBitmapOverlay(
+        layerIndex(OverlayLayerTable::LayerTextScroll), QImage(), 0, 0, -1, 0, 0, 0);
+    store().ScrollAdsHalted = -1;
+}
+
+void ScrollAds::StartScrollsAfterAds()
+{
+    SettingsStore &s = store();
+    if (s.ShowCrawlers == 0)
+        return;
+    s.ScrollAdsHalted = 0;
+    // One back: the walk's next step plays the halted ad again from its start.
+    s.CurrentAdRecord = int16_t(s.CurrentAdRecord - 1);
+    SkipToNextAD();
+}
+
+void ScrollAds::tmrForSWFBanners_Timer()
+{
+    SettingsStore &s = store();
+    if (s.SessionStopped == 1)
+        return;
+    SwfCurrentFrame = shockwaveDecklink->CurrentFrame();
+    if (SwfTotalFrames - 10 > SwfCurrentFrame)
+        return;
+    if (s.DontLoopSWF == 1)
+        shockwaveDecklink->setPlaying(false);
+    tmrForSWFBanners->stop();
+    s.ScrollAdsHalted = 0;
+    StartScrollnowx();
+}
+
+void ScrollAds::StartScrollnowx()
+{
+    if (store().RunTickerWithAnimation == 1 && AdHasNoText == 0)
+        return; // its text started with the graphic
+    if (AdHasNoText != 0)
+        PUSH2NEXTSCROLL();
+    else
+        StartTextRoll();
+}
+
+void ScrollAds::tmrForENDswfUCN_Timer()
+{
+    SettingsStore &s = store();
+    if (s.SessionStopped == 1)
+        return;
+    SwfCurrentFrame = ShockUCN->CurrentFrame();
+    if (SwfCurrentFrame < SwfTotalFrames - 10)
+        return;
+    tmrForENDswfUCN->stop();
+    if (tmrShockUCN)
+        tmrShockUCN->stop();
+    ShockUCN->setPlaying(false);
+    const int16_t old = s.CurrentAdRecord;
+    s.CurrentAdRecord = old == s.ScriptRecordCount || old >= INT16_MAX ? 2 : int16_t(old + 1);
+    if (s.TimeBasedScrolls != 0)
+        m_playout.ports.Pexor1->SetOverlayAlpha(
+            layerIndex(OverlayLayerTable::LayerGraphicScroll), 0);
+    else
+        s.CurrentAdRecord = int16_t(walk(s.CurrentAdRecord));
+}

@@ -1,0 +1,265 @@
+#include "overlays/tests/scroll_ads_fixture.h"
+
+#include "platform/flash_player.h"
+#include "text/picture_box.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace overlays_testing;
+
+namespace {
+
+class ScrollEngineTest : public ScrollAdsTest {
+protected:
+    ScrollEngineTest()
+    {
+        // The output window's own scroll-start timer, as the play loop and the console reach it.
+        tmrForScrollStart = new QTimer(&window);
+        tmrForScrollStart->setObjectName("tmrForScrollStart");
+        tmrForScrollStart->setInterval(4000);
+        ads().tmrForScrollStart = tmrForScrollStart;
+    }
+    QTimer *tmrForScrollStart;
+};
+
+TEST_F(ScrollEngineTest, TheStartTakesTheSourceOfTheSessionsScrolls)
+{
+    struct Case {
+        const char *name;
+        int16_t noScrollItem;
+        uint8_t timeBased;
+        QString file;
+        int16_t signageRunning;
+        int16_t secondScreen;
+        // What the start leaves.
+        bool startTimerRuns;
+        int16_t state;
+        double signageLeft;
+        bool timeBasedClock;
+        short running;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        { "no-scroll item: tried again at the next tick", 1, 0, "Day.SC", 0, 0, true, 0, -18000,
+            false, 0, { "hidePictureCover", "hideFlcStrip" } },
+        { "own script", 0, 0, "Day.SC", 0, 0, false, 1, -18000, false, 0, {} },
+        { "own script, output on the second screen", 0, 0, "day.sc", 0, -1, false, 1, -18000, false,
+            -1, { "hidePictureCover" } },
+        { "time-based", 0, 1, "Day.SC", 0, 0, false, 0, -18000, true, 0, { "hidePictureCover" } },
+        { "signage", 0, 0, "Mall.CB", 0, 0, false, 1, 77, false, 0, { "LoadScala" } },
+        { "signage already running", 0, 0, "Mall.CB", -1, 0, false, 1, 77, false, 0, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore &s = store();
+        s.NoScrollItem = c.noScrollItem;
+        s.TimeBasedScrolls = c.timeBased;
+        s.ScrollFileForSession = c.file;
+        s.SignagePlayerRunning = c.signageRunning;
+        s.OutputOnSecondScreen = c.secondScreen;
+        s.SignageLeftPixels = 77;
+        s.ScrollState = 0;
+        s.ScrollEngine = "QUENVAR";
+        ads().ScrollsRunning = 0;
+        ads().tmrCheckForTBScrolls->stop();
+        tmrForScrollStart->start();
+        calls.clear();
+        g().tmrForScrollStart_Timer();
+        EXPECT_EQ(tmrForScrollStart->isActive(), c.startTimerRuns);
+        EXPECT_EQ(s.ScrollState, c.state);
+        EXPECT_EQ(s.SignageLeftPixels, c.signageLeft);
+        EXPECT_EQ(ads().tmrCheckForTBScrolls->isActive(), c.timeBasedClock);
+        EXPECT_EQ(ads().ScrollsRunning, c.running);
+        EXPECT_EQ(playout().state.ScrollStartDone, c.noScrollItem == 1 ? 0 : -1);
+        QStringList neighbourCalls;
+        for (const QString &call : calls)
+            if (!call.startsWith("Pexor1."))
+                neighbourCalls << call;
+        EXPECT_EQ(neighbourCalls, c.calls);
+        playout().state.ScrollStartDone = 0;
+    }
+}
+
+TEST_F(ScrollEngineTest, ACategoryEightItemSkipsOneAdAtTheStart)
+{
+    writePicture("C:\\Data\\images\\a.bmp", { 10, 10 }, Qt::red);
+    writeAd("A1.AD", layout(), "a.bmp", 1);
+    writeAd("B2.AD", layout(), "a.bmp", 1);
+    writeScript({ { "A1.AD" }, { "B2.AD" } });
+    ads().OpenScriptFile();
+    playout().state.SkipScrollAdAtStart = 1;
+    g().tmrForScrollStart_Timer();
+    EXPECT_EQ(playout().state.SkipScrollAdAtStart, 0);
+    EXPECT_EQ(ads().lblAdfile->text(), "B2.AD");
+    EXPECT_EQ(store().CurrentAdRecord, 3);
+}
+
+TEST_F(ScrollEngineTest, HideAndShowActOnTheEngineThatRuns)
+{
+    struct Case {
+        const char *name;
+        QString engine;
+        uint8_t timeBased, crawlers;
+        int16_t stoppedByOperator, boxesReady;
+        int16_t stateAfterHide;
+        QStringList hideCalls;
+        int16_t stateAfterShow;
+        QStringList showCalls;
+    };
+    const QStringList ownHide = { "hideFlcStrip", "Pexor1.SetOverlayAlpha 24 0",
+        "Pexor1.SetOverlayAlpha 25 0", "stopScrollAdGif", "Pexor1.SetBitmapOverlay 24 0 0 -1 0" };
+    const Case cases[] = {
+        { "own scripts", "QUENVAR", 0, 1, 0, 1, 2, ownHide, 1, { "cmdStartStopScrolls Stop" } },
+        { "before the set-up: layers only, nothing halted", "QUENVAR", 0, 1, 0, 0, 7,
+            { "hideFlcStrip", "Pexor1.SetOverlayAlpha 24 0", "Pexor1.SetOverlayAlpha 25 0" }, 1,
+            { "cmdStartStopScrolls Stop" } },
+        { "time-based: the state alone", "QUENVAR", 1, 1, 0, 1, 7, {}, 1, {} },
+        { "no scrolls at this station", "QUENVAR", 0, 0, 0, 1, 7, {}, 7, {} },
+        { "stopped by the operator: shown again by nothing", "QUENVAR", 0, 1, 1, 1, 2, ownHide, 2,
+            {} },
+        { "signage: parked off screen and placed back", "SCALA", 0, 1, 0, 1, 2,
+            { "PlaceScalaWindow -270000 6000" }, 1,
+            { "PlaceScalaWindow 30000 6000", "hidePictureCover", "cmdStartStopScrolls Stop" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore &s = store();
+        s.ScrollEngine = c.engine;
+        s.TimeBasedScrolls = c.timeBased;
+        s.ShowCrawlers = c.crawlers;
+        s.ScrollsStoppedByOperator = c.stoppedByOperator;
+        s.SCALATOP = 400;
+        s.SignageLeftPixels = 2000;
+        ads().ScrollBoxesReady = c.boxesReady;
+        s.ScrollState = 7;
+        s.ScrollAdsHalted = 0;
+        s.SupressScroll = 0;
+        calls.clear();
+        g().HideScrollsOnly();
+        EXPECT_EQ(s.ScrollState, c.stateAfterHide);
+        EXPECT_EQ(calls, c.hideCalls);
+        EXPECT_EQ(s.ScrollAdsHalted, c.hideCalls.contains("stopScrollAdGif") ? -1 : 0);
+        calls.clear();
+        // No script in this data folder: a resumed own script only says so.
+        messages.clear();
+        g().ShowScrollsOnly();
+        EXPECT_EQ(s.ScrollState, c.stateAfterShow);
+        QStringList showCalls;
+        for (const QString &call : calls)
+            if (!call.startsWith("Pexor1."))
+                showCalls << call;
+        EXPECT_EQ(showCalls, c.showCalls);
+        s.ShowCrawlers = 1;
+    }
+}
+
+TEST_F(ScrollEngineTest, AHaltedAdPlaysAgainFromItsStartAndTheFirstRecordStaysFirst)
+{
+    writePicture("C:\\Data\\images\\a.bmp", { 10, 10 }, Qt::red);
+    writeAd("A1.AD", layout(), "a.bmp", 5);
+    writeAd("B2.AD", layout(), "a.bmp", 5);
+    writeScript({ { "A1.AD" }, { "B2.AD" } });
+    g().SetUpScrollArea();
+    ads().OpenScriptFile();
+    for (const QString &ad : { QString("A1.AD"), QString("B2.AD") }) {
+        SCOPED_TRACE(ad.toStdString());
+        EXPECT_TRUE(ads().timer1playad->isActive());
+        g().HideScrollsOnly();
+        EXPECT_FALSE(ads().timer1playad->isActive());
+        EXPECT_EQ(store().ScrollAdsHalted, -1);
+        // Its strip is taken off: still moving unseen, its end would cut the replay short.
+        EXPECT_TRUE(Pexor1.laid.at(24).picture.isNull());
+        ads().lblAdfile->clear();
+        g().ShowScrollsOnly();
+        EXPECT_EQ(ads().lblAdfile->text(), ad);
+        EXPECT_EQ(store().SupressScroll, 0);
+        EXPECT_TRUE(ads().timer1playad->isActive());
+        ads().PUSH2NEXTSCROLL();
+    }
+}
+
+TEST_F(ScrollEngineTest, AFlashGraphicHandsOverToItsTextWithinItsLastTenFrames)
+{
+    struct Case {
+        int frames;
+        int frameAtTick;
+        bool textStarts;
+    };
+    const Case cases[] = { { 30, 19, false }, { 30, 20, true }, { 8, 1, true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frames);
+        writeMovie("C:\\Data\\images\\m.swf", c.frames);
+        writeAd("M.AD", layout(), "m.swf");
+        writeRichText("M", "Movie text");
+        writeScript({ { "M.AD" } });
+        store().DontLoopSWF = 1;
+        ads().OpenScriptFile();
+        EXPECT_TRUE(ads().tmrForSWFBanners->isActive());
+        EXPECT_EQ(ads().SwfGraphicPlaying, -1);
+        Pexor1.laid.erase(24);
+        ads().shockwaveDecklink->GotoFrame(c.frameAtTick);
+        ads().tmrForSWFBanners_Timer();
+        EXPECT_EQ(Pexor1.laid.count(24) == 1, c.textStarts);
+        EXPECT_EQ(ads().tmrForSWFBanners->isActive(), !c.textStarts);
+        if (c.textStarts)
+            EXPECT_FALSE(ads().shockwaveDecklink->Playing());
+        ads().tmrForSWFBanners->stop();
+    }
+}
+
+TEST_F(ScrollEngineTest, TheSetUpSizesTheWholeMovieAdAndArmsTheScriptOnlyWithScrollsOn)
+{
+    struct Case {
+        uint8_t crawlers;
+        double frameWidth;
+        int swf640;
+        int left;
+        QSize box;
+    };
+    const Case cases[] = {
+        { 1, 720, 0, 0, { 720, 100 } },
+        { 1, 1920, 0, 600, { 720, 100 } },
+        { 1, 1920, 1, 40, { 640, 100 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frameWidth);
+        SettingsStore &s = store();
+        s.ShowCrawlers = c.crawlers;
+        s.FrameWidth = c.frameWidth;
+        s.swf640 = c.swf640;
+        s.CaptionScrollSpeed = 0;
+        g().SetUpScrollArea();
+        EXPECT_EQ(ads().UCNSwfLeft, c.left);
+        EXPECT_EQ(ads().picUCNSwf->size(), c.box);
+        EXPECT_EQ(s.CaptionScrollSpeed, 2);
+        EXPECT_EQ(ads().ScrollBoxesReady, 1);
+        EXPECT_TRUE(ads().TmrWaitAminute->isActive());
+        ads().TmrWaitAminute->stop();
+    }
+    ads().ScrollBoxesReady = 0;
+    store().ShowCrawlers = 0;
+    store().CaptionScrollSpeed = 0;
+    g().SetUpScrollArea();
+    EXPECT_EQ(ads().ScrollBoxesReady, 0);
+    EXPECT_EQ(store().CaptionScrollSpeed, 0);
+    EXPECT_FALSE(ads().TmrWaitAminute->isActive());
+}
+
+TEST_F(ScrollEngineTest, TheUnloadStopsTheCopiesAndCountsTheScrollsAsHidden)
+{
+    g().SetUpScrollArea();
+    g().refresh("tmrScrollGraphicswf")->start();
+    g().refresh("tmrShockUCN")->start();
+    ads().ScrollsRunning = -1;
+    g().StopScrollEngine();
+    EXPECT_FALSE(g().refresh("tmrScrollGraphicswf")->isActive());
+    EXPECT_FALSE(g().refresh("tmrShockUCN")->isActive());
+    EXPECT_FALSE(ads().TmrWaitAminute->isActive());
+    EXPECT_EQ(store().ScrollState, 2);
+    EXPECT_EQ(ads().ScrollsRunning, 0);
+    EXPECT_EQ(ads().ScrollBoxesReady, 0);
+}
+
+} // namespace
