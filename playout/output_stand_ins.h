@@ -12,17 +12,14 @@
 
 class Playout;
 
-// The on-air graphics of the output window not built yet: each procedure does the least its
-// callers rely on (flags they read back), nothing is drawn. The built graphics derive from it
-// and bring the rest.
+// What the output window asks of its on-air graphics besides the playout's calls: the boxes and
+// timers other windows reach, and the hooks between the graphics' parts. The graphics library
+// implements it; each default does nothing.
 class GraphicsStandIn : public QObject, public OnAirGraphics {
     Q_OBJECT
 
 public:
     explicit GraphicsStandIn(Playout &playout);
-
-    // Also the output window's procedures by name: the stand-in is one of its providers.
-public slots:
 
     // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
     virtual QWidget *breakingNewsBox() { return nullptr; }
@@ -45,7 +42,6 @@ public slots:
     // The output window's load steps that set up the panels (score ticker, time box,
     // vertical-ad clock), by the step's number.
     virtual void loadPanels(int /*step*/) { }
-
 
 private:
     Playout &p;
