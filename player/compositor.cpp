@@ -310,6 +310,13 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     m_bandBits = madeIn.bits();
     m_bandStride = int(madeIn.bytesPerLine());
     m_bandTop = 0;
+    // A frame the output's buffer can hold whole is made in it: the band's copy out would
+    // cost more than the cache it saves.
+    const bool inOut = !keep && out.width == W && out.height >= H;
+    if (inOut) {
+        m_bandBits = out.bits;
+        m_bandStride = out.stride;
+    }
     // Rows of the frame copied elsewhere, bypassing the cache: the copies are read by other
     // threads, and the band stays cached for the next one.
     auto copyOut = [&](uint8_t *to, int toStride, int y0, int rows, int w) {
@@ -318,7 +325,7 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     };
     for (int y0 = 0; y0 < H; y0 += kBandRows) {
         const int y1 = std::min(H, y0 + kBandRows);
-        if (!keep)
+        if (!keep && !inOut)
             m_bandTop = y0;
         drawBaseRows(y0, y1);
         if (keepClone)
@@ -330,7 +337,7 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         if (view)
             drawViewRows(*view, y0, y1);
         const int outEnd = std::min(y1, out.height);
-        if (outEnd > y0)
+        if (outEnd > y0 && !inOut)
             copyOut(out.bits, out.stride, y0, outEnd - y0, out.width);
     }
     m_ops.clear();
