@@ -27,29 +27,8 @@ using testing_support::waitFor;
 constexpr int WaitMs = 30000;
 
 using session_frame::near;
-
-QImage frameOf(frmPlay *output)
-{
-    output->Pexor1->compositor().keepFrames(true);
-    return output->Pexor1->compositor().lastFrame();
-}
-
-QRgb pixelAt(frmPlay *output, int x, int y)
-{
-    const QImage frame = frameOf(output);
-    return frame.isNull() || !frame.rect().contains(x, y) ? 0 : frame.pixel(x, y);
-}
-
-// Pixels of the composed frame in rect near the colour.
-int pixelsNear(frmPlay *output, const QRect &rect, QRgb colour)
-{
-    const QImage frame = frameOf(output);
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            count += frame.rect().contains(x, y) && near(frame.pixel(x, y), colour, 40);
-    return count;
-}
+using session_frame::pixelAt;
+using session_frame::pixelsNear;
 
 class BreakingNewsSession : public LiveFixture {
 protected:

@@ -28,20 +28,10 @@ namespace {
 
 using session_frame::near;
 using session_frame::pixelAt;
+using session_frame::pixelsNear;
 using testing_support::waitFor;
 
 constexpr int WaitMs = 30000;
-
-int pixelsNear(frmPlay *output, const QRect &rect, QRgb colour)
-{
-    output->Pexor1->compositor().keepFrames(true);
-    const QImage frame = output->Pexor1->compositor().lastFrame();
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            count += frame.rect().contains(x, y) && near(frame.pixel(x, y), colour, 40);
-    return count;
-}
 
 class ComingUpSession : public LiveFixture {
 protected:

@@ -43,6 +43,17 @@ inline QRgb pixelAt(frmPlay *output, int x, int y)
     return pixelAt(grab(output), x, y);
 }
 
+// How many pixels of the output's composed frame in rect are near the colour.
+inline int pixelsNear(frmPlay *output, const QRect &rect, QRgb colour, int tolerance = 40)
+{
+    const QImage frame = grab(output);
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += frame.rect().contains(x, y) && near(frame.pixel(x, y), colour, tolerance);
+    return count;
+}
+
 } // namespace session_frame
 
 // One blue clip in C:\Clips as the station's saved playlist, which a direct start plays.
