@@ -271,6 +271,18 @@ bool ImageSequence::readFormat(const QString &path)
     return true;
 }
 
+QImage ImageSequence::knownFirstFrame() const
+{
+    if (!isValid() || m_cacheBudget == 0)
+        return {};
+    const QString native = platform::paths::toNative(m_files.first());
+    const std::optional<FileStamp> stamp = stampOf(native);
+    if (!stamp)
+        return {};
+    const QImage known = DecodedFrames::shared().find(native, *stamp, m_bits);
+    return known.size() == QSize(m_width, m_height) ? known : QImage();
+}
+
 void ImageSequence::decodeInto(const QString &path)
 {
     const QString native = platform::paths::toNative(path);

@@ -39,6 +39,10 @@ public:
     // Average time per frame in 100-ns units.
     int64_t frameDuration() const;
 
+    // The first file's picture when another sequence already decoded it whole, else null.
+    // Any thread; the frames are not touched.
+    QImage knownFirstFrame() const;
+
     enum class Fill { Frame, End };
     // One frame: the next file's picture into frame(). A pass ends (End) only when reporting,
     // otherwise the files repeat from the first. A file that cannot be decoded leaves the

@@ -36,10 +36,16 @@ bool ImageSequenceSource::installSlot(int32_t alpha)
 {
     if (!m_sequence.isValid() || m_slot < 0)
         return false;
-    QImage picture(m_sequence.width(), m_sequence.height(), QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return false;
-    picture.fill(0);
+    // A sequence started again (a logo at each item's refresh, the breaking news at each pass)
+    // shows its first picture from the start, not an empty layer until the thread's first frame.
+    QImage picture = m_sequence.knownFirstFrame().copy();
+    if (picture.isNull()) {
+        picture = QImage(m_sequence.width(), m_sequence.height(),
+                         QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return false;
+        picture.fill(0);
+    }
     // Before any open the compositor draws at the default output size.
     const QSize out = m_compositor.sizeInForce();
 

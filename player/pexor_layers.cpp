@@ -174,17 +174,21 @@ void Pexor::SetImageSequenceOverlay(int Index, const QString &Filepath, int X, i
     if (!validLayer(Index))
         return;
     m_layerGraphs[Index].reset();
-    removeSlotPicture(*m_compositor, Index);
-    if (Filepath.isEmpty())
+    if (Filepath.isEmpty()) {
+        removeSlotPicture(*m_compositor, Index);
         return;
+    }
     placeLayer(Index, X, Y, 0, 0);
     // Played once, the sequence reports its frames and its end; looped, nothing.
     auto source = std::make_unique<ImageSequenceSource>(
         *m_compositor, Index, Filepath, int(m_FramesPerSecond), SequenceFileLimit, bLoop != 0,
         bLoop == 0 ? m_pump->poster() : PostMessageFn{});
     auto graph = std::make_unique<SequenceLayerGraph>(std::move(source));
-    if (!graph->source().installSlot(Alpha))
+    // The slot's picture is replaced in one step, so no frame goes out with the layer empty.
+    if (!graph->source().installSlot(Alpha)) {
+        removeSlotPicture(*m_compositor, Index);
         keepLayerStatus(status::CannotConnect);
+    }
     graph->source().run();
     m_layerGraphs[Index] = std::move(graph);
 }

@@ -726,6 +726,28 @@ TEST_F(ImageSequenceTest, SourceNeverWritesAPictureItDidNotInstall)
     EXPECT_EQ(rec.pictures()[1], still);
 }
 
+// A sequence started again on files decoded before shows its first picture as soon as it is
+// installed, so the layer is never empty between two runs; files not decoded yet start clear.
+TEST_F(ImageSequenceTest, SourceOnKnownFilesStartsOnItsFirstPicture)
+{
+    writePngSequence(2);
+    const auto installed = [](const QString &pattern) {
+        pexorin::Compositor comp;
+        ImageSequenceSource source(comp, 6, pattern, 25, 3000, true, {});
+        EXPECT_TRUE(source.installSlot(255));
+        std::lock_guard frame(comp.frameLock());
+        return comp.bitmapSlot(6).picture.copy();
+    };
+    EXPECT_EQ(installed("C:\\Seq\\a*.png").pixel(0, 0), 0u); // transparent
+    {
+        ImageSequence seq("C:\\Seq\\a*.png", 25, 3000);
+        ASSERT_EQ(seq.fillNext(false), ImageSequence::Fill::Frame);
+    }
+    EXPECT_EQ(installed("C:\\Seq\\a*.png"), premultiplied(solid(kColours[0])));
+    writePng("C:\\Seq\\a001.png", solid(kColours[3]));
+    EXPECT_EQ(installed("C:\\Seq\\a*.png").pixel(0, 0), 0u); // transparent
+}
+
 TEST_F(ImageSequenceTest, SourceWithoutFilesDoesNothing)
 {
     pexorin::Compositor comp;
