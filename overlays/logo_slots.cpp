@@ -234,8 +234,9 @@ void LogoSlots::OverlayLogo(
         sl.AniGIF1->start();
         stopCopy();
         clearSequence();
-        if (sl.AniGIF1->frameCount() == 1)
-            pushGifFrame(k);
+        // Clearing emptied the layer: the current frame goes on at once, or a GIF of several
+        // frames would leave the slot blank until its next frame, at every item's refresh.
+        pushGifFrame(k);
     } else if (ext == QLatin1String("TGA") || ext == QLatin1String("PNG")) {
         sl.AniGIF1->stop();
         stopCopy();
@@ -334,6 +335,10 @@ void LogoSlots::loadAndShow(int n)
     SettingsStore &s = store();
     const SlotValues v = values(n);
     if (m_state.PLAYINGSPOTADSCURRENTLY != 0 && v.LogoHideForBreaks == 1)
+        return;
+    // The item's instruction file holds the slot until the next item starts; the refresh at
+    // the item's first frame would put the station's logo back over it.
+    if (m_state.LogoChangedByItem[size_t(n)] == 1)
         return;
     if (v.ShowLogo == 0) {
         m_ports.Pexor1->SetOverlayAlpha(logoLayer(k), 0);
@@ -439,8 +444,14 @@ void LogoSlots::FileLogo_Click(int n)
 
 void LogoSlots::EnableLogos()
 {
+    const bool adOnAir = m_state.PLAYINGSPOTADSCURRENTLY != 0;
     for (int n = 1; n <= 4; ++n) {
         if (hiddenForSession(n) != 0)
+            continue;
+        // The refresh at an advertisement's first frame must not show what its break hid, nor
+        // undo what the item's instruction file set.
+        if ((adOnAir && values(n).LogoHideForBreaks == 1)
+            || m_state.LogoChangedByItem[size_t(n)] == 1)
             continue;
         const Slot &sl = slot[size_t(n - 1)];
         if (values(n).LogoTB == 1) {

@@ -7,6 +7,7 @@
 #include "platform/windows.h"
 #include "playout/frmPlay.h"
 #include "playout/playout_ports.h"
+#include "playout/playout_state.h"
 
 #include <QImage>
 #include <QLabel>
@@ -21,10 +22,11 @@ constexpr int kWhite = 16777215;
 
 } // namespace
 
-Watermark::Watermark(QWidget &window, const PlayoutPorts &ports)
+Watermark::Watermark(QWidget &window, const PlayoutPorts &ports, const PlayoutState &state)
     : picWaterMark(named(new QLabel(&window), QStringLiteral("picWaterMark")))
     , tmrWaterMarkFade(named(new QTimer(&window), QStringLiteral("tmrWaterMarkFade")))
     , m_ports(ports)
+    , m_state(state)
 {
     picWaterMark->hide();
     tmrWaterMarkFade->setInterval(10);
@@ -49,6 +51,11 @@ void Watermark::lay(int alpha)
         s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? kWhite : 0, alpha, 0, 0);
 }
 
+bool Watermark::hiddenForBreak() const
+{
+    return m_state.PLAYINGSPOTADSCURRENTLY != 0 && store().LogoHide5ForBreaks == 1;
+}
+
 void Watermark::ShowWaterMark()
 {
     const SettingsStore &s = store();
@@ -62,7 +69,9 @@ void Watermark::ShowWaterMark()
         if (!picture.isNull())
             setPicture(picture);
     }
-    lay(s.WMARKTRANS);
+    // An advertisement's own start would otherwise bring back what its break took off.
+    if (!hiddenForBreak())
+        lay(s.WMARKTRANS);
 }
 
 void Watermark::showPicture(const QImage &picture)
@@ -72,7 +81,8 @@ void Watermark::showPicture(const QImage &picture)
     tmrWaterMarkFade->stop();
     if (!picture.isNull())
         setPicture(picture);
-    lay(store().WMARKTRANS);
+    if (!hiddenForBreak())
+        lay(store().WMARKTRANS);
 }
 
 void Watermark::HideWaterMark()

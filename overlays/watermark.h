@@ -7,6 +7,7 @@ class QLabel;
 class QTimer;
 class QWidget;
 struct PlayoutPorts;
+struct PlayoutState;
 
 // The watermark, the fifth logo: the still of picWaterMark on the watermark layer at
 // WMARKTRANS, white or black keyed out, faded out one alpha step a tick.
@@ -14,7 +15,7 @@ class Watermark : public QObject {
     Q_OBJECT
 
 public:
-    Watermark(QWidget &window, const PlayoutPorts &ports);
+    Watermark(QWidget &window, const PlayoutPorts &ports, const PlayoutState &state);
 
     // The box other windows load the picture into; it takes the picture's size.
     QLabel *picWaterMark;
@@ -35,7 +36,10 @@ public slots:
 private:
     void setPicture(const QImage &picture);
     void lay(int alpha);
+    // An advertisement is on air and the watermark is off for breaks.
+    bool hiddenForBreak() const;
 
     const PlayoutPorts &m_ports;
+    const PlayoutState &m_state;
     int m_alpha = 0;
 };

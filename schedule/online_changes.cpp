@@ -280,7 +280,11 @@ void OnlineChanges::cmdRefreshLogos_Click()
     // The output's watermark box is empty until a watermark is loaded into it: a grab of it
     // would be a black box on air.
     const auto *waterMark = outputControl<QLabel>("picWaterMark");
-    if (s.ShowLogo5 == 1 && waterMark && !waterMark->pixmap().isNull())
+    // At an advertisement's first frame this refresh must not bring back a watermark its break
+    // took off.
+    const bool offForBreak = s.LogoHide5ForBreaks == 1
+        && outputValue("PLAYINGSPOTADSCURRENTLY").toInt() != 0;
+    if (s.ShowLogo5 == 1 && !offForBreak && waterMark && !waterMark->pixmap().isNull())
         laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
             s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 0xFFFFFF : 0, s.WMARKTRANS);
     cmdRefreshLogos->setEnabled(true);

@@ -172,9 +172,8 @@ TEST_F(LogosSession, StillGifSequenceAndWatermarkStandAtTheirPlacesInTheComposed
 
 // An advertisement takes the slots hidden for breaks off the air and leaves the others; the
 // next movie brings them back. An instruction file beside a movie changes the slots for that
-// movie only. Off for now: run alone in a fresh process, the instruction file's picture does
-// not reach slot 1 (after another session in the same process it does).
-TEST_F(LogosSession, DISABLED_BreaksAndAnItemsInstructionsChangeTheSlotsForTheirItemOnly)
+// movie only, though the logo refresh at each item's first frame runs after both.
+TEST_F(LogosSession, BreaksAndAnItemsInstructionsChangeTheSlotsForTheirItemOnly)
 {
     clip("C:\\Clips\\BLUE.AVI", 0x0000ff, 4);
     clip("C:\\Ads\\AD.AVI", 0x0000ff, 4);

@@ -100,3 +100,39 @@ TEST_F(ItemInstructionsTest, AFlashOrGifLogoIsLoadedIntoTheSlotsOwnControls)
     EXPECT_TRUE(calls.contains("Pexor1.SetBitmapOverlay 42 30 40 0 255"));
     EXPECT_EQ(Pexor1.laid.count(43), 1u);
 }
+
+// The logo refresh that follows an item's first frame leaves the slots its file set: the
+// station's own logos come back only when the next item undoes the marks.
+TEST_F(ItemInstructionsTest, TheFirstFrameRefreshLeavesTheSlotsTheItemSet)
+{
+    SettingsStore &s = store();
+    QImage station(8, 6, QImage::Format_RGB32);
+    station.fill(Qt::red);
+    root.writeFile("C:\\Data\\station.bmp", {});
+    station.save(root.native("C:\\Data\\station.bmp"), "BMP");
+    s.ShowLogo1 = s.ShowLogo2 = 1;
+    s.LogoName1 = s.LogoName2 = "station.bmp";
+    s.LogoHide1ForBreaks = s.LogoHide2ForBreaks = 1;
+    LogoSlots &logos = graphics().logos;
+    logos.SetIniLogoNames();
+    logos.EnableLogos();
+    root.writeFile(kFile, "[General]\r\nIC=101111\r\nLOGO1=l1.bmp\r\n");
+    instructions().ApplyItemInstructions(kFile);
+    ASSERT_EQ(Pexor1.laid[41].picture.pixel(0, 0), QColor(Qt::green).rgb());
+    ASSERT_EQ(Pexor1.laid[42].alpha, 0);
+
+    calls.clear();
+    logos.SetIniLogoNames();
+    logos.EnableLogos();
+    for (int n = 1; n <= 4; ++n)
+        logos.LoadNShowChannelLogoz(n);
+    for (const QString &call : calls)
+        for (const char *layer : { " 41 ", " 42 " })
+            EXPECT_FALSE(call.contains(QLatin1String(layer))) << call.toStdString();
+
+    // The next item's undo clears the marks and reloads the station's logos.
+    for (int n = 1; n <= 4; ++n)
+        playout().state.LogoChangedByItem[size_t(n)] = 0;
+    logos.LoadNShowChannelLogoz(1);
+    EXPECT_EQ(Pexor1.laid[41].picture.pixel(0, 0), QColor(Qt::red).rgb());
+}

@@ -85,8 +85,11 @@ TEST_F(LogoSlotsTest, OverlayLogoHandsEachKindOfFileAsItsKindGoesOnAir)
         { "C:\\Data\\c.swf", 0,
             { "Pexor1.SetImageSequenceOverlay 41 ", "Pexor1.SetBitmapOverlay 41 10 20 0 200" },
             true },
-        // Several frames reach the layer through their frame events only.
-        { "C:\\Data\\d.gif", 0, { "Pexor1.SetImageSequenceOverlay 41 " }, false },
+        // The current frame at once, though the GIF has several: clearing emptied the layer.
+        { "C:\\Data\\d.gif", 0,
+            { "Pexor1.SetImageSequenceOverlay 41 ",
+                "Pexor1.SetBitmapOverlay 41 10 20 1048592 200" },
+            false },
         { "C:\\Data\\one.gif", 0,
             { "Pexor1.SetImageSequenceOverlay 41 ",
                 "Pexor1.SetBitmapOverlay 41 10 20 1048592 200" },
@@ -229,11 +232,25 @@ TEST_F(LogoSlotsTest, BreaksHideTheirSlotsAndStopRotationsWhichStartAgainFromThe
     EXPECT_FALSE(logos().slot[1].AniGIF1->running());
     EXPECT_TRUE(logos().slot[2].AniGIF1->running());
 
-    // While an advertisement plays, a slot hidden for breaks is not loaded again.
+    // While an advertisement plays, a slot hidden for breaks is not loaded again, and the
+    // refresh at its first frame (the ini names, EnableLogos, the watermark) leaves the slots
+    // and the watermark that hide for breaks off the air.
     playout().state.PLAYINGSPOTADSCURRENTLY = -1;
     calls.clear();
     logos().LoadNShowChannelLogoz(2);
     EXPECT_TRUE(calls.isEmpty());
+    s.ShowLogo5 = 1;
+    s.LogoName5 = "wm.bmp";
+    still("C:\\Data\\wm.bmp");
+    logos().SetIniLogoNames();
+    logos().EnableLogos();
+    graphics().watermark.showPicture(QImage());
+    for (const QString &call : calls)
+        for (const char *layer : { " 41 ", " 42 ", " 14 " })
+            EXPECT_FALSE(call.contains(QLatin1String(layer))) << call.toStdString();
+    EXPECT_FALSE(logos().slot[0].tmrChannelLogo->isActive());
+    EXPECT_FALSE(logos().slot[1].AniGIF1->running());
+    s.ShowLogo5 = 0;
     playout().state.PLAYINGSPOTADSCURRENTLY = 0;
 
     calls.clear();
