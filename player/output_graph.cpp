@@ -306,6 +306,9 @@ struct OutputGraph::Impl {
     bool assemble(int32_t videoOutput, QWidget *displayParent);
     // A picture of the shown size nobody else holds, or null while the window is not shown.
     QImage *freeView();
+    QSize shownSizeNow() const;
+    // A picture over the buffer's memory, holding the buffer until the picture is let go of.
+    QImage sharedFrame(GstBuffer *buffer) const;
     // Hands the picture to the window on the user-interface thread; frames that arrive before
     // it runs replace each other.
     void postToDisplay(const QImage &frame);
@@ -486,26 +489,36 @@ GstFlowReturn OutputGraph::Impl::onDisplaySample(GstAppSink *sink, gpointer self
         return GST_FLOW_OK;
     GstBuffer *buffer = gst_buffer_ref(gst_sample_get_buffer(sample));
     gst_sample_unref(sample);
+    const QImage frame = impl->sharedFrame(buffer);
+    gst_buffer_unref(buffer);
+    if (!frame.isNull())
+        impl->postToDisplay(frame);
+    return GST_FLOW_OK;
+}
+
+QSize OutputGraph::Impl::shownSizeNow() const
+{
+    const uint64_t shown = shownSize.load();
+    return { int(shown >> 32), int(shown & 0xffffffffu) };
+}
+
+QImage OutputGraph::Impl::sharedFrame(GstBuffer *buffer) const
+{
     auto *mapped = new GstMapInfo;
     if (!gst_buffer_map(buffer, mapped, GST_MAP_READ)) {
         delete mapped;
-        gst_buffer_unref(buffer);
-        return GST_FLOW_OK;
+        return {};
     }
-    mapped->user_data[0] = buffer;
+    mapped->user_data[0] = gst_buffer_ref(buffer);
     // The picture shares the buffer's memory; the buffer goes back to the pool when the window
     // lets go of the picture.
-    const QImage frame(static_cast<const uchar *>(mapped->data), impl->size.width(),
-        impl->size.height(), impl->size.width() * 4, QImage::Format_ARGB32_Premultiplied,
-        &releaseMappedFrame, mapped);
-    impl->postToDisplay(frame);
-    return GST_FLOW_OK;
+    return QImage(static_cast<const uchar *>(mapped->data), size.width(), size.height(),
+        size.width() * 4, QImage::Format_ARGB32_Premultiplied, &releaseMappedFrame, mapped);
 }
 
 QImage *OutputGraph::Impl::freeView()
 {
-    const uint64_t shown = shownSize.load();
-    const QSize wanted(int(shown >> 32), int(shown & 0xffffffffu));
+    const QSize wanted = shownSizeNow();
     if (wanted.isEmpty())
         return nullptr;
     // A picture the window let go of is reused; the window holds two at most.
@@ -566,6 +579,7 @@ void OutputGraph::Impl::run()
     } releaseLast{last};
     for (int64_t n = 0;; ++n) {
         const int64_t start = frameTime100ns(n, rate);
+        bool sharingFrame = false;
         const int64_t next = frameTime100ns(n + 1, rate);
         {
             std::lock_guard<std::mutex> guard(wakeLock);
@@ -593,7 +607,10 @@ void OutputGraph::Impl::run()
             const bool hasBefore = last && gst_buffer_map(last, &before, GST_MAP_READ);
             if (compose && map.size >= frameBytes) {
                 const auto began = std::chrono::steady_clock::now();
-                QImage *picture = viewed ? freeView() : nullptr;
+                // A window showing the frame at its own size shows the output's buffer itself:
+                // no picture of its own is made.
+                sharingFrame = viewed && shownSizeNow() == size;
+                QImage *picture = viewed && !sharingFrame ? freeView() : nullptr;
                 FrameView view;
                 if (picture)
                     view = { picture->bits(), int(picture->bytesPerLine()), picture->width(),
@@ -616,6 +633,10 @@ void OutputGraph::Impl::run()
             }
             if (hasBefore)
                 gst_buffer_unmap(last, &before);
+            if (!repeated && sharingFrame) {
+                if (const QImage frame = sharedFrame(buffer); !frame.isNull())
+                    postToDisplay(frame);
+            }
         }
         GST_BUFFER_PTS(buffer) = GstClockTime(start) * 100;
         GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;

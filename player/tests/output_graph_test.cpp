@@ -411,6 +411,57 @@ TEST_F(OutputGraphTest, WindowGetsItsPictureAtTheSizeItIsShownAndNoneWhileHidden
     output.stop();
 }
 
+// A window shown at the frame's own size shows the output's frame itself: the source is
+// asked for no picture of the window, the window holds frames of the pool while the output
+// goes on, and what it shows is the frame as composed.
+TEST_F(OutputGraphTest, AWindowAtTheFramesSizeShowsTheFrameItself)
+{
+    QWidget control;
+    control.resize(64, 48);
+    control.show();
+    OutputGraph output;
+    std::atomic<int> views { 0 };
+    std::atomic<int64_t> lastMade { -1 };
+    auto numbered = [&](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *,
+                        const FrameView *view) {
+        // Opaque, the frame number in blue and green.
+        writeFrameNumber(bgra, stride, w, h, (n & 0xffff) | 0xff000000);
+        if (view)
+            ++views;
+        lastMade = n;
+        return true;
+    };
+    ASSERT_TRUE(output.buildWithView(64, 48, 50, 0, numbered, &control));
+    FrameDisplay *display = output.display();
+    ASSERT_NE(display, nullptr);
+    const auto runTo = [&](int64_t frames) {
+        QElapsedTimer waited;
+        waited.start();
+        while (output.frameCounter() < frames && waited.elapsed() < 10 * PullTimeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            output.pullTapFrame(0);
+        }
+        return output.frameCounter() >= frames;
+    };
+    ASSERT_TRUE(runTo(30));
+    const long before = residentKiB();
+    // Far more frames than the pool holds, the window taking each.
+    ASSERT_TRUE(runTo(180));
+    const long after = residentKiB();
+    const QImage shown = display->currentFrame();
+    ASSERT_EQ(shown.size(), QSize(64, 48));
+    const uint32_t value = shown.pixel(10, 10);
+    EXPECT_EQ(value >> 24, 0xffu);
+    EXPECT_LE(int64_t(value & 0xffff), lastMade.load() & 0xffff);
+    EXPECT_GT(int64_t(value & 0xffff), 100);
+    EXPECT_EQ(QColor(display->grab().toImage().pixel(10, 10)).rgb(), value);
+    EXPECT_EQ(views.load(), 0);
+    output.stop();
+    if (!testing_support::addressSanitized) {
+        EXPECT_LT(after - before, 4 * 1024) << before << " KiB -> " << after << " KiB";
+    }
+}
+
 TEST_F(OutputGraphTest, ControlGoingFirstTakesTheWindowAlong)
 {
     OutputGraph output;
