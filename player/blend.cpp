@@ -241,6 +241,51 @@ __attribute__((target("avx2"))) int lineBlendRow(
     return i;
 }
 
+// streamRow with each pixel made opaque; whole pixels (dst 4-byte aligned).
+__attribute__((target("avx2"))) void streamOpaqueRow(
+    uint32_t *dst, const uint32_t *src, int count)
+{
+    const int head = std::min(
+        count, int(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4));
+    for (int x = 0; x < head; ++x)
+        dst[x] = src[x] | 0xff000000u;
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    int x = head;
+    for (; x + 8 <= count; x += 8) {
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + x),
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + x)), alpha));
+    }
+    for (; x < count; ++x)
+        dst[x] = src[x] | 0xff000000u;
+}
+
+// The same made opaque in the same pass, optionally with streaming stores (out 32-byte
+// aligned then).
+template <bool Stream>
+__attribute__((target("avx2"))) int lineBlendOpaqueRow(
+    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
+{
+    const __m256i one = _mm256_set1_epi8(1);
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    int i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(above + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + i));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(below + i));
+        _mm_prefetch(reinterpret_cast<const char *>(below + i + kBlendPrefetch), _MM_HINT_T0);
+        const __m256i inner = _mm256_add_epi8(
+            _mm256_sub_epi8(_mm256_avg_epu8(a, c), _mm256_and_si256(_mm256_or_si256(a, c), one)),
+            _mm256_and_si256(_mm256_and_si256(a, b), one));
+        const __m256i o = _mm256_or_si256(_mm256_sub_epi8(_mm256_avg_epu8(inner, b),
+            _mm256_and_si256(_mm256_or_si256(inner, b), one)), alpha);
+        if constexpr (Stream)
+            _mm256_stream_si256(reinterpret_cast<__m256i *>(out + i), o);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), o);
+    }
+    return i;
+}
+
 #undef KELVANE_AVX2
 
 } // namespace avx2
@@ -266,6 +311,32 @@ __attribute__((target("avx512f,avx512bw"))) int lineBlendRow(
         const __m512i o = _mm512_sub_epi8(
             _mm512_avg_epu8(inner, b), _mm512_ternarylogic_epi32(inner, b, one, OrAndOne));
         _mm512_storeu_si512(out + i, o);
+    }
+    return i;
+}
+
+template <bool Stream>
+__attribute__((target("avx512f,avx512bw"))) int lineBlendOpaqueRow(
+    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
+{
+    const __m512i one = _mm512_set1_epi8(1);
+    const __m512i alpha = _mm512_set1_epi32(int(0xff000000u));
+    constexpr int OrAndOne = 0xa8, AndAndOne = 0x80;
+    int i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        const __m512i a = _mm512_loadu_si512(above + i);
+        const __m512i b = _mm512_loadu_si512(row + i);
+        const __m512i c = _mm512_loadu_si512(below + i);
+        _mm_prefetch(reinterpret_cast<const char *>(below + i + kBlendPrefetch), _MM_HINT_T0);
+        const __m512i inner = _mm512_add_epi8(
+            _mm512_sub_epi8(_mm512_avg_epu8(a, c), _mm512_ternarylogic_epi32(a, c, one, OrAndOne)),
+            _mm512_ternarylogic_epi32(a, b, one, AndAndOne));
+        const __m512i o = _mm512_or_si512(_mm512_sub_epi8(_mm512_avg_epu8(inner, b),
+            _mm512_ternarylogic_epi32(inner, b, one, OrAndOne)), alpha);
+        if constexpr (Stream)
+            _mm512_stream_si512(reinterpret_cast<__m512i *>(out + i), o);
+        else
+            _mm512_storeu_si512(out + i, o);
     }
     return i;
 }
@@ -351,6 +422,46 @@ void lineBlendRow(
         const uint8_t a = above[i], b = row[i], c = below[i];
         out[i] = uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
     }
+}
+
+void lineBlendOpaqueRow(const uint8_t *above, const uint8_t *row, const uint8_t *below,
+    uint8_t *out, int count, bool stream)
+{
+    const int bytes = count * 4;
+    const auto scalar = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const uint8_t a = above[i], b = row[i], c = below[i];
+            out[i] = (i & 3) == 3 ? 0xff
+                                  : uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
+        }
+    };
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2) {
+        const int lane = kHasAvx512 ? 64 : 32;
+        if (stream) {
+            // Whole pixels up to the first vector boundary of out.
+            const int head = int((lane - (reinterpret_cast<uintptr_t>(out) & uintptr_t(lane - 1)))
+                                 & uintptr_t(lane - 1));
+            i = std::min(bytes, (reinterpret_cast<uintptr_t>(out) & 3) == 0 ? head : bytes);
+            scalar(0, i);
+        }
+        const auto rest = [&](auto kernel) {
+            return i + kernel(above + i, row + i, below + i, out + i, bytes - i);
+        };
+        if (kHasAvx512)
+            i = stream ? rest(avx512::lineBlendOpaqueRow<true>)
+                       : rest(avx512::lineBlendOpaqueRow<false>);
+        else
+            i = stream ? rest(avx2::lineBlendOpaqueRow<true>)
+                       : rest(avx2::lineBlendOpaqueRow<false>);
+        if (stream)
+            _mm_sfence();
+    }
+#else
+    (void)stream;
+#endif
+    scalar(i, bytes);
 }
 
 void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count)
@@ -534,6 +645,26 @@ void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, 
     }
 #endif
     copyRect(dst, dstStride, src, srcStride, w, h);
+}
+
+void streamOpaqueRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const auto row = [&](int y, auto kernel) {
+        kernel(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
+               reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);
+    };
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2 && (reinterpret_cast<uintptr_t>(dst) & 3) == 0 && (dstStride & 3) == 0) {
+        for (int y = 0; y < h; ++y)
+            row(y, avx2::streamOpaqueRow);
+        _mm_sfence();
+        return;
+    }
+#endif
+    for (int y = 0; y < h; ++y)
+        row(y, opaqueRow);
 }
 
 QImage overlayPicture(const QImage &bitmap, int32_t transparentColor)

@@ -16,6 +16,10 @@ void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alp
 // plus row >> 1, for each byte.
 void lineBlendRow(
     const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes);
+// The same over count pixels, each made opaque (alpha 255) in the same pass. Streamed, out
+// bypasses the cache: for rows another thread reads next.
+void lineBlendOpaqueRow(const uint8_t *above, const uint8_t *row, const uint8_t *below,
+    uint8_t *out, int count, bool stream);
 // to[x] = from[columns[x]], made opaque: a row of a picture shown at another width.
 void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count);
 // Colour-range key, one row at a time, over whole pixels.
@@ -51,6 +55,8 @@ void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underSt
 void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
 // The same for a picture another thread reads next: bypasses this core's cache where it can.
 void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
+// streamRect with every pixel made opaque.
+void streamOpaqueRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
 
 // Turns a picture handed to a bitmap layer into the layer's premultiplied picture: colour key
 // 0x00RRGGBB (its pixels become 0), -1 all opaque, -2 the picture's own alpha when it has 32 bits.

@@ -327,6 +327,11 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         const int y1 = std::min(H, y0 + kBandRows);
         if (!keep && !inOut)
             m_bandTop = y0;
+        // A band of the output's buffer that nothing reads back here goes past the cache.
+        m_streamBand = inOut && !keepClone && !keepPreview && !view
+                       && std::none_of(m_ops.begin(), m_ops.end(), [&](const DrawOp &op) {
+                              return op.y < y1 && op.y + op.h > y0;
+                          });
         drawBaseRows(y0, y1);
         if (keepClone)
             copyOut(m_cloneFrame.bits(), int(m_cloneFrame.bytesPerLine()), y0, y1 - y0, W);
@@ -343,6 +348,7 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     m_ops.clear();
     m_base = Base();
     m_frameKept = keep;
+    m_streamBand = false;
     return true;
 }
 
@@ -408,18 +414,19 @@ bool Compositor::baseCoversFrame() const
            && video.height >= m_frame.height();
 }
 
-const uint8_t *Compositor::videoRow(int vr, int w, uint8_t *scratch) const
+const uint8_t *Compositor::videoRow(int vr, int w, uint8_t *scratch, bool stream) const
 {
     const MainVideo &video = m_mainVideo;
     const uint8_t *row = video.pixels + ptrdiff_t(vr) * video.stride;
     // The first and the last row stay as they are.
     if (!video.lineBlend || vr <= 0 || vr >= video.height - 1)
         return row;
-    blend::lineBlendRow(row - video.stride, row, row + video.stride, scratch, w * 4);
     if (video.opaque) {
-        auto *made = reinterpret_cast<uint32_t *>(scratch);
-        blend::opaqueRow(made, made, w);
+        blend::lineBlendOpaqueRow(row - video.stride, row, row + video.stride, scratch, w,
+                                  stream);
+        return scratch;
     }
+    blend::lineBlendRow(row - video.stride, row, row + video.stride, scratch, w * 4);
     return scratch;
 }
 
@@ -479,7 +486,7 @@ void Compositor::drawBaseRows(int y0, int y1)
             // Blended straight into the band.
             for (int i = r; i < r + n; ++i) {
                 uint8_t *to = bandRow(i);
-                if (videoRow(i + s, w, to) != to)
+                if (videoRow(i + s, w, to, m_streamBand) != to)
                     std::memcpy(to, video.pixels + ptrdiff_t(i + s) * video.stride,
                                 size_t(w) * 4);
             }

@@ -242,7 +242,8 @@ private:
     void drawOpRows(const DrawOp &op, int y0, int y1);
     // Row vr of the main video as drawn (w pixels): its own row, or the blended one made in
     // scratch.
-    const uint8_t *videoRow(int vr, int w, uint8_t *scratch) const;
+    // Streamed: the blended row is written past the cache (see m_streamBand).
+    const uint8_t *videoRow(int vr, int w, uint8_t *scratch, bool stream = false) const;
     // Row r of the frame, inside the band being made.
     uint8_t *bandRow(int r) const { return m_bandBits + ptrdiff_t(r - m_bandTop) * m_bandStride; }
     // Record this frame's block of the slot and move it by its scroll step; out is the output
@@ -283,6 +284,9 @@ private:
     uint8_t *m_bandBits = nullptr;   // where row m_bandTop is made
     int m_bandTop = 0;
     int m_bandStride = 0;
+    // The band being made lies in the output's buffer and nothing draws over or reads it here:
+    // the main video's rows go to memory past the cache.
+    bool m_streamBand = false;
     std::atomic<bool> m_keepFrames{false};
     bool m_frameKept = false;
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only

@@ -1,5 +1,9 @@
 #include "player/frame_display.h"
 
+#include "player/blend.h"
+
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace pexorin {
@@ -56,13 +60,48 @@ void FrameDisplay::resizeEvent(QResizeEvent *)
     tellShownSize();
 }
 
-void FrameDisplay::paintEvent(QPaintEvent *)
+bool FrameDisplay::copyStraight(QPainter &painter, const QRegion &region)
+{
+    // Only where the painter draws on the window's own picture, unscaled: then the frame's rows
+    // go straight into it, past the cache, instead of through the painter's copy.
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto *target = static_cast<QImage *>(device);
+    const QTransform placed = painter.deviceTransform();
+    if (placed.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1.0
+        || !target->isDetached()
+        || (target->format() != QImage::Format_RGB32
+            && target->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QPoint offset(qRound(placed.dx()), qRound(placed.dy()));
+    const int toStride = int(target->bytesPerLine());
+    const int fromStride = int(m_frame.bytesPerLine());
+    uint8_t *to = target->bits();
+    for (const QRect &asked : region) {
+        const QRect onTarget = (asked & rect()).translated(offset) & target->rect();
+        if (onTarget.isEmpty())
+            continue;
+        const QRect inFrame = onTarget.translated(-offset);
+        blend::streamOpaqueRect(to + ptrdiff_t(onTarget.y()) * toStride + onTarget.x() * 4,
+                                toStride,
+                                m_frame.constBits() + ptrdiff_t(inFrame.y()) * fromStride
+                                    + inFrame.x() * 4,
+                                fromStride, inFrame.width(), inFrame.height());
+    }
+    return true;
+}
+
+void FrameDisplay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_frame.isNull()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    if (m_frame.size() == size() && m_frame.depth() == 32 && copyStraight(painter, event->region()))
+        return;
     // A window shows no alpha: the premultiplied frame is the frame over black, so its bytes
     // are drawn as they are, opaque, which is the painter's plain copy.
     const QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(),

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QPainter;
+class QRegion;
+
 namespace pexorin {
 
 // The output's window: shows the newest output frame. Used on the user-interface thread only;
@@ -31,6 +34,9 @@ protected:
 
 private:
     void tellShownSize();
+    // Copies the frame's rows of region straight into the picture painter draws on, when it
+    // can; false when the painter must draw the frame.
+    bool copyStraight(QPainter &painter, const QRegion &region);
 
     QImage m_frame;
     std::function<void(QSize)> m_shownSizeHook;

@@ -40,6 +40,38 @@ TEST(PixelKernels, LineBlendRowFollowsTheRuleForEveryByteTriple)
     }
 }
 
+// The opaque form is the blend with alpha 255, cached or streamed, at every alignment of the
+// destination, with tails, and writes nothing past the row.
+TEST(PixelKernels, LineBlendOpaqueRowIsTheBlendMadeOpaque)
+{
+    const int pixels = 1920 + 7;
+    std::vector<uint8_t> above(pixels * 4), row(pixels * 4), below(pixels * 4);
+    for (size_t i = 0; i < above.size(); ++i) {
+        above[i] = uint8_t(i * 2654435761u >> 13);
+        row[i] = uint8_t(i * 40503u >> 5);
+        below[i] = uint8_t(i * 69069u >> 7);
+    }
+    std::vector<uint8_t> want(above.size());
+    blend::lineBlendRow(above.data(), row.data(), below.data(), want.data(), int(want.size()));
+    for (size_t i = 3; i < want.size(); i += 4)
+        want[i] = 0xff;
+    std::vector<uint8_t> buffer(want.size() + 256, 0x5a);
+    for (const bool stream : {false, true}) {
+        for (size_t offset = 0; offset < 64; offset += 4) {
+            for (const int count : {pixels, pixels - 7, 3, 0}) {
+                std::fill(buffer.begin(), buffer.end(), uint8_t(0x5a));
+                uint8_t *out = buffer.data() + 64 + offset;
+                blend::lineBlendOpaqueRow(above.data(), row.data(), below.data(), out, count,
+                                          stream);
+                ASSERT_TRUE(std::equal(out, out + count * 4, want.begin()))
+                    << stream << " " << offset << " " << count;
+                ASSERT_EQ(out[count * 4], 0x5a) << "nothing past the row";
+                ASSERT_EQ(out[-1], 0x5a) << "nothing before it";
+            }
+        }
+    }
+}
+
 TEST(PixelKernels, PickRowTakesTheNamedColumnsOpaque)
 {
     const std::vector<uint32_t> from = {0x00000001u, 0x80102030u, 0xff405060u, 0x7f000000u,
