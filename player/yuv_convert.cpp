@@ -52,7 +52,6 @@ namespace avx2 {
 #define PEXORIN_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 // Sixteen pixels: luma terms in y, chroma terms already one per pixel.
-template <bool Stream>
 PEXORIN_AVX2 void store16(uint32_t *out, __m256i y, __m256i r, __m256i g, __m256i b)
 {
     const __m256i round = _mm256_set1_epi16(8);
@@ -70,21 +69,11 @@ PEXORIN_AVX2 void store16(uint32_t *out, __m256i y, __m256i r, __m256i g, __m256
     // Per 128-bit lane: lo holds pixels 0-3 (8-11), hi 4-7 (12-15).
     const __m256i lo = _mm256_unpacklo_epi16(bg, ra);
     const __m256i hi = _mm256_unpackhi_epi16(bg, ra);
-    if constexpr (Stream) {
-        _mm256_stream_si256(
-            reinterpret_cast<__m256i *>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
-        _mm256_stream_si256(
-            reinterpret_cast<__m256i *>(out + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
-    } else {
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i *>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i *>(out + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i *>(out + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
 }
 
-// Streamed, out is 32-byte aligned and its pixels bypass the cache.
-template <bool Stream>
 __attribute__((target("avx2"))) int row(
     const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int width, const Matrix &m)
 {
@@ -117,8 +106,8 @@ __attribute__((target("avx2"))) int row(
         doubled(_mm256_mulhi_epi16(cv, rv), r0, r1);
         doubled(_mm256_add_epi16(_mm256_mulhi_epi16(cu, gu), _mm256_mulhi_epi16(cv, gv)), g0, g1);
         doubled(_mm256_mulhi_epi16(cu, bu), b0, b1);
-        store16<Stream>(out + x, lumaTerm(y + x), r0, g0, b0);
-        store16<Stream>(out + x + 16, lumaTerm(y + x + 16), r1, g1, b1);
+        store16(out + x, lumaTerm(y + x), r0, g0, b0);
+        store16(out + x + 16, lumaTerm(y + x + 16), r1, g1, b1);
     }
     return x;
 }
@@ -171,27 +160,10 @@ void i420RowToBgra(
     int x = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2)
-        x = avx2::row<false>(y, u, v, out, width, m);
+        x = avx2::row(y, u, v, out, width, m);
 #endif
     rowPlain(y, u, v, out, x, width, m);
 }
-
-namespace {
-
-// A whole picture goes to another thread, read a frame later: its rows bypass the cache.
-void streamedRow(
-    const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int width, const Matrix &m)
-{
-    int x = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2)
-        x = (reinterpret_cast<uintptr_t>(out) & 31) == 0 ? avx2::row<true>(y, u, v, out, width, m)
-                                                      : avx2::row<false>(y, u, v, out, width, m);
-#endif
-    rowPlain(y, u, v, out, x, width, m);
-}
-
-} // namespace
 
 void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, const uint8_t *v,
     int vStride, uint8_t *out, int outStride, int width, int height, bool interlaced,
@@ -201,13 +173,10 @@ void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, co
     for (int r = 0; r < height; ++r) {
         // A field's last row in a height not a multiple of four has no chroma row of its own.
         const int c = interlaced ? std::min(lastChroma, (r >> 2 << 1) + (r & 1)) : r / 2;
-        streamedRow(y + ptrdiff_t(r) * yStride, u + ptrdiff_t(c) * uStride,
+        i420RowToBgra(y + ptrdiff_t(r) * yStride, u + ptrdiff_t(c) * uStride,
             v + ptrdiff_t(c) * vStride,
             reinterpret_cast<uint32_t *>(out + ptrdiff_t(r) * outStride), width, m);
     }
-#if defined(__x86_64__) && defined(__GNUC__)
-    _mm_sfence();
-#endif
 }
 
 } // namespace pexorin::yuv

@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -113,33 +112,6 @@ TEST(YuvConvert, TheVectorRowGivesThePlainRowsBytes)
                     y.data() + x, u.data() + x / 2, v.data() + x / 2, pairs.data() + x, 2, m);
             ASSERT_EQ(whole, pairs) << s.name << " Cr " << cv;
         }
-    }
-}
-
-// A whole picture into aligned rows (the converter's own blocks) goes past the cache: the bytes
-// are those of the row function, and nothing past each row is written.
-TEST(YuvConvert, APictureIntoAlignedRowsGivesTheRowsBytes)
-{
-    const int w = 1920 + 24, h = 4, outStride = 1920 * 4 + 256;
-    std::vector<uint8_t> y(size_t(w) * h), u(size_t(w / 2) * h), v(size_t(w / 2) * h);
-    for (size_t i = 0; i < y.size(); ++i)
-        y[i] = uint8_t(i * 2654435761u >> 11);
-    for (size_t i = 0; i < u.size(); ++i) {
-        u[i] = uint8_t(i * 40503u >> 3);
-        v[i] = uint8_t(i * 69069u >> 5);
-    }
-    const yuv::Matrix m = yuv::matrixFor(0.2126, 0.0722, false);
-    alignas(64) static uint8_t out[size_t(outStride) * h];
-    std::fill(std::begin(out), std::end(out), uint8_t(0xab));
-    yuv::i420ToBgra(y.data(), w, u.data(), w / 2, v.data(), w / 2, out, outStride, w, h, false, m);
-    std::vector<uint32_t> want(w);
-    for (int r = 0; r < h; ++r) {
-        yuv::i420RowToBgra(y.data() + size_t(r) * w, u.data() + size_t(r / 2) * (w / 2),
-            v.data() + size_t(r / 2) * (w / 2), want.data(), w, m);
-        const uint8_t *row = out + size_t(r) * outStride;
-        ASSERT_EQ(std::memcmp(row, want.data(), size_t(w) * 4), 0) << "row " << r;
-        ASSERT_TRUE(std::all_of(row + w * 4, row + outStride, [](uint8_t b) { return b == 0xab; }))
-            << "row " << r;
     }
 }
 
