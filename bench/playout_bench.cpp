@@ -280,14 +280,15 @@ private:
     std::unique_ptr<OverlayGraphics> m_graphics;
 };
 
-// The program's playback path, set up as the output window sets up its player: an 800 x 600
-// control showing the output, deinterlacing the decoded frames, 1080p output at 25 frames/s.
+// The program's playback path, set up as the output window sets up its player: the control
+// sized as the window's item positions size it for a 1920 output (1920 x 1080), showing the
+// output, deinterlacing the decoded frames, 1080p output at 25 frames/s.
 Result runOurs(const QString &clip, Scene scene, const Options &options)
 {
     QWidget host;
-    host.resize(800, 600);
+    host.resize(1920, 1080);
     auto *pexor = new Pexor(&host);
-    pexor->resize(800, 600);
+    pexor->resize(1920, 1080);
     pexor->setDeinterlaceInput(1);
     pexor->setVideoOutput(0);
     pexor->setAudioOutput(0);
