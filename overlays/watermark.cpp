@@ -42,6 +42,10 @@ void Watermark::setPicture(const QImage &picture)
 
 void Watermark::lay(int alpha)
 {
+    // An advertisement's own start, or a fade during it, would otherwise bring back what its
+    // break took off.
+    if (hiddenForBreak())
+        return;
     const QImage picture = picWaterMark->pixmap().toImage();
     // An empty box would go on air as a black block.
     if (picture.isNull() || !m_ports.Pexor1)
@@ -69,9 +73,7 @@ void Watermark::ShowWaterMark()
         if (!picture.isNull())
             setPicture(picture);
     }
-    // An advertisement's own start would otherwise bring back what its break took off.
-    if (!hiddenForBreak())
-        lay(s.WMARKTRANS);
+    lay(s.WMARKTRANS);
 }
 
 void Watermark::showPicture(const QImage &picture)
@@ -81,8 +83,7 @@ void Watermark::showPicture(const QImage &picture)
     tmrWaterMarkFade->stop();
     if (!picture.isNull())
         setPicture(picture);
-    if (!hiddenForBreak())
-        lay(store().WMARKTRANS);
+    lay(store().WMARKTRANS);
 }
 
 void Watermark::HideWaterMark()

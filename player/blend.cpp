@@ -202,71 +202,46 @@ __attribute__((target("avx2"))) void overRowConstant(
 }
 
 // Streaming stores: the copied-out frame goes to another thread, not to this core's cache, and
-// the stores skip reading the destination first.
+// the stores skip reading the destination first. Opaque: each pixel made opaque on the way
+// (whole pixels: dst 4-byte aligned, bytes a multiple of 4).
+template <bool Opaque>
 __attribute__((target("avx2"))) void streamRow(uint8_t *dst, const uint8_t *src, size_t bytes)
 {
-    size_t i = 0;
+    const auto plain = [](uint8_t *to, const uint8_t *from, size_t n) {
+        if constexpr (Opaque) {
+            for (size_t k = 0; k < n; k += 4) {
+                uint32_t p;
+                std::memcpy(&p, from + k, 4);
+                p |= 0xff000000u;
+                std::memcpy(to + k, &p, 4);
+            }
+        } else {
+            std::memcpy(to, from, n);
+        }
+    };
     const size_t head = (32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31;
     if (head >= bytes) {
-        std::memcpy(dst, src, bytes);
+        plain(dst, src, bytes);
         return;
     }
-    std::memcpy(dst, src, head);
-    i = head;
+    plain(dst, src, head);
+    const __m256i alpha = _mm256_set1_epi32(Opaque ? int(0xff000000u) : 0);
+    size_t i = head;
     for (; i + 32 <= bytes; i += 32) {
         _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)), alpha));
     }
-    std::memcpy(dst + i, src + i, bytes - i);
+    plain(dst + i, src + i, bytes - i);
 }
 
-// The line blend on 32 bytes at a time (see lineBlendRow); returns the bytes done.
+// The line blend on 32 bytes at a time (see lineBlendRow); returns the bytes done. Opaque:
+// each pixel's alpha made 255 in the same pass; Stream: streaming stores (out 32-byte aligned).
+template <bool Opaque, bool Stream>
 __attribute__((target("avx2"))) int lineBlendRow(
     const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
 {
     const __m256i one = _mm256_set1_epi8(1);
-    int i = 0;
-    for (; i + 32 <= bytes; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(above + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + i));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(below + i));
-        _mm_prefetch(reinterpret_cast<const char *>(below + i + kBlendPrefetch), _MM_HINT_T0);
-        const __m256i inner = _mm256_add_epi8(
-            _mm256_sub_epi8(_mm256_avg_epu8(a, c), _mm256_and_si256(_mm256_or_si256(a, c), one)),
-            _mm256_and_si256(_mm256_and_si256(a, b), one));
-        const __m256i o = _mm256_sub_epi8(_mm256_avg_epu8(inner, b),
-            _mm256_and_si256(_mm256_or_si256(inner, b), one));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), o);
-    }
-    return i;
-}
-
-// streamRow with each pixel made opaque; whole pixels (dst 4-byte aligned).
-__attribute__((target("avx2"))) void streamOpaqueRow(
-    uint32_t *dst, const uint32_t *src, int count)
-{
-    const int head = std::min(
-        count, int(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4));
-    for (int x = 0; x < head; ++x)
-        dst[x] = src[x] | 0xff000000u;
-    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
-    int x = head;
-    for (; x + 8 <= count; x += 8) {
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + x),
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + x)), alpha));
-    }
-    for (; x < count; ++x)
-        dst[x] = src[x] | 0xff000000u;
-}
-
-// The same made opaque in the same pass, optionally with streaming stores (out 32-byte
-// aligned then).
-template <bool Stream>
-__attribute__((target("avx2"))) int lineBlendOpaqueRow(
-    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
-{
-    const __m256i one = _mm256_set1_epi8(1);
-    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i alpha = _mm256_set1_epi32(Opaque ? int(0xff000000u) : 0);
     int i = 0;
     for (; i + 32 <= bytes; i += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(above + i));
@@ -293,34 +268,13 @@ __attribute__((target("avx2"))) int lineBlendOpaqueRow(
 // The same on 64 bytes at a time; ternary logic does each masked bit test in one step.
 namespace avx512 {
 
+template <bool Opaque, bool Stream>
 __attribute__((target("avx512f,avx512bw"))) int lineBlendRow(
     const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
 {
     const __m512i one = _mm512_set1_epi8(1);
+    const __m512i alpha = _mm512_set1_epi32(Opaque ? int(0xff000000u) : 0);
     // Truth tables over (x, y, one): (x | y) & one, and x & y & one.
-    constexpr int OrAndOne = 0xa8, AndAndOne = 0x80;
-    int i = 0;
-    for (; i + 64 <= bytes; i += 64) {
-        const __m512i a = _mm512_loadu_si512(above + i);
-        const __m512i b = _mm512_loadu_si512(row + i);
-        const __m512i c = _mm512_loadu_si512(below + i);
-        _mm_prefetch(reinterpret_cast<const char *>(below + i + kBlendPrefetch), _MM_HINT_T0);
-        const __m512i inner = _mm512_add_epi8(
-            _mm512_sub_epi8(_mm512_avg_epu8(a, c), _mm512_ternarylogic_epi32(a, c, one, OrAndOne)),
-            _mm512_ternarylogic_epi32(a, b, one, AndAndOne));
-        const __m512i o = _mm512_sub_epi8(
-            _mm512_avg_epu8(inner, b), _mm512_ternarylogic_epi32(inner, b, one, OrAndOne));
-        _mm512_storeu_si512(out + i, o);
-    }
-    return i;
-}
-
-template <bool Stream>
-__attribute__((target("avx512f,avx512bw"))) int lineBlendOpaqueRow(
-    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
-{
-    const __m512i one = _mm512_set1_epi8(1);
-    const __m512i alpha = _mm512_set1_epi32(int(0xff000000u));
     constexpr int OrAndOne = 0xa8, AndAndOne = 0x80;
     int i = 0;
     for (; i + 64 <= bytes; i += 64) {
@@ -408,60 +362,60 @@ void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alp
 // The line blend as byte averages: with P = avg(a, c) rounded up, P - ((a | c) & 1) is
 // (a >> 1) + (c >> 1), so s = P - ((a | c) & 1) + (a & b & 1) is the inner sum, and
 // (s >> 1) + (b >> 1) is avg(s, b) - ((s | b) & 1). No step leaves 8 bits.
+namespace {
+
+inline uint8_t lineBlendByte(uint8_t a, uint8_t b, uint8_t c)
+{
+    return uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
+}
+
+// Bytes [from, bytes) of the row by the vector kernel the CPU has, the tail by the rule. Opaque
+// sets every fourth byte (alpha) to 255.
+template <bool Opaque, bool Stream>
+void lineBlendFrom(const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out,
+    int from, int bytes)
+{
+    int i = from;
+#if defined(__x86_64__) && defined(__GNUC__)
+    const auto rest = [&](auto kernel) {
+        return i + kernel(above + i, row + i, below + i, out + i, bytes - i);
+    };
+    if (kHasAvx512)
+        i = rest(avx512::lineBlendRow<Opaque, Stream>);
+    else if (kHasAvx2)
+        i = rest(avx2::lineBlendRow<Opaque, Stream>);
+#endif
+    for (; i < bytes; ++i)
+        out[i] = Opaque && (i & 3) == 3 ? 0xff : lineBlendByte(above[i], row[i], below[i]);
+}
+
+} // namespace
+
 void lineBlendRow(
     const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
 {
-    int i = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx512)
-        i = avx512::lineBlendRow(above, row, below, out, bytes);
-    else if (kHasAvx2)
-        i = avx2::lineBlendRow(above, row, below, out, bytes);
-#endif
-    for (; i < bytes; ++i) {
-        const uint8_t a = above[i], b = row[i], c = below[i];
-        out[i] = uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
-    }
+    lineBlendFrom<false, false>(above, row, below, out, 0, bytes);
 }
 
 void lineBlendOpaqueRow(const uint8_t *above, const uint8_t *row, const uint8_t *below,
     uint8_t *out, int count, bool stream)
 {
     const int bytes = count * 4;
-    const auto scalar = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            const uint8_t a = above[i], b = row[i], c = below[i];
-            out[i] = (i & 3) == 3 ? 0xff
-                                  : uint8_t((((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1));
-        }
-    };
-    int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2) {
-        const int lane = kHasAvx512 ? 64 : 32;
-        if (stream) {
-            // Whole pixels up to the first vector boundary of out.
-            const int head = int((lane - (reinterpret_cast<uintptr_t>(out) & uintptr_t(lane - 1)))
-                                 & uintptr_t(lane - 1));
-            i = std::min(bytes, (reinterpret_cast<uintptr_t>(out) & 3) == 0 ? head : bytes);
-            scalar(0, i);
-        }
-        const auto rest = [&](auto kernel) {
-            return i + kernel(above + i, row + i, below + i, out + i, bytes - i);
-        };
-        if (kHasAvx512)
-            i = stream ? rest(avx512::lineBlendOpaqueRow<true>)
-                       : rest(avx512::lineBlendOpaqueRow<false>);
-        else
-            i = stream ? rest(avx2::lineBlendOpaqueRow<true>)
-                       : rest(avx2::lineBlendOpaqueRow<false>);
-        if (stream)
-            _mm_sfence();
+    if (stream && kHasAvx2 && (reinterpret_cast<uintptr_t>(out) & 3) == 0) {
+        // The rule up to the first vector boundary of out, then streaming stores.
+        const uintptr_t lane = kHasAvx512 ? 64 : 32;
+        const int head = std::min(
+            bytes, int((lane - (reinterpret_cast<uintptr_t>(out) & (lane - 1))) & (lane - 1)));
+        lineBlendFrom<true, false>(above, row, below, out, 0, head);
+        lineBlendFrom<true, true>(above, row, below, out, head, bytes);
+        _mm_sfence();
+        return;
     }
 #else
     (void)stream;
 #endif
-    scalar(i, bytes);
+    lineBlendFrom<true, false>(above, row, below, out, 0, bytes);
 }
 
 void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count)
@@ -638,7 +592,7 @@ void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, 
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2) {
         for (int y = 0; y < h; ++y)
-            avx2::streamRow(
+            avx2::streamRow<false>(
                 dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
         _mm_sfence();
         return;
@@ -651,20 +605,18 @@ void streamOpaqueRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcSt
 {
     if (w <= 0 || h <= 0)
         return;
-    const auto row = [&](int y, auto kernel) {
-        kernel(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
-               reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);
-    };
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kHasAvx2 && (reinterpret_cast<uintptr_t>(dst) & 3) == 0 && (dstStride & 3) == 0) {
         for (int y = 0; y < h; ++y)
-            row(y, avx2::streamOpaqueRow);
+            avx2::streamRow<true>(
+                dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
         _mm_sfence();
         return;
     }
 #endif
     for (int y = 0; y < h; ++y)
-        row(y, opaqueRow);
+        opaqueRow(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
+            reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);
 }
 
 QImage overlayPicture(const QImage &bitmap, int32_t transparentColor)

@@ -328,11 +328,11 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         if (!keep && !inOut)
             m_bandTop = y0;
         // A band of the output's buffer that nothing reads back here goes past the cache.
-        m_streamBand = inOut && !keepClone && !keepPreview && !view
-                       && std::none_of(m_ops.begin(), m_ops.end(), [&](const DrawOp &op) {
-                              return op.y < y1 && op.y + op.h > y0;
-                          });
-        drawBaseRows(y0, y1);
+        const bool stream = inOut && !keepClone && !keepPreview && !view
+                            && std::none_of(m_ops.begin(), m_ops.end(), [&](const DrawOp &op) {
+                                   return op.y < y1 && op.y + op.h > y0;
+                               });
+        drawBaseRows(y0, y1, stream);
         if (keepClone)
             copyOut(m_cloneFrame.bits(), int(m_cloneFrame.bytesPerLine()), y0, y1 - y0, W);
         for (const DrawOp &op : m_ops)
@@ -348,7 +348,6 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     m_ops.clear();
     m_base = Base();
     m_frameKept = keep;
-    m_streamBand = false;
     return true;
 }
 
@@ -430,7 +429,7 @@ const uint8_t *Compositor::videoRow(int vr, int w, uint8_t *scratch, bool stream
     return scratch;
 }
 
-void Compositor::drawBaseRows(int y0, int y1)
+void Compositor::drawBaseRows(int y0, int y1, bool stream)
 {
     const int W = m_frame.width();
     const int H = m_frame.height();
@@ -486,7 +485,7 @@ void Compositor::drawBaseRows(int y0, int y1)
             // Blended straight into the band.
             for (int i = r; i < r + n; ++i) {
                 uint8_t *to = bandRow(i);
-                if (videoRow(i + s, w, to, m_streamBand) != to)
+                if (videoRow(i + s, w, to, stream) != to)
                     std::memcpy(to, video.pixels + ptrdiff_t(i + s) * video.stride,
                                 size_t(w) * 4);
             }

@@ -238,11 +238,13 @@ private:
     // Whether the base draws every pixel of the frame, so nothing of the frame before shows.
     bool baseCoversFrame() const;
     void prepareBase();
-    void drawBaseRows(int y0, int y1);
+    // Streamed: the band lies in the output's buffer and nothing draws over or reads it here,
+    // so the main video's rows go to memory past the cache.
+    void drawBaseRows(int y0, int y1, bool stream);
     void drawOpRows(const DrawOp &op, int y0, int y1);
     // Row vr of the main video as drawn (w pixels): its own row, or the blended one made in
     // scratch.
-    // Streamed: the blended row is written past the cache (see m_streamBand).
+    // Streamed: the blended row is written past the cache (see drawBaseRows).
     const uint8_t *videoRow(int vr, int w, uint8_t *scratch, bool stream = false) const;
     // Row r of the frame, inside the band being made.
     uint8_t *bandRow(int r) const { return m_bandBits + ptrdiff_t(r - m_bandTop) * m_bandStride; }
@@ -284,9 +286,6 @@ private:
     uint8_t *m_bandBits = nullptr;   // where row m_bandTop is made
     int m_bandTop = 0;
     int m_bandStride = 0;
-    // The band being made lies in the output's buffer and nothing draws over or reads it here:
-    // the main video's rows go to memory past the cache.
-    bool m_streamBand = false;
     std::atomic<bool> m_keepFrames{false};
     bool m_frameKept = false;
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only

@@ -579,8 +579,8 @@ void OutputGraph::Impl::run()
     } releaseLast{last};
     for (int64_t n = 0;; ++n) {
         const int64_t start = frameTime100ns(n, rate);
-        bool sharingFrame = false;
         const int64_t next = frameTime100ns(n + 1, rate);
+        bool sharingFrame = false;
         {
             std::lock_guard<std::mutex> guard(wakeLock);
             if (stopping)

@@ -3,6 +3,7 @@
 #include "player/output_graph.h"
 #include "player/process_values.h"
 #include "testing/sanitized.h"
+#include "testing/wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -435,13 +436,12 @@ TEST_F(OutputGraphTest, AWindowAtTheFramesSizeShowsTheFrameItself)
     FrameDisplay *display = output.display();
     ASSERT_NE(display, nullptr);
     const auto runTo = [&](int64_t frames) {
-        QElapsedTimer waited;
-        waited.start();
-        while (output.frameCounter() < frames && waited.elapsed() < 10 * PullTimeoutMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            output.pullTapFrame(0);
-        }
-        return output.frameCounter() >= frames;
+        return testing_support::waitFor(
+            [&] {
+                output.pullTapFrame(0);
+                return output.frameCounter() >= frames;
+            },
+            10 * PullTimeoutMs);
     };
     ASSERT_TRUE(runTo(30));
     const long before = residentKiB();
