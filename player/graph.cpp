@@ -4,6 +4,8 @@
 
 #include <gst/audio/streamvolume.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +77,10 @@ CDSGraph::~CDSGraph()
     gst_bus_set_flushing(bus, TRUE);
     gst_object_unref(bus);
     gst_object_unref(m_pipeline);
+    // Each graph's streaming threads allocate from malloc arenas of their own; what they freed
+    // stays resident in those arenas unless handed back, so a long list of items grows the
+    // process by the arenas' high-water marks.
+    malloc_trim(0);
 }
 
 GstElement *CDSGraph::makeElement(const char *factory, const char *name)
