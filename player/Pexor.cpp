@@ -564,8 +564,8 @@ bool Pexor::ensureOutputGraph()
     const bool ok = m_output->buildWithView(
         size.width(), size.height(), m_FramesPerSecond, m_VideoOutput,
         [c](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *previous,
-            const FrameView *view) {
-            return c->composeFrame(bgra, stride, w, h, n, previous, view);
+            const FrameView *view, SharedPicture *shared) {
+            return c->composeFrame(bgra, stride, w, h, n, previous, view, shared);
         },
         this);
     if (!ok)

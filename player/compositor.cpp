@@ -157,7 +157,8 @@ void Compositor::setMirrorFrameReady(std::function<void()> ready)
 }
 
 bool Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
-                              int64_t frameNumber, const uint8_t *previous, const FrameView *view)
+                              int64_t frameNumber, const uint8_t *previous, const FrameView *view,
+                              SharedPicture *shared)
 {
     bool made = true;
     bool mirrorReady = false;
@@ -185,7 +186,8 @@ bool Compositor::composeFrame(uint8_t *bgra, int stride, int width, int height,
             out.height = bgra ? std::min(height, m_frame.height()) : 0;
             made = composeLocked(out, previous, keepClone, keepPreview,
                           view && view->bits && view->width > 0 && view->height > 0 ? view
-                                                                                    : nullptr);
+                                                                                    : nullptr,
+                          shared);
             if (keepClone || keepPreview) {
                 m_cloneFrameValid = m_cloneFrameValid || keepClone;
                 m_lastFrameValid = m_lastFrameValid || keepPreview;
@@ -273,8 +275,19 @@ bool Compositor::sameAsBefore(const Target &out, const uint8_t *previous, const 
     return same;
 }
 
+bool Compositor::framesMainVideo(const Target &out) const
+{
+    const MainVideo &video = m_mainVideo;
+    const int W = m_frame.width();
+    const int H = m_frame.height();
+    return video.keep && m_base.hasVideo && m_base.under.isNull() && m_ops.empty()
+           && !video.lineBlend && !video.lineShift && video.width == W && video.height == H
+           && video.stride == W * 4 && out.bits && out.width == W && out.height == H
+           && out.stride == W * 4 && !m_keepFrames.load();
+}
+
 bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
-                               bool keepPreview, const FrameView *view)
+                               bool keepPreview, const FrameView *view, SharedPicture *shared)
 {
     prepareBase();
     m_ops.clear();
@@ -295,6 +308,16 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         return false;
     }
     m_lastOut = out.bits;
+    // The picture itself goes out: copying it would be the frame's whole cost.
+    if (shared && !keepClone && !keepPreview && !view && framesMainVideo(out)) {
+        shared->pixels = m_mainVideo.pixels;
+        shared->keep = m_mainVideo.keep;
+        m_lastOut = m_mainVideo.pixels;
+        m_ops.clear();
+        m_base = Base();
+        m_frameKept = false;
+        return true;
+    }
 
     const int W = m_frame.width();
     const int H = m_frame.height();
@@ -477,9 +500,9 @@ void Compositor::drawBaseRows(int y0, int y1, bool stream)
         const int rows = std::min(H - s, video.height - s);
         inBand(0, rows, [&](int r, int n) {
             if (!video.lineBlend) {
-                blend::copyRect(bandRow(r), m_bandStride,
-                                video.pixels + ptrdiff_t(r + s) * video.stride, video.stride, w,
-                                n);
+                (stream ? blend::streamRect : blend::copyRect)(
+                    bandRow(r), m_bandStride, video.pixels + ptrdiff_t(r + s) * video.stride,
+                    video.stride, w, n);
                 return;
             }
             // Blended straight into the band.

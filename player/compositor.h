@@ -72,6 +72,8 @@ struct MainVideo {
     // Each blended row is then made opaque, as the pass of a key switched off (an empty range)
     // leaves it.
     bool opaque = false;
+    // Set when the output may send these pixels on as its frame, holding them while it does.
+    std::shared_ptr<const void> keep = nullptr;
 };
 
 // Holds the control's layer slots and composes the output frame: base picture (background slot
@@ -110,8 +112,11 @@ public:
     // so the window never reads the whole frame back.
     // Returns false when the frame would be the one before, which previous holds: nothing is
     // written then, neither to bgra nor to view.
+    // shared, when given, receives the main video's picture when the frame is that picture
+    // unchanged and the renderer lets it be passed on; nothing is written to bgra then.
     bool composeFrame(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
-                      const uint8_t *previous = nullptr, const FrameView *view = nullptr);
+                      const uint8_t *previous = nullptr, const FrameView *view = nullptr,
+                      SharedPicture *shared = nullptr);
     // Frames composed since the output graph started; the playback renderer paces on it.
     int64_t frameCounter() const { return m_frameCounter.load(); }
     // Waits until the frame counter differs from seen, at most cap; returns the counter. The
@@ -229,7 +234,9 @@ private:
     // The frame is made band by band, each band from base to copy-out while it is in cache.
     // False when the frame is the one before, left where previous holds it.
     bool composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
-                       bool keepPreview, const FrameView *view);
+                       bool keepPreview, const FrameView *view, SharedPicture *shared);
+    // Whether the frame is the main video's picture as it is and may be sent on as that.
+    bool framesMainVideo(const Target &out) const;
     // After the blocks are collected: whether this frame is made of what the frame written to
     // previous was made of.
     bool sameAsBefore(const Target &out, const uint8_t *previous, const FrameView *view);

@@ -76,8 +76,24 @@ QImage FrameRenderer::outputPicture() const
     return picture;
 }
 
-void FrameRenderer::render(
-    const uint8_t *pixels, int stride, bool pace, std::shared_ptr<const void> keep)
+bool FrameRenderer::blendsWhileConverting(bool &opaque)
+{
+    if (m_context.deinterlaceInput.load() == 0)
+        return false;
+    Compositor &c = m_context.compositor;
+    const QSize outSize = outputSize(c);
+    const QRect dest = c.destRect();
+    std::lock_guard guard(m_renderLock);
+    const bool emptyKey = keyIsEmpty();
+    if (m_fieldOrder != 0 || !fillsFrame(m_width, m_height, outSize.width(), outSize.height(), dest)
+        || (c.mainKeyLow() != -1 && !emptyKey))
+        return false;
+    opaque = emptyKey;
+    return true;
+}
+
+void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace,
+    std::shared_ptr<const void> keep, bool shareable, bool blended)
 {
     std::lock_guard renderGuard(m_renderLock);
     const int w = m_width;
@@ -108,12 +124,13 @@ void FrameRenderer::render(
 
     const int32_t low = c.mainKeyLow();
     const bool sameSize = fillsFrame(w, h, outW, outH, dest);
-    const bool deinterlace = m_context.deinterlaceInput.load() != 0;
+    const bool deinterlace = !blended && m_context.deinterlaceInput.load() != 0;
     const bool emptyKey = keyIsEmpty();
     if (keep && sameSize && m_fieldOrder == 0 && (low == -1 || emptyKey)) {
         // Shown as it is; the frame held before is let go once the compositor has this one.
         handOver(pixels, stride, w, h,
-            Held { std::move(keep), pixels, stride, deinterlace, deinterlace && emptyKey });
+            Held { std::move(keep), pixels, stride, deinterlace, deinterlace && emptyKey,
+                shareable });
         return;
     }
 
@@ -252,6 +269,8 @@ bool FrameRenderer::handOver(const uint8_t *pixels, int stride, int w, int h, He
     video.lineShift = m_lineShift.load();
     video.lineBlend = held.lineBlend;
     video.opaque = held.opaque;
+    if (held.shareable)
+        video.keep = held.keep;
     const bool replaced = c.handOverMainVideoLocked(video);
     m_handedOver = true;
     m_handedOverAt = c.frameCounter();

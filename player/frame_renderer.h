@@ -71,8 +71,14 @@ public:
     // keep, when given, holds the pixels valid for as long as it lives: a frame that needs no
     // change but the line-blend deinterlace is then handed over as it is, without a copy, and
     // the compositor blends its rows as it draws them.
+    // shareable: the pixels are the renderer's own to pass on (a converted picture, not a
+    // decoder's buffer), so the output may send them on as its frame while keep lives.
+    // blended: the line blend was done as they were made (see blendsWhileConverting).
     void render(const uint8_t *pixels, int stride, bool pace = true,
-        std::shared_ptr<const void> keep = {});
+        std::shared_ptr<const void> keep = {}, bool shareable = false, bool blended = false);
+    // Whether a frame made now goes on air as it is but for the line blend, which its conversion
+    // can then do as it writes the rows; opaque: the blended pixels are made opaque too.
+    bool blendsWhileConverting(bool &opaque);
     // Makes the pictures the first frame will be processed in, before the graph starts.
     void preparePictures();
     // Frames rendered so far.
@@ -105,6 +111,7 @@ private:
         int stride = 0;
         bool lineBlend = false;
         bool opaque = false; // as MainVideo::opaque
+        bool shareable = false;
     };
     // Gives the compositor the picture in place of the one it shows: a held frame, or (held
     // empty) a picture of the renderer's own. False when a newer graph is on air.

@@ -221,6 +221,18 @@ bool addRendererBranch(GstElement *pipeline, GstElement *tee, GstElement *queue,
 // A buffer showing the pixels of frame, which it holds until it is let go of. The memory is a
 // wrapper of its own: a memory shared by two buffers would keep the frame's buffer from
 // going back to its pool.
+// A picture the compositor passed on as the frame, held while the buffer lives.
+GstBuffer *sharedPictureBuffer(SharedPicture &&picture, gsize bytes)
+{
+    auto *hold = new std::shared_ptr<const void>(std::move(picture.keep));
+    GstBuffer *buffer = gst_buffer_new();
+    gst_buffer_append_memory(buffer,
+        gst_memory_new_wrapped(GST_MEMORY_FLAG_READONLY, const_cast<uint8_t *>(picture.pixels),
+            bytes, 0, bytes, hold,
+            [](gpointer held) { delete static_cast<std::shared_ptr<const void> *>(held); }));
+    return buffer;
+}
+
 GstBuffer *framesAgain(GstBuffer *frame, const uint8_t *pixels, gsize bytes)
 {
     GstBuffer *again = gst_buffer_new();
@@ -602,6 +614,7 @@ void OutputGraph::Impl::run()
             return; // flushing: the output is being stopped
         GstMapInfo map;
         bool repeated = false;
+        SharedPicture shared;
         if (gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
             GstMapInfo before;
             const bool hasBefore = last && gst_buffer_map(last, &before, GST_MAP_READ);
@@ -618,7 +631,7 @@ void OutputGraph::Impl::run()
                 const uint8_t *previous
                     = hasBefore && before.size >= frameBytes ? before.data : nullptr;
                 repeated = !compose(map.data, stride, size.width(), size.height(), n, previous,
-                    picture ? &view : nullptr);
+                    picture ? &view : nullptr, &shared);
                 composeNs += std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now() - began).count();
                 if (!repeated && picture)
@@ -626,6 +639,11 @@ void OutputGraph::Impl::run()
             } else
                 std::memset(map.data, 0, map.size);
             gst_buffer_unmap(buffer, &map);
+            if (shared.pixels) {
+                // The pool's buffer goes back unwritten.
+                gst_buffer_unref(buffer);
+                buffer = sharedPictureBuffer(std::move(shared), frameBytes);
+            }
             if (repeated) {
                 // The frame before goes out again: the pool's buffer returns unwritten.
                 gst_buffer_unref(buffer);
@@ -811,7 +829,7 @@ bool OutputGraph::build(int width, int height, double fps, int32_t videoOutput,
     } else if (source) {
         d->compose = [source = std::move(source)](uint8_t *bgra, int stride, int w, int h,
                          int64_t n, const uint8_t *previous,
-                         const FrameView *) {
+                         const FrameView *, SharedPicture *) {
             source(bgra, stride, w, h, n, previous);
             return true;
         };

@@ -535,20 +535,32 @@ void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bo
     std::shared_ptr<uint8_t> block = m_converted->take();
     const int width = GST_VIDEO_INFO_WIDTH(&info);
     const int height = GST_VIDEO_INFO_HEIGHT(&info);
+    // A picture going on air as it is but for the line blend is blended as it is converted:
+    // it is then written once, and the output can send it on as its frame.
+    bool opaque = false;
+    const bool blended = block && m_renderer->blendsWhileConverting(opaque);
     if (block) {
         auto plane = [&](int i) {
             return static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i));
         };
-        yuv::i420ToBgra(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), plane(1),
-                        GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1), plane(2),
-                        GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2), block.get(), width * 4, width,
-                        height, GST_VIDEO_FRAME_IS_INTERLACED(&frame), m_matrix);
+        const bool interlaced = GST_VIDEO_FRAME_IS_INTERLACED(&frame);
+        if (blended)
+            yuv::i420ToBgraLineBlended(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0),
+                                       plane(1), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1),
+                                       plane(2), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2),
+                                       block.get(), width * 4, width, height, interlaced,
+                                       m_matrix, opaque, m_convertedRows);
+        else
+            yuv::i420ToBgra(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), plane(1),
+                            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1), plane(2),
+                            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2), block.get(), width * 4,
+                            width, height, interlaced, m_matrix);
     }
     gst_video_frame_unmap(&frame);
     if (!block)
         return;
     const uint8_t *pixels = block.get();
-    m_renderer->render(pixels, width * 4, pace, std::move(block));
+    m_renderer->render(pixels, width * 4, pace, std::move(block), true, blended);
 }
 
 void PlaybackGraph::watchEnd(GstElement *sink, int bit)

@@ -110,6 +110,7 @@ private:
     // Planar pictures are converted into blocks of this pool (guarded by m_sampleLock).
     std::unique_ptr<FramePool> m_converted;
     yuv::Matrix m_matrix;
+    std::vector<uint32_t> m_convertedRows; // the line-blended conversion's three rows
     std::mutex m_linkLock;             // pads appear on several streaming threads
     std::condition_variable m_allPads;
     bool m_noMorePads = false;         // guarded by m_linkLock

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace pexorin {
 
@@ -41,10 +42,18 @@ struct FrameView {
     int height = 0;
 };
 
+// A frame that is a picture made elsewhere, unchanged (the main video and nothing over it): the
+// output sends those pixels on instead of a copy, holding keep while they are in use.
+struct SharedPicture {
+    const uint8_t *pixels = nullptr;
+    std::shared_ptr<const void> keep;
+};
+
 // The same source, also drawing the frame into view when one is given (null: none wanted).
 // It returns false when frame n is the frame before, which previous holds: it wrote nothing.
+// shared, when given, may receive the frame as a picture to send on; bgra is then unwritten.
 using ViewedFrameSourceFn
     = std::function<bool(uint8_t *bgra, int stride, int width, int height, int64_t frameNumber,
-                         const uint8_t *previous, const FrameView *view)>;
+                         const uint8_t *previous, const FrameView *view, SharedPicture *shared)>;
 
 } // namespace pexorin

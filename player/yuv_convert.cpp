@@ -3,12 +3,15 @@
 
 #include "player/yuv_convert.h"
 
+#include "player/blend.h"
+
 #include <gst/video/video.h>
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -165,18 +168,62 @@ void i420RowToBgra(
     rowPlain(y, u, v, out, x, width, m);
 }
 
+namespace {
+
+// The chroma row serving luma row r.
+int chromaRow(int r, int height, bool interlaced)
+{
+    // A field's last row in a height not a multiple of four has no chroma row of its own.
+    const int lastChroma = (height + 1) / 2 - 1;
+    return interlaced ? std::min(lastChroma, (r >> 2 << 1) + (r & 1)) : r / 2;
+}
+
+} // namespace
+
 void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, const uint8_t *v,
     int vStride, uint8_t *out, int outStride, int width, int height, bool interlaced,
     const Matrix &m)
 {
-    const int lastChroma = (height + 1) / 2 - 1;
     for (int r = 0; r < height; ++r) {
-        // A field's last row in a height not a multiple of four has no chroma row of its own.
-        const int c = interlaced ? std::min(lastChroma, (r >> 2 << 1) + (r & 1)) : r / 2;
+        const int c = chromaRow(r, height, interlaced);
         i420RowToBgra(y + ptrdiff_t(r) * yStride, u + ptrdiff_t(c) * uStride,
             v + ptrdiff_t(c) * vStride,
             reinterpret_cast<uint32_t *>(out + ptrdiff_t(r) * outStride), width, m);
     }
+}
+
+void i420ToBgraLineBlended(const uint8_t *y, int yStride, const uint8_t *u, int uStride,
+    const uint8_t *v, int vStride, uint8_t *out, int outStride, int width, int height,
+    bool interlaced, const Matrix &m, bool opaque, std::vector<uint32_t> &ring)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const size_t w = size_t(width);
+    ring.resize(3 * w);
+    const auto converted = [&](int r) { return ring.data() + size_t(r % 3) * w; };
+    const auto convert = [&](int r) {
+        const int c = chromaRow(r, height, interlaced);
+        i420RowToBgra(y + ptrdiff_t(r) * yStride, u + ptrdiff_t(c) * uStride,
+            v + ptrdiff_t(c) * vStride, converted(r), width, m);
+    };
+    const auto outRow = [&](int r) { return out + ptrdiff_t(r) * outStride; };
+    const auto copied = [&](int r) { std::memcpy(outRow(r), converted(r), w * 4); };
+    convert(0);
+    copied(0);
+    if (height == 1)
+        return;
+    convert(1);
+    for (int r = 1; r < height - 1; ++r) {
+        convert(r + 1);
+        const auto *above = reinterpret_cast<const uint8_t *>(converted(r - 1));
+        const auto *row = reinterpret_cast<const uint8_t *>(converted(r));
+        const auto *below = reinterpret_cast<const uint8_t *>(converted(r + 1));
+        if (opaque)
+            blend::lineBlendOpaqueRow(above, row, below, outRow(r), width, false);
+        else
+            blend::lineBlendRow(above, row, below, outRow(r), width * 4);
+    }
+    copied(height - 1);
 }
 
 } // namespace pexorin::yuv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 typedef struct _GstVideoInfo GstVideoInfo;
 
@@ -34,6 +35,13 @@ Matrix matrixFor(const GstVideoInfo &info);
 void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, const uint8_t *v,
     int vStride, uint8_t *out, int outStride, int width, int height, bool interlaced,
     const Matrix &m);
+
+// The same picture deinterlaced by the line blend as the compositor draws it (the first and the
+// last row as they are, opaque: each blended pixel made opaque), written once: the rows are
+// converted into ring, three rows kept in the cache.
+void i420ToBgraLineBlended(const uint8_t *y, int yStride, const uint8_t *u, int uStride,
+    const uint8_t *v, int vStride, uint8_t *out, int outStride, int width, int height,
+    bool interlaced, const Matrix &m, bool opaque, std::vector<uint32_t> &ring);
 
 // One row of it: width pixels from a luma row and the chroma rows that serve it.
 void i420RowToBgra(const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int width,

@@ -15,6 +15,7 @@
 
 using pexorin::Compositor;
 using pexorin::MainVideo;
+using pexorin::SharedPicture;
 namespace blend = pexorin::blend;
 
 namespace {
@@ -901,4 +902,70 @@ TEST_F(CompositorTest, AFrameMadeOfTheSameAsTheOneBeforeIsNotMadeAgain)
     comp.composeFrame(a.data(), stride, kW, kH, n++);
     EXPECT_TRUE(comp.composeFrame(b.data(), stride, kW, kH, n++, a.data()));
     EXPECT_TRUE(comp.composeFrame(c.data(), stride, kW, kH, n++, b.data()));
+}
+
+// The main video with nothing over it, at the frame's size and shareable, is the frame itself:
+// its pixels go out, held, and nothing is written. Anything that changes the frame, or a kept
+// frame, a view or a picture not to be passed on, has the frame made.
+TEST_F(CompositorTest, AFrameThatIsTheMainVideoIsSentAsThatPicture)
+{
+    const QImage video = gradient();
+    const QImage logo = solid(10, 8, 0x80ffffff, QImage::Format_ARGB32_Premultiplied);
+    QImage shown(20, 15, QImage::Format_RGB32);
+    const pexorin::FrameView view{shown.bits(), int(shown.bytesPerLine()), 20, 15};
+    const QImage small = video.copy(0, 0, kW / 2, kH);
+    const int stride = kW * 4;
+    using Picture = std::vector<uint8_t>;
+    const struct {
+        const char *what;
+        std::function<void(MainVideo &)> change;
+        bool viewed;
+        bool shared;
+    } cases[] = {
+        {"nothing over it", [](MainVideo &) {}, false, true},
+        {"a layer over it", [&](MainVideo &) { setBitmap(1, logo, 5, 13, -2); }, false, false},
+        {"a background under it",
+         [&](MainVideo &) { setBitmap(49, solid(kW, kH, 0xff30c050), 0, 0); }, false, false},
+        {"its lines to blend", [](MainVideo &v) { v.lineBlend = true; }, false, false},
+        {"a DV source", [](MainVideo &v) { v.lineShift = true; }, false, false},
+        {"not to be passed on", [](MainVideo &v) { v.keep = nullptr; }, false, false},
+        {"another size",
+         [&](MainVideo &v) {
+             v.pixels = small.constBits();
+             v.width = small.width();
+             v.stride = int(small.bytesPerLine());
+         },
+         false, false},
+        {"frames kept", [&](MainVideo &) { comp.keepFrames(true); }, false, false},
+        {"the window's picture wanted", [](MainVideo &) {}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        comp.SetBitmapOverlay(1, 0, 0, 0, 0, 0, 0, 0);
+        comp.SetBitmapOverlay(49, 0, 0, 0, 0, 0, 0, 0);
+        comp.keepFrames(false);
+        auto keep = std::make_shared<int>(0);
+        MainVideo held{video.constBits(), int(video.bytesPerLine()), kW, kH, false};
+        held.keep = keep;
+        c.change(held);
+        comp.handOverMainVideo(held);
+        Picture out(size_t(stride) * kH, 0xab);
+        SharedPicture shared;
+        ASSERT_TRUE(comp.composeFrame(out.data(), stride, kW, kH, n++, nullptr,
+                                      c.viewed ? &view : nullptr, &shared));
+        if (c.shared) {
+            EXPECT_EQ(shared.pixels, video.constBits());
+            EXPECT_EQ(shared.keep.get(), keep.get()) << "held while sent";
+            EXPECT_EQ(out, Picture(out.size(), 0xab)) << "nothing written";
+            // The same again is the frame before, where the picture sent holds it.
+            SharedPicture again;
+            EXPECT_FALSE(comp.composeFrame(out.data(), stride, kW, kH, n++, shared.pixels,
+                                           nullptr, &again));
+            EXPECT_EQ(again.pixels, nullptr);
+        } else {
+            EXPECT_EQ(shared.pixels, nullptr);
+            EXPECT_NE(out, Picture(out.size(), 0xab)) << "made";
+        }
+        comp.withdrawMainVideo(held.pixels);
+    }
 }

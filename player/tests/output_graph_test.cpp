@@ -296,7 +296,7 @@ TEST_F(OutputGraphTest, AFrameLikeTheOneBeforeGoesOutAgainWithoutBeingMade)
     std::atomic<int> views { 0 };
     // Odd frames are the even frame before them.
     auto halves = [&views](uint8_t *bgra, int stride, int w, int h, int64_t n,
-                      const uint8_t *previous, const FrameView *view) {
+                      const uint8_t *previous, const FrameView *view, SharedPicture *) {
         if (n % 2 == 1 && previous)
             return false;
         writeFrameNumber(bgra, stride, w, h, n, previous);
@@ -378,7 +378,7 @@ TEST_F(OutputGraphTest, WindowGetsItsPictureAtTheSizeItIsShownAndNoneWhileHidden
     OutputGraph output;
     std::atomic<int> views { 0 };
     auto green = [&views](uint8_t *bgra, int stride, int w, int h, int64_t n,
-                     const uint8_t *previous, const FrameView *view) {
+                     const uint8_t *previous, const FrameView *view, SharedPicture *) {
         writeFrameNumber(bgra, stride, w, h, n, previous);
         if (!view)
             return true;
@@ -424,7 +424,7 @@ TEST_F(OutputGraphTest, AWindowAtTheFramesSizeShowsTheFrameItself)
     std::atomic<int> views { 0 };
     std::atomic<int64_t> lastMade { -1 };
     auto numbered = [&](uint8_t *bgra, int stride, int w, int h, int64_t n, const uint8_t *,
-                        const FrameView *view) {
+                        const FrameView *view, SharedPicture *) {
         // Opaque, the frame number in blue and green.
         writeFrameNumber(bgra, stride, w, h, (n & 0xffff) | 0xff000000);
         if (view)

@@ -805,6 +805,25 @@ TEST(FrameRenderer, AnEmptyKeyGivesWhatItsPassesGive)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(composed.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+
+        // A converted frame is blended as it is made when it goes on air as it is: the same
+        // frame, handed over without another blend.
+        bool opaque = false;
+        FrameRenderer converting(bench.context, 2);
+        converting.setFormat(w, h, 0, 0, c.opaque);
+        ASSERT_EQ(converting.blendsWhileConverting(opaque), c.opaque && c.deinterlace);
+        if (!c.opaque || !c.deinterlace)
+            continue;
+        EXPECT_TRUE(opaque) << "the empty key makes the blend opaque";
+        QImage made(w, h, QImage::Format_ARGB32_Premultiplied);
+        FrameRenderer::lineBlend(frame.constBits(), int(frame.bytesPerLine()), made.bits(),
+                                 int(made.bytesPerLine()), w * 4, h);
+        for (int y = 1; y < h - 1; ++y)
+            blend::opaqueRow(reinterpret_cast<uint32_t *>(made.scanLine(y)),
+                             reinterpret_cast<const uint32_t *>(made.constScanLine(y)), w);
+        converting.render(made.constBits(), int(made.bytesPerLine()), false,
+                          std::make_shared<int>(0), true, true);
+        EXPECT_EQ(bench.composed(), expected);
     }
 }
 

@@ -1,6 +1,8 @@
 // The planar-picture converter against the standard Y'CbCr to R'G'B' formula.
 #include "player/yuv_convert.h"
 
+#include "player/frame_renderer.h"
+
 #include <gst/video/video.h>
 #include <gtest/gtest.h>
 
@@ -139,5 +141,47 @@ TEST(YuvConvert, TheStreamsCapsChooseMatrixAndRange)
             info.colorimetry.matrix = GST_VIDEO_COLOR_MATRIX_UNKNOWN;
         EXPECT_EQ(yuv::matrixFor(info), yuv::matrixFor(c.kr, c.kb, c.fullRange))
             << (c.colorimetry ? c.colorimetry : "none") << " " << c.height;
+    }
+}
+
+// Blended as converted: the same bytes as the picture converted, then line-blended as the
+// compositor draws it (made opaque when asked), for heights with no inner row, one, and many,
+// whole and interlaced, padded rows left alone.
+TEST(YuvConvert, TheLineBlendedConversionIsTheConversionThenTheBlend)
+{
+    std::mt19937 random(11);
+    const yuv::Matrix m = yuv::matrixFor(0.2126, 0.0722, false);
+    const struct {
+        int width, height;
+    } sizes[] = { { 1, 1 }, { 7, 2 }, { 33, 3 }, { 95, 9 }, { 1920, 6 } };
+    std::vector<uint32_t> ring;
+    for (const auto &size : sizes) {
+        for (const bool interlaced : { false, true }) {
+            for (const bool opaque : { false, true }) {
+                SCOPED_TRACE(testing::Message() << size.width << "x" << size.height
+                                                << (interlaced ? " interlaced" : "")
+                                                << (opaque ? " opaque" : ""));
+                const int w = size.width, h = size.height;
+                const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+                const int outStride = w * 4 + 8;
+                std::vector<uint8_t> y(size_t(w) * h), u(size_t(cw) * ch), v(size_t(cw) * ch);
+                for (auto *plane : { &y, &u, &v })
+                    for (uint8_t &b : *plane)
+                        b = uint8_t(random());
+                std::vector<uint8_t> converted(size_t(outStride) * h, 0xab);
+                yuv::i420ToBgra(y.data(), w, u.data(), cw, v.data(), cw, converted.data(),
+                    outStride, w, h, interlaced, m);
+                std::vector<uint8_t> want(size_t(outStride) * h, 0xab);
+                FrameRenderer::lineBlend(
+                    converted.data(), outStride, want.data(), outStride, w * 4, h);
+                for (int r = 1; opaque && r < h - 1; ++r)
+                    for (int x = 0; x < w; ++x)
+                        want[size_t(r) * outStride + size_t(x) * 4 + 3] = 255;
+                std::vector<uint8_t> got(size_t(outStride) * h, 0xab);
+                yuv::i420ToBgraLineBlended(y.data(), w, u.data(), cw, v.data(), cw, got.data(),
+                    outStride, w, h, interlaced, m, opaque, ring);
+                ASSERT_EQ(got, want);
+            }
+        }
     }
 }
