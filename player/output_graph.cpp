@@ -218,9 +218,6 @@ bool addRendererBranch(GstElement *pipeline, GstElement *tee, GstElement *queue,
     return gst_element_link_many(tee, queue, renderer, nullptr);
 }
 
-// A buffer showing the pixels of frame, which it holds until it is let go of. The memory is a
-// wrapper of its own: a memory shared by two buffers would keep the frame's buffer from
-// going back to its pool.
 // A picture the compositor passed on as the frame, held while the buffer lives.
 GstBuffer *sharedPictureBuffer(SharedPicture &&picture, gsize bytes)
 {
@@ -233,6 +230,9 @@ GstBuffer *sharedPictureBuffer(SharedPicture &&picture, gsize bytes)
     return buffer;
 }
 
+// A buffer showing the pixels of frame, which it holds until it is let go of. The memory is a
+// wrapper of its own: a memory shared by two buffers would keep the frame's buffer from
+// going back to its pool.
 GstBuffer *framesAgain(GstBuffer *frame, const uint8_t *pixels, gsize bytes)
 {
     GstBuffer *again = gst_buffer_new();
