@@ -334,11 +334,9 @@ void LogoSlots::loadAndShow(int n)
     Slot &sl = slot[size_t(k)];
     SettingsStore &s = store();
     const SlotValues v = values(n);
-    if (m_state.PLAYINGSPOTADSCURRENTLY != 0 && v.LogoHideForBreaks == 1)
-        return;
-    // The item's instruction file holds the slot until the next item starts; the refresh at
-    // the item's first frame would put the station's logo back over it.
-    if (m_state.LogoChangedByItem[size_t(n)] == 1)
+    // The refresh at an item's first frame would put the station's logo back over what the
+    // break or the item's instruction file set.
+    if (heldOff(n))
         return;
     if (v.ShowLogo == 0) {
         m_ports.Pexor1->SetOverlayAlpha(logoLayer(k), 0);
@@ -442,16 +440,16 @@ void LogoSlots::FileLogo_Click(int n)
     LoadNShowChannelLogoz(n);
 }
 
+bool LogoSlots::heldOff(int n) const
+{
+    return (m_state.PLAYINGSPOTADSCURRENTLY != 0 && values(n).LogoHideForBreaks == 1)
+        || m_state.LogoChangedByItem[size_t(n)] == 1;
+}
+
 void LogoSlots::EnableLogos()
 {
-    const bool adOnAir = m_state.PLAYINGSPOTADSCURRENTLY != 0;
     for (int n = 1; n <= 4; ++n) {
-        if (hiddenForSession(n) != 0)
-            continue;
-        // The refresh at an advertisement's first frame must not show what its break hid, nor
-        // undo what the item's instruction file set.
-        if ((adOnAir && values(n).LogoHideForBreaks == 1)
-            || m_state.LogoChangedByItem[size_t(n)] == 1)
+        if (hiddenForSession(n) != 0 || heldOff(n))
             continue;
         const Slot &sl = slot[size_t(n - 1)];
         if (values(n).LogoTB == 1) {

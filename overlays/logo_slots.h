@@ -110,6 +110,9 @@ private:
     void hand(int k, const QImage &picture, int x, int y, int alpha, int smooth, int stepMs);
     void stopFade(int k);
     int hiddenForSession(int n) const;
+    // Whether slot n stays as it is: hidden for the break while an advertisement plays, or set
+    // by the item's instruction file until the next item starts.
+    bool heldOff(int n) const;
     void reportError(int n, int number);
 
     QWidget &m_window;

@@ -585,35 +585,40 @@ void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, in
         std::memcpy(dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
 }
 
+namespace {
+
+// Rows copied with streaming stores (Opaque: made opaque), where the CPU and, made opaque, the
+// pixels' alignment allow; false when they were not copied.
+template <bool Opaque>
+bool streamRows(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (!kHasAvx2 || (Opaque && ((reinterpret_cast<uintptr_t>(dst) | uintptr_t(dstStride)) & 3)))
+        return false;
+    for (int y = 0; y < h; ++y)
+        avx2::streamRow<Opaque>(
+            dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
+    _mm_sfence();
+    return true;
+#else
+    (void)dst, (void)dstStride, (void)src, (void)srcStride, (void)w, (void)h;
+    return false;
+#endif
+}
+
+} // namespace
+
 void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h)
 {
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || streamRows<false>(dst, dstStride, src, srcStride, w, h))
         return;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2) {
-        for (int y = 0; y < h; ++y)
-            avx2::streamRow<false>(
-                dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
-        _mm_sfence();
-        return;
-    }
-#endif
     copyRect(dst, dstStride, src, srcStride, w, h);
 }
 
 void streamOpaqueRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h)
 {
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || streamRows<true>(dst, dstStride, src, srcStride, w, h))
         return;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2 && (reinterpret_cast<uintptr_t>(dst) & 3) == 0 && (dstStride & 3) == 0) {
-        for (int y = 0; y < h; ++y)
-            avx2::streamRow<true>(
-                dst + ptrdiff_t(y) * dstStride, src + ptrdiff_t(y) * srcStride, size_t(w) * 4);
-        _mm_sfence();
-        return;
-    }
-#endif
     for (int y = 0; y < h; ++y)
         opaqueRow(reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride),
             reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride), w);

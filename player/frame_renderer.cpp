@@ -84,11 +84,9 @@ bool FrameRenderer::blendsWhileConverting(bool &opaque)
     const QSize outSize = outputSize(c);
     const QRect dest = c.destRect();
     std::lock_guard guard(m_renderLock);
-    const bool emptyKey = keyIsEmpty();
-    if (m_fieldOrder != 0 || !fillsFrame(m_width, m_height, outSize.width(), outSize.height(), dest)
-        || (c.mainKeyLow() != -1 && !emptyKey))
+    if (!handedOverAsDecoded(outSize, dest))
         return false;
-    opaque = emptyKey;
+    opaque = keyIsEmpty();
     return true;
 }
 
@@ -126,7 +124,7 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace,
     const bool sameSize = fillsFrame(w, h, outW, outH, dest);
     const bool deinterlace = !blended && m_context.deinterlaceInput.load() != 0;
     const bool emptyKey = keyIsEmpty();
-    if (keep && sameSize && m_fieldOrder == 0 && (low == -1 || emptyKey)) {
+    if (keep && handedOverAsDecoded(outSize, dest)) {
         // Shown as it is; the frame held before is let go once the compositor has this one.
         handOver(pixels, stride, w, h,
             Held { std::move(keep), pixels, stride, deinterlace, deinterlace && emptyKey,
@@ -213,6 +211,13 @@ bool FrameRenderer::keyIsEmpty() const
     return low != -1 && m_opaque && blend::rangeKeysNothing(low, c.mainKeyHigh());
 }
 
+bool FrameRenderer::handedOverAsDecoded(const QSize &out, const QRect &dest) const
+{
+    const int32_t low = m_context.compositor.mainKeyLow();
+    return fillsFrame(m_width, m_height, out.width(), out.height(), dest) && m_fieldOrder == 0
+        && (low == -1 || keyIsEmpty());
+}
+
 bool FrameRenderer::fillsFrame(int w, int h, int outW, int outH, const QRect &dest)
 {
     // A destination covering the whole frame is no destination: the picture needs no scaling.
@@ -228,10 +233,9 @@ void FrameRenderer::preparePictures()
     const int outH = outSize.height();
     if (m_width <= 0 || m_height <= 0 || outW <= 0 || outH <= 0)
         return;
+    if (handedOverAsDecoded(outSize, dest))
+        return;
     const int32_t low = m_context.compositor.mainKeyLow();
-    if (fillsFrame(m_width, m_height, outW, outH, dest) && m_fieldOrder == 0
-        && (low == -1 || keyIsEmpty()))
-        return; // handed over as decoded
     // Written once here, so the first frame does not wait for fresh pages.
     for (QImage &picture : m_pictures) {
         if (picture.size() != QSize(outW, outH)) {

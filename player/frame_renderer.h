@@ -102,6 +102,9 @@ private:
     // Whether the main video's key is an empty range, which on these frames changes nothing
     // but the line blend's alpha.
     bool keyIsEmpty() const;
+    // Whether a frame of the current format goes to the compositor as decoded (the line blend
+    // aside), for an output of size out with destination dest. Under the render lock.
+    bool handedOverAsDecoded(const QSize &out, const QRect &dest) const;
     // The video fills the output frame as it is, without scaling.
     static bool fillsFrame(int w, int h, int outW, int outH, const QRect &dest);
     // A decoded frame handed over as it is; it stays held while the compositor may read it.

@@ -44,6 +44,22 @@ std::array<int, 3> expected(const Standard &s, int y, int u, int v)
     return { level(b), level(g), level(r) };
 }
 
+struct Planes {
+    std::vector<uint8_t> y, u, v;
+};
+
+// Random luma rows of yStride bytes and chroma rows of cStride bytes for a picture of h rows.
+Planes randomPlanes(std::mt19937 &random, int yStride, int cStride, int h)
+{
+    const int ch = (h + 1) / 2;
+    Planes p { std::vector<uint8_t>(size_t(yStride) * h), std::vector<uint8_t>(size_t(cStride) * ch),
+        std::vector<uint8_t>(size_t(cStride) * ch) };
+    for (auto *plane : { &p.y, &p.u, &p.v })
+        for (uint8_t &b : *plane)
+            b = uint8_t(random());
+    return p;
+}
+
 } // namespace
 
 // Random pictures whose widths end inside and outside a whole vector, in padded rows, whole and
@@ -64,11 +80,7 @@ TEST(YuvConvert, PicturesFollowTheFormulaWithinOneLevel)
                 const int w = size.width, h = size.height;
                 const int cw = (w + 1) / 2, ch = (h + 1) / 2;
                 const int yStride = w + 17, cStride = cw + 9, outStride = w * 4 + 12;
-                std::vector<uint8_t> y(size_t(yStride) * h), u(size_t(cStride) * ch),
-                    v(size_t(cStride) * ch);
-                for (auto *plane : { &y, &u, &v })
-                    for (uint8_t &b : *plane)
-                        b = uint8_t(random());
+                const auto [y, u, v] = randomPlanes(random, yStride, cStride, h);
                 std::vector<uint8_t> out(size_t(outStride) * h, 0xab);
                 yuv::i420ToBgra(y.data(), yStride, u.data(), cStride, v.data(), cStride, out.data(),
                     outStride, w, h, interlaced, m);
@@ -162,12 +174,9 @@ TEST(YuvConvert, TheLineBlendedConversionIsTheConversionThenTheBlend)
                                                 << (interlaced ? " interlaced" : "")
                                                 << (opaque ? " opaque" : ""));
                 const int w = size.width, h = size.height;
-                const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+                const int cw = (w + 1) / 2;
                 const int outStride = w * 4 + 8;
-                std::vector<uint8_t> y(size_t(w) * h), u(size_t(cw) * ch), v(size_t(cw) * ch);
-                for (auto *plane : { &y, &u, &v })
-                    for (uint8_t &b : *plane)
-                        b = uint8_t(random());
+                const auto [y, u, v] = randomPlanes(random, w, cw, h);
                 std::vector<uint8_t> converted(size_t(outStride) * h, 0xab);
                 yuv::i420ToBgra(y.data(), w, u.data(), cw, v.data(), cw, converted.data(),
                     outStride, w, h, interlaced, m);
