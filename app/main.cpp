@@ -1,4 +1,6 @@
 #include "app/frmMain.h"
+#include "core/fault_report.h"
+#include "platform/faults.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/product.h"
@@ -52,13 +54,14 @@ void quitOnSignals(QApplication &app)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    platform::faults::Application app(argc, argv);
     platform::setClockFromEnvironment();
     QStringList args = QApplication::arguments();
     platform::paths::initRoot(args);
     platform::initProductName(args);
     QApplication::setApplicationName(platform::productName());
     quitOnSignals(app);
+    installFaultReport();
 
     // The program folder always exists; every other folder is made by the start-up rules.
     QDir().mkpath(platform::paths::toNative(platform::paths::appPath()));

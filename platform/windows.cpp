@@ -1,5 +1,7 @@
 #include "platform/windows.h"
 
+#include "platform/faults.h"
+
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -96,8 +98,12 @@ CallResult invoke(QObject *target, int index, const QVariantList &args)
         ret = QVariant(rt, nullptr);
         gret = QGenericReturnArgument(rt.name(), ret.data());
     }
-    const bool ok = m.invoke(target, Qt::DirectConnection, gret, gargs[0], gargs[1], gargs[2],
-        gargs[3], gargs[4], gargs[5], gargs[6], gargs[7], gargs[8], gargs[9]);
+    bool ok = true;
+    // The procedure ran: what it raises is reported here and the caller goes on.
+    faults::guarded(target->objectName() + QLatin1Char('.') + QString::fromLatin1(m.name()), [&] {
+        ok = m.invoke(target, Qt::DirectConnection, gret, gargs[0], gargs[1], gargs[2], gargs[3],
+            gargs[4], gargs[5], gargs[6], gargs[7], gargs[8], gargs[9]);
+    });
     result.status = ok ? CallStatus::Delivered : CallStatus::BadArguments;
     result.value = ret;
     return result;
@@ -199,7 +205,8 @@ QWidget *load(const QString &name)
     });
     // Registered before its load runs, so the load can reach its own window by name.
     if (hasMethod(w, "Form_Load()"))
-        QMetaObject::invokeMethod(w, "Form_Load", Qt::DirectConnection);
+        faults::guarded(name.trimmed() + QStringLiteral(".Form_Load"),
+            [w] { QMetaObject::invokeMethod(w, "Form_Load", Qt::DirectConnection); });
     return r.instances.value(key).data();
 }
 
@@ -210,7 +217,8 @@ void unload(const QString &name)
     if (!w)
         return;
     if (hasMethod(w, "Form_Unload()"))
-        QMetaObject::invokeMethod(w, "Form_Unload", Qt::DirectConnection);
+        faults::guarded(name.trimmed() + QStringLiteral(".Form_Unload"),
+            [&w] { QMetaObject::invokeMethod(w, "Form_Unload", Qt::DirectConnection); });
     if (w) {
         w->hide();
         // Deferred, because a window often unloads itself from one of its own handlers.
@@ -245,8 +253,12 @@ QVariant value(const QObject *target, const QString &name)
         return {};
     for (QObject *o : reachableFrom(const_cast<QObject *>(target))) {
         const int index = propertyIndex(o->metaObject(), name);
-        if (index >= 0)
-            return o->metaObject()->property(index).read(o);
+        if (index >= 0) {
+            QVariant v;
+            faults::guarded(o->objectName() + QLatin1Char('.') + name,
+                [&] { v = o->metaObject()->property(index).read(o); });
+            return v;
+        }
     }
     return target->property(name.toLatin1().constData());
 }
@@ -257,8 +269,12 @@ bool setValue(QObject *target, const QString &name, const QVariant &value)
         return false;
     for (QObject *o : reachableFrom(target)) {
         const int index = propertyIndex(o->metaObject(), name);
-        if (index >= 0)
-            return o->metaObject()->property(index).write(o, value);
+        if (index >= 0) {
+            bool written = false;
+            faults::guarded(o->objectName() + QLatin1Char('.') + name,
+                [&] { written = o->metaObject()->property(index).write(o, value); });
+            return written;
+        }
     }
     return false;
 }

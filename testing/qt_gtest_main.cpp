@@ -1,3 +1,5 @@
+#include "platform/faults.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,12 @@ int main(int argc, char **argv)
         qputenv("KELVANE_AUTO_ANSWER", "1");
     if (qEnvironmentVariableIsEmpty("KELVANE_NO_SOUND"))
         qputenv("KELVANE_NO_SOUND", "1");
-    QApplication app(argc, argv);
+    // The program's own event dispatch, so a test meets what the station does with a fault.
+    platform::faults::Application app(argc, argv);
+    // A fault the net catches is a failure of the test that met it, unless the test expects one.
+    platform::faults::setHandler([](const QString &where, const QString &what, bool) {
+        ADD_FAILURE() << "raised out of " << where.toStdString() << ": " << what.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
