@@ -1,6 +1,7 @@
 #include "core/dialog_replies.h"
 
 #include "core/code_rows.h"
+#include "platform/faults.h"
 #include "platform/windows.h"
 
 #include <QDebug>
@@ -64,14 +65,12 @@ void runReplyAction(const ReplyAction &action)
         platform::windows::unload(action.window);
         return;
     }
-    try {
+    // A failing callback must not keep the dialog open: it is reported and the dialog closes.
+    platform::faults::guarded(action.window + '.' + action.procedure, [&action] {
         const auto result = platform::windows::call(action.window, action.procedure, action.args);
         if (!result.delivered())
-            qWarning().noquote() << "dialog answer not delivered:" << action.window + '.' + action.procedure
-                                 << "status" << int(result.status);
-    } catch (const std::exception &e) {
-        // A failing callback must not keep the dialog open.
-        qWarning().noquote() << "dialog answer failed:" << action.window + '.' + action.procedure
-                             << e.what();
-    }
+            qWarning().noquote() << "dialog answer not delivered:"
+                                 << action.window + '.' + action.procedure << "status"
+                                 << int(result.status);
+    });
 }

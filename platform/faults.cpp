@@ -20,6 +20,25 @@ Handler &handler()
 }
 
 int g_operatorDepth = 0;
+int g_dispatchDepth = 0;
+int g_callDepth = 0;
+
+// The call an exception on its way up came out of, so its report can name it.
+struct RaisedIn {
+    std::exception_ptr error;
+    QString where;
+};
+RaisedIn g_raisedIn;
+
+QString withOrigin(const QString &where)
+{
+    QString text = where;
+    if (g_raisedIn.error && g_raisedIn.error == std::current_exception()
+        && g_raisedIn.where != where)
+        text += QStringLiteral(" in ") + g_raisedIn.where;
+    g_raisedIn = {};
+    return text;
+}
 
 bool isOperatorInput(QEvent::Type type)
 {
@@ -75,8 +94,9 @@ QString describe(const std::exception_ptr &error)
     }
 }
 
-void reportCurrent(const QString &where)
+void reportCurrent(const QString &whereRaised)
 {
+    const QString where = withOrigin(whereRaised);
     const QString what = describe(std::current_exception());
     // A handler that itself fails must not take the program with it.
     try {
@@ -93,6 +113,26 @@ bool operatorActing()
     return g_operatorDepth > 0;
 }
 
+bool runCall(const QString &owner, const char *name, const std::function<void()> &fn)
+{
+    ++g_callDepth;
+    try {
+        fn();
+        --g_callDepth;
+        return true;
+    } catch (...) {
+        --g_callDepth;
+        const QString where = owner + QLatin1Char('.') + QLatin1String(name);
+        if (g_callDepth > 0 || g_dispatchDepth > 0) {
+            if (!g_raisedIn.error || g_raisedIn.error != std::current_exception())
+                g_raisedIn = { std::current_exception(), where };
+            throw;
+        }
+        reportCurrent(where);
+        return false;
+    }
+}
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) { }
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -102,11 +142,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // A handler may delete its own receiver before it raises.
     const QPointer<QObject> guard(receiver);
     g_operatorDepth += input;
+    ++g_dispatchDepth;
     try {
         const bool done = QApplication::notify(receiver, event);
         g_operatorDepth -= input;
+        --g_dispatchDepth;
         return done;
     } catch (...) {
+        --g_dispatchDepth;
         const QString where = nameOf(guard.data()) + QLatin1Char(' ')
             + QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(type));
         reportCurrent(where);

@@ -26,6 +26,11 @@ QString describe(const std::exception_ptr &error);
 // True while an operator's input event (a click, a key, a close) is being dispatched.
 bool operatorActing();
 
+// Runs a call by name (owner.name). What it raises goes on to the caller while an event handler
+// or another call is running, so the caller's own error trap sees it first and the dispatch
+// below reports it if none does; a call made outside both reports it here and returns false.
+bool runCall(const QString &owner, const char *name, const std::function<void()> &fn);
+
 // Runs fn and reports what it raises instead of letting it leave.
 template <typename F> bool guarded(const QString &where, F &&fn)
 {

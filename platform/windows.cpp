@@ -15,6 +15,7 @@ namespace {
 
 struct Registry {
     QHash<QString, Factory> factories;
+    QHash<QString, QString> names;
     QHash<QString, const QMetaObject *> types;
     QHash<QString, QPointer<QWidget>> instances;
     QHash<QString, QList<const QMetaObject *>> providerTypes;
@@ -100,7 +101,7 @@ CallResult invoke(QObject *target, int index, const QVariantList &args)
     }
     bool ok = true;
     // The procedure ran: what it raises is reported here and the caller goes on.
-    faults::guarded(target->objectName() + QLatin1Char('.') + QString::fromLatin1(m.name()), [&] {
+    faults::runCall(target->objectName(), m.name().constData(), [&] {
         ok = m.invoke(target, Qt::DirectConnection, gret, gargs[0], gargs[1], gargs[2], gargs[3],
             gargs[4], gargs[5], gargs[6], gargs[7], gargs[8], gargs[9]);
     });
@@ -157,12 +158,20 @@ void registerWindow(const QString &name, Factory factory, const QMetaObject *typ
 {
     const QString key = keyOf(name);
     registry().factories.insert(key, std::move(factory));
+    registry().names.insert(key, name.trimmed());
     registry().types.insert(key, type);
 }
 
 bool isRegistered(const QString &name)
 {
     return registry().factories.contains(keyOf(name));
+}
+
+QStringList registeredNames()
+{
+    QStringList names = registry().names.values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 const QMetaObject *typeOf(const QString &name)
@@ -205,7 +214,7 @@ QWidget *load(const QString &name)
     });
     // Registered before its load runs, so the load can reach its own window by name.
     if (hasMethod(w, "Form_Load()"))
-        faults::guarded(name.trimmed() + QStringLiteral(".Form_Load"),
+        faults::runCall(name.trimmed(), "Form_Load",
             [w] { QMetaObject::invokeMethod(w, "Form_Load", Qt::DirectConnection); });
     return r.instances.value(key).data();
 }
@@ -217,7 +226,7 @@ void unload(const QString &name)
     if (!w)
         return;
     if (hasMethod(w, "Form_Unload()"))
-        faults::guarded(name.trimmed() + QStringLiteral(".Form_Unload"),
+        faults::runCall(name.trimmed(), "Form_Unload",
             [&w] { QMetaObject::invokeMethod(w, "Form_Unload", Qt::DirectConnection); });
     if (w) {
         w->hide();
@@ -255,7 +264,7 @@ QVariant value(const QObject *target, const QString &name)
         const int index = propertyIndex(o->metaObject(), name);
         if (index >= 0) {
             QVariant v;
-            faults::guarded(o->objectName() + QLatin1Char('.') + name,
+            faults::runCall(o->objectName(), o->metaObject()->property(index).name(),
                 [&] { v = o->metaObject()->property(index).read(o); });
             return v;
         }
@@ -271,7 +280,7 @@ bool setValue(QObject *target, const QString &name, const QVariant &value)
         const int index = propertyIndex(o->metaObject(), name);
         if (index >= 0) {
             bool written = false;
-            faults::guarded(o->objectName() + QLatin1Char('.') + name,
+            faults::runCall(o->objectName(), o->metaObject()->property(index).name(),
                 [&] { written = o->metaObject()->property(index).write(o, value); });
             return written;
         }

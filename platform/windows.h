@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -22,6 +23,8 @@ using Factory = std::function<QWidget *()>;
 // without building one.
 void registerWindow(const QString &name, Factory factory, const QMetaObject *type = nullptr);
 bool isRegistered(const QString &name);
+// Every registered window's name, as registered.
+QStringList registeredNames();
 const QMetaObject *typeOf(const QString &name); // nullptr when not registered with its class
 
 QWidget *find(const QString &name);  // the loaded instance, or nullptr

@@ -1,4 +1,5 @@
 #include "core/tests/dialog_fixture.h"
+#include "platform/faults.h"
 
 namespace {
 
@@ -179,10 +180,15 @@ TEST_F(Dialog, FailedCallbackStillCloses)
     EXPECT_EQ(inputBox(), nullptr);
 
     FakeCallee::failNext = true;
+    QStringList faults;
+    const auto previous = platform::faults::setHandler(
+        [&faults](const QString &where, const QString &what, bool) { faults << where + ": " + what; });
     AskYesNo("Clear!", "Clear All For New Picture?", "15");
     press(yesNo()->Command1);
+    platform::faults::setHandler(previous);
     EXPECT_EQ(yesNo(), nullptr);
     EXPECT_EQ(FakeCallee::calls, QStringList{"frmPainter.GA15()"});
+    EXPECT_EQ(faults, QStringList{"frmPainter.GA15: error 13"});
 }
 
 class Loading : public Dialog {};

@@ -123,4 +123,35 @@ TEST_F(FaultReport, ACallByNameThatRaisesIsDeliveredAndTraced)
         << lines[0].toStdString();
 }
 
+// A handler with its own error trap gets what a procedure it calls by name raises, as it always
+// did; only what no trap takes is reported, naming the procedure it came out of.
+TEST_F(FaultReport, ACallersOwnTrapSeesWhatItsCallByNameRaisesFirst)
+{
+    Raising w;
+    auto *cmdTrap = new QPushButton(&w);
+    auto *cmdBare = new QPushButton(&w);
+    cmdBare->setObjectName(QStringLiteral("cmdBare"));
+    int trapped = 0;
+    QObject::connect(cmdTrap, &QPushButton::clicked, &w, [&] {
+        try {
+            platform::windows::callOn(&w, QStringLiteral("Overflow"), { 4 });
+        } catch (const platform::RuntimeError &e) {
+            trapped = e.number();
+        }
+    });
+    QObject::connect(cmdBare, &QPushButton::clicked, &w,
+        [&] { platform::windows::callOn(&w, QStringLiteral("Overflow"), { 4 }); });
+
+    QTest::mouseClick(cmdTrap, Qt::LeftButton);
+    EXPECT_EQ(trapped, 6);
+    EXPECT_TRUE(debugLines().isEmpty());
+
+    QTest::mouseClick(cmdBare, Qt::LeftButton);
+    const QStringList lines = debugLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("frmRaising.cmdBare MouseButtonRelease in "
+                                                 "frmRaising.Overflow: error 6")))
+        << lines[0].toStdString();
+}
+
 #include "fault_report_test.moc"

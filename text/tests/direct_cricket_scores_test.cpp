@@ -330,9 +330,10 @@ TEST_F(CricketPanel, TheReplayStripDrivesThePlayerAndARefusalIsShown)
             "SetImageSequenceOverlay 38 c:\\Replay\\*.png 0 0 -1 255 0",
             "OpenFile c:\\shot.avi 0 0 0", "Start", "pexorun2_MovieOver" }));
 
+    // Pressed as the operator presses them: the handler's own trap takes the player's refusal.
     out->player->refusal = "Can't find codec 'DV Video Encoder'";
-    panel->Command25->click();
-    panel->Command17->click();
+    QTest::mouseClick(panel->Command25, Qt::LeftButton);
+    QTest::mouseClick(panel->Command17, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList({ out->player->refusal, out->player->refusal }));
     EXPECT_TRUE(platform::windows::isLoaded(kPanel));
     EXPECT_TRUE(platform::windows::isLoaded("frmPlay"));
