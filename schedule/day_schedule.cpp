@@ -414,7 +414,8 @@ void DaySchedule::CheckScheduleLists()
             bad += QStringLiteral("\r\n") + entry;
         }
     };
-    for (int r = FirstSlotRow; r <= SpareRow; ++r) {
+    // A grid not laid out yet (no day open) has no rows to check.
+    for (int r = FirstSlotRow; r <= SpareRow && g.contains(r, MovieTrack); ++r) {
         const QString ad = g.text(r, AdTrack);
         if (!ad.isEmpty() && ad.endsWith(QLatin1String("REF")))
             note(getAvailabilityOfREF(inFolder(data + QStringLiteral("\\playlists\\ads"), ad)), ad);
