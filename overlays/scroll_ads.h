@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class QWidget;
+struct AdFileRecord;
 struct AdGroupRecord;
 namespace platform {
 class ShockwaveFlash;
@@ -141,6 +142,8 @@ public slots:
 
 private:
     enum class Skip { None, Dates, Other };
+    // Why a definition's header cannot go on air, empty when it can.
+    QString headerFault(const AdFileRecord &header) const;
     Skip whyNotPlayable(const AdGroupRecord &record, QString *why) const;
     // The group file's records; nothing when the session's file name is not a plain name.
     std::optional<QList<AdGroupRecord>> readScript(bool *nameOk = nullptr) const;

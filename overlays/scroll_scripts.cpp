@@ -193,6 +193,10 @@ ScrollAds::Skip ScrollAds::whyNotPlayable(const AdGroupRecord &record, QString *
         *why = QStringLiteral("its definition is missing or empty");
         return Skip::Other;
     }
+    if (const QString fault = headerFault(definition[0]); !fault.isEmpty()) {
+        *why = fault;
+        return Skip::Other;
+    }
     const QString graphic
         = definition.size() > 1 ? platform::trimBlanks(definition[1].B).toString() : QString();
     const QString graphicKind = graphic.right(3).toUpper();
