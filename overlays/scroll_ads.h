@@ -165,6 +165,10 @@ private:
     Playout &m_playout;
     GraphicsStandIn &m_graphics;
     int m_depth = 0;
+    // The ad the walk started last: still on air as started, or cut short by a halt. Only a
+    // halted ad plays again when the scrolls come back: each start bills a line in the log.
+    enum class AdState { None, OnAir, Halted };
+    AdState m_adState = AdState::None;
     QString m_lastMinute;
     int32_t m_unicodeColour = 0;
 };
