@@ -115,6 +115,7 @@ void ScrollAds::PUSH2NEXTSCROLL()
         return;
     }
     // Each time-based ad plays once, at its time.
+    m_adState = AdState::None;
     tmrForENDswfUCN->stop();
     if (tmrShockUCN)
         tmrShockUCN->stop();

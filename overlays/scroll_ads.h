@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class QWidget;
+struct AdFileRecord;
 struct AdGroupRecord;
 namespace platform {
 class ShockwaveFlash;
@@ -141,6 +142,8 @@ public slots:
 
 private:
     enum class Skip { None, Dates, Other };
+    // Why a definition's header cannot go on air, empty when it can.
+    QString headerFault(const AdFileRecord &header) const;
     Skip whyNotPlayable(const AdGroupRecord &record, QString *why) const;
     // The group file's records; nothing when the session's file name is not a plain name.
     std::optional<QList<AdGroupRecord>> readScript(bool *nameOk = nullptr) const;
@@ -162,6 +165,10 @@ private:
     Playout &m_playout;
     GraphicsStandIn &m_graphics;
     int m_depth = 0;
+    // The ad the walk started last: still on air as started, or cut short by a halt. Only a
+    // halted ad plays again when the scrolls come back: each start bills a line in the log.
+    enum class AdState { None, OnAir, Halted };
+    AdState m_adState = AdState::None;
     QString m_lastMinute;
     int32_t m_unicodeColour = 0;
 };

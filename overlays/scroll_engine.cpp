@@ -205,6 +205,9 @@ void ScrollAds::HideScrollsOnly()
         player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerTextScroll), 0);
         player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerGraphicScroll), 0);
         s.SupressScroll = 1;
+        // Taken off air, the ad comes back from its start.
+        if (m_adState == AdState::OnAir)
+            m_adState = AdState::Halted;
         if (ScrollBoxesReady == 1) {
             StopScrollsForAds();
             s.ScrollState = 2;
@@ -230,12 +233,18 @@ void ScrollAds::StopScrollsForAds()
     m_playout.ports.Pexor1->SetBitmapOverlay(
         layerIndex(OverlayLayerTable::LayerTextScroll), QImage(), 0, 0, -1, 0, 0, 0);
     store().ScrollAdsHalted = -1;
+    if (m_adState == AdState::OnAir)
+        m_adState = AdState::Halted;
 }
 
 void ScrollAds::StartScrollsAfterAds()
 {
     SettingsStore &s = store();
     if (s.ShowCrawlers == 0)
+        return;
+    // An ad still on air as it started plays on: started again, it would be billed twice. The
+    // script's first ad comes from its own timer, even when the overlays come back before it.
+    if (m_adState == AdState::OnAir || (m_adState == AdState::None && TmrWaitAminute->isActive()))
         return;
     s.ScrollAdsHalted = 0;
     // One back: the walk's next step plays the halted ad again from its start.
@@ -282,9 +291,11 @@ void ScrollAds::tmrForENDswfUCN_Timer()
     ShockUCN->setPlaying(false);
     const int16_t old = s.CurrentAdRecord;
     s.CurrentAdRecord = old == s.ScriptRecordCount || old >= INT16_MAX ? 2 : int16_t(old + 1);
-    if (s.TimeBasedScrolls != 0)
+    if (s.TimeBasedScrolls != 0) {
+        m_adState = AdState::None;
         m_playout.ports.Pexor1->SetOverlayAlpha(
             layerIndex(OverlayLayerTable::LayerGraphicScroll), 0);
-    else
+    } else {
         s.CurrentAdRecord = int16_t(walk(s.CurrentAdRecord));
+    }
 }

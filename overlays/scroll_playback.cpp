@@ -59,11 +59,36 @@ bool isNoText(const QString &text)
     return text == QLatin1String("None") || text == QLatin1String("RichTextBox2");
 }
 
+bool fitsI32(double value)
+{
+    const double r = platform::roundHalfEven(value);
+    // Written so that NaN fails too.
+    return r >= double(INT32_MIN) && r <= double(INT32_MAX);
+}
+
 } // namespace
 
 int ScrollAds::keyColour() const
 {
     return store().MakeBlackGraphicsTransparent != 0 ? 0 : 1048592;
+}
+
+QString ScrollAds::headerFault(const AdFileRecord &header) const
+{
+    const double frameWidth = store().FrameWidth;
+    try {
+        ScrollPositionString::parse(header.B, frameWidth, 1e9);
+    } catch (const std::exception &) {
+        return QStringLiteral("its layout holds a number too large");
+    }
+    // The end point reaches the strip as its label's text; a strip moving right starts one
+    // frame before it.
+    const double endPoint = platform::leadingNumber(platform::numberText(header.C));
+    if (!fitsI32(endPoint) || !fitsI32(endPoint - frameWidth))
+        return QStringLiteral("its end point does not fit");
+    if (!fitsI32(header.E))
+        return QStringLiteral("its back colour does not fit");
+    return {};
 }
 
 void ScrollAds::LoadScrollAd(const QString &name)
@@ -76,6 +101,11 @@ void ScrollAds::LoadScrollAd(const QString &name)
     if (records.isEmpty())
         return;
     const AdFileRecord &header = records[0];
+    // The walk skips such a file; one changed since stops here, as an empty one does.
+    if (const QString fault = headerFault(header); !fault.isEmpty()) {
+        SessionLog::debugTrace(QStringLiteral("Scroll ad %1 not loaded: %2").arg(name, fault));
+        return;
+    }
     JPGScrollTop = header.A;
     RTXContainer->move(RTXContainer->x(), header.A);
     picJPG->move(picJPG->x(), header.A);

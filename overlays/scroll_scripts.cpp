@@ -193,6 +193,10 @@ ScrollAds::Skip ScrollAds::whyNotPlayable(const AdGroupRecord &record, QString *
         *why = QStringLiteral("its definition is missing or empty");
         return Skip::Other;
     }
+    if (const QString fault = headerFault(definition[0]); !fault.isEmpty()) {
+        *why = fault;
+        return Skip::Other;
+    }
     const QString graphic
         = definition.size() > 1 ? platform::trimBlanks(definition[1].B).toString() : QString();
     const QString graphicKind = graphic.right(3).toUpper();
@@ -244,6 +248,7 @@ int ScrollAds::walk(int record, bool walkOn)
     player.SetImageSequenceOverlay(
         layerIndex(OverlayLayerTable::LayerGraphicScroll), QString(), 0, 0, 0, 0, 0);
     lblAd->setText(QString::number(record));
+    m_adState = AdState::None;
 
     const std::optional<QList<AdGroupRecord>> entries = readScript();
     s.ScriptRecordCount
@@ -303,6 +308,7 @@ int ScrollAds::walk(int record, bool walkOn)
         tmrVexumoForScroll->start();
     }
     appendLog(name);
+    m_adState = AdState::OnAir;
 
     ++m_depth;
     const QString kind = kindOf(name);
@@ -398,6 +404,7 @@ void ScrollAds::EndPlayAdForm()
     if (ShockwaveFlash1playads->Playing())
         ShockwaveFlash1playads->Stop();
     store().ScrollAdsHalted = -1;
+    m_adState = AdState::None;
     m_playout.log.tmrForExiting.start();
 }
 

@@ -46,6 +46,7 @@ void ScrollAds::SetUpScrollArea()
         timer2playad->start();
     m_playout.state.WindowClosing = 0;
     s.ScrollAdsHalted = 0;
+    m_adState = AdState::None;
     SwfGraphicPlaying = 0;
     picFLCBGCOLOR->setBackColor(platform::toI32(platform::leadingNumber(s.FLCBGCOLOR)));
     PlaceGraphicBoxes();
@@ -80,6 +81,7 @@ void ScrollAds::StopScrollEngine()
 {
     StopScrollAdTimers();
     ScrollBoxesReady = 0;
+    m_adState = AdState::None;
     if (tmrForScrollStart)
         tmrForScrollStart->stop();
     // Nothing of the scroll ads runs on once the window goes.

@@ -58,6 +58,11 @@ protected:
     // pixels a frame, on its own back colour.
     void writeAd(const QString &name, const QString &graphic, bool unicode, QColor back)
     {
+        writeAd(
+            name, graphic, unicode, double(back.red() + 256 * back.green() + 65536 * back.blue()));
+    }
+    void writeAd(const QString &name, const QString &graphic, bool unicode, double back)
+    {
         ScrollLayout l;
         l.ScrollSpeed = 10;
         l.ScrollLevel = 400;
@@ -69,14 +74,14 @@ protected:
         AdFileRecord header;
         header.B = ScrollPositionString::make(l, 576).text;
         header.C = -200;
-        header.E = back.red() + 256 * back.green() + 65536 * back.blue();
+        header.E = back;
         AdFileRecord row;
         row.B = graphic;
         row.D = 1;
         ASSERT_TRUE(writeAdFile("C:\\Keldra3\\ads\\" + name, header, { row }));
     }
 
-    frmPlay *startSession()
+    frmPlay *startSession(const QStringList &ads = { "A1.AD", "B2.AD", "C3.AD" })
     {
         qputenv("KELVANE_AUTO_ANSWER", "1");
         resetStore();
@@ -104,10 +109,12 @@ protected:
                 QStringLiteral("C:\\Keldra3\\images\\seq\\s%1.png").arg(i, 2, 10, QChar('0')),
                 { 200, 50 }, QColor(0, 255, 255));
         writeAd("C3.AD", "C:\\Keldra3\\images\\seq\\s01.png", false, QColor(0, 255, 0));
+        // A back colour too large for a colour number.
+        writeAd("D0.AD", "still.bmp", false, 1e10);
         QList<AdGroupRecord> entries;
-        for (const char *ad : { "A1.AD", "B2.AD", "C3.AD" }) {
+        for (const QString &ad : ads) {
             AdGroupRecord e;
-            e.Ad = QLatin1String(ad);
+            e.Ad = ad;
             e.FromDate = "01-Jan-2000";
             e.ToDate = "31-Dec-2099";
             entries << e;
@@ -119,11 +126,12 @@ protected:
         m_main->tmrDirectStart_Timer();
         return qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
     }
-    QString scrollLog() const
+    QString scrollLog() const { return playLog("ScrollAds-*.txt"); }
+    QString playLog(const QString &pattern) const
     {
         // The log folder as the program spells it, whatever the case.
-        QDirIterator it(root.native("C:\\Keldra3"), { "ScrollAds-*.txt" }, QDir::Files,
-            QDirIterator::Subdirectories);
+        QDirIterator it(
+            root.native("C:\\Keldra3"), { pattern }, QDir::Files, QDirIterator::Subdirectories);
         if (!it.hasNext())
             return {};
         QFile log(it.next());
@@ -174,6 +182,7 @@ TEST_F(ScrollAdsSession, ThreeAdsShowTheirGraphicsAndStripsAndAHaltPlaysTheAdAga
         WaitMs))
         << scrollLog().toStdString();
     const QString log = scrollLog();
+    EXPECT_EQ(log.count(" A1.AD"), 2);
     EXPECT_EQ(log.count(" B2.AD"), 1);
     EXPECT_EQ(log.count(" C3.AD"), 1);
     EXPECT_LT(log.indexOf(" B2.AD"), log.indexOf(" C3.AD"));
@@ -195,4 +204,18 @@ TEST_F(ScrollAdsSession, ThreeAdsShowTheirGraphicsAndStripsAndAHaltPlaysTheAdAga
     EXPECT_EQ(store().CurrentAdRecord, record);
     EXPECT_TRUE(waitFor([&] { return near(pixelAt(output, 100, 420), qRgb(255, 0, 0)); }, WaitMs));
     EXPECT_EQ(scrollLog().count(" A1.AD"), started + 1);
+}
+
+TEST_F(ScrollAdsSession, ADamagedDefinitionIsSkippedWithOneLineAndTheFirstAdIsLoggedOnce)
+{
+    frmPlay *output = startSession({ "D0.AD", "A1.AD", "B2.AD" });
+    ASSERT_NE(output, nullptr) << said();
+    ASSERT_TRUE(graphicThenMovingStrip(output, qRgb(255, 0, 0), qRgb(0, 255, 0))) << said();
+    ASSERT_TRUE(waitFor([&] { return scrollLog().contains(" B2.AD"); }, WaitMs));
+    // The overlays' return after the first item left the ad on air as it was.
+    EXPECT_EQ(scrollLog().count(" A1.AD"), 1) << scrollLog().toStdString();
+    EXPECT_FALSE(scrollLog().contains("D0.AD"));
+    const QString debug = playLog("DEBUG.txt");
+    EXPECT_EQ(debug.count("record 2 of Day.SC skipped: its back colour does not fit"), 1)
+        << debug.toStdString();
 }

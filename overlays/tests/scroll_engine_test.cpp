@@ -180,6 +180,49 @@ TEST_F(ScrollEngineTest, AHaltedAdPlaysAgainFromItsStartAndTheFirstRecordStaysFi
     }
 }
 
+TEST_F(ScrollEngineTest, TheOverlaysReturnLeavesTheFirstAdOnAirLoggedOnceAndABreakPlaysItAgain)
+{
+    writePicture("C:\\Data\\images\\a.bmp", { 10, 10 }, Qt::red);
+    writeAd("A1.AD", layout(), "a.bmp", 5);
+    writeAd("B2.AD", layout(), "a.bmp", 5);
+    writeScript({ { "A1.AD" }, { "B2.AD" } });
+    struct Case {
+        const char *name;
+        QStringList steps; // "show": the overlays come back; "start": the script's start timer
+    };
+    const Case cases[] = {
+        { "the first item's overlays back before the script starts", { "show", "start" } },
+        { "the overlays back after it", { "start", "show", "show" } },
+        { "a first item without scrolls: the return starts the script",
+            { "no scroll", "start", "scroll", "show" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        root.writeFile("C:\\Data\\PlayLogs\\ScrollAds-14Dec2026.txt", QByteArray());
+        store().CurrentAdRecord = 0;
+        store().ScriptRecordCount = 0;
+        g().SetUpScrollArea();
+        for (const QString &step : c.steps) {
+            if (step == "show")
+                g().ShowScrollsOnly();
+            else if (step == "start")
+                ads().TmrWaitAminute_Timer();
+            else
+                store().NoScrollItem = step == "no scroll" ? 1 : 0;
+        }
+        EXPECT_EQ(scrollLog(), "14-12-2026 10:00:00 A1.AD\r\n");
+        EXPECT_EQ(store().CurrentAdRecord, 2);
+        EXPECT_TRUE(ads().timer1playad->isActive());
+        // A break halts it; its end plays it again from its start, a start logged again.
+        g().HideScrollsOnly();
+        g().ShowScrollsOnly();
+        EXPECT_EQ(scrollLog().count(" A1.AD"), 2);
+        EXPECT_EQ(store().CurrentAdRecord, 2);
+        EXPECT_TRUE(ads().timer1playad->isActive());
+        g().StopScrollEngine();
+    }
+}
+
 TEST_F(ScrollEngineTest, AFlashGraphicHandsOverToItsTextWithinItsLastTenFrames)
 {
     struct Case {

@@ -94,6 +94,13 @@ TEST_F(ScrollScriptsTest, ARecordThatCannotPlayIsSkippedWithoutLogLineOrReportAn
     root.writeFile("C:\\Data\\ads\\EMPTY.AD", QByteArray());
     root.writeFile("C:\\Data\\ads\\BAD.SWF", "not a movie");
     root.writeFile("C:\\Data\\ads\\BAD.FLC", QByteArray(200, 'x'));
+    // Definitions with a number that does not fit where the ad puts it.
+    writeAd("BACK.AD", layout(), "GOOD.AD.bmp", 1, -3000, 1e10);
+    writeAd("ENDPOINT.AD", layout(), "GOOD.AD.bmp", 1, 3e9);
+    AdFileRecord damaged { 0, ScrollPositionString::make(layout(), 576).text, -3000, 0, 0 };
+    damaged.B.replace(12, 5, "1E999"); // the graphic's left
+    ASSERT_TRUE(
+        writeAdFile("C:\\Data\\ads\\LAYOUT.AD", damaged, { { 0, "GOOD.AD.bmp", 0, 1, 0 } }));
     struct Case {
         GroupRow row;
         const char *why;
@@ -106,6 +113,9 @@ TEST_F(ScrollScriptsTest, ARecordThatCannotPlayIsSkippedWithoutLogLineOrReportAn
         { { "NOSEQ.AD" }, "its picture sequence is missing" },
         { { "BAD.SWF" }, "its movie is missing or does not read" },
         { { "BAD.FLC" }, "its FLC file is missing or does not read" },
+        { { "BACK.AD" }, "its back colour does not fit" },
+        { { "ENDPOINT.AD" }, "its end point does not fit" },
+        { { "LAYOUT.AD" }, "its layout holds a number too large" },
         { { "GOOD.AD", "1-Dex-2026", "31-Dec-2026" }, "its dates do not read" },
     };
     for (const Case &c : cases) {
