@@ -47,10 +47,19 @@ bool DelimitedReader::next(QString &field)
     while (m_pos < m_text.size() && isFieldBlank(m_text[m_pos]))
         ++m_pos;
     if (m_pos < m_text.size() && m_text[m_pos] == u'"') {
-        const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
-        const qsizetype end = close < 0 ? m_text.size() : close;
-        field = m_text.mid(m_pos + 1, end - m_pos - 1);
-        m_pos = close < 0 ? m_text.size() : close + 1;
+        // A doubled quote stands for one quote; line ends belong to the field.
+        ++m_pos;
+        while (m_pos < m_text.size()) {
+            const QChar c = m_text[m_pos++];
+            if (c != u'"') {
+                field += c;
+            } else if (m_pos < m_text.size() && m_text[m_pos] == u'"') {
+                field += c;
+                ++m_pos;
+            } else {
+                break;
+            }
+        }
         // Whatever stands between the closing quote and the separator is dropped.
         while (m_pos < m_text.size() && m_text[m_pos] != u',' && !isLineEnd(m_text[m_pos]))
             ++m_pos;
@@ -105,10 +114,15 @@ int readCaptionRecords(const QString &text, CaptionTables &tables, bool *overflo
 
 QString captionLine(const QString &key, const QString &name, const QString &heading)
 {
-    const auto quoted = [](const QString &field) {
-        return field.contains(u',') || field.contains(u'"')
-            ? QStringLiteral("\"") + field + QStringLiteral("\"")
-            : field;
+    // A field is written plain whenever the reader gives it back as it stands, so a file read
+    // and saved unchanged keeps its bytes; a quote inside a plain field is just a character.
+    const auto quoted = [](QString field) {
+        const bool plain = !field.contains(u',') && !field.contains(u'\r') && !field.contains(u'\n')
+            && !field.startsWith(u'"')
+            && (field.isEmpty() || (!isFieldBlank(field.front()) && !isFieldBlank(field.back())));
+        if (plain)
+            return field;
+        return u'"' + field.replace(u'"', QStringLiteral("\"\"")) + u'"';
     };
     return quoted(key) + u',' + quoted(name) + u',' + quoted(heading);
 }

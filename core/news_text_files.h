@@ -10,8 +10,9 @@
 
 // Reads fields one after another across lines by the comma-delimited input rules: a field ends
 // at a comma or a line end; blanks before it are dropped, blanks after an unquoted field too; a
-// field in double quotes may hold commas and loses its quotes. A record need not end with its
-// line, so a short line takes its last fields from the next.
+// field in double quotes may hold commas and line ends, a doubled quote in it is one quote, and
+// it loses its quotes. A record need not end with its line, so a short line takes its last
+// fields from the next.
 class DelimitedReader {
 public:
     explicit DelimitedReader(QString text);
@@ -42,8 +43,9 @@ OutputCaptions &outputCaptions();
 // text ends inside a record (its fields read so far are kept).
 int readCaptionRecords(const QString &text, CaptionTables &tables, bool *overflow = nullptr,
     bool *truncated = nullptr);
-// One editor line of a record: the three fields joined by commas, a field holding a comma or a
-// quote in double quotes, so it reads back as one field.
+// One editor line of a record: the three fields joined by commas. A field that would not read
+// back as it is (a comma, a line end, a blank at either edge, a quote first) goes in double
+// quotes with its quotes doubled; any other field is written as it is.
 QString captionLine(const QString &key, const QString &name, const QString &heading);
 
 // The stored paths of the data folder's text files.

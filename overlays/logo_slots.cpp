@@ -191,7 +191,14 @@ void LogoSlots::fadeStep(int k)
         sl.fade->start();
 }
 
-void LogoSlots::OverlayLogo(
+void LogoSlots::OverlayLogo(int k, const QString &file, int myleft, int mytop, int MYHEIGHT,
+    int MYWIDTH, int mytype, int smooth, int alphaLevel)
+{
+    trapped(k + 1,
+        [&] { putOnLayer(k, file, myleft, mytop, MYHEIGHT, MYWIDTH, mytype, smooth, alphaLevel); });
+}
+
+void LogoSlots::putOnLayer(
     int k, const QString &file, int myleft, int mytop, int, int, int, int smooth, int alphaLevel)
 {
     if (k < 0 || k > 3)
@@ -306,17 +313,22 @@ void LogoSlots::reportError(int n, int number)
             QStringLiteral("Logo %1 could not be shown (%2)").arg(n).arg(number));
 }
 
-void LogoSlots::LoadNShowChannelLogoz(int n)
+void LogoSlots::trapped(int n, const std::function<void()> &steps)
 {
-    if (n < 1 || n > 4)
-        return;
     try {
-        loadAndShow(n);
+        steps();
     } catch (const LogoError &e) {
         reportError(n, e.number);
     } catch (const std::exception &) {
         reportError(n, 0);
     }
+}
+
+void LogoSlots::LoadNShowChannelLogoz(int n)
+{
+    if (n < 1 || n > 4)
+        return;
+    trapped(n, [&] { loadAndShow(n); });
 }
 
 void LogoSlots::hideLiveOnlySlot()
@@ -363,22 +375,18 @@ void LogoSlots::loadAndShow(int n)
     if (!sl.CurrentLogoFile.isEmpty())
         prepareFile(k, sl.CurrentLogoFile);
     sl.LogoLoaded = true;
-    OverlayLogo(
+    putOnLayer(
         k, sl.CurrentLogoFile, v.LogoLeft, v.LogoTop, v.LogoHT, v.LogoWD, v.LogoTB, 0, v.LogoTrans);
 }
 
 void LogoSlots::showItemLogo(int k, const QString &file)
 {
     const SlotValues v = values(k + 1);
-    try {
+    trapped(k + 1, [&] {
         if (!file.isEmpty())
             prepareFile(k, file);
-        OverlayLogo(k, file, v.LogoLeft, v.LogoTop, v.LogoHT, v.LogoWD, 0, 0, 255);
-    } catch (const LogoError &e) {
-        reportError(k + 1, e.number);
-    } catch (const std::exception &) {
-        reportError(k + 1, 0);
-    }
+        putOnLayer(k, file, v.LogoLeft, v.LogoTop, v.LogoHT, v.LogoWD, 0, 0, 255);
+    });
 }
 
 void LogoSlots::startRotation(int n)

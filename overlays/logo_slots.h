@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class AniGif;
 class FileListBox;
@@ -84,6 +85,9 @@ public:
     void AniGIF1_Frame(int Index);
 
     // Also the output window's procedures by name: this part is one of its providers.
+    // OverlayLogo is reached by name from the console's logo boxes, which have no trap: a file
+    // that cannot be found or read gets the slot's message here and the layer keeps what it
+    // showed.
 public slots:
     void OverlayLogo(int k, const QString &file, int myleft, int mytop, int MYHEIGHT, int MYWIDTH,
         int mytype, int smooth, int alphaLevel);
@@ -100,6 +104,11 @@ public:
     void JustShowChannelLogoz(int n);
 
 private:
+    // The slot's load steps under its trap: an error ends them with the slot's message.
+    void trapped(int n, const std::function<void()> &steps);
+    // One file on slot k's layer by its type; throws for a still that cannot be found or read.
+    void putOnLayer(int k, const QString &file, int myleft, int mytop, int MYHEIGHT, int MYWIDTH,
+        int mytype, int smooth, int alphaLevel);
     void startRotation(int n);
     void selectFile(int n, int row);
     void loadAndShow(int n);

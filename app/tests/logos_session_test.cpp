@@ -10,8 +10,11 @@
 #include "platform/product.h"
 #include "platform/windows.h"
 #include "player/tests/media_fixtures.h"
+#include "playlist/frmMovieData.h"
 #include "playout/frmPlay.h"
 #include "testing/wait_for.h"
+
+#include <QCheckBox>
 
 #include <QImage>
 #include <QPainter>
@@ -215,4 +218,49 @@ TEST_F(LogosSession, BreaksAndAnItemsInstructionsChangeTheSlotsForTheirItemOnly)
         << said();
     EXPECT_TRUE(waitFor(gifOn, WaitMs)) << std::hex << pixelAt(GifLogo);
     EXPECT_TRUE(waitFor([&] { return near(pixelAt(SequenceLogo), Magenta); }, WaitMs));
+}
+
+// The console's logo box brings a slot back by name with no trap of its own: a still logo gone
+// or damaged since it went on air is the slot's message, the slot stays empty and air goes on.
+TEST_F(LogosSession, ALogoBoxTickedForAStillThatCannotBeReadLeavesTheSlotEmptyAndAirPlaying)
+{
+    clip("C:\\Clips\\BLUE.AVI", 0x0000ff, 60);
+    ASSERT_NE(startSession({ row("BLUE.AVI", 1, 60) }), nullptr) << said();
+    // The item's start refreshes the logos and sets the boxes: the operator acts after it.
+    QObject guard;
+    bool started = false;
+    QObject::connect(m_output->Pexor1, &Pexor::Started, &guard, [&] { started = true; });
+    ASSERT_TRUE(waitFor([&] { return started; }, WaitMs)) << said();
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(BmpLogo), Red); }, WaitMs)) << said();
+    auto *console = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(console, nullptr);
+    QCheckBox *box = console->chkLogo1;
+
+    const struct {
+        const char *what;
+        bool damaged;
+    } cases[] = { { "deleted", false }, { "damaged", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(box->isChecked() && box->isEnabled());
+        const QString still = root.native("C:\\Keldra3\\logo1.bmp");
+        QFile::remove(still);
+        if (c.damaged)
+            root.writeFile("C:\\Keldra3\\logo1.bmp", "not a picture");
+        box->click();
+        ASSERT_TRUE(waitFor([&] { return box->isEnabled(); }, WaitMs));
+        ASSERT_TRUE(waitFor([&] { return near(pixelAt(BmpLogo), Blue); }, WaitMs))
+            << std::hex << pixelAt(BmpLogo);
+
+        messages.clear();
+        EXPECT_NO_THROW(box->click());
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(waitFor([&] { return messages.texts().contains("Error in SCHL1"); }, WaitMs))
+            << said();
+        const double at = m_output->Pexor1->Position();
+        EXPECT_TRUE(waitFor([&] { return m_output->Pexor1->Position() > at + 0.5; }, WaitMs))
+            << "air stopped at " << at;
+        EXPECT_TRUE(near(pixelAt(BmpLogo), Blue)) << std::hex << pixelAt(BmpLogo);
+        EXPECT_TRUE(near(pixelAt(QPoint(20, 300)), Blue)) << std::hex << pixelAt(QPoint(20, 300));
+    }
 }

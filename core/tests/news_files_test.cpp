@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 class NewsFiles : public ::testing::Test {
@@ -171,6 +173,37 @@ TEST(CaptionRecords, AFieldWithACommaIsQuotedSoItReadsBackWhole)
     EXPECT_EQ(tables.names[0], "Smith, John");
     EXPECT_EQ(tables.names[1], "Next");
     EXPECT_EQ(captionLine({}, {}, {}), ",,");
+}
+
+// Each line as the file holds it and the fields it reads as: read and written again, a file
+// keeps its bytes, whatever its fields hold.
+TEST(CaptionRecords, EachRecordReadsAsItsFieldsAndIsWrittenBackAsItStood)
+{
+    const struct {
+        const char *line;
+        QStringList fields;
+    } cases[] = {
+        { "k1,Asha \"AR\" Rao,Reporter", { "k1", "Asha \"AR\" Rao", "Reporter" } },
+        { "k2,\"Rao, K\",Mayor", { "k2", "Rao, K", "Mayor" } },
+        { "k3,\"\"\"AR\"\" Rao\",\"Smith, \"\"JJ\"\"\"", { "k3", "\"AR\" Rao", "Smith, \"JJ\"" } },
+        { "k4,\" padded \",\"\tTab\"", { "k4", " padded ", "\tTab" } },
+        { "k5,\"Line one\r\nLine two\",Head", { "k5", "Line one\r\nLine two", "Head" } },
+        { ",,", { "", "", "" } },
+        { ",Name only,", { "", "Name only", "" } },
+        { "k8,x\"y,z\"", { "k8", "x\"y", "z\"" } },
+    };
+    QString file;
+    for (const auto &c : cases)
+        file += QString::fromLatin1(c.line) + QStringLiteral("\r\n");
+    CaptionTables tables;
+    ASSERT_EQ(readCaptionRecords(file, tables), int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        EXPECT_EQ(
+            QStringList({ tables.keys[i], tables.names[i], tables.headings[i] }), cases[i].fields);
+        EXPECT_EQ(captionLine(tables.keys[i], tables.names[i], tables.headings[i]),
+            QString::fromLatin1(cases[i].line));
+    }
 }
 
 TEST(NewsTextLines, LinesBeforeTheFirstTextAreDroppedAndTheRestJoinedByCrLf)

@@ -309,14 +309,29 @@ TEST_F(LogoSlotsTest, AFileThatCannotBeShownIsTheSlotsErrorAndTheLayerKeepsItsPi
         { 3, "missing.gif", { "Error LSCL2" } },
         { 2, "missing.swf", { "Error LSCL2" } },
         { 2, "broken.bmp", {} },
+        { 4, "missing.bmp", { "Error LSCL2" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        s.LogoName1 = s.LogoName2 = s.LogoName3 = QString::fromLatin1(c.file);
+        s.LogoName1 = s.LogoName2 = s.LogoName3 = s.LogoName4 = QString::fromLatin1(c.file);
         logos().SetIniLogoNames();
         calls.clear();
         const int before = int(messages.texts().size());
         logos().LoadNShowChannelLogoz(c.slot);
+        EXPECT_EQ(messages.texts().mid(before), c.said);
+        EXPECT_TRUE(callsMatching("Pexor1.SetBitmapOverlay").isEmpty());
+        EXPECT_TRUE(callsMatching("Pexor1.SetOverlayAlpha").isEmpty());
+    }
+    // The console's logo boxes call OverlayLogo by name and trap nothing themselves.
+    for (const Case &c : cases) {
+        const QString file = QString::fromLatin1(c.file);
+        if (!file.endsWith(QLatin1String(".bmp")))
+            continue;
+        SCOPED_TRACE(c.file);
+        calls.clear();
+        const int before = int(messages.texts().size());
+        EXPECT_NO_THROW(
+            logos().OverlayLogo(c.slot - 1, "C:\\Data\\" + file, 10, 20, 30, 40, 0, 1, 200));
         EXPECT_EQ(messages.texts().mid(before), c.said);
         EXPECT_TRUE(callsMatching("Pexor1.SetBitmapOverlay").isEmpty());
         EXPECT_TRUE(callsMatching("Pexor1.SetOverlayAlpha").isEmpty());

@@ -438,6 +438,28 @@ TEST_F(NewsWindowTest, CaptionsOpenAsTenLinesOrElevenAndSaveBackAsRead)
     EXPECT_EQ(lines.last(), "k10,N,H");
 }
 
+// Opened and saved unchanged, captions come back byte for byte, whatever their fields hold.
+TEST_F(NewsWindowTest, CaptionsSavedUnchangedKeepEveryByte)
+{
+    const QByteArray captions = "k1,Asha \"AR\" Rao,Reporter\r\n"
+                                "k2,\"Rao, K\",Mayor\r\n"
+                                "k3,\"\"\"AR\"\" Rao\",\"Smith, \"\"JJ\"\"\"\r\n"
+                                "k4,\" padded \",\"\tTab\"\r\n"
+                                "k5,\"Line one\r\nLine two\",Head\r\n"
+                                ",,\r\n"
+                                ",Name only,\r\n"
+                                "k8,x\"y,z\"\r\n"
+                                ",,\r\n"
+                                ",,\r\n";
+    root.writeFile(file("captions.txt"), captions);
+    frmNewsRelevant *w = window();
+    w->cmdEditCaptions->click();
+    frmEditNotepad *n = notepad();
+    ASSERT_NE(n, nullptr);
+    n->Command1->click();
+    EXPECT_EQ(root.readFile(file("captions.txt")), captions);
+}
+
 TEST_F(NewsWindowTest, TheConsoleOpensCaptionsWithoutShowingTheWindow)
 {
     root.writeFile(file("captions.txt"), "a,b,c\r\n");
