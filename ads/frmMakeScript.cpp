@@ -570,7 +570,13 @@ void frmMakeScript::GetVarsFromTad()
 void frmMakeScript::GetVarsFromScrollPos(const QString &text)
 {
     SettingsStore &s = store();
-    const ScrollLayout layout = ScrollPositionString::parse(text, s.FrameWidth, s.FrameHeight);
+    ScrollLayout layout;
+    try {
+        layout = ScrollPositionString::parse(text, s.FrameWidth, s.FrameHeight);
+    } catch (const platform::RuntimeError &) {
+        // A layout with a number too large to hold reads as none: every field its default.
+        layout = ScrollPositionString::parse(QString(), s.FrameWidth, s.FrameHeight);
+    }
     s.CaptionScrollSpeed = int16_t(layout.ScrollSpeed);
     if (AdDesigner *designer = adDesigner())
         designer->applyScrollLayout(layout);

@@ -432,7 +432,7 @@ void frmPainter::WriteAgain()
 void frmPainter::drawOnce()
 {
     for (int k = 0; k < kPainterLayers; ++k) {
-        if (platform::leadingNumber(FontSz[k]->text()) == 0)
+        if (platform::leadingNumberOrInfinity(FontSz[k]->text()) == 0)
             FontSz[k]->setText(kPainterDefaultSize);
         if (FontNm[k]->currentText() == kPainterPlaceholderFont)
             FontNm[k]->setCurrentText(PainterDrawFont(kPainterPlaceholderFont));
@@ -645,8 +645,9 @@ void frmPainter::Combo1_Click()
 
 void frmPainter::Command2_Click()
 {
-    const double width = platform::roundHalfEven(platform::leadingNumber(Text2->text()));
-    const double height = platform::roundHalfEven(platform::leadingNumber(Text1->text()));
+    // A size too large to hold is outside the range as well.
+    const double width = platform::roundHalfEven(platform::leadingNumberOrInfinity(Text2->text()));
+    const double height = platform::roundHalfEven(platform::leadingNumberOrInfinity(Text1->text()));
     if (width < 1 || width > kLargestSide || height < 1 || height > kLargestSide) {
         ShowMsg(QStringLiteral("Please Enter a Width and a Height from 1 to %1 Pixels")
                     .arg(kLargestSide));

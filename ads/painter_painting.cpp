@@ -23,7 +23,7 @@ constexpr double kLargestSize = 1638;
 
 double PainterDrawSize(const QString &sizeText)
 {
-    const double points = platform::leadingNumber(sizeText);
+    const double points = platform::leadingNumberOrInfinity(sizeText);
     if (points == 0)
         return 12;
     return std::clamp(points, 1.0, kLargestSize);

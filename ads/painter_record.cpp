@@ -76,7 +76,7 @@ PainterRecord layerRecord(const PainterLayer &layer)
     r.F1 = layer.text;
     r.F2 = layer.fontName;
     r.F3 = QString::number(layer.colour);
-    r.A = heldTo16Bits(platform::leadingNumber(layer.size));
+    r.A = heldTo16Bits(platform::leadingNumberOrInfinity(layer.size));
     r.B = layer.bold ? 1 : 0;
     r.C = layer.italic ? 1 : 0;
     r.D = layer.x;

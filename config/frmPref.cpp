@@ -1598,7 +1598,7 @@ void frmPref::SSTab1_Click()
 
 void frmPref::txtEmSize_Change()
 {
-    const double size = platform::leadingNumber(txtEmSize->text());
+    const double size = platform::leadingNumberOrInfinity(txtEmSize->text());
     if (size > 0 && size < 1000) {
         QFont font = txtPollQn->font();
         font.setPointSizeF(size);

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 
 KELVANE_REGISTER_WINDOW(frmShowPNG);
 
@@ -79,9 +80,11 @@ int16_t heldTo16Bits(double value)
     return int16_t(std::clamp(platform::roundHalfEven(value), -32768.0, 32767.0));
 }
 
+// A number too large for 32 bits is none, as text that is no number.
 int whole(const QString &text)
 {
-    return platform::toI32(platform::leadingNumber(text));
+    const double value = platform::roundHalfEven(platform::leadingNumberOrZero(text));
+    return value >= INT32_MIN && value <= INT32_MAX ? int(value) : 0;
 }
 
 QLineEdit *timeBox(QWidget *parent, const char *name)
@@ -307,8 +310,8 @@ void frmShowPNG::startPreview()
     Timer1->stop();
     const Fields f = fields();
     if (f.window) {
-        BoxLeft = heldTo16Bits(platform::leadingNumber(fieldText(f.window, f.row->left)));
-        BoxTop = heldTo16Bits(platform::leadingNumber(fieldText(f.window, f.row->top)));
+        BoxLeft = heldTo16Bits(platform::leadingNumberOrInfinity(fieldText(f.window, f.row->left)));
+        BoxTop = heldTo16Bits(platform::leadingNumberOrInfinity(fieldText(f.window, f.row->top)));
         lblFontName->setText(fieldText(f.window, f.row->fontName));
         lblFontSize->setText(fieldText(f.window, f.row->fontSize));
     }

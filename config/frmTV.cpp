@@ -29,6 +29,9 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <cstdint>
+#include <optional>
+
 KELVANE_REGISTER_WINDOW(frmTV);
 
 namespace {
@@ -338,10 +341,23 @@ void frmTV::cboCard_Click()
 
 void frmTV::cmdStart_Click()
 {
+    // The preview takes any size a 32-bit number holds; one it cannot hold gets OK's refusal.
+    const auto size = [](const QLineEdit *box) -> std::optional<int32_t> {
+        const double value
+            = platform::roundHalfEven(platform::leadingNumberOrInfinity(box->text()));
+        if (!(value >= INT32_MIN && value <= INT32_MAX))
+            return std::nullopt;
+        return int32_t(value);
+    };
+    const std::optional<int32_t> width = size(txtWidth);
+    const std::optional<int32_t> height = size(txtHeight);
+    if (!width || !height) {
+        ShowMsg(QStringLiteral("Width and Height must be whole numbers from 1 to 32767"));
+        return;
+    }
     Pexor1->setDeinterlaceInput(chkInterlace->isChecked() ? 1 : 0);
-    Pexor1->OpenLive(cboCard->currentIndex(), cboInputNo->currentIndex(),
-        platform::toI32(platform::leadingNumber(txtWidth->text())),
-        platform::toI32(platform::leadingNumber(txtHeight->text())), cmbAudio->currentIndex(), 0);
+    Pexor1->OpenLive(cboCard->currentIndex(), cboInputNo->currentIndex(), *width, *height,
+        cmbAudio->currentIndex(), 0);
     Pexor1->Start();
 }
 

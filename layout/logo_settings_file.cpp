@@ -16,11 +16,17 @@ namespace {
 using platform::leadingNumber;
 using platform::roundHalfEven;
 
+// Opacities too large to hold are past every range, so they are corrected as such.
+double heldNumber(QStringView text)
+{
+    return platform::leadingNumberOrInfinity(text);
+}
+
 // The number ReadLogoINI takes from a value of this text: it keeps bufferChars characters of the
 // trimmed text.
 double loaderNumber(const QString &text, int bufferChars)
 {
-    return roundHalfEven(leadingNumber(platform::trimBlanks(text).left(bufferChars)));
+    return roundHalfEven(heldNumber(platform::trimBlanks(text).left(bufferChars)));
 }
 
 bool within(double value, double low, double high)
@@ -31,7 +37,7 @@ bool within(double value, double low, double high)
 // A logo layer's opacity: 1 to 255, or it becomes 255. The loader reads 5 characters as a byte.
 QString logoOpacity(const QString &text)
 {
-    const double value = roundHalfEven(leadingNumber(text));
+    const double value = roundHalfEven(heldNumber(text));
     if (within(value, 1, 255) && within(loaderNumber(text, 5), 0, 255))
         return text;
     return QStringLiteral("255");
@@ -41,7 +47,7 @@ QString logoOpacity(const QString &text)
 // it as a 16-bit number, which would stop the start-up's reading of chlogo.ini.
 QString watermarkOpacity(const QString &text)
 {
-    const double value = leadingNumber(text);
+    const double value = heldNumber(text);
     const bool fits = within(roundHalfEven(value), -32768, 32767)
         && within(loaderNumber(text, 5), -32768, 32767);
     if (value == 0 || !fits)

@@ -15,6 +15,7 @@
 #include <QImageReader>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -85,7 +86,9 @@ void NewsBars::layBar(int n, int alpha)
 void NewsBars::layText(int n)
 {
     const InfoLineSettings set = infoLineSettings(n);
-    const int x = set.speed < 0 ? platform::toI32(platform::leadingNumberOrZero(set.startX)) : 0;
+    // A start point too large for a position starts at 0, as one that is no number.
+    const double start = platform::roundHalfEven(platform::leadingNumberOrZero(set.startX));
+    const int x = set.speed < 0 && start >= INT32_MIN && start <= INT32_MAX ? int(start) : 0;
     m_ports.Pexor1->SetBitmapOverlay(textLayer(n), m_lines.picInfoLine[size_t(n - 1)]->image(), x,
         set.top, 0, 255, -set.speed, 0);
     m_lines.SupressInofLines = 0;

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 void ScrollAds::SetUpScrollArea()
 {
@@ -48,7 +50,9 @@ void ScrollAds::SetUpScrollArea()
     s.ScrollAdsHalted = 0;
     m_adState = AdState::None;
     SwfGraphicPlaying = 0;
-    picFLCBGCOLOR->setBackColor(platform::toI32(platform::leadingNumber(s.FLCBGCOLOR)));
+    // A number too large for a colour is none: black, as the settings window shows it.
+    const double colour = platform::leadingNumberOrZero(s.FLCBGCOLOR);
+    picFLCBGCOLOR->setBackColor(std::abs(colour) <= INT32_MAX ? platform::toI32(colour) : 0);
     PlaceGraphicBoxes();
     TmrWaitAminute->start();
     ScrollBoxesReady = 1;

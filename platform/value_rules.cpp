@@ -67,6 +67,7 @@ struct Scan
 {
     double value = 0;
     bool found = false; // at least one digit was read
+    int overflow = 0; // the sign of a number too large to hold; its value is then 0
     const QChar *end = nullptr;
 };
 
@@ -86,8 +87,10 @@ Scan scanRadix(Cursor<SkipBlanks> &in, int base)
             v = v * base + d;
     }
     s.end = in.pos();
-    if (v > 0xFFFFFFFFu)
-        throw RuntimeError(RuntimeError::Overflow);
+    if (v > 0xFFFFFFFFu) {
+        s.overflow = 1;
+        return s;
+    }
     s.value = v <= 0xFFFFu ? double(int16_t(uint16_t(v))) : double(int32_t(uint32_t(v)));
     return s;
 }
@@ -185,8 +188,10 @@ Scan scanNumber(const QChar *begin, const QChar *end)
     double value = 0;
     const auto r = std::from_chars(buf.data(), buf.data() + buf.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
-        if (magnitude + exponent > 0)
-            throw RuntimeError(RuntimeError::Overflow);
+        if (magnitude + exponent > 0) {
+            s.overflow = sign == u'-' ? -1 : 1;
+            return s;
+        }
         value = 0;
     }
     s.value = value == 0 ? 0.0 : value; // no negative zero
@@ -266,7 +271,18 @@ QStringView trimBlanks(QStringView text)
 
 double leadingNumber(QStringView text)
 {
-    return scanNumber<true>(text.begin(), text.end()).value;
+    const Scan s = scanNumber<true>(text.begin(), text.end());
+    if (s.overflow != 0)
+        throw RuntimeError(RuntimeError::Overflow);
+    return s.value;
+}
+
+double leadingNumberOrInfinity(QStringView text)
+{
+    const Scan s = scanNumber<true>(text.begin(), text.end());
+    if (s.overflow != 0)
+        return s.overflow * std::numeric_limits<double>::infinity();
+    return s.value;
 }
 
 double leadingNumberOrZero(QStringView text)
@@ -322,6 +338,8 @@ double textToNumber(QStringView text)
     if (t.isEmpty())
         throw RuntimeError(RuntimeError::TypeMismatch);
     const Scan s = scanNumber<false>(t.begin(), t.end());
+    if (s.overflow != 0)
+        throw RuntimeError(RuntimeError::Overflow);
     if (!s.found || s.end != t.end())
         throw RuntimeError(RuntimeError::TypeMismatch);
     return s.value;

@@ -38,6 +38,9 @@ double leadingNumber(QStringView text);
 // The same, 0 for a number too large to hold (where the rule raises Overflow): for boxes read
 // where a refusal has no place.
 double leadingNumberOrZero(QStringView text);
+// The same, an infinity of the number's sign for a number too large to hold: for boxes whose
+// range check then refuses it, or holds it at the end of the range, like any number past it.
+double leadingNumberOrInfinity(QStringView text);
 
 // Blanks and tabs only: QString::trimmed would also eat 0xA0, a real character of the code page.
 bool isBlank(QChar c);

@@ -104,8 +104,10 @@ void frmBlank::Form_Load()
 
 void frmBlank::txtHrs_Change()
 {
-    const double total = platform::leadingNumber(txtHrs->text()) * 60 * 60
-        + platform::leadingNumber(txtMins->text()) * 60 + platform::leadingNumber(txtSecs->text());
+    // A part too large to hold makes a total past every length, which OK refuses.
+    const auto part
+        = [](const QLineEdit *box) { return platform::leadingNumberOrInfinity(box->text()); };
+    const double total = part(txtHrs) * 60 * 60 + part(txtMins) * 60 + part(txtSecs);
     txtTotal->setText(platform::numberText(total));
 }
 

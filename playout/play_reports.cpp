@@ -35,7 +35,8 @@ void PlayReports::tmrVexumo_Timer()
 void PlayReports::send(const QString &file, const QString &seconds, const QString &kind)
 {
     SettingsStore &s = store();
-    if (platform::leadingNumber(s.StationNumber) == 0)
+    // A number too large to hold is no station number either.
+    if (platform::leadingNumberOrZero(s.StationNumber) == 0)
         s.StationNumber = QStringLiteral("9999");
 
     const QUrl url = serviceRequest(s.ReportServiceHost, QStringLiteral("/filladlogs.asp"),

@@ -26,6 +26,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace output_link;
 
 namespace {
@@ -63,6 +66,13 @@ void layPicture(int slot, const QImage &picture)
     const uint32_t handle = platform::handles::addBitmap(picture);
     callOutputPlayer("SetBitmapOverlay", { slot, int(handle), 0, 0, -1, 255, 0, 0 });
     platform::handles::releaseBitmap(handle);
+}
+
+// The key colour as the settings keep it; a number too large for a colour is none: black.
+int32_t keyColourOf(const QString &text)
+{
+    const double colour = platform::leadingNumberOrZero(text);
+    return std::abs(colour) <= INT32_MAX ? int32_t(colour) : 0;
 }
 
 } // namespace
@@ -146,7 +156,7 @@ void ChromaKeying::LoadChromaPanel()
 {
     const SettingsStore &s = store();
     lbltolerance->setText(QString::number(s.ChromaTolerance[1]));
-    platform::setBackColor(Picture23, int32_t(platform::leadingNumber(s.ChromaColor[1])));
+    platform::setBackColor(Picture23, keyColourOf(s.ChromaColor[1]));
     HScroll1->setValue(s.ChromaTolerance[1]);
     lblBackImage->setText(s.ChromaImage[1]);
     ChromaPictureKind = kindOf(s.ChromaImage[1]);
@@ -228,7 +238,7 @@ void ChromaKeying::Option1_Click(int index)
     ChromaInput = int16_t(index);
     const size_t input = size_t(index) + 1;
     lbltolerance->setText(QString::number(s.ChromaTolerance[input]));
-    platform::setBackColor(Picture23, int32_t(platform::leadingNumber(s.ChromaColor[input])));
+    platform::setBackColor(Picture23, keyColourOf(s.ChromaColor[input]));
     HScroll1->setValue(s.ChromaTolerance[input]);
     lblBackImage->setText(s.ChromaImage[input]);
     ChromaPictureKind = kindOf(s.ChromaImage[input]);

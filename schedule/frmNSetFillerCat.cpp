@@ -84,7 +84,8 @@ void frmNSetFillerCat::Command1_Click()
         return;
     }
     ScheduleGrid &g = editor->day().MSHFlexGrid1;
-    const double slotCount = platform::leadingNumber(Text4->text()) * 12;
+    // Hours too large to hold run to the end of the day, as any number past it.
+    const double slotCount = platform::leadingNumberOrInfinity(Text4->text()) * 12;
     int row = m_row;
     for (int i = 1; i <= slotCount; ++i) {
         g.setText(row, DaySchedule::FillerTrack, Combo1->currentText());

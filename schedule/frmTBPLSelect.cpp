@@ -21,14 +21,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <cstdint>
+
 KELVANE_REGISTER_WINDOW(frmTBPLSelect);
 KELVANE_REGISTER_REPLIES(YesNo, { "12", "frmTBPLSelect", "GA12", ReplyPass::Nothing });
 
 namespace {
 
+// A number too large to hold is past every limit of the boxes.
 double boxNumber(const QLineEdit *box)
 {
-    return platform::leadingNumber(box->text());
+    return platform::leadingNumberOrInfinity(box->text());
 }
 
 } // namespace
@@ -131,7 +135,8 @@ void frmTBPLSelect::Command2_Click()
     }
     if (Check1->isChecked()) {
         const double seconds = platform::roundHalfEven(hours * 3600 + boxNumber(Text2) * 60);
-        if (seconds != 0)
+        // A length too large to hold places nothing, as no length does.
+        if (seconds != 0 && std::abs(seconds) <= INT32_MAX)
             platform::windows::call(QStringLiteral("frmMovieData"), QStringLiteral("REFSelected"),
                 { QStringLiteral("LIVE+"), QStringLiteral("LIVE+"), QStringLiteral("M"),
                     int(seconds) });

@@ -167,11 +167,12 @@ void frmVerticalAdSch::Command1_Click()
     const QString duration = txtDuration->text();
     if (hours.isEmpty() || minutes.isEmpty() || duration.isEmpty())
         return;
-    const double h = platform::roundHalfEven(platform::leadingNumber(hours));
-    const double m = platform::roundHalfEven(platform::leadingNumber(minutes));
+    // Numbers too large to hold are outside the ranges below as well.
+    const double h = platform::roundHalfEven(platform::leadingNumberOrInfinity(hours));
+    const double m = platform::roundHalfEven(platform::leadingNumberOrInfinity(minutes));
     if (h < 0 || h > 23 || m < 0 || m > 59)
         return;
-    const double seconds = platform::leadingNumber(duration);
+    const double seconds = platform::leadingNumberOrInfinity(duration);
     if (seconds > kLongestSeconds) {
         ShowMsg(QStringLiteral("Duration cannot be of more than 600 seconds"));
         return;

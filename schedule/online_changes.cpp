@@ -20,8 +20,9 @@
 #include <QTabWidget>
 
 #include <cmath>
-#include <vector>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 using namespace output_link;
 
@@ -363,9 +364,11 @@ void OnlineChanges::cmdRefreshScrolls_Click()
 
 void OnlineChanges::cmdScrollGoto_Click()
 {
-    const double n = platform::leadingNumber(txtgoto->text());
-    if (n > 0)
-        callOutput("GotoAdRecordInScriptFile", { int(platform::roundHalfEven(n + 1)) });
+    // A number too large for a record number is none, as one too large to hold at all.
+    const double n = platform::leadingNumberOrZero(txtgoto->text());
+    const double record = platform::roundHalfEven(n + 1);
+    if (n > 0 && record <= INT32_MAX)
+        callOutput("GotoAdRecordInScriptFile", { int(record) });
 }
 
 void OnlineChanges::cmdStartStopBreakingNews_Click()

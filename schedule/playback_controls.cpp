@@ -192,7 +192,8 @@ void PlaybackControls::Command38_Click()
 
 void PlaybackControls::GoaheadEX(const QString &extmin)
 {
-    const double minutes = platform::leadingNumber(extmin);
+    // Minutes too large to hold are none, as text that is no number.
+    const double minutes = platform::leadingNumberOrZero(extmin);
     if (minutes > 0)
         LBLTIME->setText(platform::numberText(platform::leadingNumber(LBLTIME->text()) + minutes));
 }

@@ -584,8 +584,8 @@ void ScheduleEditor::Command31_Click()
 
 void ScheduleEditor::GoaheadCD(const QString &text)
 {
-    const double n = platform::roundHalfEven(platform::leadingNumber(text));
-    // A count below 1 copies nothing, so it asks nothing.
+    const double n = platform::roundHalfEven(platform::leadingNumberOrInfinity(text));
+    // A count below 1 copies nothing, so it asks nothing; nor does one past 100.
     if (!(n >= 1 && n <= 100))
         return;
     CopyDayCount = int16_t(n);

@@ -48,9 +48,15 @@ QObject *scoreBar()
     return outputControl<QObject>("shockDirectScores");
 }
 
+// A number too large to hold counts as none, as text that is no number does.
+double number(QStringView text)
+{
+    return platform::leadingNumberOrZero(text);
+}
+
 double number(const QLineEdit *box)
 {
-    return platform::leadingNumber(box->text());
+    return number(box->text());
 }
 
 // A whole number for the panel's 16-bit state; typed numbers too large for it are held at its
@@ -321,7 +327,7 @@ void frmDirectCricketScores::ParseOvers(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'.')
             continue;
-        CompletedOvers = whole16(platform::leadingNumber(QStringView(text).left(i + 1)));
+        CompletedOvers = whole16(number(QStringView(text).left(i + 1)));
         const QChar last = text.back();
         BallsInOver = int16_t(last.isDigit() ? last.digitValue() : 0);
     }
@@ -361,7 +367,7 @@ void frmDirectCricketScores::Command7_Click()
     if (overs.contains(u'.')) {
         ParseOvers(overs);
     } else {
-        CompletedOvers = whole16(platform::leadingNumber(overs));
+        CompletedOvers = whole16(number(overs));
         BallsInOver = 0;
     }
     const double needed = platform::roundHalfEven(number(Text6) - number(Text3));
@@ -458,7 +464,7 @@ namespace {
 
 void step(QLineEdit *box, double by)
 {
-    box->setText(platform::numberText(platform::leadingNumber(box->text()) + by));
+    box->setText(platform::numberText(number(box) + by));
 }
 
 } // namespace

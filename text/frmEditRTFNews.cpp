@@ -63,17 +63,18 @@ const int32_t kWhite = 16777215;
 const int32_t kTransparent = 1048592;
 const int kNudges[] = { 600, 100, 10 };
 
-// A colour number as typed or stored, held to what a 32-bit value can take.
+// A colour number as typed or stored, held to what a 32-bit value can take, as is one too large
+// to hold at all.
 int32_t colourOf(const QString &text)
 {
-    const double v = platform::roundHalfEven(platform::leadingNumber(text));
+    const double v = platform::roundHalfEven(platform::leadingNumberOrInfinity(text));
     return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
 }
 
 // A colour number of any size as a colour, the way a swatch takes it.
 int32_t colourHeld(const QString &text)
 {
-    const double v = platform::roundHalfEven(platform::leadingNumber(text));
+    const double v = platform::roundHalfEven(platform::leadingNumberOrInfinity(text));
     return int32_t(std::clamp(v, 0.0, double(kWhite)));
 }
 
@@ -434,7 +435,7 @@ void frmEditRTFNews::saveMessage()
     lblStatus->clear();
     FileNameToSaveAs = FileNameToSaveAs.toUpper();
     const bool headline = info_line::kindOf(Label9->text()) == info_line::Kind::Rss;
-    if (!headline && platform::leadingNumber(lblEndPoint->text()) >= 0) {
+    if (!headline && platform::leadingNumberOrInfinity(lblEndPoint->text()) >= 0) {
         ShowMsg(QStringLiteral("Please set the End Point"));
         return;
     }
@@ -795,7 +796,7 @@ void frmEditRTFNews::Option2_Click()
 
 void frmEditRTFNews::txtHeight_Change()
 {
-    const double h = platform::roundHalfEven(platform::leadingNumber(txtHeight->text()));
+    const double h = platform::roundHalfEven(platform::leadingNumberOrInfinity(txtHeight->text()));
     if (!(h > 0))
         return;
     const int height = int(std::min(h, 32767.0));

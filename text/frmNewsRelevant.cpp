@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -69,9 +70,16 @@ QLabel *caption(QWidget *parent, const QString &text, QRect geometry)
     return l;
 }
 
+// A number too large to hold is held, compared and clamped as any number past a box's range.
 double leading(const QString &text)
 {
-    return platform::leadingNumber(text);
+    return platform::leadingNumberOrInfinity(text);
+}
+
+// A width or height of the preview, held to what a size can take.
+int heldSize(double value)
+{
+    return int(std::clamp(platform::roundHalfEven(value), double(INT_MIN), double(INT_MAX)));
 }
 
 // A number field's settings value: its leading number, rounded, held to 16 bits.
@@ -671,14 +679,12 @@ void frmNewsRelevant::Option1_Click(int Index)
 
 void frmNewsRelevant::txtSwfW_Change()
 {
-    ShockBreakingNews->resize(
-        int(platform::roundHalfEven(leading(txtSwfW->text()) / 2)), ShockBreakingNews->height());
+    ShockBreakingNews->resize(heldSize(leading(txtSwfW->text()) / 2), ShockBreakingNews->height());
 }
 
 void frmNewsRelevant::txtSwfH_Change()
 {
-    ShockBreakingNews->resize(
-        ShockBreakingNews->width(), int(platform::roundHalfEven(leading(txtSwfH->text()) / 2)));
+    ShockBreakingNews->resize(ShockBreakingNews->width(), heldSize(leading(txtSwfH->text()) / 2));
 }
 
 void frmNewsRelevant::Command2_Click()
@@ -737,7 +743,7 @@ frmEditNotepad *frmNewsRelevant::openEditor(const QString &storedPath, int fontB
     for (QWidget *box : boxes) {
         QFont font = box->font();
         font.setFamily(family);
-        if (size > 0)
+        if (size > 0 && std::isfinite(size))
             font.setPointSizeF(size);
         box->setFont(font);
     }

@@ -216,13 +216,13 @@ bool writeSidecar(const QString &storedPath, const QString &fontName, const QStr
 
 QString transparencyText(const QString &typed)
 {
-    const double v = platform::roundHalfEven(platform::leadingNumber(typed));
+    const double v = platform::roundHalfEven(platform::leadingNumberOrInfinity(typed));
     return v <= 0 || v > 255 ? QStringLiteral("255") : typed;
 }
 
 int heldValue(const QString &text, int low, int high)
 {
-    const double v = platform::roundHalfEven(platform::leadingNumber(text));
+    const double v = platform::roundHalfEven(platform::leadingNumberOrInfinity(text));
     if (std::isnan(v))
         return 0;
     return int(std::clamp(v, double(low), double(high)));

@@ -69,9 +69,10 @@ struct LineKeys {
     QString gradientTo; // MsgBGColto<n>
     QString rssSite; // RSSsite<n>
 };
-// The transparency as saved: a value at or below 0, above 255 or no number becomes "255".
+// The transparency as saved: a value at or below 0, above 255 (one too large to hold too) or no
+// number becomes "255".
 QString transparencyText(const QString &typed);
-// The leading number of a text, halves to even, held to [low, high].
+// The leading number of a text, halves to even, held to [low, high], as is one too large to hold.
 int heldValue(const QString &text, int low, int high);
 
 // Writes the keys of line n (1 to 4) in order to the edition settings file, IniPath pointed

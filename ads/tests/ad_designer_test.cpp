@@ -580,6 +580,27 @@ TEST_F(AdDesignerTest, LibraryReplicatesDeletesAndRefusesNewNames)
     EXPECT_FALSE(adsFileExists("fresh.ad"));
 }
 
+TEST_F(AdDesignerTest, AScrollPositionKeyHoldingANumberTooLargeToHoldIsNoneForANewAd)
+{
+    ScrollLayout layout;
+    layout.ScrollLevel = 400;
+    const QString good = ScrollPositionString::make(layout, 576).text;
+    platform::profile::writeString(store().IniPath, "General", "ScrollPos", good);
+    builder();
+    EXPECT_EQ(newAd("kept")->lblScrollLevel->text(), "400");
+    platform::windows::unload("frmMakeAds");
+    for (const char *number : { "1e400", "9d999" }) {
+        QString bad = good;
+        bad.replace(12, 5, QString::fromLatin1(number));
+        platform::profile::writeString(store().IniPath, "General", "ScrollPos", bad);
+        builder();
+        frmMakeAds *d = newAd(QStringLiteral("ad%1").arg(number[0]));
+        EXPECT_EQ(d->lblScrollLevel->text(), "320") << number;
+        EXPECT_EQ(d->lblScWidth->text(), "720") << number;
+        platform::windows::unload("frmMakeAds");
+    }
+}
+
 TEST_F(AdDesignerTest, NewAdEndToEndFromTheLibrary)
 {
     platform::profile::writeString(store().IniPath, "General", "ScrollPos", QString());

@@ -223,6 +223,10 @@ TEST_F(PainterTest, StandardSizesAndApplyResizeWithoutARedraw)
         { "800", "0" },
         { "800", "5000" },
         { "-3", "75" },
+        // Too large for any number: refused the same way.
+        { "1e400", "75" },
+        { "94d824", "75" },
+        { "800", "-1e400" },
     };
     for (const auto &[width, height] : refused) {
         messages.clear();
@@ -343,6 +347,10 @@ TEST_F(PainterTest, TheRawFileHoldsThePaintingAtItsOffsets)
         { "a size past 16 bits", [&] { w->FontSz[2]->setText("99999"); }, 4,
             slot("", "Arial", "0", 32767) },
         { "a size below", [&] { w->FontSz[2]->setText("-99999"); }, 4,
+            slot("", "Arial", "0", -32768) },
+        { "a size too large to hold", [&] { w->FontSz[2]->setText("1e400"); }, 4,
+            slot("", "Arial", "0", 32767) },
+        { "and below", [&] { w->FontSz[2]->setText("-94d824"); }, 4,
             slot("", "Arial", "0", -32768) },
         { "halves to even", [&] { w->FontSz[2]->setText("12.5"); }, 4, slot("", "Arial", "0", 12) },
         { "and up", [&] { w->FontSz[2]->setText("13.5"); }, 4, slot("", "Arial", "0", 14) },

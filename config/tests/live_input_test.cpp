@@ -308,6 +308,24 @@ TEST_F(LiveInputTest, SizesAreCheckedBeforeAnyKeyAndAnRtspLinkStopsAfterTheName)
     EXPECT_TRUE(platform::windows::isLoaded("frmTV"));
 }
 
+TEST_F(LiveInputTest, StartRefusesASizeItCannotHoldAsOkRefusesOneOutOfRange)
+{
+    frmTV *w = open(1);
+    for (QLineEdit *box : { w->txtWidth, w->txtHeight }) {
+        for (const char *bad : { "5000000000", "1e400", "-94d824" }) {
+            SCOPED_TRACE(bad);
+            w->txtWidth->setText(QStringLiteral("720"));
+            w->txtHeight->setText(QStringLiteral("576"));
+            box->setText(QString::fromLatin1(bad));
+            messages.clear();
+            w->cmdStart->click();
+            EXPECT_EQ(messages.texts(),
+                QStringList { "Width and Height must be whole numbers from 1 to 32767" });
+            EXPECT_TRUE(platform::windows::isLoaded("frmTV"));
+        }
+    }
+}
+
 TEST_F(LiveInputTest, TheResolverGetsTheLinkAsOneArgumentAndOnlyItsFinishedRunCounts)
 {
     const QString link

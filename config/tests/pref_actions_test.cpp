@@ -389,6 +389,11 @@ TEST_F(PrefTest, SmallHandlers)
 
     w->txtEmSize->setText(QStringLiteral("20"));
     EXPECT_EQ(w->txtPollQn->font().pointSizeF(), 20.0);
+    // Sizes past the box's range change nothing, nor do those too large to hold.
+    for (const char *size : { "1000", "1e400", "94d824" }) {
+        w->txtEmSize->setText(QString::fromLatin1(size));
+        EXPECT_EQ(w->txtPollQn->font().pointSizeF(), 20.0) << size;
+    }
 
     root.writeFile("C:\\Data\\scripts\\ads.sc", "x");
     w->File1->Refresh();

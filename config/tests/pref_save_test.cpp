@@ -122,6 +122,8 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
         { "txtVWidth", "3E9", QStringLiteral("Video/Live Width is out of range"), "txtVWidth" },
         // Too large for any number: refused, never an overflow out of the window.
         { "txtVTop", "1e999", QStringLiteral("Video/Live Top is out of range"), "txtVTop" },
+        { "txtNowTextSize", "94d824", QStringLiteral("Font Size is out of range"),
+            "txtNowTextSize" },
         { "txtEmSize", "-40000", QStringLiteral("Poll Size is out of range"), "txtEmSize" },
         { "TextDrive", "1",
             QStringLiteral("Base/Network Drive must be one letter from A to Z, or empty"),

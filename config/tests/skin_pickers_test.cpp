@@ -352,8 +352,9 @@ TEST_F(SkinPickerTest, BreakingNewsIsReadAndWrittenOnlyWhileItsWindowIsThere)
         int boxLeft;
         int boxTop;
     };
-    for (const Case &c : { Case { "12abc", " -7", 12, -7 },
-             Case { "99999", "-40000", 32767, -32768 }, Case { "x", "2.5", 0, 2 } }) {
+    for (const Case &c :
+        { Case { "12abc", " -7", 12, -7 }, Case { "99999", "-40000", 32767, -32768 },
+            Case { "x", "2.5", 0, 2 }, Case { "1e400", "-94d824", 32767, -32768 } }) {
         news->set("txtBNMarginLeft", QString::fromLatin1(c.left));
         news->set("txtBNMarginTop", QString::fromLatin1(c.top));
         w->Command6->click();
@@ -377,6 +378,16 @@ TEST_F(SkinPickerTest, BreakingNewsIsReadAndWrittenOnlyWhileItsWindowIsThere)
     EXPECT_EQ(news->get("txtTextOut"), "9");
     EXPECT_EQ(news->get("lblSwfName"), "C:\\Data\\skins\\bar\\bar001.png");
     EXPECT_EQ(journal, QStringList { "SetTextOverlay(8,Text,8,20,Arial,20,0,0,65535,-1,0,0)" });
+
+    // A size too large to hold is no size, as a size that is no number.
+    for (const char *size : { "5e9", "1e400", "x" }) {
+        news->set("txtEmSize(2)", QString::fromLatin1(size));
+        w->Command6->click();
+        journal.clear();
+        w->Command3->click();
+        EXPECT_EQ(journal, QStringList { "SetTextOverlay(8,Text,8,20,Arial,0,0,0,65535,-1,0,0)" })
+            << size;
+    }
 }
 
 TEST_F(SkinPickerTest, ChangeAsksTheBrowserWithTheModesCode)

@@ -337,6 +337,10 @@ TEST_F(ReadiniFailures, OverflowSkipsTheStoreButNotTheDefaultOrTheRest)
         {"NowTextSize=40000", [](auto &s) { return show(s.NowTextSize); }, "12"},
         {"DecklinkVol=300", [](auto &s) { return show(s.DecklinkVol); }, "100"},
         {"InfoLine1Trans=9999", [](auto &s) { return show(s.InfoLine1Trans); }, "255"},
+        // Too large for any number: the same.
+        {"VinfoGap=1e400", [](auto &s) { return show(s.VinfoGap); }, "0"},
+        {"NowTextSize=94d824", [](auto &s) { return show(s.NowTextSize); }, "12"},
+        {"SCROLLTOP=1e400", [](auto &s) { return show(s.SCROLLTOP); }, "450"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
@@ -439,6 +443,7 @@ TEST_F(ReadiniFiles, ResumePointFromPointTxt)
         {"empty", QByteArray(""), 0, {"Corrupt file will be deleted"}, false},
         {"blank lines only", QByteArray(" \r\n"), 0, {"Corrupt file will be deleted"}, false},
         {"out of range", QByteArray("40000"), 0, {"Inifile variable error"}, true},
+        {"too large to hold", QByteArray("94d824"), 0, {"Inifile variable error"}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

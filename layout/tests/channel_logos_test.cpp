@@ -583,3 +583,33 @@ TEST_F(ChannelLogosTest, OpenHandsTheSlotFolderToTheDesktopAndShotsNameTheFrame)
 }
 
 } // namespace
+
+TEST_F(ChannelLogosTest, AnOpacityTooLargeToHoldIsCorrectedLikeOneOutOfRange)
+{
+    const struct {
+        int slot;
+        const char *typed;
+        const char *key;
+        const char *saved;
+    } cases[] = {
+        { 1, "300", "LogoTrans2", "255" },
+        { 1, "1e400", "LogoTrans2", "255" },
+        { 1, "94d824", "LogoTrans2", "255" },
+        { 4, "40000", "WMARKTRANS", "100" },
+        { 4, "1e400", "WMARKTRANS", "100" },
+        { 4, "-94d824", "WMARKTRANS", "100" },
+    };
+    frmChannelLogos *w = open();
+    ASSERT_NE(w, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->txtTransLogo[size_t(c.slot)]->setText(QString::fromLatin1(c.typed));
+        w->cmdSave->click();
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(w->txtTransLogo[size_t(c.slot)]->text(), c.saved);
+        EXPECT_TRUE(fileLines(*this, kLogoFile).contains(QString("%1=%2").arg(c.key, c.saved)));
+        EXPECT_TRUE(fileLines(*this, kLogoFile).contains("LogoText4=")) << "the save went on";
+    }
+    EXPECT_EQ(store().LogoTrans2, 255);
+    EXPECT_EQ(store().WMARKTRANS, 100);
+}

@@ -75,6 +75,15 @@ TEST_F(NewsBarsTest, AStartLaysTheBarByItsStyleAndTheTextOverIt)
             { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255",
                 "Pexor1.SetBitmapOverlay 19 -350 400 0 255" },
             QSize(720, 30) },
+        { "a start point too large to hold starts at 0",
+            [&] { s.ENDPOINTRTF1 = QStringLiteral("-1e100"); },
+            { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255",
+                "Pexor1.SetBitmapOverlay 19 0 400 0 255" },
+            QSize(720, 30) },
+        { "as one past 32 bits does", [&] { s.ENDPOINTRTF1 = QStringLiteral("-3e9"); },
+            { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255",
+                "Pexor1.SetBitmapOverlay 19 0 400 0 255" },
+            QSize(720, 30) },
         { "switched off", [&] { s.InfoLine1show = 0; }, {}, {} },
     };
     graphics().RefreshInfoLines();

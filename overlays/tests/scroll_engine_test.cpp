@@ -290,6 +290,18 @@ TEST_F(ScrollEngineTest, TheSetUpSizesTheWholeMovieAdAndArmsTheScriptOnlyWithScr
     EXPECT_FALSE(ads().TmrWaitAminute->isActive());
 }
 
+TEST_F(ScrollEngineTest, TheFlcBackgroundTakesTheSettingsColourOrBlackForNoColourNumber)
+{
+    const std::pair<const char *, int32_t> colours[] = { { "255", 255 }, { "-7", -7 }, { "red", 0 },
+        { "5e9", 0 }, { "1e400", 0 }, { "94d824", 0 } };
+    for (const auto &[text, colour] : colours) {
+        store().FLCBGCOLOR = QString::fromLatin1(text);
+        g().SetUpScrollArea();
+        EXPECT_EQ(ads().picFLCBGCOLOR->BackColor(), colour) << text;
+        ads().TmrWaitAminute->stop();
+    }
+}
+
 TEST_F(ScrollEngineTest, TheUnloadStopsTheCopiesAndCountsTheScrollsAsHidden)
 {
     g().SetUpScrollArea();

@@ -136,8 +136,26 @@ TEST(LeadingNumber, StopsAtTheEndOfTheView)
 
 TEST(LeadingNumber, ANumberTooLargeIsAnOverflow)
 {
-    for (const char *text : {"1E400", "-1E309", "&H100000000", "&HFFFFFFFFFFFFFFFFFFFF", "&O40000000000"})
-        EXPECT_EQ(errorOf([&] { leadingNumber(QString::fromLatin1(text)); }), 6) << text;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *text;
+        double infinity; // what leadingNumberOrInfinity gives
+    } cases[] = {
+        {"1E400", inf}, {"-1E309", -inf}, {" - 9 4d824", -inf}, {"94d824x", inf},
+        {"&H100000000", inf}, {"&HFFFFFFFFFFFFFFFFFFFF", inf}, {"&O40000000000", inf},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(errorOf([&] { leadingNumber(text); }), 6) << c.text;
+        EXPECT_EQ(leadingNumberOrZero(text), 0) << c.text;
+        EXPECT_EQ(leadingNumberOrInfinity(text), c.infinity) << c.text;
+    }
+    EXPECT_EQ(errorOf([] { textToNumber(u"1E400 x"); }), 6);
+    // Numbers that hold read as the rule reads them.
+    EXPECT_EQ(leadingNumberOrInfinity(u"1E-400"), 0);
+    EXPECT_EQ(leadingNumberOrInfinity(u" -12.5x"), -12.5);
+    EXPECT_EQ(leadingNumberOrInfinity(u"&HFFFF"), -1);
+    EXPECT_EQ(leadingNumberOrInfinity(u"junk"), 0);
 }
 
 TEST(BankersRounding, HalvesGoToTheEvenNeighbour)

@@ -104,8 +104,10 @@ TEST_F(BlankTest, TotalsARowCannotHoldAreRefusedAndTheWindowStays)
     w->lblMovDurn->setText("12");
     frmBlank *blank = openBlank(w, false);
     ASSERT_TRUE(blank);
-    for (const auto &[hours, minutes] : { std::pair { "", "" }, std::pair { "0", "0" },
-             std::pair { "-1", "" }, std::pair { "10", "" }, std::pair { "", "0.01" } }) {
+    for (const auto &[hours, minutes] :
+        { std::pair { "", "" }, std::pair { "0", "0" }, std::pair { "-1", "" },
+            std::pair { "10", "" }, std::pair { "", "0.01" }, std::pair { "1e400", "" },
+            std::pair { "", "94d824" }, std::pair { "-1e400", "1e400" } }) {
         SCOPED_TRACE(std::string(hours) + "/" + minutes);
         messages.clear();
         blank->txtHrs->setText(hours);

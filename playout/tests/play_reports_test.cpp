@@ -117,6 +117,10 @@ TEST_F(PlayReportsTest, AnEmptyStationNumberBecomes9999ForTheRestOfTheRun)
     EXPECT_EQ(store().StationNumber, "9999");
     ASSERT_TRUE(waitFor([&] { return reports->finishedRequests == 1; }));
     EXPECT_TRUE(service.requests.at(0).startsWith("GET /filladlogs.asp?lockno=9999&adfile=A.AVI"));
+    // A number too large to hold is no station number either.
+    store().StationNumber = "94d824";
+    reports->tmrVexumo_Timer();
+    EXPECT_EQ(store().StationNumber, "9999");
 }
 
 TEST_F(PlayReportsTest, NoHostOrABadOneSendsNothing)

@@ -374,8 +374,10 @@ TEST_F(OutputSwitches, GoToAdTakesAPositiveNumberOnly)
     OnlineChanges &on = console->onlineChanges();
 
     // Go to Ad: n + 1 for a positive number only.
-    const std::pair<const char *, const char *> gotos[] = { { "4", "GotoAdRecordInScriptFile 5" },
-        { "0", nullptr }, { "-2", nullptr }, { "abc", nullptr }, { "2.5", "GotoAdRecordInScriptFile 4" } };
+    const std::pair<const char *, const char *> gotos[]
+        = { { "4", "GotoAdRecordInScriptFile 5" }, { "0", nullptr }, { "-2", nullptr },
+              { "abc", nullptr }, { "2.5", "GotoAdRecordInScriptFile 4" }, { "3e9", nullptr },
+              { "1e400", nullptr }, { "94d824", nullptr } };
     for (const auto &[text, call] : gotos) {
         journal().clear();
         on.txtgoto->setText(QString::fromLatin1(text));
@@ -590,6 +592,21 @@ TEST_F(ChromaTest, SaveShowApplyAndReset)
     EXPECT_EQ(journal(), QStringList { "SetChromaKey 3 -1 -1" });
     EXPECT_EQ(chroma->lbltolerance->text(), "0");
     EXPECT_EQ(platform::backColor(chroma->Picture23), 65280);
+}
+
+TEST_F(ChromaTest, AKeyColourThatIsNoColourNumberShowsBlack)
+{
+    SettingsStore &s = store();
+    for (const char *colour : { "red", "5e9", "1e400", "-94d824" }) {
+        SCOPED_TRACE(colour);
+        platform::setBackColor(chroma->Picture23, 255);
+        s.ChromaColor[1] = s.ChromaColor[3] = QString::fromLatin1(colour);
+        chroma->LoadChromaPanel();
+        EXPECT_EQ(platform::backColor(chroma->Picture23), 0);
+        platform::setBackColor(chroma->Picture23, 255);
+        chroma->Option1_Click(2);
+        EXPECT_EQ(platform::backColor(chroma->Picture23), 0);
+    }
 }
 
 TEST_F(ChromaTest, AspectRatioAndTheLoadedPanel)

@@ -441,7 +441,7 @@ TEST_F(ScheduleEditorTest, CopyDayScheduleOverTheFollowingDates)
     const QByteArray saved = root.readFile(dayFile());
     w->Command31->click();
     EXPECT_EQ(messages.all(), QStringList { "Copy Schedule|Copy Day Schedule for how many days?" });
-    for (const char *count : { "0", "-3", "101", "abc", "0.4" }) {
+    for (const char *count : { "0", "-3", "101", "abc", "0.4", "1e400", "94d824" }) {
         messages.clear();
         SessionConsole::of(*w).editor().GoaheadCD(QString::fromLatin1(count));
         EXPECT_TRUE(messages.all().isEmpty()) << count;

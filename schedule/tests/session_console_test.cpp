@@ -662,8 +662,9 @@ TEST_F(SessionConsoleTest, ExtendAddsWholeEntriesToTheLiveOrBlankMinutes)
         const char *entry;
         const char *after;
     };
-    for (const Case c : { Case { "10", "13" }, Case { "0", "3" }, Case { "-2", "3" },
-             Case { "abc", "3" }, Case { " 2.5", "5.5" } }) {
+    for (const Case c :
+        { Case { "10", "13" }, Case { "0", "3" }, Case { "-2", "3" }, Case { "abc", "3" },
+            Case { " 2.5", "5.5" }, Case { "1e400", "3" }, Case { "94d824", "3" } }) {
         SCOPED_TRACE(c.entry);
         left->setText(QStringLiteral("3"));
         // The input box answers by name.

@@ -54,6 +54,14 @@ TEST_F(SlotDialogsTest, PickerLiveFieldsAndTheEightHourRule)
     picker->Text2->setText("59");
     picker->Text2_LostFocus();
     EXPECT_EQ(picker->Text2->text(), "59");
+    // Numbers too large to hold are past the range too.
+    picker->text1->setText("1e400");
+    picker->text1_LostFocus();
+    EXPECT_EQ(picker->text1->text(), "0");
+    picker->Text2->setText("94d824");
+    picker->Text2_LostFocus();
+    EXPECT_EQ(picker->Text2->text(), "0");
+    picker->Text2->setText("59");
 
     picker->Check1->click();
     EXPECT_TRUE(picker->Command2->isEnabled());
@@ -61,11 +69,14 @@ TEST_F(SlotDialogsTest, PickerLiveFieldsAndTheEightHourRule)
     picker->Text2->setText("0");
     picker->Command2->click(); // nothing to place: the window stays
     EXPECT_TRUE(platform::windows::isLoaded("frmTBPLSelect"));
-    picker->text1->setText("9");
-    picker->Command2->click();
-    EXPECT_EQ(messages.texts(), QStringList { "Duration Cannot be more than 8 hours" });
-    EXPECT_TRUE(platform::windows::isLoaded("frmTBPLSelect"));
-    EXPECT_EQ(at(100, 1), "");
+    for (const char *hours : { "9", "1e400" }) {
+        messages.clear();
+        picker->text1->setText(QString::fromLatin1(hours));
+        picker->Command2->click();
+        EXPECT_EQ(messages.texts(), QStringList { "Duration Cannot be more than 8 hours" });
+        EXPECT_TRUE(platform::windows::isLoaded("frmTBPLSelect"));
+        EXPECT_EQ(at(100, 1), "");
+    }
 
     // 8:30 passes here and is refused by the cap, with the window gone.
     picker->text1->setText("8");
@@ -154,7 +165,7 @@ TEST_F(SlotDialogsTest, FillerSetterCodesAndRuns)
         int lastRow; // the last row written; 0 for none
     } const runs[] = {
         { "1", 1, 277 }, { "3", 1, 289 }, { "1.5", 10, 283 }, { "", 1, 0 }, { "0", 1, 0 },
-        { "0.25", -1, 268 },
+        { "0.25", -1, 268 }, { "1e400", 1, 289 }, { "94d824", 1, 289 }, { "-1e400", 1, 0 },
     };
     for (const Run &run : runs) {
         SCOPED_TRACE(run.hours);

@@ -95,6 +95,11 @@ TEST_F(VerticalAdWindowTest, AddTakesOnlyWholeValidRows)
         { "7", "5", "0", true, nullptr, "Duration cannot be of less than 1 second" },
         { "7", "5", "30", false, nullptr, nullptr },
         { "08h", "3 min", "30.6", true, "08:03", nullptr },
+        // Too large to hold: out of range as well.
+        { "1e400", "5", "30", true, nullptr, nullptr },
+        { "7", "-94d824", "30", true, nullptr, nullptr },
+        { "7", "5", "1e400", true, nullptr, "Duration cannot be of more than 600 seconds" },
+        { "7", "5", "-94d824", true, nullptr, "Duration cannot be of less than 1 second" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.duration);

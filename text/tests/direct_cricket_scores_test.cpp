@@ -158,6 +158,15 @@ TEST_F(CricketPanel, EdgeCasesOfTheScoreLines)
             "Enter Target Runs", &Panel::Text6 },
         { "show target, letters", toWin("abc", "10", "4.0", "20"), click(&Panel::Command6), "-", {},
             "Enter Target Runs", &Panel::Text6 },
+        { "to win, a target too large to hold is none", toWin("1e400", "10", "4.0", "20"),
+            click(&Panel::Command7), "-", {}, "Enter Target Runs", &Panel::Text6 },
+        { "run rate kept at overs too large to hold",
+            [](Panel &p) {
+                p.Text3->setText("10");
+                p.Text5->setText("2");
+            },
+            [](Panel &p) { p.Text5->setText("94d824"); }, "-", score(" 10-0", "", "5", "94d824"),
+            "", nullptr },
         { "show target", toWin("421", "10", "4.0", "20"), click(&Panel::Command6), "-",
             { "txtTGT=TARGET 421" }, "", nullptr },
         { "batsmen in capitals, two blanks apart",
@@ -244,6 +253,10 @@ TEST_F(CricketPanel, UpDownsStepTheirBoxesAndTheOversByBalls)
             { { &Panel::Text5, "1.0" } } },
         { "a ball within the over", &Panel::UpDown3, 1, { { &Panel::Text5, "42.4" } },
             { { &Panel::Text5, "42.5" } } },
+        { "runs too large to hold count as none", &Panel::UpDown1, 1,
+            { { &Panel::Text3, "1e400" } }, { { &Panel::Text3, "1" } } },
+        { "overs too large to hold count as none", &Panel::UpDown3, 1,
+            { { &Panel::Text5, "94d824.3" } }, { { &Panel::Text5, "0.4" } } },
         { "down works on the stored overs, 0.0 stays", &Panel::UpDown3, 0,
             { { &Panel::Text5, "3.2" } }, { { &Panel::Text5, "3.2" } } },
     };

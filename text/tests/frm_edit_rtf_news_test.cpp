@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
 QString key(const char *name)
@@ -436,4 +438,69 @@ TEST_F(EditorTest, ThePollTextNamesTheStationsSmsNumber)
         "Todays SMS poll question is - Open the new bridge? - Express your opinion by sending a "
         "SMS - To vote Yes SMS 'QUENVAR K42 Y' and Send to 55501  To vote No SMS 'QUENVAR K42 N' "
         "and Send to 55501... See the results on the screen");
+}
+
+TEST_F(EditorTest, NumbersTooLargeToHoldAreHeldLikeNumbersPastTheirRange)
+{
+    // Colours of the settings file: what 99999999999 gives, as a colour of any size does.
+    SettingsStore &s = store();
+    const auto opened = [&](const char *colour) {
+        s.MsgbgCol1 = s.RTFNEWSCOLOR1 = QString::fromLatin1(colour);
+        s.MsgbgColto1 = u'-' + s.MsgbgCol1;
+        frmEditRTFNews *e = editor();
+        e->EditLine(1);
+        return std::tuple { e->Picture0001->BackColor(), e->Picture0002->BackColor(),
+            e->picRTFPreview->BackColor() };
+    };
+    const auto pastTheRange = opened("99999999999");
+    EXPECT_EQ(std::get<0>(pastTheRange), 16777215);
+    for (const char *colour : { "1e400", "94d824" })
+        EXPECT_EQ(opened(colour), pastTheRange) << colour;
+
+    frmEditRTFNews *e = editor();
+    e->Option3->setChecked(true); // no gradient redrawn at each height
+    for (const char *height : { "99999", "1e400", "94d824" }) {
+        e->txtHeight->setText("40");
+        e->txtHeight->setText(QString::fromLatin1(height));
+        EXPECT_EQ(e->Picture1->height(), 32767) << height;
+    }
+    e->txtHeight->setText("40");
+
+    makeNew(e, "promo");
+    e->RichTextBox1->setText("x");
+    setEndPoint(e);
+    const struct {
+        const char *top, *speed, *trans;
+    } cases[] = {
+        { "99999", "-70000", "300" }, // past the range: the text kept, the value held
+        { "1e400", "-1e400", "1e400" },
+        { "94d824", "-94d824", "94d824" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.top);
+        messages.clear();
+        e->txtTop->setText(QString::fromLatin1(c.top));
+        e->txtSpeed->setText(QString::fromLatin1(c.speed));
+        e->txtTransInfo->setText(QString::fromLatin1(c.trans));
+        e->Command1->click();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
+        EXPECT_EQ(e->lblStatus->text(), "Done Saving...");
+        EXPECT_EQ(key("InfoLine1Top"), c.top);
+        EXPECT_EQ(key("InfoLine1Height"), "40");
+        EXPECT_EQ(key("InfoLine1Speed"), c.speed);
+        EXPECT_EQ(key("InfoLine1Trans"), "255");
+        EXPECT_EQ(e->txtTransInfo->text(), "255");
+        EXPECT_EQ(key("MsgBGColto1"), "-94d824") << "the save reached its last keys";
+        EXPECT_EQ(s.InfoLine1Top, 32767);
+        EXPECT_EQ(s.InfoLine1Speed, -32768);
+        EXPECT_EQ(s.InfoLine1Trans, 255);
+    }
+
+    // An end point file's number too large to hold is no end point set.
+    root.writeFile(file("Info1\\PROMO.txt"), "1e400\r\n");
+    pick(e, "PROMO.RTF");
+    EXPECT_EQ(e->lblEndPoint->text(), "1e400");
+    messages.clear();
+    e->Command1->click();
+    EXPECT_EQ(messages.texts(), QStringList { "Please set the End Point" });
 }

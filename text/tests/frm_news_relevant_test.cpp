@@ -102,6 +102,40 @@ TEST_F(NewsWindowTest, SaveWritesTheNineteenKeysInOrderWithTheirSpelling)
     EXPECT_EQ(s.DNDTextInBNews, 1);
 }
 
+TEST_F(NewsWindowTest, NumbersTooLargeToHoldAreHeldLikeNumbersPastTheirRange)
+{
+    SettingsStore &s = store();
+    const struct {
+        const char *typed;
+        int16_t held;
+    } cases[]
+        = { { "40000", 32767 }, { "1e400", 32767 }, { "94d824", 32767 }, { "-1e400", -32768 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmNewsRelevant *w = window();
+        const QString typed = QString::fromLatin1(c.typed);
+        for (QLineEdit *box :
+            { w->txtEmSize[2], w->txtEmSize[3], w->txtSwfW, w->txtSwfH, w->txtBNMarginTop,
+                w->txtBNMarginLeft, w->txtTextIn, w->txtTextOut, w->txtTransWB })
+            box->setText(typed);
+        w->cmdSave->click();
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_TRUE(ini().contains("\r\nBNSWFWidth=" + typed + "\r\n"));
+        EXPECT_TRUE(ini().contains("\r\nWeatherAlpha=" + typed + "\r\n"));
+        for (int16_t value : { s.BNSize, s.capfontSize, s.BNswfWidth, s.BNswfHeight,
+                 s.BNTextMarginTop, s.BNTextMarginLeft, s.BNTextIn, s.BNTextOut, s.WeatherAlpha })
+            EXPECT_EQ(value, c.held);
+    }
+    // An in time too large to hold is after any out time.
+    QFile::remove(root.native(file("quillor.ini")));
+    frmNewsRelevant *w = window();
+    w->txtTextIn->setText(QStringLiteral("94d824"));
+    w->txtTextOut->setText(QStringLiteral("30000"));
+    w->cmdSave->click();
+    EXPECT_EQ(messages.texts(), QStringList { "Text Out Time cannot be less than In Time" });
+    EXPECT_FALSE(QFile::exists(root.native(file("quillor.ini"))));
+}
+
 TEST_F(NewsWindowTest, AKeyOfTheOtherSpellingIsReplacedOnItsOwnLine)
 {
     root.writeFile(file("quillor.ini"),
@@ -401,6 +435,9 @@ TEST_F(NewsWindowTest, BreakingNewsOpensTheEditorOnItsTextFromTheFirstLine)
     w->cmdEditBreakingNews->click();
     EXPECT_EQ(n->Text1->toPlainText(), "A\n\nB");
     EXPECT_EQ(n->Text1->font().pointSizeF(), 20) << "a size that is not a number changes nothing";
+    w->txtEmSize[2]->setText(QStringLiteral("1e400"));
+    w->cmdEditBreakingNews->click();
+    EXPECT_EQ(n->Text1->font().pointSizeF(), 20) << "nor one too large to hold";
     n->Command1->click();
     EXPECT_EQ(root.readFile(file("breakingnews.txt")), "A\r\n\r\nB\r\n");
 }
