@@ -1,5 +1,6 @@
 #include "overlays/scroll_ads.h"
 
+#include "core/debug_trace.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/flash_player.h"
@@ -47,7 +48,12 @@ void ScrollAds::SetUpScrollArea()
     m_playout.state.WindowClosing = 0;
     s.ScrollAdsHalted = 0;
     SwfGraphicPlaying = 0;
-    picFLCBGCOLOR->setBackColor(platform::toI32(platform::leadingNumber(s.FLCBGCOLOR)));
+    // A colour number too large to hold leaves the box's colour; the steps after it still run.
+    try {
+        picFLCBGCOLOR->setBackColor(platform::toI32(platform::leadingNumber(s.FLCBGCOLOR)));
+    } catch (const platform::RuntimeError &) {
+        appendDebugTrace(QStringLiteral("FLCBGCOLOR %1 is no colour").arg(s.FLCBGCOLOR));
+    }
     PlaceGraphicBoxes();
     TmrWaitAminute->start();
     ScrollBoxesReady = 1;

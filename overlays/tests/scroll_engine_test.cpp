@@ -247,6 +247,16 @@ TEST_F(ScrollEngineTest, TheSetUpSizesTheWholeMovieAdAndArmsTheScriptOnlyWithScr
     EXPECT_FALSE(ads().TmrWaitAminute->isActive());
 }
 
+// A damaged FLC colour in the settings costs the FLC box its colour, not the rest of the set-up.
+TEST_F(ScrollEngineTest, AnFlcColourTooLargeForItsNumberLeavesTheSetUpWhole)
+{
+    store().FLCBGCOLOR = QStringLiteral("1e400");
+    g().SetUpScrollArea();
+    EXPECT_EQ(ads().ScrollBoxesReady, 1);
+    EXPECT_TRUE(ads().TmrWaitAminute->isActive());
+    EXPECT_TRUE(traces().contains("FLCBGCOLOR 1e400")) << traces().toStdString();
+}
+
 TEST_F(ScrollEngineTest, TheUnloadStopsTheCopiesAndCountsTheScrollsAsHidden)
 {
     g().SetUpScrollArea();
