@@ -2,6 +2,7 @@
 // first start, and a list made and played through the windows' own buttons.
 #include "core/edition.h"
 #include "app/frmMain.h"
+#include "app/tests/station_setup.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/paths.h"
@@ -33,24 +34,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-struct ScriptRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ScriptRun setupStation(const QString &root, const QString &product)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start("bash", { KELVANE_SETUP_STATION, "--root", root, "--product", product });
-    ScriptRun run;
-    if (!script.waitForFinished(30000))
-        return run;
-    run.exitCode = script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
-    run.output = QString::fromUtf8(script.readAll());
-    return run;
-}
 
 bool isFolder(const QString &stored)
 {

@@ -298,6 +298,9 @@ TEST_F(ScrollEngineTest, TheFlcBackgroundTakesTheSettingsColourOrBlackForNoColou
         store().FLCBGCOLOR = QString::fromLatin1(text);
         g().SetUpScrollArea();
         EXPECT_EQ(ads().picFLCBGCOLOR->BackColor(), colour) << text;
+        // The steps after the colour still run.
+        EXPECT_EQ(ads().ScrollBoxesReady, 1) << text;
+        EXPECT_TRUE(ads().TmrWaitAminute->isActive()) << text;
         ads().TmrWaitAminute->stop();
     }
 }
