@@ -5,6 +5,7 @@
 #include "ads/group_cells.h"
 #include "core/dialogs.h"
 #include "core/store.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 
 #include <QCheckBox>
@@ -134,11 +135,15 @@ void AdGraphicRows::MSFlexGrid1_KeyDown(int KeyCode)
             box->setChecked(false);
         return;
     }
-    // The Position names the box: a Sequence no longer does after a remove and a re-add.
-    const int box = whole(group_cells::text(w.MSFlexGrid1, row, 1));
+    // The Position names the box: a Sequence no longer does after a remove and a re-add. A
+    // Position that is no whole number names none, rather than reading as box 0.
+    bool named = false;
+    const int box = platform::trimBlanks(group_cells::text(w.MSFlexGrid1, row, 1))
+                        .toString()
+                        .toInt(&named);
     w.MSFlexGrid1->removeRow(row);
-    if (box >= 0 && box <= 2)
-        w.Check1[box]->setChecked(false);
+    if (named && box >= 0 && box <= 2)
+        w.Check1[size_t(box)]->setChecked(false);
 }
 
 void AdGraphicRows::AniGIF1_Click(int index)

@@ -497,8 +497,8 @@ bool frmSelectAdPath::LoadTemplateGrid(const QString &templateName)
     setFixed(MSFlexGrid1, 0, 0, QStringLiteral("No."));
     setFixed(MSFlexGrid1, 0, 1, QStringLiteral("Text"));
     cmdLang->setCurrentText(content->language);
-    // Line 100 too: choosing a movie saves at once, and the grid's old line would replace it.
-    for (int n = 1; n <= SwfTemplate::kLines; ++n) {
+    // Lines 1 to 99, as the on-air loader reads them; line 100 keeps what the grid showed.
+    for (int n = 1; n < SwfTemplate::kLines; ++n) {
         setFixed(MSFlexGrid1, n, 0, QString::number(n));
         group_cells::setText(MSFlexGrid1, n, 1, content->lines.value(n - 1));
     }

@@ -475,20 +475,21 @@ void frmTV::Command23_Click()
     *v.name = txtFrName->text();
     if (QPushButton *button = inputButton(n))
         button->setText(txtFrName->text());
-    const bool resolves = s.VistrelEdition != 1 && s.LumivoPlusEdition != 1 && s.KeldraEdition != 1
-        && s.QuillorProEdition != 1 && s.QuillorEdition != 1;
-    if (n == 1 && resolves && txtIPAddress->text().left(3).toUpper() == QLatin1String("RTS")) {
+    const bool rtspEdition = s.VistrelEdition == 1 || s.LumivoPlusEdition == 1
+        || s.KeldraEdition == 1 || s.QuillorProEdition == 1 || s.QuillorEdition == 1;
+    if (n == 1 && !rtspEdition && txtIPAddress->text().left(3).toUpper() == QLatin1String("RTS")) {
         ShowMsg(QStringLiteral("Invalid URL.."));
         return;
     }
+    // Only a video-site link that the input streams has a resolved address; an address alone
+    // never moves the input off its card.
+    const bool resolves = !txtIPAddress->text().isEmpty() && OptionLinkType[0]->isChecked()
+        && chkUseIP->isChecked();
     if (n == 1) {
         write(QStringLiteral("IPAddress1"), txtIPAddress->text());
         *v.address = txtIPAddress->text();
-        if (resolves && !txtIPAddress->text().isEmpty()) {
-            OptionLinkType[0]->setChecked(true);
-            chkUseIP->setChecked(true);
+        if (resolves)
             *v.resolved = resolvedLink();
-        }
         write(QStringLiteral("YTAddress1"), *v.resolved);
         write(QStringLiteral("UseIPLive"), flag(chkUseIP->isChecked()));
         *v.useIP = chkUseIP->isChecked() ? 1 : 0;
@@ -497,7 +498,7 @@ void frmTV::Command23_Click()
         *v.address = txtIPAddress->text();
         write(QStringLiteral("UseIPLive") + suffix, flag(chkUseIP->isChecked()));
         *v.useIP = chkUseIP->isChecked() ? 1 : 0;
-        if (resolves && !txtIPAddress->text().isEmpty())
+        if (resolves)
             *v.resolved = resolvedLink();
     }
     const QString cardName

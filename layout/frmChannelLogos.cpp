@@ -2,7 +2,6 @@
 
 #include "core/browse.h"
 #include "core/dialogs.h"
-#include "core/file_listing.h"
 #include "core/helpers.h"
 #include "core/store.h"
 #include "layout/logo_settings_file.h"
@@ -42,7 +41,8 @@ KELVANE_REGISTER_BROWSE_CODES(
 
 namespace {
 
-// What the on-air rotation of a time-based slot shows; the folder list also shows JPGs.
+// What the on-air rotation of a time-based slot shows, in the output's own pattern: the folder
+// list shows no file that would never go on air, and an empty list refuses the tick.
 const QString kRotationPattern = QStringLiteral("*.bmp;*.swf;*.gif");
 const QSize kPreviewArea(240, 180);
 const QSize kSwfPreviewArea(240, 150);
@@ -370,7 +370,7 @@ void frmChannelLogos::Form_Load()
     }
     for (int i = 0; i < 4; ++i) {
         FileMulti[size_t(i)]->Path = slotFolder(i);
-        FileMulti[size_t(i)]->Pattern = QStringLiteral("*.jpg;*.bmp;*.swf;*.gif");
+        FileMulti[size_t(i)]->Pattern = kRotationPattern;
         FileMulti[size_t(i)]->Refresh();
         fileTimeLogos[size_t(i)]->Path = slotFolder(i);
         fileTimeLogos[size_t(i)]->Pattern = QStringLiteral("*.swf");
@@ -477,9 +477,9 @@ void frmChannelLogos::PreviewLogo(const QString &fileName, int Index)
         DisplayAniGif[size_t(i)]->show();
         movie->start();
     } else {
+        // The control keeps the size the boxes gave it, so a typed size outlives a reopening.
         platform::ShockwaveFlash *movie = DisplaySWF[size_t(i)];
         movie->setMovie(path);
-        movie->resize(movie->header().width, movie->header().height);
         showSize(movie->size());
         txtHeight[size_t(i)]->setEnabled(true);
         txtWidth[size_t(i)]->setEnabled(true);
@@ -522,10 +522,7 @@ void frmChannelLogos::chkTimebased_Click(int Index)
         frameSWFSize[i]->hide();
         return;
     }
-    bool any = false;
-    for (int row = 0; row < FileMulti[i]->count() && !any; ++row)
-        any = matchesPattern(FileMulti[i]->fileName(row), kRotationPattern);
-    if (!any) {
+    if (FileMulti[i]->count() == 0) {
         ShowMsg(QStringLiteral("No Logo Files in the folder ") + slotFolder(Index)
             + QStringLiteral("\r\nPlease copy some logo files and try again..."));
         clearQuietly(chkTimebased[i]);

@@ -237,6 +237,30 @@ TEST_F(AdDesignerTest, GraphicsAreAddedEditedAndRemoved)
     EXPECT_FALSE(d->Check1[0]->isChecked());
 }
 
+TEST_F(AdDesignerTest, RemovingARowWhosePositionNamesNoBoxFreesNone)
+{
+    frmMakeAds *d = designer();
+    for (const char *position : { "", "  ", "x", "3", "-1", "1.5" }) {
+        d->MSFlexGrid1->setRowCount(1);
+        addRow(d, " 0", "a.jpg");
+        addRow(d, " 1", "b.jpg");
+        addRow(d, QString::fromLatin1(position), "c.jpg");
+        for (QCheckBox *box : d->Check1)
+            box->setChecked(true);
+        group_cells::setCurrent(d->MSFlexGrid1, 3, 1);
+        QTest::keyClick(d->MSFlexGrid1, Qt::Key_Delete);
+        EXPECT_EQ(d->MSFlexGrid1->rowCount(), 3) << '"' << position << '"';
+        for (int box = 0; box < 3; ++box)
+            EXPECT_TRUE(d->Check1[size_t(box)]->isChecked()) << '"' << position << "\" box " << box;
+    }
+    // A Position with blanks around it still names its box.
+    group_cells::setText(d->MSFlexGrid1, 2, 1, QStringLiteral(" 2 "));
+    group_cells::setCurrent(d->MSFlexGrid1, 2, 1);
+    QTest::keyClick(d->MSFlexGrid1, Qt::Key_Delete);
+    EXPECT_FALSE(d->Check1[2]->isChecked());
+    EXPECT_TRUE(d->Check1[0]->isChecked() && d->Check1[1]->isChecked());
+}
+
 TEST_F(AdDesignerTest, PreviewShowsEachKindOfGraphic)
 {
     file("a.jpg", picture("JPG", Qt::red), "images");

@@ -166,7 +166,7 @@ TEST_F(PickerTest, TemplatePanelSavesTheGoldenTemplateAndFeedsTheMovie)
     EXPECT_EQ(d->ShockwaveFlash1->variables().size(), 99);
 }
 
-TEST_F(PickerTest, EachMovieKeepsItsOwnLineHundredAndANewOneTakesTheGrid)
+TEST_F(PickerTest, ATemplateFillsLinesOneTo99AndANewOneTakesTheGrid)
 {
     file("second.swf", swfMovie(10), "images");
     file("third.swf", swfMovie(10), "images");
@@ -174,25 +174,34 @@ TEST_F(PickerTest, EachMovieKeepsItsOwnLineHundredAndANewOneTakesTheGrid)
     ASSERT_NE(p, nullptr);
     p->MSFlexGrid1->setCurrentCell(100, 1);
     p->MSFlexGrid1_Click();
-    p->Text2->setText("first 100");
+    p->Text2->setText("grid 100");
     p->Command1_Click();
     p->MSFlexGrid1->setCurrentCell(2, 1);
     p->MSFlexGrid1_Click();
     p->Text2->setText("first 2");
     p->Command1_Click();
 
+    // All 101 records: the language and lines 1 to 100.
     SwfTemplate second { QStringLiteral("Tamil"), {} };
     for (int n = 1; n <= 100; ++n)
-        second.lines << (n == 100 ? QStringLiteral("second 100") : QString());
+        second.lines << (n == 2 ? QString() : QStringLiteral("second %1").arg(n));
     ASSERT_TRUE(writeSwfTemplate("second.tpl", second));
+    ASSERT_EQ(templateFile("second.tpl").size(), 101 * 8792);
     choose(p->File1, "second.swf");
     p->File1_Click();
     EXPECT_EQ(p->cmdLang->currentText(), "Tamil");
     EXPECT_EQ(p->chosenRow(), 0); // the chosen cell is forgotten
+    EXPECT_EQ(group_cells::text(p->MSFlexGrid1, 1, 1), "second 1");
+    EXPECT_EQ(group_cells::text(p->MSFlexGrid1, 2, 1), "");
+    EXPECT_EQ(group_cells::text(p->MSFlexGrid1, 99, 1), "second 99");
+    EXPECT_EQ(group_cells::text(p->MSFlexGrid1, 100, 0), "100");
+    EXPECT_EQ(group_cells::text(p->MSFlexGrid1, 100, 1), "grid 100") << "record 101 is never read";
+    EXPECT_EQ(variable(p->ShockwaveFlash1, "txtline100"), "grid 100");
+    // Choosing the movie saved the grid at once, line 100 as shown.
     const auto back = readSwfTemplate("second.tpl");
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->lines[99], "second 100");
-    EXPECT_EQ(back->lines[1], "");
+    EXPECT_EQ(back->lines[98], "second 99");
+    EXPECT_EQ(back->lines[99], "grid 100");
 
     // A movie without a template takes the lines shown, under the language shown.
     choose(p->File1, "third.swf");
@@ -200,7 +209,8 @@ TEST_F(PickerTest, EachMovieKeepsItsOwnLineHundredAndANewOneTakesTheGrid)
     const auto third = readSwfTemplate("third.tpl");
     ASSERT_TRUE(third.has_value());
     EXPECT_EQ(third->language, "Tamil");
-    EXPECT_EQ(third->lines[99], "second 100");
+    EXPECT_EQ(third->lines[0], "second 1");
+    EXPECT_EQ(third->lines[99], "grid 100");
 }
 
 // A template that is there but cannot be read is reported and left as it is: choosing its

@@ -333,6 +333,7 @@ TEST_F(LiveInputTest, TheResolverGetsTheLinkAsOneArgumentAndOnlyItsFinishedRunCo
     installResolver("echo 'https://cdn.example/live/index.m3u8'\n");
     frmTV *w = open(1);
     w->txtIPAddress->setText(QStringLiteral("  ") + link + QStringLiteral(" "));
+    w->chkUseIP->click();
     w->cmdGetYTLink->click();
     ASSERT_TRUE(testing_support::waitFor([&] { return w->resolverDone(); }, 10000));
     EXPECT_EQ(
@@ -362,9 +363,11 @@ TEST_F(LiveInputTest, TheResolverGetsTheLinkAsOneArgumentAndOnlyItsFinishedRunCo
     };
     for (const Case &c : cases) {
         store().YTAddress1 = QStringLiteral("old");
+        store().UseIPLive = 0;
         root.writeFile(QStringLiteral("C:\\Kelvane\\yl.txt"), "https://cdn.example/stale.m3u8\n");
         frmTV *tv = open(1);
         tv->txtIPAddress->setText(link);
+        tv->chkUseIP->click();
         if (!c.body.isEmpty()) {
             installResolver(c.body);
             tv->cmdGetYTLink->click();
@@ -381,6 +384,88 @@ TEST_F(LiveInputTest, TheResolverGetsTheLinkAsOneArgumentAndOnlyItsFinishedRunCo
         EXPECT_TRUE(root.readFile(QString::fromLatin1(kIni)).contains("\r\nYTAddress1=\r\n"))
             << c.what;
         EXPECT_EQ(store().YTAddress1, "") << c.what;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The editions that refuse an RTSP address on input 1 and those that take it, each once.
+const char *const kEditions[] = { "Lumivo5", "Lumivo5P", "Vistrel3", "Keldra3", "Quillor3",
+    "QuillorPro", "Pyrrell3" };
+
+TEST_F(LiveInputTest, OkReadsTheLinkTypeAndTheStreamBoxAndLeavesThemAsSet)
+{
+    struct Case {
+        const char *what;
+        const char *address;
+        bool rtspType;
+        bool streams;
+    };
+    const Case cases[] = {
+        { "a video link, streams off", "https://video.example/watch?v=1", false, false },
+        { "a stream address as an RTSP link", "http://camera.example/live", true, true },
+    };
+    for (const char *edition : kEditions) {
+        applyEditionFlags(selectEdition(QString::fromLatin1(edition)), store());
+        for (const Case &c : cases) {
+            const std::string what = std::string(edition) + ", " + c.what;
+            store().YTAddress1 = QStringLiteral("kept");
+            store().UseIPLive = 0;
+            frmTV *w = open(1);
+            w->txtIPAddress->setText(QString::fromLatin1(c.address));
+            if (c.rtspType)
+                w->OptionLinkType[1]->click();
+            if (c.streams)
+                w->chkUseIP->click();
+            messages.clear();
+            w->Command23->click();
+            EXPECT_EQ(messages.texts(), QStringList()) << what;
+            EXPECT_FALSE(platform::windows::isLoaded("frmTV")) << what;
+            EXPECT_EQ(w->OptionLinkType[1]->isChecked(), c.rtspType) << what;
+            EXPECT_EQ(w->chkUseIP->isChecked(), c.streams) << what;
+            EXPECT_EQ(key("UseIPLive"), c.streams ? "1" : "0") << what;
+            EXPECT_EQ(store().UseIPLive, c.streams ? 1 : 0) << what;
+            EXPECT_EQ(key("IPAddress1"), c.address) << what;
+            // Nothing was resolved: the stored link is written as it was.
+            EXPECT_EQ(key("YTAddress1"), "kept") << what;
+            EXPECT_EQ(store().YTAddress1, "kept") << what;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // Inputs 2 to 4 reach the link controls only through their stored values.
+        SettingsStore &s = store();
+        s.IPAddress2 = QStringLiteral("https://video.example/watch?v=2");
+        s.UseIPLive2 = 0;
+        s.YTAddress2 = QStringLiteral("kept");
+        open(2);
+        messages.clear();
+        qobject_cast<frmTV *>(platform::windows::find("frmTV"))->Command23->click();
+        EXPECT_EQ(messages.texts(), QStringList()) << edition;
+        EXPECT_EQ(key("UseIPLive2"), "0") << edition;
+        EXPECT_EQ(s.YTAddress2, "kept") << edition;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(LiveInputTest, UpdateResolvesTheLinkInEveryEdition)
+{
+    const QString link = QStringLiteral("https://video.example/watch?v=7");
+    const QString stream = QStringLiteral("https://cdn.example/live/7.m3u8");
+    installResolver("echo '" + stream.toUtf8() + "'\n");
+    for (const char *edition : kEditions) {
+        applyEditionFlags(selectEdition(QString::fromLatin1(edition)), store());
+        store().YTAddress1 = QString();
+        store().UseIPLive = 0;
+        frmTV *w = open(1);
+        w->txtIPAddress->setText(link);
+        w->chkUseIP->click();
+        w->cmdGetYTLink->click();
+        ASSERT_TRUE(testing_support::waitFor([&] { return w->resolverDone(); }, 10000))
+            << edition;
+        messages.clear();
+        w->Command23->click();
+        EXPECT_EQ(messages.texts(), QStringList()) << edition;
+        EXPECT_EQ(key("YTAddress1"), stream) << edition;
+        EXPECT_EQ(store().YTAddress1, stream) << edition;
+        EXPECT_EQ(key("UseIPLive"), "1") << edition;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

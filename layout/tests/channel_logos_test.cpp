@@ -208,17 +208,32 @@ const EdgeCase kEdgeCases[] = {
             EXPECT_FALSE(w.FrameBox[2]->isHidden());
             EXPECT_TRUE(w.frameSWFSize[2]->isHidden());
         } },
-    { "JpgOnlyTimeBasedFolderIsListedButRefused",
+    { "JpgOnlyTimeBasedFolderListsNothingAndIsRefused",
         [](ChannelLogosTest &t) {
             with(t).picture("C:\\Keldra3\\logos3\\still.jpg", { 8, 8 }, "JPG");
         },
         [](ChannelLogosTest &, frmChannelLogos &w) {
-            EXPECT_EQ(w.FileMulti[2]->count(), 1);
+            EXPECT_EQ(w.FileMulti[2]->count(), 0) << "the rotation never shows a JPG";
             w.chkTimebased[2]->click();
         },
         { kNoLogos3 },
         [](ChannelLogosTest &, frmChannelLogos &w) {
             EXPECT_FALSE(w.chkTimebased[2]->isChecked());
+        } },
+    { "TimeBasedFolderListsWhatTheRotationShows",
+        [](ChannelLogosTest &t) {
+            with(t).picture("C:\\Keldra3\\logos2\\a.bmp", { 8, 8 }, "BMP");
+            with(t).movie("C:\\Keldra3\\logos2\\b.swf", { 64, 48 });
+            with(t).gif("C:\\Keldra3\\logos2\\c.gif");
+            with(t).picture("C:\\Keldra3\\logos2\\d.jpg", { 8, 8 }, "JPG");
+        },
+        [](ChannelLogosTest &, frmChannelLogos &w) { w.chkTimebased[1]->click(); }, {},
+        [](ChannelLogosTest &, frmChannelLogos &w) {
+            QStringList listed;
+            for (int row = 0; row < w.FileMulti[1]->count(); ++row)
+                listed << w.FileMulti[1]->fileName(row);
+            EXPECT_EQ(listed, QStringList({ "a.bmp", "b.swf", "c.gif" }));
+            EXPECT_TRUE(w.chkTimebased[1]->isChecked());
         } },
     { "TimeBasedFolderWithAGifSwapsTheFrames",
         [](ChannelLogosTest &t) { with(t).gif("C:\\Keldra3\\logos3\\spin.gif"); },
@@ -332,6 +347,8 @@ const EdgeCase kEdgeCases[] = {
         [](ChannelLogosTest &t) {
             with(t).movie("C:\\Keldra3\\tpl.swf", { 120, 40 });
             store().LogoName1 = "tpl.swf";
+            store().LogoHT1 = 40;
+            store().LogoWD1 = 120;
             store().LogoText1 = "Hello";
         },
         [](ChannelLogosTest &, frmChannelLogos &w) {
@@ -346,6 +363,31 @@ const EdgeCase kEdgeCases[] = {
             EXPECT_TRUE(w.txtHeight[0]->isEnabled());
             EXPECT_EQ(store().LogoText1, "News at nine");
             EXPECT_EQ(w.DisplaySWF[0]->size(), QSize(300, 40));
+        } },
+    { "FlashLogoShowsAndSavesItsControlSizeNotItsStage",
+        [](ChannelLogosTest &t) {
+            with(t).movie("C:\\Keldra3\\tpl.swf", { 120, 40 });
+            with(t).movie("C:\\Keldra3\\other.swf", { 64, 48 });
+            store().LogoName2 = "tpl.swf";
+            store().LogoHT2 = 90;
+            store().LogoWD2 = 160;
+        },
+        [](ChannelLogosTest &, frmChannelLogos &w) {
+            EXPECT_EQ(w.txtHeight[1]->text(), "90");
+            EXPECT_EQ(w.txtWidth[1]->text(), "160");
+            ChannelLogosTest::clickFile(w.FileListLogos[1], "other.swf");
+            w.txtWidth[1]->setText("300");
+            w.cmdSave->click();
+        },
+        {},
+        [](ChannelLogosTest &t, frmChannelLogos &w) {
+            EXPECT_EQ(w.lblLogoFileName[1]->text(), "other.swf");
+            EXPECT_EQ(w.txtHeight[1]->text(), "90");
+            EXPECT_EQ(w.DisplaySWF[1]->size(), QSize(300, 90));
+            const QStringList saved = fileLines(t, kLogoFile);
+            EXPECT_TRUE(saved.contains("LogoHT2=90")) << saved.join(' ').toStdString();
+            EXPECT_TRUE(saved.contains("LogoWD2=300")) << saved.join(' ').toStdString();
+            EXPECT_EQ(store().LogoHT2, 90);
         } },
     { "WatermarkBoxOnAirShowsAndFades",
         [](ChannelLogosTest &t) {
