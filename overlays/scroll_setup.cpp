@@ -1,6 +1,5 @@
 #include "overlays/scroll_ads.h"
 
-#include "core/debug_trace.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/flash_player.h"

@@ -246,8 +246,9 @@ TEST_F(ScrollEngineTest, AFlashGraphicHandsOverToItsTextWithinItsLastTenFrames)
         ads().tmrForSWFBanners_Timer();
         EXPECT_EQ(Pexor1.laid.count(24) == 1, c.textStarts);
         EXPECT_EQ(ads().tmrForSWFBanners->isActive(), !c.textStarts);
-        if (c.textStarts)
+        if (c.textStarts) {
             EXPECT_FALSE(ads().shockwaveDecklink->Playing());
+        }
         ads().tmrForSWFBanners->stop();
     }
 }
