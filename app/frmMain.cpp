@@ -541,6 +541,9 @@ void frmMain::GA1(int answer)
     if (platform::paths::isFile(
             platform::paths::join(store().DataFolder, QStringLiteral("Pelmora.exe"))))
         ClosePelmora();
+    // The windows close without being asked; the output window's unload is the end of a
+    // session on air, with the play log's footer.
+    platform::windows::unload(QStringLiteral("frmPlay"));
     allowClose();
     quitStep()();
 }

@@ -9,6 +9,8 @@
 #include "platform/windows.h"
 #include "schedule/output_link.h"
 
+#include <QLabel>
+
 using namespace output_link;
 
 namespace {
@@ -98,7 +100,10 @@ void ApplyToOutput()
     if (s.ScrollEngine == QLatin1String("SCALA"))
         placeSignageWindow();
     mark("RPO-3");
-    if (s.ShowLogo5 == 1) {
+    // The watermark's box is empty until a watermark was loaded into it: a picture of the empty
+    // box would go on air as a black block.
+    const auto *waterMark = outputControl<QLabel>("picWaterMark");
+    if (s.ShowLogo5 == 1 && waterMark && !waterMark->pixmap().isNull()) {
         laySnapshot("picWaterMark", layerIndex(LayerWatermark), s.LogoLeft5, s.LogoTop5,
             s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
     }

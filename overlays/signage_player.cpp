@@ -159,6 +159,8 @@ void SignagePlayer::launchWaitOver()
 
 void SignagePlayer::PlaceScalaWindow(double left, double top)
 {
+    // Kept even when the window is not there yet: the watch puts it here once it is.
+    m_placedLeft = whole(left / kTwips);
     WindowSystem &system = windowSystem();
     const WindowSystem::Window window = system.find(windowTitle());
     if (!window)
@@ -185,9 +187,13 @@ void SignagePlayer::CheckScalaWindow()
     if (rect.isNull())
         return;
     const SettingsStore &s = store();
-    const double left = s.VideoSqueezed == 1 ? 0 : s.SignageLeftPixels;
+    // Where the session last put it: parked out of view for a break, it stays there. Only on
+    // its own place does the squeezed video's band hold it at the left edge.
+    const int own = whole(s.SignageLeftPixels);
+    const int placed = m_placedLeft.value_or(own);
+    const int left = s.VideoSqueezed == 1 && placed == own ? 0 : placed;
     // Against the whole pixel it is placed at: a fractional left would move it every tick.
-    if (rect.left() != whole(left))
+    if (rect.left() != left)
         MoveScalaWindow(left * kTwips, s.SCALATOP * kTwips);
 }
 
@@ -203,6 +209,7 @@ void SignagePlayer::CloseScalaPlayer()
     if (s.SignagePlayerRunning == 0)
         return;
     s.SignagePlayerRunning = 0;
+    m_placedLeft.reset();
     launchWait->stop();
     WindowSystem &system = windowSystem();
     const WindowSystem::Window window = system.find(windowTitle());

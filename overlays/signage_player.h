@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -56,4 +57,6 @@ private:
     std::unique_ptr<WindowSystem> m_system;
     qint64 m_pid = 0;
     QByteArray m_started;
+    // The left edge, in pixels, of the session's last placing; none before the first.
+    std::optional<int> m_placedLeft;
 };

@@ -292,6 +292,11 @@ void frmPlay::SetMoviePositionS()
 
 void frmPlay::closeEvent(QCloseEvent *event)
 {
+    // Closed from outside (its close box, the window manager): the session ends as Stop ends
+    // it, which unloads this window, so the console does not go on showing it on air. The
+    // session's own ways of closing it unload it without a close event.
+    if (!m_unloaded && store().SessionStopped != 1)
+        m_working->cmdStopSession_Click();
     Form_Unload();
     event->accept();
 }

@@ -1,11 +1,13 @@
 // The layout editor against the real player in this process: its back-in preview on a playlist
-// session, and a save that moves the picture-in-picture box of a live session.
+// session, saves that move the weather box of a playlist session, and a save that moves the
+// picture-in-picture box of a live session.
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
+#include "core/weather_table.h"
 #include "layout/frmPositioning2007.h"
 #include "platform/product.h"
 #include "platform/windows.h"
@@ -15,6 +17,7 @@
 #include "playout/frmPlay.h"
 #include "testing/wait_for.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -126,6 +129,94 @@ TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
     const qsizetype first = trace.indexOf("SP-1-SP");
     ASSERT_GE(first, 0) << trace.join('|').toStdString();
     EXPECT_EQ(trace.mid(first, marks.size()), marks);
+
+    platform::windows::unload("frmPositioning2007");
+    for (const char *name : { "frmPlay", "frmMovieData" })
+        platform::windows::unload(QString::fromLatin1(name));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.reset();
+}
+
+// The editor opened with the output's key L on a session shown on the first display, the weather
+// box moved and saved again and again: each save moves the box on air and lays nothing else.
+// The watermark is switched on, but its file is gone, so its box holds no picture: a save must
+// not lay that empty box (it would go on air as a black block, white being its key colour).
+TEST_F(LayoutSession, SavesMoveTheWeatherBoxAndLayNoEmptyBox)
+{
+    qputenv("KELVANE_AUTO_ANSWER", "1");
+    resetStore();
+    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+    platform::setProductName(QStringLiteral("Keldra3"));
+    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        "WEATHERLEFT=400\r\nWEATHERTOP=400\r\nCLOCKTOP=120\r\n");
+    root.writeFile("C:\\Keldra3\\chlogo.ini",
+        "[General]\r\nShowLogo1=1\r\nLogoName1=logo1.bmp\r\nLogoLeft1=200\r\nLogoTop1=40\r\n"
+        "LogoTrans1=255\r\n"
+        "ShowLogo5=1\r\nLogoName5=gone.bmp\r\nLogoLeft5=0\r\nLogoTop5=0\r\nWMARKTRANS=255\r\n"
+        "SEETHRUCOLOR5=1\r\n");
+    QImage logo(32, 24, QImage::Format_RGB32);
+    logo.fill(qRgb(255, 0, 0));
+    root.writeFile("C:\\Keldra3\\logo1.bmp", {});
+    ASSERT_TRUE(logo.save(root.native("C:\\Keldra3\\logo1.bmp")));
+    QString error;
+    ASSERT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
+    WeatherRows cities;
+    cities[0].City = QStringLiteral("PUNE");
+    cities[0].Min = QStringLiteral("21");
+    cities[0].Max = QStringLiteral("30");
+
+    auto main = std::make_unique<frmMain>();
+    main->Form_Load();
+    // "Play in First Output": the output's key L opens the editor only then.
+    QWidget *console = platform::windows::load("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    main->tmrDirectStart_Timer();
+    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << said();
+    ASSERT_TRUE(writeWeatherRows(cities));
+    console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->click();
+    const QRgb Navy = qRgb(0, 0, 96);
+    const QRgb Blue = qRgb(0, 0, 255);
+    const QRgb Red = qRgb(255, 0, 0);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage frame = session_frame::grab(output);
+            return near(pixelAt(frame, 400 + 123, 402), Navy) && near(pixelAt(frame, 208, 48), Red)
+                && near(pixelAt(frame, 20, 10), Blue);
+        },
+        WaitMs))
+        << std::hex << pixelAt(output, 523, 402) << " " << pixelAt(output, 208, 48) << "\n"
+        << said();
+
+    QTest::keyClick(output, Qt::Key_L);
+    frmPositioning2007 *editor = layoutEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::mouseClick(editor->Label1[2], Qt::LeftButton);
+    for (int save = 1; save <= 8; ++save) {
+        SCOPED_TRACE(save);
+        // Five steps right: 20 output pixels.
+        for (int i = 0; i < 5; ++i)
+            editor->cmdMoveRight->click();
+        editor->cmdSave->click();
+        const int left = 400 + 20 * save;
+        ASSERT_EQ(store().WEATHERLEFT, left);
+        // The frame composed after the save: the box at its new place.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const QImage frame = session_frame::grab(output);
+                return near(pixelAt(frame, left + 123, 402), Navy)
+                    && near(pixelAt(frame, left - 10, 402), Blue);
+            },
+            WaitMs));
+        const QImage frame = session_frame::grab(output);
+        EXPECT_TRUE(near(pixelAt(frame, 20, 10), Blue)) << std::hex << pixelAt(frame, 20, 10);
+        EXPECT_EQ(session_frame::pixelsNear(output, QRect(0, 0, 200, 40), qRgb(0, 0, 0)), 0);
+        EXPECT_TRUE(near(pixelAt(frame, 208, 48), Red)) << std::hex << pixelAt(frame, 208, 48);
+    }
 
     platform::windows::unload("frmPositioning2007");
     for (const char *name : { "frmPlay", "frmMovieData" })

@@ -129,8 +129,9 @@ protected:
     testing_support::TestRoot root;
     testing_support::MessageCapture messages;
 
-private:
     std::unique_ptr<frmMain> m_main;
+
+private:
     const QString m_product = platform::productName();
     const int m_nice = ::getpriority(PRIO_PROCESS, 0);
 };
@@ -241,6 +242,60 @@ TEST_F(PlayoutSession, NextKeySkipsAnItemAndStopKeyEndsTheSession)
     EXPECT_TRUE(log.endsWith("  \r\n"));
     // The rows not yet played stay for the next session.
     EXPECT_EQ(rowsLeft(), 2);
+}
+
+// Ways out of a session besides Stop: the output window closed from outside (its close box or
+// Alt+F4 send it a close event) ends the session as Stop does, and the main menu's Exit answered
+// Yes closes it; either way the play log gets its footer.
+TEST_F(PlayoutSession, ClosingTheOutputOrExitingEndsTheSessionWithTheLogsFooter)
+{
+    struct Way {
+        const char *name;
+        std::function<void(frmPlay *, frmMain *)> leave;
+        bool programEnds;
+    };
+    // The program's end counted, never done, and put back however the test ends.
+    struct QuitCount {
+        QuitCount() { frmMain::setQuitStep([this] { ++count; }); }
+        ~QuitCount() { frmMain::setQuitStep(nullptr); }
+        int count = 0;
+    } quits;
+    const Way ways[] = {
+        { "close event", [](frmPlay *output, frmMain *) { output->close(); }, false },
+        { "Exit", [](frmPlay *, frmMain *menu) { menu->GA1(6); }, true },
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        root.writeFile("C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(QDate::currentDate())
+                + ".txt",
+            {});
+        makeClips({ { "RED.AVI", 0xff0000 }, { "GREEN.AVI", 0x00ff00 } }, 20);
+        quits.count = 0;
+        frmPlay *output = startSession();
+        ASSERT_NE(output, nullptr);
+        ASSERT_TRUE(waitFor([&] { return playLog().contains("RED.AVI"); }, WaitMs));
+        auto *console = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+        ASSERT_NE(console, nullptr);
+        ASSERT_TRUE(console->cmdStopSession->isEnabled());
+
+        QPointer<frmPlay> watch(output);
+        way.leave(output, m_main.get());
+        EXPECT_TRUE(waitFor([&] { return watch.isNull(); }, 10000));
+        EXPECT_EQ(store().OutputWindowRunning, 0);
+        EXPECT_EQ(quits.count, way.programEnds ? 1 : 0);
+        const QString log = playLog();
+        EXPECT_TRUE(log.contains("SESSION OVER AT ")) << qPrintable(log);
+        EXPECT_TRUE(log.endsWith("  \r\n"));
+        if (!way.programEnds) {
+            // The console is back to editing, as after Stop.
+            EXPECT_EQ(store().SessionStopped, 1);
+            EXPECT_FALSE(console->cmdStopSession->isEnabled());
+            EXPECT_TRUE(console->cmdExit->isEnabled());
+        }
+        for (const char *name : { "frmPlay", "frmMovieData" })
+            platform::windows::unload(QString::fromLatin1(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Telephone remote control on the socket line, the simulator calling from its own process.

@@ -6,6 +6,8 @@
 #include "testing/console_output_fake.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,14 @@ protected:
         return output->findChild<QWidget *>(QString::fromLatin1(name));
     }
 
+    // The watermark's box as the output's watermark step leaves it: holding its picture.
+    void loadWatermark() const
+    {
+        QPixmap picture(20, 10);
+        picture.fill(Qt::red);
+        qobject_cast<QLabel *>(outputChild("picWaterMark"))->setPixmap(picture);
+    }
+
     // The logo layers every apply moves, whatever is on air.
     static QStringList logoMoves()
     {
@@ -90,6 +100,7 @@ TEST_F(ApplyToOutputTest, EverythingOnAirIsMovedInOrder)
     SettingsStore &s = store();
     s.ShowLogo5 = 1;
     s.SEETHRUCOLOR5 = 1;
+    loadWatermark();
     s.ShowTimeBox = 1;
     s.ScrollEngine = "SCALA";
     s.BreakingNewsFileType = "PNG";
@@ -120,13 +131,17 @@ TEST_F(ApplyToOutputTest, EverythingOnAirIsMovedInOrder)
     EXPECT_TRUE(console->cmdExit->isEnabled());
 }
 
-// The variants whose calls differ: the watermark's see-through colour and the breaking news
-// from a picture that is not a PNG sequence.
+// The variants whose calls differ: the watermark's see-through colour, its box still empty, and
+// the breaking news from a picture that is not a PNG sequence.
 TEST_F(ApplyToOutputTest, WatermarkKeyAndBreakingNewsPicture)
 {
     SettingsStore &s = store();
     s.ShowLogo5 = 1;
     s.SEETHRUCOLOR5 = 0;
+    ApplyToOutput();
+    EXPECT_TRUE(journal().filter("SetBitmapOverlay 14").isEmpty());
+    journal().clear();
+    loadWatermark();
     s.BreakingNewsFileType = "SWF";
     output->BreakingNewsShowing = true;
     ApplyToOutput();

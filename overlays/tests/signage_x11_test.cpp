@@ -108,6 +108,31 @@ TEST_F(SignageX11Test, ThePlayersWindowIsFoundStrippedPlacedWatchedAndClosed)
     signage.tmrRefreshScala_Timer();
     EXPECT_EQ(placed(window).topLeft(), QPoint(100, 300));
 
+    // A break hides the scrolls: parked out of view, the window stays there through the watch's
+    // ticks, dragged back into view it goes out again; the break's end brings it back, where
+    // the watch holds it, or at the left edge while the video is squeezed into its band.
+    store().ShowCrawlers = 1;
+    ScrollAds &scrolls = graphics().scrollAds;
+    for (const int squeezed : { 0, 1 }) {
+        SCOPED_TRACE(squeezed);
+        store().VideoSqueezed = int16_t(squeezed);
+        scrolls.HideScrollsOnly();
+        EXPECT_EQ(placed(window).topLeft(), QPoint(-18000, 500));
+        for (int tick = 0; tick < 3; ++tick) {
+            signage.tmrRefreshScala_Timer();
+            EXPECT_EQ(placed(window).x(), -18000) << "tick " << tick;
+        }
+        x11_probe::moveWindow(window, 100, 500);
+        ASSERT_TRUE(waitFor([&] { return placed(window).x() == 100; }, 5000));
+        signage.tmrRefreshScala_Timer();
+        EXPECT_EQ(placed(window).x(), -18000);
+        scrolls.ShowScrollsOnly();
+        EXPECT_EQ(placed(window).topLeft(), QPoint(100, 500));
+        signage.tmrRefreshScala_Timer();
+        EXPECT_EQ(placed(window).topLeft(), QPoint(squeezed ? 0 : 100, 500));
+    }
+    store().VideoSqueezed = 0;
+
     // Esc alone makes it exit: the three-second end is held off.
     signage.CloseScalaPlayer();
     signage.closeWait->stop();
