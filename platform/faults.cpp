@@ -19,16 +19,17 @@ Handler &handler()
     return h;
 }
 
-int g_operatorDepth = 0;
-int g_dispatchDepth = 0;
-int g_callDepth = 0;
+// Per thread: only the user-interface thread runs handlers, but nothing else may upset its count.
+thread_local int g_operatorDepth = 0;
+thread_local int g_dispatchDepth = 0;
+thread_local int g_callDepth = 0;
 
 // The call an exception on its way up came out of, so its report can name it.
 struct RaisedIn {
     std::exception_ptr error;
     QString where;
 };
-RaisedIn g_raisedIn;
+thread_local RaisedIn g_raisedIn;
 
 QString withOrigin(const QString &where)
 {
