@@ -11,6 +11,7 @@
 #include "testing/test_root.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -72,6 +73,45 @@ inline bool writeBlueClipList(testing_support::TestRoot &root, int seconds, QStr
     row.Duration = seconds;
     row.Time = QStringLiteral("17/12/2026 10:00:00");
     if (!writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row })) {
+        *error = QStringLiteral("the playlist could not be written");
+        return false;
+    }
+    return true;
+}
+
+// The name of item i of a list of copied clips.
+inline QString copiedClipName(const QString &prefix, int i)
+{
+    return QStringLiteral("%1%2.AVI").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+}
+
+// A long list of short items as a station plays it: items copies of one solid clip in C:\Clips
+// as the station's saved playlist, named by copiedClipName.
+inline bool writeCopiedClipList(testing_support::TestRoot &root, const QString &prefix, int items,
+    int seconds, int32_t colour, QString *error)
+{
+    media_fixtures::Clip clip;
+    clip.seconds = seconds;
+    clip.colour = colour;
+    QDir().mkpath(root.native("C:\\Clips"));
+    const QString first = root.native("C:\\Clips\\" + copiedClipName(prefix, 0));
+    if (!media_fixtures::makeMedia(first, media_fixtures::Media::Avi, clip, error))
+        return false;
+    QList<PlaylistRecord> rows;
+    for (int i = 0; i < items; ++i) {
+        const QString name = copiedClipName(prefix, i);
+        if (i > 0 && !QFile::copy(first, root.native("C:\\Clips\\" + name))) {
+            *error = name + QStringLiteral(" could not be copied");
+            return false;
+        }
+        PlaylistRecord row;
+        row.File = name;
+        row.CAT = 1;
+        row.Duration = int16_t(seconds);
+        row.Time = QStringLiteral("17/12/2026 10:00:00");
+        rows << row;
+    }
+    if (!writePlaylistFile("C:\\Keldra3\\PlayList.Ref", rows)) {
         *error = QStringLiteral("the playlist could not be written");
         return false;
     }

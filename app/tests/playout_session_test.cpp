@@ -1,6 +1,7 @@
 // A playlist session on the real player, in this process: start-up on a fresh root with the
 // direct start set, the working window's Start Play, the output window's load and play loop.
 #include "app/frmMain.h"
+#include "app/tests/direct_session.h"
 #include "core/day_schedule_record.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -175,26 +176,9 @@ TEST_F(PlayoutSession, ThreeClipsPlayInOrderAndTheListEnds)
 TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsAndMemoryFlat)
 {
     constexpr int Items = 40;
-    media_fixtures::Clip clip;
-    clip.seconds = 1;
     QString error;
-    const QString first = root.native("C:\\Clips\\CLIP00.AVI");
-    ASSERT_TRUE(media_fixtures::makeMedia(first, media_fixtures::Media::Avi, clip, &error))
+    ASSERT_TRUE(writeCopiedClipList(root, QStringLiteral("CLIP"), Items, 1, -1, &error))
         << error.toStdString();
-    QList<PlaylistRecord> rows;
-    for (int i = 0; i < Items; ++i) {
-        const QString name = QStringLiteral("CLIP%1.AVI").arg(i, 2, 10, QLatin1Char('0'));
-        if (i > 0) {
-            ASSERT_TRUE(QFile::copy(first, root.native("C:\\Clips\\" + name)));
-        }
-        PlaylistRecord row;
-        row.File = name;
-        row.CAT = 1;
-        row.Duration = 1;
-        row.Time = QStringLiteral("17/12/2026 10:00:00");
-        rows << row;
-    }
-    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", rows));
 
     const QDate startDay = QDate::currentDate();
     frmPlay *output = startSession();
@@ -218,7 +202,7 @@ TEST_F(PlayoutSession, FortyOneSecondClipsPlayToTheEndWithDescriptorsAndMemoryFl
     if (startDay != QDate::currentDate())
         log += playLog(QDate::currentDate());
     for (int i = 0; i < Items; ++i) {
-        const QString name = QStringLiteral("CLIP%1.AVI").arg(i, 2, 10, QLatin1Char('0'));
+        const QString name = copiedClipName(QStringLiteral("CLIP"), i);
         EXPECT_EQ(log.count(QStringLiteral("  -  %1 - ").arg(name)), 1) << qPrintable(name);
     }
 }

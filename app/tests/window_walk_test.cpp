@@ -2,6 +2,7 @@
 // overflowing number, an empty text and a 100 KB text typed into each of its text boxes, then
 // each of its buttons pressed. Nothing may raise out of a handler, and air plays on.
 #include "app/frmMain.h"
+#include "app/tests/direct_session.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
@@ -136,32 +137,6 @@ protected:
         qunsetenv("KELVANE_POWER_OFF_LOG");
     }
 
-    // Short clips, many of them, so air moves from item to item during the walk.
-    void makeList(int items, int seconds)
-    {
-        media_fixtures::Clip clip;
-        clip.seconds = seconds;
-        clip.colour = 0x0000ff;
-        QString error;
-        const QString first = root.native("C:\\Clips\\WALK000.AVI");
-        ASSERT_TRUE(media_fixtures::makeMedia(first, media_fixtures::Media::Avi, clip, &error))
-            << error.toStdString();
-        QList<PlaylistRecord> rows;
-        for (int i = 0; i < items; ++i) {
-            const QString name = QStringLiteral("WALK%1.AVI").arg(i, 3, 10, QLatin1Char('0'));
-            if (i > 0) {
-                ASSERT_TRUE(QFile::copy(first, root.native("C:\\Clips\\" + name)));
-            }
-            PlaylistRecord row;
-            row.File = name;
-            row.CAT = 1;
-            row.Duration = int16_t(seconds);
-            row.Time = QStringLiteral("17/12/2026 10:00:00");
-            rows << row;
-        }
-        ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", rows));
-    }
-
     // The items the day's play log lists, over the days the test ran on.
     int itemsPlayed() const
     {
@@ -268,7 +243,9 @@ private:
 TEST_F(WindowWalk, EveryBoxAndButtonOfEveryWindowLeavesTheProgramRunningAndAirPlaying)
 {
     // Long enough that air is still on the list when the walk ends on a slow machine.
-    makeList(150, 3);
+    QString error;
+    ASSERT_TRUE(writeCopiedClipList(root, QStringLiteral("WALK"), 150, 3, 0x0000ff, &error))
+        << error.toStdString();
     QPointer<frmPlay> output = startSession();
     ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
     ASSERT_TRUE(waitFor([&] { return itemsPlayed() >= 2; }, 60000));
@@ -294,6 +271,8 @@ TEST_F(WindowWalk, EveryBoxAndButtonOfEveryWindowLeavesTheProgramRunningAndAirPl
 
     // Air plays on: the next items start and are logged.
     const int played = itemsPlayed();
-    EXPECT_TRUE(waitFor([&] { return itemsPlayed() >= played + 2; }, 30000)) << played;
+    EXPECT_TRUE(waitFor([&] { return itemsPlayed() >= played + 2; }, 30000))
+        << played << " played; on air: " << int(output->playout().state.onAir) << "\n"
+        << messages.all().mid(messages.all().size() - 15).join('\n').toStdString();
     EXPECT_FALSE(output.isNull());
 }
