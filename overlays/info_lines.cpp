@@ -1,5 +1,6 @@
 #include "overlays/info_lines.h"
 
+#include "core/air_text.h"
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -174,8 +175,10 @@ void InfoLines::LoadInfoMessage(const QString &path)
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("the headline file cannot be read");
         const QStringList read = info_line::textLines(file.readAll());
-        // Each line read replaces the text: the last one stays.
-        rtboxInfoline->setText(read.isEmpty() ? QString() : read.last());
+        // Each line read replaces the text: the last one stays. Cut before its font is set, as
+        // for the smallest line.
+        rtboxInfoline->setText(airText(read.isEmpty() ? QString() : read.last(), 0,
+            QStringLiteral("Info line message %1").arg(path)));
         rtboxInfoline->selectAll();
         rtboxInfoline->setSelColor(16777215);
         rtboxInfoline->setSelFontSize(13);
