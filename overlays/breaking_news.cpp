@@ -1,5 +1,6 @@
 #include "overlays/breaking_news.h"
 
+#include "core/air_text.h"
 #include "core/breaking_news_samples.h"
 #include "core/dialogs.h"
 #include "core/news_text_files.h"
@@ -199,8 +200,11 @@ void BreakingNews::startMovie(platform::ShockwaveFlash *flash)
         picBN->resize(s.BNswfWidth, int(std::lround(1.25 * labelHeight)) + s.BNswfHeight);
     // The text once more under the animation, or nothing when DNDTextInBNews keeps it out.
     lblBreakingNews->setGeometry(0, s.BNswfHeight, s.BNswfWidth, picBN->height() - s.BNswfHeight);
-    lblBreakingNews->setText(s.BreakingNewsLines[0]);
-    flash->SetVariable(QStringLiteral("text1"), s.BreakingNewsLines[0]);
+    // The label and the movie keep their size whatever the item: only the measuring is bounded,
+    // as for the smallest line.
+    const QString item = airText(s.BreakingNewsLines[0], 0, QStringLiteral("Breaking news"));
+    lblBreakingNews->setText(item);
+    flash->SetVariable(QStringLiteral("text1"), item);
     flash->GotoFrame(1);
     flash->Play();
 
@@ -244,7 +248,8 @@ void BreakingNews::BreakingNewsFlashCommand(const QString &command, const QStrin
         return;
     const SettingsStore &s = store();
     BreakingNewsIndex = nextBreakingNewsIndex(BreakingNewsIndex, s.BreakingNewsLines);
-    const QString &item = s.BreakingNewsLines[size_t(BreakingNewsIndex)];
+    const QString item = airText(
+        s.BreakingNewsLines[size_t(BreakingNewsIndex)], 0, QStringLiteral("Breaking news"));
     lblBreakingNews->setText(item);
     if (ShockBreakingNews)
         ShockBreakingNews->SetVariable(QStringLiteral("text1"), item);

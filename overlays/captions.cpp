@@ -1,5 +1,6 @@
 #include "overlays/captions.h"
 
+#include "core/air_text.h"
 #include "core/dialogs.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
@@ -92,10 +93,14 @@ void Captions::ShowCaption(const QString &cap1, const QString &head1)
         picCaptionswf->resize(stage.width, stage.height);
         shCaptions->setGeometry(picCaptionswf->rect());
     }
-    shCaptions->SetVariable(
-        QStringLiteral("txtname"), captionNameHtml(s.capFont, s.capfontSize, cap1));
-    shCaptions->SetVariable(
-        QStringLiteral("txtheading"), captionHeadingHtml(s.capFont, s.capfontSize, head1));
+    // The movie's fields keep their size whatever the text: only the measuring is bounded, as
+    // for the smallest line.
+    shCaptions->SetVariable(QStringLiteral("txtname"),
+        captionNameHtml(
+            s.capFont, s.capfontSize, airText(cap1, 0, QStringLiteral("Caption name"))));
+    shCaptions->SetVariable(QStringLiteral("txtheading"),
+        captionHeadingHtml(
+            s.capFont, s.capfontSize, airText(head1, 0, QStringLiteral("Caption heading"))));
     shCaptions->GotoFrame(1);
     shCaptions->Play();
     // The movie draws its first frame before the layer takes it.

@@ -1,5 +1,6 @@
 #include "overlays/emergency_lines.h"
 
+#include "core/air_text.h"
 #include "core/news_text_files.h"
 #include "core/store.h"
 #include "platform/codepage.h"
@@ -69,7 +70,9 @@ void EmergencyLines::LoadEmergencyLine(int index)
         mpart[size_t(index * 2)]->setText(rows[0]);
         mpart[size_t(index * 2 + 1)]->setText(rows[1]);
         NewsMessage[size_t(index)]->setText(
-            mpart[size_t(index * 2)]->text() + mpart[size_t(index * 2 + 1)]->text());
+            airText(mpart[size_t(index * 2)]->text() + mpart[size_t(index * 2 + 1)]->text(),
+                NewsMessage[size_t(index)]->font(),
+                QStringLiteral("Emergency line %1").arg(index + 1)));
         NewsMessage[size_t(index)]->adjustSize();
     }
     for (int k = 0; k < 2; ++k) {

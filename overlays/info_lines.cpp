@@ -1,5 +1,6 @@
 #include "overlays/info_lines.h"
 
+#include "core/air_text.h"
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -8,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/rich_text_box.h"
 #include "platform/rich_text_render.h"
+#include "platform/text_picture.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
@@ -24,8 +26,6 @@
 namespace {
 
 constexpr int kTwips = 15;
-// A line picture never takes more than this; a wider pair is cut at its right edge.
-constexpr int64_t kMaxPictureBytes = int64_t(256) << 20;
 
 const uint8_t kTextLayers[]
     = { OverlayLayerTable::LayerInfoLine1, OverlayLayerTable::LayerInfoLine2,
@@ -67,8 +67,8 @@ int64_t InfoLines::lengthOf(const QString &endPoint)
 
 int64_t InfoLines::pairWidth(int64_t current, int64_t first, int height)
 {
-    const int64_t widest = kMaxPictureBytes / (int64_t(std::max(1, height)) * 4);
-    return std::min(current + first, widest);
+    // A wider pair is cut at its right edge.
+    return std::min<int64_t>(current + first, platform::text_picture::widest(height));
 }
 
 bool InfoLines::skipped(int line) const
@@ -175,8 +175,10 @@ void InfoLines::LoadInfoMessage(const QString &path)
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("the headline file cannot be read");
         const QStringList read = info_line::textLines(file.readAll());
-        // Each line read replaces the text: the last one stays.
-        rtboxInfoline->setText(read.isEmpty() ? QString() : read.last());
+        // Each line read replaces the text: the last one stays. Cut before its font is set, as
+        // for the smallest line.
+        rtboxInfoline->setText(airText(read.isEmpty() ? QString() : read.last(), 0,
+            QStringLiteral("Info line message %1").arg(path)));
         rtboxInfoline->selectAll();
         rtboxInfoline->setSelColor(16777215);
         rtboxInfoline->setSelFontSize(13);

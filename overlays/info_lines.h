@@ -50,8 +50,8 @@ public:
     bool skipped(int line) const;
     // L(i): minus the end point, in pixels; 0 for a positive or unreadable one.
     static int64_t lengthOf(const QString &endPoint);
-    // The pair's width, L(cur) + L(0), cut so that a picture of this height stays within
-    // 256 MiB.
+    // The pair's width, L(cur) + L(0), cut so that a picture of this height stays within the
+    // text picture bound.
     static int64_t pairWidth(int64_t current, int64_t first, int height);
 
     // Restarts a line's layers (the news bars' start, line index 0 to 3).

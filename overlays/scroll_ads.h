@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_picture.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -95,8 +97,7 @@ public:
     // Strips rendered since the window loaded, for the benchmark.
     int stripRenders = 0;
     // The largest strip kept in memory, four bytes a pixel; tests lower it.
-    static constexpr qint64 kStripBytesLimit = 256LL * 1024 * 1024;
-    qint64 stripBytesLimit = kStripBytesLimit;
+    qint64 stripBytesLimit = platform::text_picture::kMaxBytes;
 
     // Plays the walk from record, skipping what cannot play; the record it stopped at.
     // walkOn false plays that record or nothing (time-based scrolls).

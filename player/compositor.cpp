@@ -6,10 +6,13 @@
 #include "player/output_format.h"
 #include "player/process_values.h"
 #include "platform/handles.h"
+#include "platform/text_picture.h"
 #include "platform/units.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,32 +52,66 @@ void scaleInto(QImage &target, const QImage &picture, const QRect &source, const
     painter.drawImage(QRect(QPoint(0, 0), size), picture, source);
 }
 
-// The caption at 96 dots per inch, on its background box when it has one.
+// A font too large for the glyph cache has a whole string's outlines filled as one path, at a
+// cost that grows with the square of its length: a longer text is drawn a few glyphs at a time,
+// each where the line laid out whole puts it. A short one is drawn whole.
+constexpr qsizetype kWholeText = 64;
+constexpr qsizetype kPieceGlyphs = 8;
+
+void drawLine(QPainter &painter, const QFont &font, const QString &text, qreal ascent)
+{
+    if (text.size() <= kWholeText) {
+        painter.drawText(QPointF(0, ascent), text);
+        return;
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    // The line's own ascent takes in fallback fonts; the baseline stays where the font puts it.
+    const QPointF origin(0, ascent - line.ascent());
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QGlyphRun piece = run;
+        for (qsizetype i = 0; i < glyphs.size(); i += kPieceGlyphs) {
+            piece.setGlyphIndexes(glyphs.mid(i, kPieceGlyphs));
+            piece.setPositions(positions.mid(i, kPieceGlyphs));
+            painter.drawGlyphRun(origin, piece);
+        }
+    }
+}
+
+// The caption at 96 dots per inch, on its background box when it has one. The host cuts a
+// longer caption and says so; the cut here holds for every other caller.
 void renderText(TextSlot &slot)
 {
     slot.sprite = QImage();
     slot.TextWidth = slot.TextHeight = 0;
     if (slot.Caption.isEmpty())
         return;
-    QFont font(slot.FontName);
-    const int pixels = int(std::lround(platform::pointsToPixels(slot.FontSize)));
-    font.setPixelSize(std::max(1, std::abs(pixels)));
-    font.setWeight(slot.Bold == 1 ? QFont::Bold : QFont::Normal);
-    font.setItalic(slot.Italic != 0);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    const QFont font = platform::text_picture::layerFont(
+        slot.FontName, slot.FontSize, slot.Bold == 1, slot.Italic != 0);
 
     QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
     probe.setDotsPerMeterX(3780);
     probe.setDotsPerMeterY(3780);
     const QFontMetricsF metrics(font, &probe);
+    slot.TextHeight = platform::text_picture::lineHeight(font);
+    slot.Caption = platform::text_picture::start(slot.Caption, slot.TextHeight);
     slot.TextWidth = int(std::ceil(metrics.horizontalAdvance(slot.Caption)));
-    slot.TextHeight = int(std::ceil(metrics.height()));
     const QRect cell(0, 0, slot.TextWidth, slot.TextHeight);
     const QRect ink = metrics.boundingRect(slot.Caption).translated(0, metrics.ascent())
                           .toAlignedRect();
-    const QRect box = cell.united(ink);
+    QRect box = cell.united(ink);
     if (box.isEmpty())
         return;
+    box.setSize(platform::text_picture::within(box.size()));
+    // A cut picture scrolls out when its last column does.
+    slot.TextWidth = std::min(slot.TextWidth, box.right() + 1);
     QImage sprite(box.size(), QImage::Format_ARGB32_Premultiplied);
     sprite.setDotsPerMeterX(3780);
     sprite.setDotsPerMeterY(3780);
@@ -86,7 +123,7 @@ void renderText(TextSlot &slot)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);
     painter.setPen(platform::fromWinColor(uint32_t(slot.TextColor)));
-    painter.drawText(QPointF(0, metrics.ascent()), slot.Caption);
+    drawLine(painter, font, slot.Caption, metrics.ascent());
     painter.end();
     slot.sprite = sprite;
     slot.spriteOrigin = box.topLeft();

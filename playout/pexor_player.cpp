@@ -1,6 +1,8 @@
 #include "playout/pexor_player.h"
 
+#include "core/air_text.h"
 #include "platform/handles.h"
+#include "platform/text_picture.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
 
@@ -36,8 +38,11 @@ void PexorPlayer::SetTextOverlay(int index, const QString &caption, int x, int y
     const QString &fontName, int fontSize, int bold, int italic, int colour, int backColour,
     int scrollX, int scrollY)
 {
-    m_control.SetTextOverlay(index, caption, x, y, fontName, fontSize, bold, italic, colour,
-        backColour, scrollX, scrollY);
+    const QString shown = airText(caption,
+        platform::text_picture::layerFont(fontName, fontSize, bold == 1, italic != 0),
+        QStringLiteral("Text layer %1").arg(index));
+    m_control.SetTextOverlay(
+        index, shown, x, y, fontName, fontSize, bold, italic, colour, backColour, scrollX, scrollY);
 }
 
 void PexorPlayer::SetBitmapOverlay(int index, const QImage &picture, int x, int y, int keyColour,

@@ -1,7 +1,9 @@
 #include "schedule/output_link.h"
 
+#include "core/air_text.h"
 #include "core/store.h"
 #include "platform/handles.h"
+#include "platform/text_picture.h"
 #include "player/Pexor.h"
 
 #include <QDebug>
@@ -101,11 +103,16 @@ void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QStri
     int FontSize, int fbold, int fitalic, int FColor, int BColor, int ScrollX, int ScrollY)
 {
     QObject *player = outputPlayer();
+    const auto shown = [&] {
+        return airText(Caption,
+            platform::text_picture::layerFont(FontName, FontSize, fbold == 1, fitalic != 0),
+            QStringLiteral("Text layer %1").arg(Index));
+    };
     if (auto *pexor = qobject_cast<Pexor *>(player))
-        pexor->SetTextOverlay(Index, Caption, X, Y, FontName, FontSize, fbold, fitalic, FColor,
+        pexor->SetTextOverlay(Index, shown(), X, Y, FontName, FontSize, fbold, fitalic, FColor,
             BColor, ScrollX, ScrollY);
     else if (auto *other = dynamic_cast<TextOverlayPlayer *>(player))
-        other->SetTextOverlay(Index, Caption, X, Y, FontName, FontSize, fbold, fitalic, FColor,
+        other->SetTextOverlay(Index, shown(), X, Y, FontName, FontSize, fbold, fitalic, FColor,
             BColor, ScrollX, ScrollY);
 }
 

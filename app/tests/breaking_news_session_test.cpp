@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
 #include "platform/product.h"
+#include "platform/text_picture.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
@@ -41,6 +42,40 @@ protected:
         LiveFixture::TearDown();
     }
 
+    // A direct start of a station whose breaking news is a picture sequence of three magenta
+    // pictures with the items of breakingnews.txt over it, on a playlist of one blue clip.
+    void startStation(const QByteArray &items, frmPlay *&output)
+    {
+        qputenv("KELVANE_AUTO_ANSWER", "1");
+        resetStore();
+        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+        platform::setProductName(QStringLiteral("Keldra3"));
+        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+        root.writeFile("C:\\Keldra3\\keldra.ini",
+            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+            "BnewsSWF=C:\\Keldra3\\skins\\bn\\bn001.png\r\nBnewsAutoStart=1\r\n"
+            "BNEWSLEFT=60\r\nBNEWSTOP=400\r\nBNTextMarginLeft=20\r\nBNTextMarginTop=12\r\n"
+            "BNFont=DejaVu Sans\r\nBNSize=24\r\n"
+            "CAPTIONLEFT=0\r\nCAPTIONTOP=60\r\ncapFont=DejaVu Sans\r\ncapfontSize=15\r\n");
+        root.writeFile("C:\\Keldra3\\breakingnews.txt", items);
+        QImage bar(420, 70, QImage::Format_ARGB32);
+        bar.fill(qRgb(255, 0, 255));
+        for (const char *name : { "bn001.png", "bn002.png", "bn003.png" }) {
+            const QString path
+                = root.native("C:\\Keldra3\\skins\\bn\\" + QString::fromLatin1(name));
+            QDir().mkpath(QFileInfo(path).path());
+            ASSERT_TRUE(bar.save(path, "PNG"));
+        }
+        QString error;
+        ASSERT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();
+
+        m_program = std::make_unique<frmMain>();
+        m_program->Form_Load();
+        m_program->tmrDirectStart_Timer();
+        output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+        ASSERT_NE(output, nullptr) << said();
+    }
+
     std::unique_ptr<frmMain> m_program;
 };
 
@@ -48,34 +83,8 @@ protected:
 
 TEST_F(BreakingNewsSession, APictureSequenceWithItsItemAndACaptionStandAtTheirPlaces)
 {
-    qputenv("KELVANE_AUTO_ANSWER", "1");
-    resetStore();
-    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-    platform::setProductName(QStringLiteral("Keldra3"));
-    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-    root.writeFile("C:\\Keldra3\\keldra.ini",
-        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
-        "BnewsSWF=C:\\Keldra3\\skins\\bn\\bn001.png\r\nBnewsAutoStart=1\r\n"
-        "BNEWSLEFT=60\r\nBNEWSTOP=400\r\nBNTextMarginLeft=20\r\nBNTextMarginTop=12\r\n"
-        "BNFont=DejaVu Sans\r\nBNSize=24\r\n"
-        "CAPTIONLEFT=0\r\nCAPTIONTOP=60\r\ncapFont=DejaVu Sans\r\ncapfontSize=15\r\n");
-    root.writeFile("C:\\Keldra3\\breakingnews.txt", "*not on air\r\nWWWWWWWW\r\n");
-    // The sequence: three magenta pictures.
-    QImage bar(420, 70, QImage::Format_ARGB32);
-    bar.fill(qRgb(255, 0, 255));
-    for (const char *name : { "bn001.png", "bn002.png", "bn003.png" }) {
-        const QString path = root.native("C:\\Keldra3\\skins\\bn\\" + QString::fromLatin1(name));
-        QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(bar.save(path, "PNG"));
-    }
-    QString error;
-    ASSERT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();
-
-    m_program = std::make_unique<frmMain>();
-    m_program->Form_Load();
-    m_program->tmrDirectStart_Timer();
-    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
-    ASSERT_NE(output, nullptr) << said();
+    frmPlay *output = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startStation("*not on air\r\nWWWWWWWW\r\n", output));
 
     // The sequence at its place with the item's white text over it, the programme around it.
     const QRect text(80, 412, 380, 40);
@@ -108,4 +117,35 @@ TEST_F(BreakingNewsSession, APictureSequenceWithItsItemAndACaptionStandAtTheirPl
         << std::hex << pixelAt(output, 5, 65);
     EXPECT_TRUE(near(pixelAt(output, 5, 50), qRgb(0, 0, 255)));
     EXPECT_TRUE(near(pixelAt(output, 5, 200), qRgb(0, 0, 255)));
+}
+
+TEST_F(BreakingNewsSession, LinesOfOneAndTenMegabytesAreCutToOneTextPictureFromTheirStart)
+{
+    // Eight W's, then blanks to the line's length: only the start draws anything.
+    const auto line
+        = [](qsizetype length) { return QByteArray("WWWWWWWW") + QByteArray(length - 8, ' '); };
+    const qsizetype lengths[] = { qsizetype(1) << 20, qsizetype(10) << 20 };
+    frmPlay *output = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        startStation(line(lengths[0]) + "\r\n" + line(lengths[1]) + "\r\n", output));
+
+    // The items take turns on the text layer, each cut once with its line in DEBUG.txt.
+    const auto traced = [&](qsizetype length) {
+        return QString::fromLatin1(root.readFile("C:\\Keldra3\\PlayLogs\\DEBUG.txt"))
+            .contains(QStringLiteral(": a text of %1 characters is cut to its first ").arg(length));
+    };
+    EXPECT_TRUE(waitFor([&] { return traced(lengths[0]) && traced(lengths[1]); }, WaitMs))
+        << root.readFile("C:\\Keldra3\\PlayLogs\\DEBUG.txt").left(2000).toStdString() << said();
+
+    // What shows is the start at its place and nothing after it; the layer's picture stays within
+    // the bound.
+    const pexorin::TextSlot &slot = output->Pexor1->compositor().textSlot(28);
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_TRUE(
+        waitFor([&] { return pixelsNear(output, QRect(80, 412, 380, 40), white) > 50; }, WaitMs));
+    EXPECT_TRUE(slot.Caption.startsWith(QStringLiteral("WWWWWWWW ")));
+    EXPECT_LT(slot.Caption.size(), lengths[0]);
+    EXPECT_LE(slot.sprite.sizeInBytes(), platform::text_picture::kMaxBytes);
+    EXPECT_EQ(pixelsNear(output, QRect(400, 412, 300, 40), white), 0);
+    EXPECT_TRUE(near(pixelAt(output, 300, 480), qRgb(0, 0, 255)));
 }

@@ -2,6 +2,7 @@
 #include "player/compositor.h"
 #include "player/process_values.h"
 #include "platform/handles.h"
+#include "platform/text_picture.h"
 
 #include <cstring>
 #include <QPainter>
@@ -593,6 +594,40 @@ TEST_F(CompositorTest, TextSlotDrawnScrolledAndReportedOnce)
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             ASSERT_EQ(px(cleared, x, y), 0xff000000u) << x << "," << y;
+}
+
+TEST_F(CompositorTest, ALongCaptionIsDrawnFromItsStartWithinTheTextPictureBound)
+{
+    const struct {
+        const char *what;
+        qsizetype length;
+        int points;
+        int scrollX;
+    } cases[] = {
+        { "a 1 MB line", qsizetype(1) << 20, 18, 0 },
+        { "a 10 MB line, scrolling", qsizetype(10) << 20, 18, -4 },
+        { "a line in a large font, drawn in pieces", 4096, 150, 0 },
+    };
+    setBitmap(49, solid(kW, kH, 0xff000000), 0, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString caption = QStringLiteral("WWWWWWWW");
+        while (caption.size() < c.length)
+            caption += QStringLiteral(" Breaking news from the council");
+        caption.truncate(c.length);
+        comp.SetTextOverlay(3, caption.left(8), 2, 2, "Arial", c.points, 1, 1, 0xffffff, -1, 0, 0);
+        const QImage start = frame();
+        comp.SetTextOverlay(3, caption, 2, 2, "Arial", c.points, 1, 1, 0xffffff, -1, c.scrollX, 0);
+        const pexorin::TextSlot &slot = comp.textSlot(3);
+        ASSERT_FALSE(slot.sprite.isNull());
+        EXPECT_LE(slot.sprite.sizeInBytes(), platform::text_picture::kMaxBytes);
+        EXPECT_LT(slot.Caption.size(), caption.size());
+        EXPECT_TRUE(caption.startsWith(slot.Caption));
+        EXPECT_LE(slot.TextWidth, slot.spriteOrigin.x() + slot.sprite.width());
+        if (c.scrollX == 0) {
+            EXPECT_EQ(frame(), start);
+        }
+    }
 }
 
 TEST_F(OverlayTest, AnotherControlsOpenAtAnotherSizeLeavesThisOutputsLayersAlone)

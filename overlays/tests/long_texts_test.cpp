@@ -1,0 +1,67 @@
+// A text far longer than any picture of it can show, on each way it goes on air besides the text
+// layers: its start is kept, the rest cut with a line in DEBUG.txt naming the place.
+#include "overlays_fixture.h"
+
+#include "platform/flash_player.h"
+#include "platform/rich_text_box.h"
+
+#include <QLabel>
+
+#include <functional>
+
+using namespace overlays_testing;
+
+class LongTextTest : public OverlayTest { };
+
+TEST_F(LongTextTest, EachWayOnAirKeepsTheStartOfAMegabyteLineAndSaysWhereItWasCut)
+{
+    const QByteArray line = "Start of the line " + QByteArray(1 << 20, 'x');
+    const QString text = QString::fromLatin1(line);
+    SettingsStore &s = store();
+    s.BnewsSWF = QStringLiteral("SAMPLE1");
+    s.QuillorEdition = 1;
+    s.BNFont = s.capFont = QStringLiteral("Arial");
+    s.BNSize = 20;
+    s.capfontSize = 15;
+    root.writeFile("C:\\Data\\PlayLogs\\DEBUG.txt", QByteArray());
+    const struct {
+        QString place;
+        std::function<QString()> shown;
+    } ways[] = {
+        { "Emergency line 1",
+            [&] {
+                root.writeFile("C:\\Data\\news1.txt", line + "\r\n");
+                graphics().emergency.LoadEmergencyLine(0);
+                return graphics().emergency.NewsMessage[0]->text().mid(2);
+            } },
+        { "Breaking news",
+            [&] {
+                root.writeFile("C:\\Data\\breakingnews.txt", line + "\r\n");
+                graphics().breakingNews.ShowBreakingNews(1);
+                EXPECT_EQ(graphics().breakingNews.shockSample[0]->GetVariable("text1"),
+                    graphics().breakingNews.lblBreakingNews->text());
+                return graphics().breakingNews.lblBreakingNews->text();
+            } },
+        { "Caption name",
+            [&] {
+                graphics().captions.ShowCaption(text, QStringLiteral("Reporter"));
+                const QString html = graphics().captions.shCaptions->GetVariable("txtname");
+                return html.mid(html.lastIndexOf(QLatin1String("'>")) + 2).section(u'<', 0, 0);
+            } },
+        { "Info line message C:\\Data\\Info1\\long.rss",
+            [&] {
+                root.writeFile("C:\\Data\\Info1\\long.rss", line + "\n");
+                graphics().infoLines.LoadInfoMessage(QStringLiteral("C:\\Data\\Info1\\long.rss"));
+                return graphics().infoLines.rtboxInfoline->Text();
+            } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.place.toStdString());
+        const QString shown = way.shown();
+        EXPECT_GT(shown.size(), 18);
+        EXPECT_LT(shown.size(), text.size());
+        EXPECT_TRUE(text.startsWith(shown));
+        EXPECT_TRUE(QString::fromLatin1(root.readFile("C:\\Data\\PlayLogs\\DEBUG.txt"))
+                        .contains(way.place + QStringLiteral(": a text of ")));
+    }
+}
