@@ -272,7 +272,8 @@ TEST_F(WindowWalk, EveryBoxAndButtonOfEveryWindowLeavesTheProgramRunningAndAirPl
     // Air plays on: the next items start and are logged.
     const int played = itemsPlayed();
     EXPECT_TRUE(waitFor([&] { return itemsPlayed() >= played + 2; }, 30000))
-        << played << " played; on air: " << int(output->playout().state.onAir) << "\n"
+        << played << " played; on air: " << int(output->playout().state.onAir) << " at "
+        << output->Pexor1->Position() << " of " << output->Pexor1->Duration() << "\n"
         << messages.all().mid(messages.all().size() - 15).join('\n').toStdString();
     EXPECT_FALSE(output.isNull());
 }
