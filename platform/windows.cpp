@@ -260,7 +260,7 @@ QVariant value(const QObject *target, const QString &name)
             return v;
         }
     }
-    return target->property(name.toLatin1().constData());
+    return {};
 }
 
 bool setValue(QObject *target, const QString &name, const QVariant &value)
