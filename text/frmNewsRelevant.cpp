@@ -812,8 +812,8 @@ void frmNewsRelevant::Command1_Click(int Index)
 {
     if (Index < 0 || Index > 3)
         return;
-    const QString name = indexed("shockLogo", Index);
-    if (auto *logo = outputControl<platform::ShockwaveFlash>(qPrintable(name)))
+    if (auto *logo
+        = outputControl<platform::ShockwaveFlash>(qPrintable(indexed("shockLogo", Index))))
         logo->SetVariable(QStringLiteral("txtline1"), txtLogoText[size_t(Index)]->text());
 }
 
