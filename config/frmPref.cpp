@@ -5,7 +5,6 @@
 #include "core/dialogs.h"
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
-#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/autostart.h"
@@ -143,7 +142,7 @@ QString programFile(const char *name)
 
 void showWindow(const char *name)
 {
-    PlaceholderWindow::showWindow(QString::fromLatin1(name));
+    platform::windows::show(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -544,7 +543,7 @@ void frmPref::connectHandlers()
     connect(Command20, &QPushButton::clicked, this, [] { showWindow("frmVerticalAdSch"); });
     connect(Command15, &QPushButton::clicked, this, [] { showWindow("frmJovakLogin"); });
     connect(Command2, &QPushButton::clicked, this, [] {
-        if (QWidget *loading = PlaceholderWindow::showWindow(QStringLiteral("frmLoading")))
+        if (QWidget *loading = platform::windows::show(QStringLiteral("frmLoading")))
             loading->repaint();
         showWindow("frmNewsRelevant");
         platform::windows::unload(QStringLiteral("frmLoading"));

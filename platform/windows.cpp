@@ -210,6 +210,14 @@ QWidget *load(const QString &name)
     return r.instances.value(key).data();
 }
 
+QWidget *show(const QString &name)
+{
+    QWidget *w = load(name);
+    if (w)
+        w->show();
+    return w;
+}
+
 void unload(const QString &name)
 {
     const QString key = keyOf(name);

@@ -26,6 +26,7 @@ const QMetaObject *typeOf(const QString &name); // nullptr when not registered w
 
 QWidget *find(const QString &name);  // the loaded instance, or nullptr
 QWidget *load(const QString &name);  // loads when needed; nullptr when no such window exists
+QWidget *show(const QString &name);  // loads when needed and shows it, modeless
 bool isLoaded(const QString &name);
 void unload(const QString &name);    // closes and destroys the instance
 

@@ -5,7 +5,6 @@
 #include "core/helpers.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/codepage.h"
@@ -694,7 +693,6 @@ void frmNewsRelevant::cmdOpenPNG_Click()
             QStringLiteral("4"));
         return;
     }
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmShowPNG"));
     QWidget *positioning = platform::windows::load(QStringLiteral("frmShowPNG"));
     if (!positioning)
         return;
@@ -830,7 +828,7 @@ void frmNewsRelevant::cmbFont_Change(int Index)
 
 void frmNewsRelevant::Command4_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmWeather"));
+    platform::windows::show(QStringLiteral("frmWeather"));
 }
 
 // Emergency-line previews
