@@ -2,6 +2,7 @@
 
 #include "config/folder_choice.h"
 #include "config/pref_rules.h"
+#include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
@@ -41,6 +42,12 @@
 #include <vector>
 
 KELVANE_REGISTER_WINDOW(frmPref);
+// clang-format off
+KELVANE_REGISTER_BROWSE_CODES(
+    { "5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY", BrowseSpecial::OpensInSkins },
+    { "9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", BrowseSpecial::OpensInSkins },
+    { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None });
+// clang-format on
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "text/frmNewsRelevant.h"
 
 #include "core/breaking_news_samples.h"
+#include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/news_text_files.h"
@@ -41,6 +42,11 @@
 #include <functional>
 
 KELVANE_REGISTER_WINDOW(frmNewsRelevant);
+// clang-format off
+KELVANE_REGISTER_BROWSE_CODES(
+    { "4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", BrowseSpecial::None },
+    { "6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, BrowseSpecial::None });
+// clang-format on
 
 using namespace output_link;
 
