@@ -5,7 +5,6 @@
 #include "ads/designer_canvas.h"
 #include "ads/frmMakeAds.h"
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/back_color.h"
@@ -14,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/rich_text_box.h"
 #include "platform/value_rules.h"
+#include "platform/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,7 +147,7 @@ void AdMatter::Command6_Click()
     s.PickTarget = w.RichTextBox1;
     s.PickMode = QStringLiteral("FCOLORRTF");
     s.PickReturn = w.lblutfcolor;
-    PlaceholderWindow::showWindow(QStringLiteral("frmColorPicker"));
+    platform::windows::show(QStringLiteral("frmColorPicker"));
 }
 
 void AdMatter::Command7_Click()
@@ -156,7 +156,7 @@ void AdMatter::Command7_Click()
     s.PickTarget = w.RichTextBox1;
     s.PickReturn = w.lblBackColor;
     s.PickMode = QStringLiteral("BGCOLOR");
-    PlaceholderWindow::showWindow(QStringLiteral("frmColorPicker"));
+    platform::windows::show(QStringLiteral("frmColorPicker"));
     w.Check2->setChecked(false);
 }
 

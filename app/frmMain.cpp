@@ -12,7 +12,6 @@
 #include "core/instance_guard.h"
 #include "core/live_settings.h"
 #include "core/logo_settings.h"
-#include "core/placeholder_window.h"
 #include "core/playlist_check.h"
 #include "core/settings_loader.h"
 #include "core/store.h"
@@ -398,7 +397,7 @@ void frmMain::stopDirectStart()
 
 void frmMain::showFolders()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmCat"));
+    platform::windows::show(QStringLiteral("frmCat"));
 }
 
 void frmMain::Command2_Click()
@@ -410,7 +409,7 @@ void frmMain::Command2_Click()
     // which file to delete.
     if (!listChecked)
         return;
-    if (QWidget *working = PlaceholderWindow::showWindow(QStringLiteral("frmMovieData")))
+    if (QWidget *working = platform::windows::show(QStringLiteral("frmMovieData")))
         working->move(0, working->y());
 }
 
@@ -423,13 +422,13 @@ void frmMain::Command6_Click()
 void frmMain::cmdCrw_Click()
 {
     stopDirectStart();
-    PlaceholderWindow::showWindow(QStringLiteral("frmScriptsForEdit"));
+    platform::windows::show(QStringLiteral("frmScriptsForEdit"));
 }
 
 void frmMain::Command4_Click()
 {
     stopDirectStart();
-    PlaceholderWindow::showWindow(QStringLiteral("frmPref"));
+    platform::windows::show(QStringLiteral("frmPref"));
 }
 
 void frmMain::Command3_Click()
@@ -490,7 +489,7 @@ void frmMain::StyleButton5_Click(int)
 
 void frmMain::StyleButton50_Click(int)
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmChannelLogos"));
+    platform::windows::show(QStringLiteral("frmChannelLogos"));
 }
 
 void frmMain::StyleButtonNews_Click()
@@ -501,23 +500,23 @@ void frmMain::StyleButtonNews_Click()
         // Painted now, without running other pending events in the middle of a click.
         notice->repaint();
     }
-    PlaceholderWindow::showWindow(QStringLiteral("frmNewsRelevant"));
+    platform::windows::show(QStringLiteral("frmNewsRelevant"));
     platform::windows::unload(QStringLiteral("frmLoading"));
 }
 
 void frmMain::Image1_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmVexumo"));
+    platform::windows::show(QStringLiteral("frmVexumo"));
 }
 
 void frmMain::Label7_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmSupportTicket"));
+    platform::windows::show(QStringLiteral("frmSupportTicket"));
 }
 
 void frmMain::lblWarn_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmSupportTicket"));
+    platform::windows::show(QStringLiteral("frmSupportTicket"));
 }
 
 void frmMain::Label8_Click()

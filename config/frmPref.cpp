@@ -2,10 +2,10 @@
 
 #include "config/folder_choice.h"
 #include "config/pref_rules.h"
+#include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
-#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/autostart.h"
@@ -42,6 +42,12 @@
 #include <vector>
 
 KELVANE_REGISTER_WINDOW(frmPref);
+// clang-format off
+KELVANE_REGISTER_BROWSE_CODES(
+    { "5", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD5", "NOWONLY", BrowseSpecial::OpensInSkins },
+    { "9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", BrowseSpecial::OpensInSkins },
+    { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None });
+// clang-format on
 
 namespace {
 
@@ -143,7 +149,7 @@ QString programFile(const char *name)
 
 void showWindow(const char *name)
 {
-    PlaceholderWindow::showWindow(QString::fromLatin1(name));
+    platform::windows::show(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -544,7 +550,7 @@ void frmPref::connectHandlers()
     connect(Command20, &QPushButton::clicked, this, [] { showWindow("frmVerticalAdSch"); });
     connect(Command15, &QPushButton::clicked, this, [] { showWindow("frmJovakLogin"); });
     connect(Command2, &QPushButton::clicked, this, [] {
-        if (QWidget *loading = PlaceholderWindow::showWindow(QStringLiteral("frmLoading")))
+        if (QWidget *loading = platform::windows::show(QStringLiteral("frmLoading")))
             loading->repaint();
         showWindow("frmNewsRelevant");
         platform::windows::unload(QStringLiteral("frmLoading"));

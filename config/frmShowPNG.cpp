@@ -1,5 +1,6 @@
 #include "config/frmShowPNG.h"
 
+#include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
@@ -20,6 +21,8 @@
 #include <cstdint>
 
 KELVANE_REGISTER_WINDOW(frmShowPNG);
+// The window the browser's picture codes show their file in.
+static const bool kBrowseViewer = (registerBrowseViewer("frmShowPNG"), true);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "core/store.h"
 #include "core/swf_template.h"
 #include "overlays/window_copy.h"
+#include "platform/back_color.h"
 #include "platform/flash_player.h"
 #include "platform/paths.h"
 #include "platform/rich_text_box.h"
@@ -189,7 +190,7 @@ void ScrollAds::LoadScrollAd(const QString &name)
     RTXContainer->hide();
     const int32_t back = platform::toI32(header.E);
     RichTextBox2->setBackColor(back);
-    RTXContainer->setProperty("BackColor", back);
+    platform::setBackColor(RTXContainer, back);
 
     const QString graphic
         = records.size() > 1 ? platform::trimBlanks(records[1].B).toString() : QString();

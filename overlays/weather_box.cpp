@@ -1,7 +1,6 @@
 #include "overlays/weather_box.h"
 
 #include "core/overlay_layers.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "core/weather_table.h"
 #include "overlays/window_copy.h"
@@ -87,7 +86,7 @@ void WeatherBox::ShowWeatherData()
     // A table without a city is as empty as one without records: nothing to put on air.
     if (!table || table->isEmpty()) {
         setConsoleCaption(QStringLiteral("Start"));
-        PlaceholderWindow::showWindow(QStringLiteral("frmWeather"));
+        platform::windows::show(QStringLiteral("frmWeather"));
         return;
     }
     cities.clear();

@@ -219,6 +219,14 @@ QWidget *load(const QString &name)
     return r.instances.value(key).data();
 }
 
+QWidget *show(const QString &name)
+{
+    QWidget *w = load(name);
+    if (w)
+        w->show();
+    return w;
+}
+
 void unload(const QString &name)
 {
     const QString key = keyOf(name);
@@ -269,7 +277,7 @@ QVariant value(const QObject *target, const QString &name)
             return v;
         }
     }
-    return target->property(name.toLatin1().constData());
+    return {};
 }
 
 bool setValue(QObject *target, const QString &name, const QVariant &value)

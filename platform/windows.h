@@ -29,6 +29,7 @@ const QMetaObject *typeOf(const QString &name); // nullptr when not registered w
 
 QWidget *find(const QString &name);  // the loaded instance, or nullptr
 QWidget *load(const QString &name);  // loads when needed; nullptr when no such window exists
+QWidget *show(const QString &name);  // loads when needed and shows it, modeless
 bool isLoaded(const QString &name);
 void unload(const QString &name);    // closes and destroys the instance
 
@@ -56,8 +57,9 @@ QList<const QMetaObject *> providerTypesOf(const QString &window);
 CallResult call(const QString &window, const QString &procedure, const QVariantList &args = {});
 CallResult callOn(QObject *target, const QString &procedure, const QVariantList &args = {});
 
-// A property of target or of its providers, by name without regard to case; an invalid value
-// when none has it. setValue is false when no one has a writable property of that name.
+// A declared property of target or of its providers, by name without regard to case; an
+// invalid value when none has it, never a dynamic property of that name. setValue is false when
+// no one has a writable property of that name.
 QVariant value(const QObject *target, const QString &name);
 bool setValue(QObject *target, const QString &name, const QVariant &value);
 

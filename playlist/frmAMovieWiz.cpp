@@ -3,7 +3,6 @@
 #include "core/dialogs.h"
 #include "core/file_listing.h"
 #include "core/helpers.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -336,7 +335,7 @@ void frmAMovieWiz::cmdExit_Click()
 
 void frmAMovieWiz::Command1_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmCat"));
+    platform::windows::show(QStringLiteral("frmCat"));
 }
 
 void frmAMovieWiz::mouseDoubleClickEvent(QMouseEvent *event)

@@ -21,7 +21,6 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDebug>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -169,12 +168,8 @@ void frmMovieData::buildFrameControls()
     connect(Command42, &QPushButton::clicked, frame, &WorkingWindowFrame::Command42_Click);
     connect(Command43, &QPushButton::clicked, frame, &WorkingWindowFrame::Command43_Click);
     connect(SSTab2, &QTabWidget::currentChanged, frame, &WorkingWindowFrame::SSTab2_Click);
-    connect(cmdShortCuts, &QPushButton::clicked, this, [] {
-        if (QWidget *tools = platform::windows::load(QStringLiteral("frmToolsGoto")))
-            tools->show();
-        else
-            qInfo().noquote() << "frmMovieData: frmToolsGoto is not built yet";
-    });
+    connect(cmdShortCuts, &QPushButton::clicked, this,
+        [] { platform::windows::show(QStringLiteral("frmToolsGoto")); });
 }
 
 frmMovieData::~frmMovieData() = default;

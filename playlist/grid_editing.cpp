@@ -1,13 +1,13 @@
 #include "playlist/grid_editing.h"
 
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
+#include "platform/windows.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMark.h"
 #include "playlist/frmMovieData.h"
@@ -425,7 +425,7 @@ void GridEditing::EditRowTags()
         folder = s.AdPath;
     w.MediaBrowser1->TagEditFile = platform::paths::join(
         folder, grid_cells::text(grid, row, PlaylistColumn::File).trimmed());
-    PlaceholderWindow::showWindow(QStringLiteral("frmTag_editor"));
+    platform::windows::show(QStringLiteral("frmTag_editor"));
 }
 
 void GridEditing::MarkRowInOut()

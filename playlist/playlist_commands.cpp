@@ -1,7 +1,6 @@
 #include "playlist/playlist_commands.h"
 
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
@@ -62,19 +61,19 @@ void PlaylistCommands::ListCUDates_Click()
 void PlaylistCommands::cmdLive_Click()
 {
     w.BlankOrLive = QStringLiteral("LIVE");
-    PlaceholderWindow::showWindow(QStringLiteral("frmBlank"));
+    platform::windows::show(QStringLiteral("frmBlank"));
 }
 
 void PlaylistCommands::cmdBlank_Click()
 {
     w.BlankOrLive = QStringLiteral("BLANK");
-    PlaceholderWindow::showWindow(QStringLiteral("frmBlank"));
+    platform::windows::show(QStringLiteral("frmBlank"));
 }
 
 void PlaylistCommands::cmdMultiple_Click()
 {
     w.txtalbum->setText(QStringLiteral("00100204"));
-    PlaceholderWindow::showWindow(QStringLiteral("frmMultiFileSelector"));
+    platform::windows::show(QStringLiteral("frmMultiFileSelector"));
 }
 
 void PlaylistCommands::cmdNewPL_Click()
@@ -88,12 +87,11 @@ void PlaylistCommands::cmdNewPL_Click()
 
 void PlaylistCommands::CommandLoad_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmTBPLOpen"));
+    platform::windows::show(QStringLiteral("frmTBPLOpen"));
 }
 
 void PlaylistCommands::Command37_Click()
 {
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmTBPLSave"));
     QWidget *save = platform::windows::load(QStringLiteral("frmTBPLSave"));
     if (!save)
         return;

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QCheckBox>
-#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -361,12 +360,8 @@ void WorkingWindowFrame::LoadErrorTrap(int number, const QString &description)
     case 68:
         ShowMsg(QStringLiteral(
             "Videos Path Error... Please correct the Video Paths set in Folders Option"));
-        if (QWidget *cat = platform::windows::load(QStringLiteral("frmCat"))) {
-            cat->show();
-            platform::windows::call(QStringLiteral("frmCat"), QStringLiteral("HideFrmData"));
-        } else {
-            qInfo().noquote() << "frmMovieData: frmCat is not built yet";
-        }
+        platform::windows::show(QStringLiteral("frmCat"));
+        platform::windows::call(QStringLiteral("frmCat"), QStringLiteral("HideFrmData"));
         return;
     default:
         ShowMsg(QStringLiteral("Error when loading : ") + QString::number(number)

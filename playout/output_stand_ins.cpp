@@ -36,35 +36,34 @@ void WorkingWindowLink::callWorkingWindow(const char *procedure, const QVariantL
 
 QVariant WorkingWindowLink::workingValue(const char *name) const
 {
-    if (QWidget *w = window()) {
-        const QVariant v = w->property(name);
-        if (v.isValid())
-            return v;
-        if (auto *label = w->findChild<QLabel *>(QLatin1String(name)))
-            return label->text();
-    }
+    if (QWidget *w = window())
+        return platform::windows::value(w, QLatin1String(name));
     return m_kept.value(QLatin1String(name));
 }
 
 void WorkingWindowLink::setWorkingValue(const char *name, const QVariant &v)
 {
     m_kept[QLatin1String(name)] = v;
-    if (QWidget *w = window()) {
-        if (w->property(name).isValid())
-            w->setProperty(name, v);
-        else if (auto *label = w->findChild<QLabel *>(QLatin1String(name)))
-            label->setText(v.toString());
-    }
+    if (QWidget *w = window())
+        platform::windows::setValue(w, QLatin1String(name), v);
 }
 
 QString WorkingWindowLink::LBLTIME() const
 {
-    return workingValue("LBLTIME").toString();
+    if (QWidget *w = window()) {
+        if (auto *label = w->findChild<QLabel *>(QStringLiteral("LBLTIME")))
+            return label->text();
+    }
+    return m_kept.value(QStringLiteral("LBLTIME")).toString();
 }
 
 void WorkingWindowLink::setLBLTIME(const QString &text)
 {
-    setWorkingValue("LBLTIME", text);
+    m_kept[QStringLiteral("LBLTIME")] = text;
+    if (QWidget *w = window()) {
+        if (auto *label = w->findChild<QLabel *>(QStringLiteral("LBLTIME")))
+            label->setText(text);
+    }
 }
 
 void WorkingWindowLink::showControl(const char *name, bool visible)

@@ -54,8 +54,8 @@ public:
 };
 
 // The working window, reached by name: its procedures are called when it is loaded, its values
-// and labels read and set as its properties and controls; a value it does not have yet is kept
-// here.
+// and labels read and set as its properties and controls; what is set while it is not loaded
+// is kept here.
 class WorkingWindowLink : public WorkingWindow {
 public:
     void SHOWPLAYLIST() override { callWorkingWindow("SHOWPLAYLIST"); }

@@ -7,8 +7,7 @@
 class QWidget;
 
 // What the playout engine of the output window reaches outside itself. Each interface is
-// implemented by the window or subsystem that owns it (stand-ins until that one is built) and by
-// recording fakes in tests.
+// implemented by the window or subsystem that owns it and by recording fakes in tests.
 
 // A player control as the playout drives it (the output player and the music player).
 class OutputPlayer {

@@ -179,8 +179,9 @@ void SessionLog::tmrPlayPoints_Timer()
 
 void SessionLog::StopAllTimers()
 {
+    // The scroll engine's timers on the window; timerForATOP, the last, is this log's own.
     static const char *const names[] = { "tmrCheckForTBScrolls", "tmrForSWFBanners",
-        "tmrScrollGraphicswf", "TmrWaitAminute", "timer1playad", "timer2playad", "timerForATOP" };
+        "tmrScrollGraphicswf", "TmrWaitAminute", "timer1playad", "timer2playad" };
     for (const char *name : names)
         guarded(QLatin1String(name),
             [&] { need(p.ports.graphics, "graphics").disableTimer(QLatin1String(name)); });
@@ -234,7 +235,7 @@ void SessionLog::Form_Unload()
     disable(QStringLiteral("tmrSWFVA"));
     disable(QStringLiteral("tmrTBVertAds"));
     disable(QStringLiteral("tmrYoureDecklink"));
-    disable(QStringLiteral("tmrWaitASecForNextScroll"));
+    // tmrWaitASecForNextScroll, next in the list, is a timer no part of the station has.
     disable(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
     disable(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
     disable(QStringLiteral("Timer4"));

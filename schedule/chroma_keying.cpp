@@ -1,7 +1,6 @@
 #include "schedule/chroma_keying.h"
 
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/raised_error.h"
 #include "core/store.h"
 #include "platform/back_color.h"
@@ -11,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/value_rules.h"
+#include "platform/windows.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/output_link.h"
@@ -305,5 +305,5 @@ void ChromaKeying::Picture23_Click()
     SettingsStore &s = store();
     s.PickTarget = Picture23;
     s.PickMode = QStringLiteral("STRCOLOR");
-    PlaceholderWindow::showWindow(QStringLiteral("frmColorPicker"));
+    platform::windows::show(QStringLiteral("frmColorPicker"));
 }

@@ -12,7 +12,6 @@
 #include "schedule/schedule_editor.h"
 
 #include <QCheckBox>
-#include <QDebug>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,9 +174,7 @@ void frmTBPLSelect::Command5_Click()
 
 void frmTBPLSelect::Command1_Click()
 {
-    if (!platform::windows::call(QStringLiteral("frmMovieData"), QStringLiteral("Command42_Click"))
-             .delivered())
-        qInfo().noquote() << "frmTBPLSelect: the working window's playlist view is not built yet";
+    platform::windows::call(QStringLiteral("frmMovieData"), QStringLiteral("Command42_Click"));
     close();
 }
 

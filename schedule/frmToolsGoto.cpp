@@ -1,7 +1,6 @@
 #include "schedule/frmToolsGoto.h"
 
 #include "core/helpers.h"
-#include "core/placeholder_window.h"
 #include "platform/named_widget.h"
 #include "platform/units.h"
 #include "platform/windows.h"
@@ -21,7 +20,7 @@ namespace {
 // Shows the named window, or brings the one already open forward.
 void bringUp(const QString &name)
 {
-    if (QWidget *window = PlaceholderWindow::showWindow(name)) {
+    if (QWidget *window = platform::windows::show(name)) {
         window->raise();
         window->activateWindow();
     }

@@ -2,9 +2,9 @@
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
+#include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/automation_error.h"
 #include "playlist/file_list_box.h"
@@ -160,10 +160,8 @@ void LiveVideoPanel::openSettings(int input, bool setLinksTab)
 {
     w.LiveInputNumber = int16_t(input);
     // Shown while the settings window loads, and gone once it is shown.
-    PlaceholderWindow::showWindow(QStringLiteral("frmLoading"));
+    platform::windows::show(QStringLiteral("frmLoading"));
     QWidget *tv = platform::windows::load(QStringLiteral("frmTV"));
-    if (!tv)
-        tv = PlaceholderWindow::showWindow(QStringLiteral("frmTV"));
     if (tv && setLinksTab) {
         if (auto *tabs = tv->findChild<QTabWidget *>(QStringLiteral("SSTab1")))
             tabs->setTabEnabled(1, input == 1);

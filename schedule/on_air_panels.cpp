@@ -1,9 +1,9 @@
 #include "schedule/on_air_panels.h"
 
 #include "core/dialogs.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
+#include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/back_in.h"
 #include "schedule/frmMonitor.h"
@@ -58,7 +58,7 @@ void OnAirPanels::cmdRecord_Click()
 void OnAirPanels::cmdStream_Click()
 {
     if (store().ChannelStarted == 1)
-        PlaceholderWindow::showWindow(QStringLiteral("frmOrbiloLogin"));
+        platform::windows::show(QStringLiteral("frmOrbiloLogin"));
     else
         ShowMsg(QStringLiteral("Start the Channel and then try again"));
 }

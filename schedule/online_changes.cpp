@@ -1,8 +1,8 @@
+#include "platform/windows.h"
 #include "schedule/online_changes.h"
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/handles.h"
 #include "platform/named_widget.h"
@@ -12,7 +12,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,10 +32,10 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
     return namedButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
 }
 
-// Another window, shown modeless; a placeholder while it is not built.
+// Another window, shown modeless, on the given tab of its SSTab1.
 QWidget *showWindow(const char *name, int tab = -1)
 {
-    QWidget *window = PlaceholderWindow::showWindow(QString::fromLatin1(name));
+    QWidget *window = platform::windows::show(QString::fromLatin1(name));
     if (window && tab >= 0) {
         if (auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("SSTab1")))
             tabs->setCurrentIndex(tab);
@@ -160,10 +159,8 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
     connect(cmdStartStopBreakingNews, &QPushButton::clicked, this,
         &OnlineChanges::cmdStartStopBreakingNews_Click);
     connect(cmdSetBNEws, &QPushButton::clicked, this, [] { showWindow("frmNewsRelevant", 0); });
-    connect(Command7, &QPushButton::clicked, this, [] {
-        if (!platform::windows::call("frmNewsRelevant", "cmdEditCaptions_Click").delivered())
-            qInfo().noquote() << "frmMovieData: frmNewsRelevant is not built yet";
-    });
+    connect(Command7, &QPushButton::clicked, this,
+        [] { platform::windows::call("frmNewsRelevant", "cmdEditCaptions_Click"); });
     connect(cmdWeatherBox, &QPushButton::clicked, this,
         [] { callOutput("KeyForWeatherPressed"); });
     connect(cmdSetWeather, &QPushButton::clicked, this, [] { showWindow("frmWeather"); });

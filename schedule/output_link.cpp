@@ -49,14 +49,13 @@ bool callOutput(const char *procedure, const QVariantList &args, Reach reach)
 
 QVariant outputValue(const char *name, Reach reach)
 {
-    const QWidget *w = outputWindow(reach);
-    return w ? w->property(name) : QVariant();
+    return platform::windows::value(outputWindow(reach), QLatin1String(name));
 }
 
 void setOutputValue(const char *name, const QVariant &value, Reach reach)
 {
     if (QWidget *w = outputWindow(reach))
-        w->setProperty(name, value);
+        platform::windows::setValue(w, QLatin1String(name), value);
 }
 
 QVariant callOutputPlayer(const char *procedure, const QVariantList &args)
@@ -69,7 +68,7 @@ QVariant callOutputPlayer(const char *procedure, const QVariantList &args)
 void setOutputPlayerValue(const char *name, const QVariant &value)
 {
     if (QObject *player = outputPlayer())
-        player->setProperty(name, value);
+        platform::windows::setValue(player, QLatin1String(name), value);
 }
 
 void enableOutputTimer(const char *name, bool enabled)

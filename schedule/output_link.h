@@ -22,7 +22,8 @@ public:
 
 // The output window frmPlay and its player Pexor1, reached by name from the working window's
 // console, its panels and the time-based playout. By default only while the window is loaded:
-// a load starts a session. A procedure missing is noted, not an error.
+// a load starts a session. A procedure missing is noted, not an error. Procedures and values
+// reach the window's parts as well.
 namespace output_link {
 
 enum class Reach {

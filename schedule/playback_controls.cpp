@@ -121,10 +121,11 @@ void PlaybackControls::Form_Load()
 bool PlaybackControls::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
+        // The clock's click belongs to the time-based engine, another part of the window.
         if (watched == lblTBTime)
-            QMetaObject::invokeMethod(&w, "lblTBTime_Click");
+            platform::windows::callOn(&w, QStringLiteral("lblTBTime_Click"));
         else if (watched == PictureShield)
-            QMetaObject::invokeMethod(&w, "PictureShield_Click");
+            PictureShield_Click();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -179,8 +179,7 @@ SessionConsole::~SessionConsole()
 
 void SessionConsole::callWorkingWindow(const char *procedure)
 {
-    if (!platform::windows::callOn(&w, QLatin1String(procedure)).delivered())
-        qInfo().noquote() << "frmMovieData:" << procedure << "is not built yet";
+    platform::windows::callOn(&w, QLatin1String(procedure));
 }
 
 void SessionConsole::Form_Load()

@@ -45,15 +45,10 @@ int outputNumber(const char *name)
     return outputValue(name).toInt();
 }
 
-// The working window's procedures and values of the console's overlay switches.
+// The working window's procedures of the console's overlay switches.
 void callWorkingWindow(QObject *window, const char *procedure)
 {
     platform::windows::callOn(window, QLatin1String(procedure));
-}
-
-QVariant workingValue(const QObject *window, const char *name)
-{
-    return window->property(name);
 }
 
 bool isSpotAdBreak()
@@ -258,7 +253,7 @@ void VideoSqueeze::afterRestore()
     if (auto *swfva = outputControl<QTimer>("tmrSWFVA"))
         swfva->stop();
     s.VideoSqueezed = 0;
-    if (!isSpotAdBreak() && workingValue(&w, "InfoLinesStopped").toInt() == 0) {
+    if (!isSpotAdBreak() && w.InfoLinesStopped == 0) {
         if (cmdStartStopInfoLines)
             cmdStartStopInfoLines->setText(QStringLiteral("Start"));
         callWorkingWindow(&w, "cmdStartStopInfoLines_Click");

@@ -6,7 +6,6 @@
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
 #include "core/http_get.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/back_color.h"
@@ -398,7 +397,7 @@ void frmEditRTFNews::setEndPointCaption(const QString &text)
 
 void frmEditRTFNews::Command15_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmMakeInfoLine"));
+    platform::windows::show(QStringLiteral("frmMakeInfoLine"));
 }
 
 void frmEditRTFNews::Command1_Click()
@@ -535,7 +534,7 @@ void frmEditRTFNews::askColour(QObject *target, QObject *returnLabel, const char
     s.PickTarget = target;
     s.PickReturn = returnLabel;
     s.PickMode = QLatin1String(mode);
-    PlaceholderWindow::showWindow(QStringLiteral("frmColorPicker"));
+    platform::windows::show(QStringLiteral("frmColorPicker"));
 }
 
 void frmEditRTFNews::cmdBGCol_Click()

@@ -1,11 +1,11 @@
 #include "text/frmNewsRelevant.h"
 
 #include "core/breaking_news_samples.h"
+#include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
-#include "core/placeholder_window.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/codepage.h"
@@ -43,6 +43,11 @@
 #include <functional>
 
 KELVANE_REGISTER_WINDOW(frmNewsRelevant);
+// clang-format off
+KELVANE_REGISTER_BROWSE_CODES(
+    { "4", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmNewsRelevant", "CD4", "BREAKING", BrowseSpecial::None },
+    { "6", "Select SWF", "*.swf", "frmNewsRelevant", "CD6", nullptr, BrowseSpecial::None });
+// clang-format on
 
 using namespace output_link;
 
@@ -700,7 +705,6 @@ void frmNewsRelevant::cmdOpenPNG_Click()
             QStringLiteral("4"));
         return;
     }
-    PlaceholderWindow::ensureRegistered(QStringLiteral("frmShowPNG"));
     QWidget *positioning = platform::windows::load(QStringLiteral("frmShowPNG"));
     if (!positioning)
         return;
@@ -818,8 +822,8 @@ void frmNewsRelevant::Command1_Click(int Index)
 {
     if (Index < 0 || Index > 3)
         return;
-    const QString name = indexed("shockLogo", Index);
-    if (auto *logo = outputControl<platform::ShockwaveFlash>(qPrintable(name)))
+    if (auto *logo
+        = outputControl<platform::ShockwaveFlash>(qPrintable(indexed("shockLogo", Index))))
         logo->SetVariable(QStringLiteral("txtline1"), txtLogoText[size_t(Index)]->text());
 }
 
@@ -836,7 +840,7 @@ void frmNewsRelevant::cmbFont_Change(int Index)
 
 void frmNewsRelevant::Command4_Click()
 {
-    PlaceholderWindow::showWindow(QStringLiteral("frmWeather"));
+    platform::windows::show(QStringLiteral("frmWeather"));
 }
 
 // Emergency-line previews

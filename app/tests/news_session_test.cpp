@@ -247,7 +247,9 @@ TEST_F(NewsSession, StartedInfoLinesStandOverTheirBarsUntilTheyAreTakenOff)
         EXPECT_TRUE(near(pixelAt(output, 900, top + 50), qRgb(0, 0, 255)));
     }
     // Frames go by; the pictures were made once, when the lines were built.
-    QTest::qWait(300);
+    const pexorin::Compositor &compositor = output->Pexor1->compositor();
+    const int64_t framesSeen = compositor.frameCounter();
+    ASSERT_TRUE(waitFor([&] { return compositor.frameCounter() >= framesSeen + 8; }, WaitMs));
     EXPECT_EQ(graphics.infoLines.pairsDrawn, 4);
     EXPECT_EQ(graphics.newsBars.barsLoaded, 4);
 

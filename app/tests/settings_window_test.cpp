@@ -4,7 +4,6 @@
 #include "app/frmMain.h"
 #include "app/tests/live_fixture.h"
 #include "config/frmPref.h"
-#include "core/placeholder_window.h"
 #include "playlist/frmMovieData.h"
 #include "testing/wait_for.h"
 

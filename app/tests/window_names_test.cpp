@@ -1,13 +1,16 @@
-// Windows reach each other's procedures and values by name, so a misspelt name is no compile
-// error: at run time the call is only "not delivered". This test reads every such name from the
-// sources and checks it against the classes this program builds.
+// Windows reach each other's procedures, values and controls by name, so a misspelt name is no
+// compile error: at run time the call is only "not delivered", the value only invalid. This test
+// reads every such name from the sources and checks it against the classes this program builds.
 
 #include "app/frmMain.h"
 #include "config/frmPref.h"
 #include "config/frmShowPNG.h"
 #include "config/frmTV.h"
 #include "config/frmViewFLC.h"
+#include "core/picker_box.h"
+#include "overlays/logo_slots.h"
 #include "platform/flash_player.h"
+#include "platform/rich_text_box.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playlist/frmMovieData.h"
@@ -17,12 +20,16 @@
 #include "playout/frmPlay.h"
 #include "testing/output_window_fake.h"
 #include "testing/test_root.h"
+#include "text/picture_box.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,68 +45,213 @@
 namespace {
 
 // Names the code already calls that later issues build: a whole window ("frmPainter"), or a
-// procedure or value of a window that is built ("frmPlay.EnableLogos"). An entry leaves this
-// list when its issue builds it; the test says so.
+// procedure, value or control of a window that is built ("frmPlay.EnableLogos"). An entry leaves
+// this list when its issue builds it; the test says so.
 // clang-format off
 const char *const kBuiltLater[] = {
-    // The working window: the time-based playout's label of a live or blank item.
-    "frmMovieData.LBLTIME",
-    // Controls reached by object name.
     // A panel of the working window known only by the colour its frame gives it.
     "frmMovieData.Picture4",
 };
 // clang-format on
 
-// How the code names what it reaches. Without a fixed window, the pattern captures the window
-// (1) and, when it names one, the procedure or value (2); with one, it captures the name only.
+// What a name reaches.
+enum class Reach {
+    Procedure, // a slot or Q_INVOKABLE of the window or of its providers: the registry's calls
+    OwnProcedure, // one of the object's own class: QMetaObject::invokeMethod reaches no provider
+    Value, // a declared property of the window or of its providers: the registry's values
+    OwnValue, // a declared property of the object's own class: QObject::property
+    Control, // a child object of that name and class: findChild
+};
+
+// How the code reaches a name: the call up to its "(" (or a table up to its "{"); its name is the
+// first argument that is a name, and the argument before it, if any, the object reached. Named
+// groups: "receiver" the object when it stands before the call, "type" the class a lookup asks
+// for (else `type`). `window` fixes the window (or class) the form reaches; `file` limits a form
+// whose word is too common to one file. How the arguments are read: a name (and the object
+// before it), a window's name then a name, or a table of names.
+enum class Args { Name, WindowThenName, Table };
+
 struct Form {
-    const char *pattern;
-    const char *window;
+    const char *call;
+    Reach reach;
+    const char *window = nullptr;
+    const char *type = nullptr;
+    const char *file = nullptr;
+    Args args = Args::Name;
 };
 
+// clang-format off
 const Form kForms[] = {
-    // A window's name as a whole string literal, wherever it stands.
-    { R"re("(frm\w+)")re", nullptr },
-    // A window and a procedure side by side: the registry's calls and the rows windows register
-    // for their reply codes and colour-picker modes.
-    { R"re((?:\w+\()?"(frm\w+)"\)?\s*,\s*(?:\w+\()?"((?!frm)\w*)"\)?)re", nullptr },
+    // The registry's calls and values, by the window's name or on an object the caller holds.
+    { R"re(\bwindows::call\()re", Reach::Procedure, nullptr, nullptr, nullptr, Args::WindowThenName },
+    { R"re(\bwindows::callOn\()re", Reach::Procedure },
+    { R"re(\bwindows::(?:set)?[vV]alue\()re", Reach::Value },
+    // Qt's own reach by name, which never goes past the object's class.
+    { R"re(\bQMetaObject::invokeMethod\()re", Reach::OwnProcedure },
+    { R"re((?:\b(?<receiver>\w+)|(?<=\)))\s*(?:->|\.)\s*(?:setProperty|property)\()re", Reach::OwnValue },
+    { R"re((?:\b(?<receiver>\w+)\s*(?:->|\.)\s*)?\bfindChild<\s*(?<type>[\w:]+)\s*\*\s*>\()re", Reach::Control },
     // The session console's reach into the output window while it is loaded.
-    { R"re(\bcallOutput\(\s*"(\w+)")re", "frmPlay" },
-    { R"re(\baskOutput\(\s*"(\w+)")re", "frmPlay" },
-    { R"re(\boutputValue\(\s*"(\w+)")re", "frmPlay" },
-    { R"re(\bsetOutputValue\(\s*"(\w+)")re", "frmPlay" },
-    { R"re(\bcallOutputPlayer\(\s*"(\w+)")re", "Pexor" },
+    { R"re(\bcallOutput\()re", Reach::Procedure, "frmPlay" },
+    { R"re(\baskOutput\()re", Reach::Procedure, "frmPlay" },
+    { R"re(\b(?:set)?[oO]utputValue\()re", Reach::Value, "frmPlay" },
+    { R"re(\boutputNumber\()re", Reach::Value, "frmPlay" },
+    { R"re(\bcallOutputPlayer\()re", Reach::Procedure, "Pexor" },
+    { R"re(\bsetOutputPlayerValue\()re", Reach::Value, "Pexor" },
+    { R"re(\boutputControl(?:<\s*(?<type>[\w:]+)\s*>)?\()re", Reach::Control, "frmPlay", "QObject" },
+    { R"re(\benableOutputTimer\()re", Reach::Control, "frmPlay", "QTimer" },
+    { R"re(\blaySnapshot\()re", Reach::Control, "frmPlay", "QWidget" },
+    // The movies of the output window the console plays and fills.
+    { R"re(\bcallControl\()re", Reach::Procedure, "ShockwaveFlash" },
+    // The output window's timers by name, through its on-air graphics.
+    { R"re(\b(?:disableTimer|refreshTimer)\()re", Reach::Control, "frmPlay", "QTimer" },
+    { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
+    { R"re(\bnames\[\]\s*=\s*\{)re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp", Args::Table },
+    // The layout editor's sizes of the output window's boxes.
+    { R"re(\bboxSize\()re", Reach::Control, "frmPlay", "QWidget", "layout/apply_to_output.cpp" },
     // The output window's and the console's reach into the working window.
-    { R"re(\bcallWorkingWindow\(\s*"(\w+)")re", "frmMovieData" },
-    { R"re(\bworkingValue\(\s*"(\w+)")re", "frmMovieData" },
-    { R"re(\bsetWorkingValue\(\s*"(\w+)")re", "frmMovieData" },
-    // The console's reads of the output window's values and writes to its player's.
-    { R"re(\boutputNumber\(\s*"(\w+)")re", "frmPlay" },
-    { R"re(\bsetOutputPlayerValue\(\s*"(\w+)")re", "Pexor" },
+    { R"re(\bcallWorkingWindow\()re", Reach::Procedure, "frmMovieData" },
+    { R"re(\b(?:set)?[wW]orkingValue\()re", Reach::Value, "frmMovieData" },
+    { R"re(\bshowControl\()re", Reach::Control, "frmMovieData", "QWidget", "playout/output_stand_ins.h" },
+    { R"re(\bstartTimer\()re", Reach::Control, "frmMovieData", "QTimer", "playout/output_stand_ins.h" },
+    { R"re(\bsetCaption\()re", Reach::Control, "frmMovieData", "QAbstractButton", "playout/output_stand_ins.h" },
+    // The working window's frame finding its own controls.
+    { R"re(\bcontrol\()re", Reach::Control, "frmMovieData", "QWidget", "playlist/working_window_frame.cpp" },
+};
+// clang-format on
+
+// A window and a procedure written side by side: the registry's calls by the window's name, and
+// the rows windows register for their reply codes and colour-picker modes.
+const char *const kWindowAndProcedure
+    = R"re((?:\w+\()?"(frm\w+)"\)?\s*,\s*(?:\w+\()?"((?!frm)\w*)"\)?)re";
+
+// Names built at run time from a text and a number, with the numbers they take: the arrays of
+// controls and slots they index, as the classes hold them.
+struct Computed {
+    const char *file;
+    const char *name; // %1 stands for the number
+    int first;
+    int count;
 };
 
-// Registry calls whose procedure comes from elsewhere (a table, a wrapper's argument): the names
-// are checked where they are written, through the forms above.
+constexpr int kInfoLines = int(std::tuple_size_v<decltype(frmPlay::picInfoLine)>);
+constexpr int kLogoMovies = int(std::tuple_size_v<decltype(frmPlay::shockLogo)>);
+constexpr int kLogoSlots = int(std::tuple_size_v<decltype(LogoSlots::slot)>);
+
+// clang-format off
+const Computed kComputed[] = {
+    { "text/frmNewsRelevant.cpp", "picInfoLine(%1)", 0, kInfoLines },
+    { "text/frmNewsRelevant.cpp", "shockLogo(%1)", 0, kLogoMovies },
+    { "overlays/logo_slots.cpp", "HideLogo%1ForThisSession", 1, kLogoSlots },
+    { "overlays/logo_slots.cpp", "LogoFilePath%1", 1, kLogoSlots },
+    { "playout/session_log.cpp", "tmrChannelLogo%1", 1, kLogoSlots },
+    { "playout/session_log.cpp", "tmrLogoswf(%1)", 0, kLogoSlots },
+};
+// clang-format on
+
+// Files whose reach takes the name from elsewhere (a table, a wrapper's argument, a constant of
+// their own): the names are checked where they are written, through the forms above.
 const char *const kRelaySites[] = {
+    "app/frmMain.cpp",
+    "ads/group_cells.cpp",
+    "config/frmShowPNG.cpp",
     "core/browse.cpp",
     "core/dialog_replies.cpp",
     "core/frmColorPicker.cpp",
+    "overlays/overlay_graphics.cpp",
+    "platform/back_color.cpp",
+    "platform/rich_text_box.cpp",
+    "platform/windows.cpp",
+    "playlist/working_window_frame.cpp",
     "playout/output_stand_ins.cpp",
+    "playout/session_log.cpp",
     "schedule/output_link.cpp",
+    "schedule/output_link.h",
     "schedule/session_console.cpp",
     "schedule/video_squeeze.cpp",
+    "layout/apply_to_output.cpp",
+    "schedule/output_window.cpp",
+    "schedule/online_changes.cpp",
 };
 
-// Named procedures called on whatever window the caller was handed; a window without one ignores
-// the call.
-const char *const kAnyWindowProcedures[] = {
+// Names reached on whatever window the caller was handed; a window without one skips them.
+const char *const kAnyWindow[] = {
     "core/window_hooks.cpp MouseWheel",
+    "platform/windows.cpp Form_Load",
+    "platform/windows.cpp Form_Unload",
+    "schedule/online_changes.cpp SSTab1",
+};
+
+// Properties the program keeps on controls and windows of its own accord (Qt's dynamic
+// properties): each is set and read by the same name.
+const char *const kDynamicProperties[] = {
+    // The element number of a control in an array of controls.
+    "Index",
+    // A hooked window's paint style and solid colour.
+    "Hooked",
+    "MyStyle",
+    "MySolidColor",
+};
+
+// The classes of the controls a property by name may be set on when the code holds the control
+// as a plain object.
+const QMetaObject *const kControlClasses[] = {
+    &QLabel::staticMetaObject,
+    &QLineEdit::staticMetaObject,
+    &QAbstractButton::staticMetaObject,
+    &PictureBox::staticMetaObject,
+    &PickerBox::staticMetaObject,
+    &platform::RichTextBox::staticMetaObject,
+};
+
+// The classes the code holds a control as, where it reaches its properties by name.
+const std::pair<const char *, const QMetaObject *> kHeldAs[] = {
+    { "QWidget", &QWidget::staticMetaObject },
+    { "QLabel", &QLabel::staticMetaObject },
+    { "QLineEdit", &QLineEdit::staticMetaObject },
+    { "QAbstractButton", &QAbstractButton::staticMetaObject },
+    { "PictureBox", &PictureBox::staticMetaObject },
+    { "PickerBox", &PickerBox::staticMetaObject },
+    { "RichTextBox", &platform::RichTextBox::staticMetaObject },
+};
+
+// Calls that return a window, besides the registry's by name.
+const std::pair<const char *, const char *> kWindowGetters[] = {
+    { "outputWindow", "frmPlay" },
+    { "workingWindow", "frmMovieData" },
+};
+
+// The window an object of this name holds where the function does not set it from a window's
+// name or a getter: the working window's parts hold it as `w`, as the ad designer's hold theirs,
+// and the on-air graphics' as `m_window`. The entry holds in the files of its folder.
+struct Receiver {
+    const char *name;
+    const char *window;
+    const char *folder;
+};
+
+const Receiver kReceivers[] = {
+    { "w", "frmMovieData", "playlist/" },
+    { "w", "frmMovieData", "schedule/" },
+    { "w", "frmMakeAds", "ads/" },
+    { "w", "frmMovieData", "playout/output_stand_ins.cpp" },
+    { "m_window", "frmPlay", "overlays/" },
 };
 
 struct Reference {
-    QString window;
-    QString member; // empty: the window itself
+    Reach reach;
+    QString window; // the window or class reached; empty: the object the caller was handed
+    QString name;
+    QString type; // Control: the class asked for; a control's value: the class it is held as
     QString where;
+    QString file;
+};
+
+// A reach the forms match whose name or object the test cannot read.
+struct Unread {
+    QString file;
+    QString where;
+    QString what;
+    QString name; // the name, when only the object is unknown
 };
 
 struct Source {
@@ -110,6 +262,16 @@ struct Source {
 QString whereIn(const Source &source, qsizetype offset)
 {
     return source.path + u':' + QString::number(source.text.left(offset).count(u'\n') + 1);
+}
+
+bool listed(const char *const *begin, const char *const *end, const QString &entry)
+{
+    return std::find(begin, end, entry.toStdString()) != end;
+}
+
+template <size_t N> bool listed(const char *const (&list)[N], const QString &entry)
+{
+    return listed(std::begin(list), std::end(list), entry);
 }
 
 // The program's own sources: every module folder, without the tests and their support.
@@ -136,7 +298,7 @@ QList<Source> programSources()
     return sources;
 }
 
-// The arguments of the call whose "(" stands at open, split at its own commas.
+// The arguments of the call whose "(" (or "{") stands at open, split at its own commas.
 QStringList argumentsAt(const QString &text, qsizetype open)
 {
     QStringList args;
@@ -173,21 +335,66 @@ QStringList argumentsAt(const QString &text, qsizetype open)
     return args;
 }
 
+// The name an argument spells: a literal, or a text with %1 for the number it is built from.
+struct Name {
+    QString text;
+    bool computed = false;
+};
+
+std::optional<Name> nameIn(QString arg)
+{
+    static const QRegularExpression wrapper(QStringLiteral(R"re(^qPrintable\((.*)\)$)re"));
+    static const QRegularExpression tail(
+        QStringLiteral(R"re(\.(?:toLatin1|toUtf8|constData)\(\)$)re"));
+    static const QRegularExpression literal(QStringLiteral(
+        R"re(^(?:(?:QStringLiteral|QLatin1String|QByteArrayLiteral|QString::fromLatin1)\()?"(\w+)"\)?$)re"));
+    static const QRegularExpression arg1(QStringLiteral(
+        R"re(^(?:QStringLiteral|QLatin1String)\("([\w()]*%1[\w()]*)"\)\.arg\(.+\)$)re"));
+    static const QRegularExpression indexed(QStringLiteral(R"re(^indexed\("(\w+)",.+\)$)re"));
+    static const QRegularExpression number(QStringLiteral(
+        R"re(^(?:QStringLiteral|QLatin1String)\("(\w+)"\)\s*\+\s*QString::number\(.+\)$)re"));
+    for (bool changed = true; changed;) {
+        const QString before = arg;
+        if (const QRegularExpressionMatch m = wrapper.match(arg); m.hasMatch())
+            arg = m.captured(1).trimmed();
+        arg.remove(tail);
+        changed = arg != before;
+    }
+    if (const QRegularExpressionMatch m = literal.match(arg); m.hasMatch())
+        return Name { m.captured(1), false };
+    if (const QRegularExpressionMatch m = arg1.match(arg); m.hasMatch())
+        return Name { m.captured(1), true };
+    if (const QRegularExpressionMatch m = indexed.match(arg); m.hasMatch())
+        return Name { m.captured(1) + QStringLiteral("(%1)"), true };
+    if (const QRegularExpressionMatch m = number.match(arg); m.hasMatch())
+        return Name { m.captured(1) + QStringLiteral("%1"), true };
+    return std::nullopt;
+}
+
 const QMetaObject *classOf(const QString &window)
 {
     if (window == QLatin1String("Pexor"))
         return &Pexor::staticMetaObject;
+    if (window == QLatin1String("ShockwaveFlash"))
+        return &platform::ShockwaveFlash::staticMetaObject;
     return platform::windows::typeOf(window);
 }
 
-// What a call by name on the window reaches: its class, then its procedure providers' classes.
+// What a call or value by name on the window reaches: its class, then its providers' classes.
 QList<const QMetaObject *> reachableTypes(const QMetaObject *type, const QString &window)
 {
     return QList<const QMetaObject *> { type } + platform::windows::providerTypesOf(window);
 }
 
-// The member's spelling on the classes: exact when it is there, another case when only that is.
-std::optional<QString> spellingOn(const QList<const QMetaObject *> &types, const QString &member)
+bool isProcedure(Reach reach)
+{
+    return reach == Reach::Procedure || reach == Reach::OwnProcedure;
+}
+
+// The member's spelling on the classes, procedures or properties as the reach asks: exact when
+// it is there, another case when only that is.
+std::optional<QString> spellingOn(
+    const QList<const QMetaObject *> &types, const QString &member, bool procedure)
 {
     std::optional<QString> other;
     const auto consider = [&](const QString &name) {
@@ -198,104 +405,20 @@ std::optional<QString> spellingOn(const QList<const QMetaObject *> &types, const
         return false;
     };
     for (const QMetaObject *type : types) {
-        for (int i = 0; i < type->methodCount(); ++i) {
-            if (consider(QString::fromLatin1(type->method(i).name())))
-                return member;
-        }
-        for (int i = 0; i < type->propertyCount(); ++i) {
-            if (consider(QString::fromLatin1(type->property(i).name())))
-                return member;
+        if (procedure) {
+            for (int i = 0; i < type->methodCount(); ++i) {
+                if (consider(QString::fromLatin1(type->method(i).name())))
+                    return member;
+            }
+        } else {
+            for (int i = 0; i < type->propertyCount(); ++i) {
+                if (consider(QString::fromLatin1(type->property(i).name())))
+                    return member;
+            }
         }
     }
     return other;
 }
-
-// ---- Controls reached by their object names ----
-
-// How the code reaches a control by its object name. Named groups: "name" the control, "type"
-// the class asked for (else `type`), "receiver" the object searched (else `window` is fixed).
-// `file`, when set, limits a form whose word is too common to one file.
-struct ControlForm {
-    const char *pattern;
-    const char *window;
-    const char *type;
-    const char *file;
-};
-
-// clang-format off
-const ControlForm kControlForms[] = {
-    // A lookup on a window or part held in a variable, or on the file's own window.
-    { R"re((?:\b(?<receiver>\w+)\s*(?:->|\.)\s*)?\bfindChild<\s*(?<type>[\w:]+)\s*\*\s*>\(\s*(?:QStringLiteral|QLatin1String)\("(?<name>\w+)"\))re",
-      nullptr, nullptr, nullptr },
-    // The console's reach into the output window while it is loaded.
-    { R"re(\boutputControl(?:<\s*(?<type>[\w:]+)\s*>)?\(\s*"(?<name>\w+)")re", "frmPlay", "QObject", nullptr },
-    { R"re(\benableOutputTimer\(\s*"(?<name>\w+)")re", "frmPlay", "QTimer", nullptr },
-    { R"re(\blaySnapshot\(\s*"(?<name>\w+)")re", "frmPlay", "QWidget", nullptr },
-    // The output window's reach into the working window.
-    { R"re(\bshowControl\(\s*"(?<name>\w+)")re", "frmMovieData", "QWidget", nullptr },
-    { R"re(\bstartTimer\(\s*"(?<name>\w+)")re", "frmMovieData", "QTimer", nullptr },
-    { R"re(\bsetCaption\(\s*"(?<name>\w+)")re", "frmMovieData", "QAbstractButton", nullptr },
-    // The working window's frame finding its own controls.
-    { R"re(\bcontrol\(\s*"(?<name>\w+)")re", "frmMovieData", "QWidget",
-      "playlist/working_window_frame.cpp" },
-};
-// clang-format on
-
-// Calls that return a window, besides the registry's by name.
-const std::pair<const char *, const char *> kWindowGetters[] = {
-    { "outputWindow", "frmPlay" },
-    { "workingWindow", "frmMovieData" },
-};
-
-// The window a lookup's receiver holds where the function does not set it from a window's name
-// or a getter: the working window's parts hold it as `w`.
-const std::pair<const char *, const char *> kReceivers[] = {
-    { "w", "frmMovieData" },
-};
-
-// Lookups whose name comes from elsewhere (an argument, the file's own table): the names are
-// checked where they are written, through the forms above, or built in the same file.
-const char *const kControlRelaySites[] = {
-    "core/browse.cpp",
-    "app/frmMain.cpp",
-    "playlist/working_window_frame.cpp",
-    "playout/output_stand_ins.cpp",
-    "schedule/output_link.h",
-    "config/frmShowPNG.cpp",
-    "overlays/overlay_graphics.cpp",
-};
-
-// Controls looked up on whatever window the caller was handed; a window without one skips it.
-const char *const kAnyWindowControls[] = {
-    "schedule/online_changes.cpp SSTab1",
-    "overlays/scroll_setup.cpp MasFLCPlayer1",
-};
-
-// The windows whose controls the code reaches, built without their load: a load may start a
-// session, and every control a lookup may find is made when the window is made.
-const std::map<QString, std::function<QWidget *()>> &windowBuilders()
-{
-    static const std::map<QString, std::function<QWidget *()>> builders {
-        { "frmMain", [] { return new frmMain; } },
-        { "frmMovieData", [] { return new frmMovieData; } },
-        { "frmNewPlaylist", [] { return new frmNewPlaylist; } },
-        { "frmPlay", [] { return new frmPlay; } },
-        { "frmPref", [] { return new frmPref; } },
-        { "frmShowPNG", [] { return new frmShowPNG; } },
-        { "frmTV", [] { return new frmTV; } },
-        { "frmViewFLC", [] { return new frmViewFLC; } },
-        { "frmTBPLSave", [] { return new frmTBPLSave; } },
-        { "frmVideoInstructions", [] { return new frmVideoInstructions; } },
-    };
-    return builders;
-}
-
-struct ControlReference {
-    QString window; // empty: the window the caller was handed
-    QString name;
-    QString type;
-    QString where;
-};
 
 // The window receiver is last set to in the function before offset, from a window's name or a
 // getter; empty when it is not.
@@ -319,63 +442,176 @@ QString windowSetInFunction(const QString &text, qsizetype offset, const QString
     return window;
 }
 
-// The window a lookup at offset searches; empty when the test cannot tell.
-QString windowOfReceiver(const Source &source, qsizetype offset, const QString &receiver)
+// The window an object written as receiver holds at offset; empty when the test cannot tell.
+QString windowOfReceiver(const Source &source, qsizetype offset, QString receiver)
 {
+    receiver = receiver.trimmed();
+    while (receiver.startsWith(u'&') || receiver.startsWith(u'*'))
+        receiver = receiver.mid(1).trimmed();
+    static const QRegularExpression named(QStringLiteral(R"re("(frm\w+)")re"));
+    if (const QRegularExpressionMatch m = named.match(receiver); m.hasMatch())
+        return m.captured(1);
+    for (const auto &[getter, held] : kWindowGetters) {
+        if (receiver == QLatin1String(getter) + QLatin1String("()"))
+            return QString::fromLatin1(held);
+    }
     if (receiver.isEmpty() || receiver == QLatin1String("this")) {
         const QString file = QFileInfo(source.path).completeBaseName();
         return file.startsWith(QLatin1String("frm")) ? file : QString();
     }
+    static const QRegularExpression identifier(QStringLiteral(R"re(^\w+$)re"));
+    if (!identifier.match(receiver).hasMatch())
+        return {};
     if (const QString set = windowSetInFunction(source.text, offset, receiver); !set.isEmpty())
         return set;
-    for (const auto &[name, window] : kReceivers) {
-        if (receiver == QLatin1String(name))
-            return QString::fromLatin1(window);
+    for (const Receiver &r : kReceivers) {
+        if (receiver == QLatin1String(r.name) && source.path.startsWith(QLatin1String(r.folder)))
+            return QString::fromLatin1(r.window);
     }
     return {};
 }
 
-// Every control the code reaches by its object name, with the window it reaches it on. With
-// check, a form no code uses and a lookup whose window the test cannot tell (and that is not
-// listed as on any window) fail.
-QList<ControlReference> controlReferences(const QList<Source> &sources, bool check)
+// The class a control written as receiver is held as: declared in the function before offset,
+// else as a member in a header of the same folder; empty when the test cannot tell.
+QString heldAs(
+    const QList<Source> &sources, const Source &source, qsizetype offset, const QString &receiver)
 {
-    QList<ControlReference> references;
-    for (const ControlForm &form : kControlForms) {
-        const QRegularExpression re(QString::fromLatin1(form.pattern));
-        EXPECT_TRUE(re.isValid()) << form.pattern;
-        int matches = 0;
+    static const QRegularExpression identifier(QStringLiteral(R"re(^\w+$)re"));
+    if (!identifier.match(receiver).hasMatch())
+        return {};
+    const QRegularExpression declared(
+        QStringLiteral(R"re(\b([A-Za-z_][\w:]*)\s*\*\s*%1\b\s*[;=,){])re")
+            .arg(QRegularExpression::escape(receiver)));
+    const qsizetype start
+        = std::max<qsizetype>(0, source.text.lastIndexOf(QLatin1String("\n}"), offset));
+    QString held;
+    for (const QRegularExpressionMatch &m :
+        declared.globalMatch(source.text.mid(start, offset - start)))
+        held = m.captured(1);
+    if (!held.isEmpty())
+        return held;
+    const QString folder = source.path.section(u'/', 0, 0) + u'/';
+    for (const Source &other : sources) {
+        if (other.path.startsWith(folder) && other.path.endsWith(QLatin1String(".h"))) {
+            if (const QRegularExpressionMatch m = declared.match(other.text); m.hasMatch())
+                return m.captured(1);
+        }
+    }
+    return {};
+}
+
+// Every name the code reaches through the forms, a computed one once for each number it takes;
+// what the test cannot read goes to unread.
+QList<Reference> references(const QList<Source> &sources, QList<Unread> *unread = nullptr,
+    QSet<QString> *formsUsed = nullptr, QSet<QString> *computedUsed = nullptr)
+{
+    QList<Reference> references;
+    const auto note
+        = [&](const Source &source, qsizetype at, const QString &what, const QString &name = {}) {
+              if (unread)
+                  unread->append({ source.path, whereIn(source, at), what, name });
+          };
+
+    // A parameter list: a type, then a parameter's name or none.
+    static const QRegularExpression declaration(QStringLiteral(
+        R"re(^(?:const\s+)?[A-Za-z_][\w:]*(?:<[^>]*>)?(?:\s*[*&]+\s*|\s+)(?:[A-Za-z_]\w*)?(?:\s*=.*)?$)re"));
+    const QRegularExpression pairs(QString::fromLatin1(kWindowAndProcedure));
+    for (const Source &source : sources) {
+        for (const QRegularExpressionMatch &m : pairs.globalMatch(source.text)) {
+            if (formsUsed)
+                formsUsed->insert(QString::fromLatin1(kWindowAndProcedure));
+            Reference r { Reach::Procedure, m.captured(1), m.captured(2), {},
+                whereIn(source, m.capturedStart()), source.path };
+            references.append(r);
+        }
+    }
+
+    for (const Form &form : kForms) {
+        const QRegularExpression re(QString::fromLatin1(form.call));
+        EXPECT_TRUE(re.isValid()) << form.call;
         for (const Source &source : sources) {
             if (form.file && source.path != QLatin1String(form.file))
                 continue;
             for (const QRegularExpressionMatch &m : re.globalMatch(source.text)) {
-                ++matches;
-                ControlReference r;
-                r.name = m.captured(u"name");
-                r.type = m.captured(u"type").isEmpty() ? QString::fromLatin1(form.type)
-                                                       : m.captured(u"type");
-                r.where = whereIn(source, m.capturedStart());
-                if (form.window) {
-                    r.window = QString::fromLatin1(form.window);
+                const QStringList args = argumentsAt(source.text, m.capturedEnd() - 1);
+                const qsizetype at = m.capturedStart();
+                // A declaration of the helper, or invokeMethod on a function: no reach by name.
+                if (declaration.match(args.value(0)).hasMatch()
+                    || (form.reach == Reach::OwnProcedure
+                        && (args.value(1).startsWith(u'[') || args.value(1).startsWith(u'&'))))
+                    continue;
+                if (formsUsed)
+                    formsUsed->insert(QString::fromLatin1(form.call));
+                QList<Name> names;
+                qsizetype index = -1;
+                QString named;
+                if (form.args == Args::WindowThenName) {
+                    const std::optional<Name> window = nameIn(args.value(0));
+                    const std::optional<Name> name = nameIn(args.value(1));
+                    if (window && !window->computed && name) {
+                        named = window->text;
+                        names.append(*name);
+                    }
                 } else {
-                    r.window = windowOfReceiver(source, m.capturedStart(), m.captured(u"receiver"));
-                    const std::string entry = (source.path + u' ' + r.name).toStdString();
-                    const bool anyWindow = std::find(std::begin(kAnyWindowControls),
-                                               std::end(kAnyWindowControls), entry)
-                        != std::end(kAnyWindowControls);
-                    if (anyWindow)
-                        r.window.clear();
-                    else if (r.window.isEmpty() && check)
-                        ADD_FAILURE() << r.where.toStdString() << ": the test cannot tell which "
-                                      << "window " << m.captured(u"receiver").toStdString()
-                                      << " is; set it from the window's name in the function, "
-                                      << "or list the receiver";
+                    for (qsizetype i = 0; i < args.size(); ++i) {
+                        if (const std::optional<Name> name = nameIn(args.at(i))) {
+                            names.append(*name);
+                            if (index < 0)
+                                index = i;
+                            if (form.args != Args::Table)
+                                break;
+                        }
+                    }
                 }
-                references.append(r);
+                if (names.isEmpty()) {
+                    note(source, at, QStringLiteral("the name comes from elsewhere"));
+                    continue;
+                }
+                QString window = named;
+                if (form.window) {
+                    window = QString::fromLatin1(form.window);
+                } else if (named.isEmpty()) {
+                    const QString receiver = m.captured(u"receiver").isEmpty() && index > 0
+                        ? args.at(index - 1)
+                        : m.captured(u"receiver");
+                    window = windowOfReceiver(source, at, receiver);
+                    if (window.isEmpty() && form.reach != Reach::OwnValue) {
+                        for (const Name &name : std::as_const(names))
+                            note(source, at, receiver, name.text);
+                        continue;
+                    }
+                }
+                QString type = m.captured(u"type").isEmpty() ? QString::fromLatin1(form.type)
+                                                             : m.captured(u"type");
+                if (window.isEmpty() && form.reach == Reach::OwnValue)
+                    type = heldAs(sources, source, at, m.captured(u"receiver"))
+                               .section(QLatin1String("::"), -1);
+                for (const Name &name : std::as_const(names)) {
+                    QStringList spelt { name.text };
+                    if (name.computed) {
+                        spelt.clear();
+                        for (const Computed &c : kComputed) {
+                            if (source.path == QLatin1String(c.file)
+                                && name.text == QLatin1String(c.name)) {
+                                for (int k = c.first; k < c.first + c.count; ++k)
+                                    spelt << name.text.arg(k);
+                                if (computedUsed)
+                                    computedUsed->insert(source.path + u' ' + name.text);
+                            }
+                        }
+                        if (spelt.isEmpty()) {
+                            note(source, at,
+                                QStringLiteral("the name %1 is built at run time; list the "
+                                               "numbers it takes")
+                                    .arg(name.text));
+                            continue;
+                        }
+                    }
+                    for (const QString &s : std::as_const(spelt))
+                        references.append(
+                            { form.reach, window, s, type, whereIn(source, at), source.path });
+                }
             }
-        }
-        if (check) {
-            EXPECT_GT(matches, 0) << "no code uses this form any more: " << form.pattern;
         }
     }
     return references;
@@ -406,6 +642,25 @@ bool isA(const QMetaObject *meta, const QString &type)
     return false;
 }
 
+// The windows whose controls the code reaches, built without their load: a load may start a
+// session, and every control a lookup may find is made when the window is made.
+const std::map<QString, std::function<QWidget *()>> &windowBuilders()
+{
+    static const std::map<QString, std::function<QWidget *()>> builders {
+        { "frmMain", [] { return new frmMain; } },
+        { "frmMovieData", [] { return new frmMovieData; } },
+        { "frmNewPlaylist", [] { return new frmNewPlaylist; } },
+        { "frmPlay", [] { return new frmPlay; } },
+        { "frmPref", [] { return new frmPref; } },
+        { "frmShowPNG", [] { return new frmShowPNG; } },
+        { "frmTV", [] { return new frmTV; } },
+        { "frmViewFLC", [] { return new frmViewFLC; } },
+        { "frmTBPLSave", [] { return new frmTBPLSave; } },
+        { "frmVideoInstructions", [] { return new frmVideoInstructions; } },
+    };
+    return builders;
+}
+
 class WindowNames : public ::testing::Test {
 protected:
     void SetUp() override
@@ -422,112 +677,73 @@ protected:
 
 } // namespace
 
-TEST_F(WindowNames, EveryNameCalledExistsOrIsBuiltLater)
+TEST_F(WindowNames, EveryProcedureAndValueReachedExistsOrIsBuiltLater)
 {
-    QList<Reference> references;
-    for (const Form &form : kForms) {
-        const QRegularExpression re(QString::fromLatin1(form.pattern));
-        ASSERT_TRUE(re.isValid()) << form.pattern;
-        int matches = 0;
-        for (const Source &source : std::as_const(sources)) {
-            for (const QRegularExpressionMatch &m : re.globalMatch(source.text)) {
-                ++matches;
-                const QString where = whereIn(source, m.capturedStart());
-                if (form.window)
-                    references.append({ QString::fromLatin1(form.window), m.captured(1), where });
-                else
-                    references.append({ m.captured(1), m.captured(2), where });
+    for (const Reference &r : references(sources)) {
+        if (r.reach == Reach::Control)
+            continue;
+        const std::string where = r.where.toStdString();
+        const std::string what = isProcedure(r.reach) ? "procedure" : "declared property";
+        if (r.window.isEmpty()) {
+            // A property set or read on a control the code holds: of the class it holds it as,
+            // or of a control class when it holds a plain object.
+            QList<const QMetaObject *> classes(
+                std::begin(kControlClasses), std::end(kControlClasses));
+            for (const auto &[name, meta] : kHeldAs) {
+                if (r.type == QLatin1String(name))
+                    classes = { meta };
             }
+            const bool declared
+                = std::any_of(classes.begin(), classes.end(), [&](const QMetaObject *type) {
+                      return spellingOn({ type }, r.name, false) == r.name;
+                  });
+            EXPECT_TRUE(declared || listed(kDynamicProperties, r.name))
+                << where << ": "
+                << (classes.size() == 1 ? classes.first()->className() : "no control class")
+                << " declares no property " << r.name.toStdString()
+                << ", and it is not one the program keeps of its own accord: the value is "
+                << "dropped where it is set and invalid where it is read";
+            continue;
         }
-        EXPECT_GT(matches, 0) << "no code uses this form any more: " << form.pattern;
-    }
-
-    QSet<QString> used;
-    for (const Reference &r : std::as_const(references)) {
-        const QString full = r.member.isEmpty() ? r.window : r.window + u'.' + r.member;
+        const QString full = r.window + u'.' + r.name;
         const QMetaObject *type = classOf(r.window);
         if (!type) {
             EXPECT_TRUE(builtLater.contains(r.window))
-                << r.where.toStdString() << ": no window " << r.window.toStdString()
+                << where << ": no window " << r.window.toStdString()
                 << " is built, and it is not on the list of windows later issues build";
-            used.insert(r.window);
             continue;
         }
-        if (r.member.isEmpty())
+        if (r.name.isEmpty())
             continue;
-        used.insert(full);
-        const std::optional<QString> spelling
-            = spellingOn(reachableTypes(type, r.window), r.member);
-        if (spelling == r.member)
+        const bool own = r.reach == Reach::OwnProcedure || r.reach == Reach::OwnValue;
+        const QList<const QMetaObject *> reached
+            = own ? QList<const QMetaObject *> { type } : reachableTypes(type, r.window);
+        const std::optional<QString> spelling = spellingOn(reached, r.name, isProcedure(r.reach));
+        if (spelling == r.name)
             continue;
         if (spelling) {
-            ADD_FAILURE() << r.where.toStdString() << ": " << full.toStdString() << " is spelt "
+            ADD_FAILURE() << where << ": " << full.toStdString() << " is spelt "
                           << spelling->toStdString() << " on the window or its providers";
             continue;
         }
-        EXPECT_TRUE(builtLater.contains(full))
-            << r.where.toStdString() << ": " << r.window.toStdString() << " and its providers "
-            << "have no slot, Q_INVOKABLE or property " << r.member.toStdString()
-            << ", and it is not on the list of names later issues build";
-    }
-
-    // A control reached by its object name uses its entry as well.
-    for (const ControlReference &r : controlReferences(sources, false))
-        used.insert(r.window + u'.' + r.name);
-
-    for (const QString &entry : std::as_const(builtLater)) {
-        EXPECT_TRUE(used.contains(entry))
-            << entry.toStdString() << " is listed as built later, but nothing calls it";
-        const QStringList parts = entry.split(u'.');
-        const QMetaObject *type = classOf(parts.first());
-        const bool built = parts.size() == 1
-            ? type != nullptr
-            : type && spellingOn(reachableTypes(type, parts.first()), parts.at(1)) == parts.at(1);
-        EXPECT_FALSE(built) << entry.toStdString() << " is built: take it off the list";
-    }
-}
-
-// A call the forms cannot read would escape the test above: every registry call by name writes
-// its window and procedure side by side, takes them from elsewhere (a relay), or calls a
-// procedure any window may have.
-TEST_F(WindowNames, EveryCallByNameIsOneTheTestReads)
-{
-    const QRegularExpression registryCall(QStringLiteral(R"re(\bwindows::call(On)?\()re"));
-    const QRegularExpression literal(QStringLiteral(R"re(^(?:\w+\()?"(\w+)"\)?$)re"));
-    QSet<QString> relays, anyWindow;
-    for (const Source &source : std::as_const(sources)) {
-        for (const QRegularExpressionMatch &m : registryCall.globalMatch(source.text)) {
-            const QStringList args = argumentsAt(source.text, m.capturedEnd() - 1);
-            const std::string where = whereIn(source, m.capturedStart()).toStdString();
-            ASSERT_GE(args.size(), 2) << where;
-            const QRegularExpressionMatch window = literal.match(args.at(0));
-            const QRegularExpressionMatch name = literal.match(args.at(1));
-            if (!name.hasMatch()) {
-                relays.insert(source.path);
-                EXPECT_TRUE(std::find(std::begin(kRelaySites), std::end(kRelaySites),
-                                source.path.toStdString())
-                    != std::end(kRelaySites))
-                    << where << ": the procedure's name comes from elsewhere; write it where the "
-                    << "test reads it, or list this file as a relay";
-            } else if (m.captured(1).isEmpty() && window.hasMatch()) {
-                EXPECT_TRUE(window.captured(1).startsWith(QLatin1String("frm")))
-                    << where << ": a window's name starts with frm";
-            } else {
-                const QString entry = source.path + u' ' + name.captured(1);
-                anyWindow.insert(entry);
-                EXPECT_TRUE(std::find(std::begin(kAnyWindowProcedures),
-                                std::end(kAnyWindowProcedures), entry.toStdString())
-                    != std::end(kAnyWindowProcedures))
-                    << where << ": " << name.captured(1).toStdString() << " is called on a "
-                    << "window the test cannot tell; call it through a form the test reads";
-            }
+        if (builtLater.contains(full))
+            continue;
+        if (own && spellingOn(reachableTypes(type, r.window), r.name, isProcedure(r.reach))) {
+            ADD_FAILURE() << where << ": " << full.toStdString() << " is a " << what << " of one "
+                          << "of the window's providers, which Qt's reach by name never finds: "
+                          << "reach it through the registry";
+            continue;
         }
+        if (spellingOn(reachableTypes(type, r.window), r.name, !isProcedure(r.reach))) {
+            ADD_FAILURE() << where << ": " << full.toStdString() << " is reached as a " << what
+                          << ", but it is a " << (isProcedure(r.reach) ? "property" : "procedure");
+            continue;
+        }
+        ADD_FAILURE() << where << ": " << r.window.toStdString()
+                      << (own ? " has no " : " and its providers have no ") << what << " "
+                      << r.name.toStdString() << ", and it is not on the list of names later "
+                      << "issues build";
     }
-    for (const char *site : kRelaySites)
-        EXPECT_TRUE(relays.contains(QString::fromLatin1(site))) << site << " relays no call";
-    for (const char *entry : kAnyWindowProcedures)
-        EXPECT_TRUE(anyWindow.contains(QString::fromLatin1(entry)))
-            << entry << " is called nowhere";
 }
 
 TEST_F(WindowNames, EveryControlReachedByNameExistsOrIsBuiltLater)
@@ -546,8 +762,8 @@ TEST_F(WindowNames, EveryControlReachedByNameExistsOrIsBuiltLater)
         return &windows.emplace(window, objectNamesOf(built.get())).first->second;
     };
 
-    for (const ControlReference &r : controlReferences(sources, true)) {
-        if (r.window.isEmpty())
+    for (const Reference &r : references(sources)) {
+        if (r.reach != Reach::Control || r.window.isEmpty())
             continue;
         const QString full = r.window + u'.' + r.name;
         const std::string where = r.where.toStdString();
@@ -559,9 +775,8 @@ TEST_F(WindowNames, EveryControlReachedByNameExistsOrIsBuiltLater)
         }
         const auto *names = namesOf(r.window);
         if (!names) {
-            ADD_FAILURE() << where << ": " << r.window.toStdString() << "." << r.name.toStdString()
-                          << " is looked up by name; tell the test how to build "
-                          << r.window.toStdString();
+            ADD_FAILURE() << where << ": " << full.toStdString() << " is looked up by name; tell "
+                          << "the test how to build " << r.window.toStdString();
             continue;
         }
         const QList<const QMetaObject *> found = names->values(r.name);
@@ -595,44 +810,91 @@ TEST_F(WindowNames, EveryControlReachedByNameExistsOrIsBuiltLater)
     }
 }
 
-// A lookup the forms cannot read would escape the test above: every findChild by name writes
-// the name where the test reads it, or takes it from elsewhere in a listed relay.
-TEST_F(WindowNames, EveryControlLookupIsOneTheTestReads)
+// A reach the forms cannot read would escape the tests above: every reach by name writes its
+// name where the test reads it, takes it from elsewhere in a listed relay, or reaches a name any
+// window may have; and every list here holds only what the code still uses.
+TEST_F(WindowNames, EveryReachByNameIsOneTheTestReads)
 {
-    const QRegularExpression lookup(QStringLiteral(R"re(\bfindChild<[^>]*>\()re"));
-    const QRegularExpression literal(
-        QStringLiteral(R"re(^(?:QStringLiteral|QLatin1String)\("\w+"\)$)re"));
-    QSet<QString> relays;
-    for (const Source &source : std::as_const(sources)) {
-        for (const QRegularExpressionMatch &m : lookup.globalMatch(source.text)) {
-            const QStringList args = argumentsAt(source.text, m.capturedEnd() - 1);
-            if (args.isEmpty() || args.first().isEmpty() || literal.match(args.first()).hasMatch())
-                continue;
-            relays.insert(source.path);
-            EXPECT_TRUE(std::find(std::begin(kControlRelaySites), std::end(kControlRelaySites),
-                            source.path.toStdString())
-                != std::end(kControlRelaySites))
-                << whereIn(source, m.capturedStart()).toStdString()
-                << ": the control's name comes from elsewhere; write it where the test reads "
-                << "it, or list this file as a relay";
+    QList<Unread> unread;
+    QSet<QString> formsUsed, computedUsed;
+    const QList<Reference> all = references(sources, &unread, &formsUsed, &computedUsed);
+
+    QSet<QString> relays, anyWindow;
+    for (const Unread &u : std::as_const(unread)) {
+        if (!u.name.isEmpty()) {
+            const QString entry = u.file + u' ' + u.name;
+            anyWindow.insert(entry);
+            EXPECT_TRUE(listed(kAnyWindow, entry))
+                << u.where.toStdString() << ": " << u.name.toStdString() << " is reached on "
+                << u.what.toStdString() << ", which the test cannot tell for a window; set it "
+                << "from the window's name in the function, list the receiver, or reach it "
+                << "through a form the test reads";
+            continue;
         }
+        relays.insert(u.file);
+        EXPECT_TRUE(listed(kRelaySites, u.file))
+            << u.where.toStdString() << ": " << u.what.toStdString()
+            << "; write it where the test reads it, or list this file as a relay";
     }
-    for (const char *site : kControlRelaySites)
-        EXPECT_TRUE(relays.contains(QString::fromLatin1(site))) << site << " looks up no control";
+    for (const char *site : kRelaySites)
+        EXPECT_TRUE(relays.contains(QString::fromLatin1(site))) << site << " relays no name";
+    for (const char *entry : kAnyWindow)
+        EXPECT_TRUE(anyWindow.contains(QString::fromLatin1(entry)))
+            << entry << " is reached nowhere";
+
+    EXPECT_TRUE(formsUsed.contains(QString::fromLatin1(kWindowAndProcedure)));
+    for (const Form &form : kForms)
+        EXPECT_TRUE(formsUsed.contains(QString::fromLatin1(form.call)))
+            << "no code uses this form any more: " << form.call;
+    for (const Computed &c : kComputed)
+        EXPECT_TRUE(computedUsed.contains(QString::fromLatin1(c.file) + u' ' + c.name))
+            << c.file << " builds no name " << c.name;
+
+    // A property of the program's own is set and read under one name: set alone, or read alone,
+    // it is a misspelling.
+    QSet<QString> kept;
+    for (const Reference &r : all) {
+        if (r.reach == Reach::OwnValue && listed(kDynamicProperties, r.name))
+            kept.insert(r.name);
+    }
+    const QRegularExpression setter(QStringLiteral(R"re(setProperty\("(\w+)")re"));
+    const QRegularExpression getter(QStringLiteral(R"re((?<!set)property\("(\w+)")re"));
+    for (const char *name : kDynamicProperties) {
+        bool set = false, read = false;
+        for (const Source &source : std::as_const(sources)) {
+            for (const QRegularExpressionMatch &m : setter.globalMatch(source.text))
+                set = set || m.captured(1) == QLatin1String(name);
+            for (const QRegularExpressionMatch &m : getter.globalMatch(source.text))
+                read = read || m.captured(1) == QLatin1String(name);
+        }
+        EXPECT_TRUE(set && read) << name << " is " << (set ? "set but never read" : "never set");
+    }
+
+    // The list of what later issues build holds only names the code reaches.
+    QSet<QString> used;
+    for (const Reference &r : all) {
+        used.insert(r.window);
+        used.insert(r.window + u'.' + r.name);
+    }
+    for (const QString &entry : std::as_const(builtLater)) {
+        EXPECT_TRUE(used.contains(entry))
+            << entry.toStdString() << " is listed as built later, but nothing reaches it";
+        const QStringList parts = entry.split(u'.');
+        const QMetaObject *type = classOf(parts.first());
+        const bool built = parts.size() == 1 ? type != nullptr
+                                             : type
+                && (spellingOn(reachableTypes(type, parts.first()), parts.at(1), true)
+                        == parts.at(1)
+                    || spellingOn(reachableTypes(type, parts.first()), parts.at(1), false)
+                        == parts.at(1));
+        EXPECT_FALSE(built) << entry.toStdString() << " is built: take it off the list";
+    }
 }
 
 // The tests' recording output window stands in for the real one: a procedure, value or control
 // it has and the real window lacks would let a reach that names nothing pass those tests.
 TEST_F(WindowNames, TheOutputFakeSuppliesOnlyWhatTheRealWindowHas)
 {
-    const auto members = [](const QMetaObject &fake) {
-        QStringList names;
-        for (int i = fake.methodOffset(); i < fake.methodCount(); ++i)
-            names << QString::fromLatin1(fake.method(i).name());
-        for (int i = fake.propertyOffset(); i < fake.propertyCount(); ++i)
-            names << QString::fromLatin1(fake.property(i).name());
-        return names;
-    };
     struct Stand {
         const QMetaObject &fake;
         QString window;
@@ -646,20 +908,30 @@ TEST_F(WindowNames, TheOutputFakeSuppliesOnlyWhatTheRealWindowHas)
     };
     for (const Stand &stand : stands) {
         ASSERT_NE(stand.real, nullptr) << stand.window.toStdString();
-        for (const QString &name : members(stand.fake)) {
-            const QString full = stand.window + u'.' + name;
-            EXPECT_TRUE(spellingOn(reachableTypes(stand.real, stand.window), name) == name
-                || builtLater.contains(full))
-                << "the fake supplies " << full.toStdString() << ", which the real one lacks";
+        const QList<const QMetaObject *> real = reachableTypes(stand.real, stand.window);
+        for (int i = stand.fake.methodOffset(); i < stand.fake.methodCount(); ++i) {
+            const QString name = QString::fromLatin1(stand.fake.method(i).name());
+            EXPECT_TRUE(spellingOn(real, name, true) == name
+                || builtLater.contains(stand.window + u'.' + name))
+                << "the fake supplies a procedure " << stand.window.toStdString() << "."
+                << name.toStdString() << ", which the real one lacks";
+        }
+        for (int i = stand.fake.propertyOffset(); i < stand.fake.propertyCount(); ++i) {
+            const QString name = QString::fromLatin1(stand.fake.property(i).name());
+            EXPECT_TRUE(spellingOn(real, name, false) == name
+                || builtLater.contains(stand.window + u'.' + name))
+                << "the fake supplies a property " << stand.window.toStdString() << "."
+                << name.toStdString() << ", which the real one lacks";
         }
     }
 
     const frmPlay real;
     const output_fake::Output fake;
     for (const QObject *child : fake.findChildren<QObject *>()) {
-        if (!child->objectName().isEmpty())
+        if (!child->objectName().isEmpty()) {
             EXPECT_NE(real.findChild<QObject *>(child->objectName()), nullptr)
                 << "the fake has a control " << child->objectName().toStdString()
                 << " the real output window lacks";
+        }
     }
 }

@@ -172,9 +172,11 @@ TEST(Windows, ACallOrValueByNameReachesTheWindowsProviders)
     EXPECT_TRUE(platform::windows::setValue(&w, "level", 7));
     EXPECT_EQ(part->level, 7);
     EXPECT_EQ(platform::windows::value(&w, "LEVEL").toInt(), 7);
-    EXPECT_EQ(platform::windows::value(&w, "Caption").toString(), "dynamic");
+    // Only declared properties are values: a dynamic one reads as none, and none is made.
+    EXPECT_FALSE(platform::windows::value(&w, "Caption").isValid());
     EXPECT_FALSE(platform::windows::setValue(&w, "NoSuchValue", 1));
     EXPECT_FALSE(platform::windows::value(&w, "NoSuchValue").isValid());
+    EXPECT_FALSE(w.property("NoSuchValue").isValid());
 
     // A provider destroyed is no longer reached.
     delete part;

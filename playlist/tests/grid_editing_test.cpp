@@ -1,6 +1,5 @@
 #include "playlist_fixture.h"
 
-#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMark.h"

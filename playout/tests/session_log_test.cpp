@@ -204,7 +204,7 @@ TEST_F(SessionLogTest, StopAllTimersStopsTheScrollEngineTimersOnly)
     EXPECT_EQ(calls,
         QStringList({ "disable tmrCheckForTBScrolls", "disable tmrForSWFBanners",
             "disable tmrScrollGraphicswf", "disable TmrWaitAminute", "disable timer1playad",
-            "disable timer2playad", "disable timerForATOP" }));
+            "disable timer2playad" }));
     EXPECT_FALSE(log().timerForATOP.isActive());
     EXPECT_TRUE(log().tmrPlayPoints.isActive());
 }
@@ -247,7 +247,6 @@ const QStringList kUnloadTimers = {
     "disable tmrSWFVA",
     "disable tmrTBVertAds",
     "disable tmrYoureDecklink",
-    "disable tmrWaitASecForNextScroll",
     "disable tmrWaitASecForNextEMLine(0)",
     "disable tmrWaitASecForNextEMLine(1)",
     "disable Timer4",

@@ -156,6 +156,8 @@ TEST_F(ConsoleButtonsTest, RecordAsksTheOutputPlayerAndNamesTheFileWhenItFails)
 
 TEST_F(ConsoleButtonsTest, StreamBeforeAirGivesTheMessageAndOpensNothing)
 {
+    // The login window comes from a module above this one: a plain window stands for it.
+    platform::windows::registerWindow(QStringLiteral("frmOrbiloLogin"), [] { return new QWidget; });
     store().ChannelStarted = 0;
     w->cmdStream->setEnabled(true);
     w->cmdStream->click();

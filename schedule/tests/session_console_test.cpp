@@ -9,6 +9,7 @@
 #include "playlist/grid_cells.h"
 #include "schedule/playback_controls.h"
 #include "schedule/session_console.h"
+#include "schedule/timebased_engine.h"
 #include "testing/message_capture.h"
 #include "testing/output_window_fake.h"
 #include "testing/test_root.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -606,8 +608,24 @@ TEST_F(SessionConsoleTest, PlayingProgressSavesAtExactlyFiveSecondsLeft)
     }
     EXPECT_EQ(w->txtStartTime->text(), "093000");
     EXPECT_EQ(controls->width(), 8);
-    SessionConsole::of(*w).controls().PictureShield_Click();
+    // A click on the cover hides it.
+    QTest::mouseClick(controls, Qt::LeftButton);
     EXPECT_TRUE(controls->isHidden());
+}
+
+TEST_F(SessionConsoleTest, ClickingTheScheduleClockSetsItFromTheSystemTime)
+{
+    TimeBasedEngine &engine = SessionConsole::of(*w).engine();
+    engine.ClockHours = 3;
+    engine.ClockMinutes = 4;
+    engine.ClockSeconds = 5;
+    clock.set(QDateTime(QDate(2026, 12, 14), QTime(17, 42, 31)));
+    QTest::mouseClick(w->findChild<QLabel *>(QStringLiteral("lblTBTime")), Qt::LeftButton);
+    EXPECT_EQ(engine.ClockHours, 17);
+    EXPECT_EQ(engine.ClockMinutes, 42);
+    EXPECT_EQ(engine.ClockSeconds, 31);
+    // Only the clock: the schedule's timer is not started by it.
+    EXPECT_FALSE(w->tmrTimebasedPlayout->isActive());
 }
 
 TEST_F(SessionConsoleTest, ResetClearsTheResumePointWithOrWithoutItsFile)

@@ -160,20 +160,30 @@ TEST_F(SqueezeTest, HdSqueezeAndRestoreWithAPictureBanner)
     EXPECT_FALSE(out->tmrSWFVA->isActive());
 }
 
-TEST_F(SqueezeTest, RestoreSwitchesRunningInfoLinesBackOn)
+TEST_F(SqueezeTest, RestoreSwitchesRunningInfoLinesBackOnAndLeavesStoppedOnesStopped)
 {
     store().InfoLine1show = 1;
     OnlineChanges &online = static_cast<SessionConsole *>(w->console())->onlineChanges();
-    online.cmdStartStopInfoLines->setText(QStringLiteral("Stop")); // the lines were running
-    ASSERT_TRUE(squeeze->ContractVideo());
-    runToEnd();
-    calls().clear();
-    squeeze->ExpandVideo();
-    runToEnd();
-    // The switch is set to "Start" first, so its click starts the lines instead of stopping them.
-    EXPECT_EQ(online.cmdStartStopInfoLines->text(), QStringLiteral("Stop"));
-    EXPECT_EQ(w->InfoLinesStopped, 0);
-    EXPECT_FALSE(calls().contains(QStringLiteral("HideInfoLinesOnly")));
+    // The online-changes tab, in use while a session runs.
+    w->SSTab2->setTabEnabled(2, true);
+    for (const bool stopped : { false, true }) {
+        SCOPED_TRACE(stopped ? "stopped by the operator" : "running");
+        online.cmdStartStopInfoLines->setText(QStringLiteral("Stop")); // the lines are running
+        w->InfoLinesStopped = 0;
+        if (stopped)
+            online.cmdStartStopInfoLines->click();
+        ASSERT_TRUE(squeeze->ContractVideo());
+        runToEnd();
+        calls().clear();
+        squeeze->ExpandVideo();
+        runToEnd();
+        // The switch is set to "Start" first, so its click starts the lines instead of stopping
+        // them.
+        EXPECT_EQ(online.cmdStartStopInfoLines->text(), QString(stopped ? "Start" : "Stop"));
+        EXPECT_EQ(w->InfoLinesStopped, stopped ? 1 : 0);
+        EXPECT_EQ(calls().contains(QStringLiteral("tmrFlashNews_START 0")), !stopped);
+        EXPECT_FALSE(calls().contains(QStringLiteral("HideInfoLinesOnly")));
+    }
 }
 
 TEST_F(SqueezeTest, StandardSqueezeMakesItsManySmallStepsInAboutASecond)

@@ -223,11 +223,12 @@ TEST_F(NewsWindowTest, TickingALineMidFadeCancelsTheFadeAndStartsTheLine)
     frmNewsRelevant *w = window();
     calls.clear();
     w->chkShowRTFLines[1]->setChecked(false);
-    QTest::qWait(30);
+    // Mid-fade: a step of the fade's timer has come after the first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alphas().size() >= 2; }, 5000));
     const int stepsBefore = int(alphas().size());
-    EXPECT_GT(stepsBefore, 0);
     w->chkShowRTFLines[1]->setChecked(true);
-    QTest::qWait(200);
+    // The fade's timer stops once it has nothing left to fade: no step came after the switch.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tmrFade->isActive(); }, 5000));
     EXPECT_EQ(int(alphas().size()), stepsBefore) << calls.join('\n').toStdString();
     EXPECT_EQ(s.InfoLine2show, 1);
     EXPECT_TRUE(calls.contains("RefreshInfoLines"));

@@ -1,5 +1,6 @@
 #include "text/tests/editor_fixture.h"
 
+#include "core/http_get.h"
 #include "testing/http_test_server.h"
 #include "testing/wait_for.h"
 
@@ -179,7 +180,15 @@ TEST_F(RssUpdateTest, ClosingTheEditorDropsTheReply)
     ASSERT_TRUE(waitFor([this] { return !relay.requestLines().isEmpty(); }));
     e->Command2->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(800);
+    // The relay answers one request after the other: once a later one is answered, the late
+    // reply has been sent and has come to nothing.
+    QObject probe;
+    bool answered = false;
+    relay.setAnswerFor("/probe", HttpTestServer::body("x"));
+    httpGet(QUrl("http://" + relay.host() + "/probe"), 5000, &probe,
+        [&](const HttpReply &) { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    testing_support::flushPostedEvents();
     EXPECT_FALSE(platform::windows::isLoaded("frmEditRTFNews"));
     EXPECT_TRUE(oldHeadlinesKept());
     EXPECT_TRUE(messages.all().isEmpty()) << messages.all().join('\n').toStdString();

@@ -4,7 +4,6 @@
 
 #include "core/frmLoading.h"
 #include "core/frmYesNo.h"
-#include "core/placeholder_window.h"
 #include "core/playlist_record.h"
 #include "core/extra_category_record.h"
 #include "core/store.h"
@@ -59,6 +58,11 @@ protected:
         frmMain::setQuitStep([this] { ++quits; });
         // Other tests may have put another stand-in under the working window's name.
         platform::windows::registerWindow("frmMovieData", [] { return new RecordingMovieData; });
+        // The other windows of the modules above core: a plain window stands for each.
+        for (const char *name : kOpened) {
+            if (!platform::windows::isRegistered(name))
+                platform::windows::registerWindow(name, [] { return new QWidget; });
+        }
         m_opener = platform::launcher::desktopOpener();
         platform::launcher::setDesktopOpener(QStandardPaths::findExecutable("true"));
     }
@@ -172,7 +176,6 @@ TEST_F(MainMenu, LinksOpenSupportReportsAndTheNotice)
     const auto w = load("Quillor3");
     QTest::mouseClick(w->lblWarn, Qt::LeftButton);
     EXPECT_TRUE(shown("frmSupportTicket"));
-    EXPECT_TRUE(PlaceholderWindow::isPlaceholder(platform::windows::find("frmSupportTicket")));
     QTest::mouseClick(w->Image1, Qt::LeftButton);
     EXPECT_TRUE(shown("frmVexumo"));
 
@@ -188,19 +191,6 @@ TEST_F(MainMenu, LinksOpenSupportReportsAndTheNotice)
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->CanStop, 1);
-}
-
-TEST_F(MainMenu, PlaceholderNeverTakesARealWindowsName)
-{
-    EXPECT_FALSE(PlaceholderWindow::ensureRegistered("frmMovieData"));
-    EXPECT_FALSE(PlaceholderWindow::ensureRegistered("frmYesNo"));
-    EXPECT_TRUE(PlaceholderWindow::ensureRegistered("frmNotBuiltYet"));
-    EXPECT_FALSE(PlaceholderWindow::ensureRegistered("frmNotBuiltYet"));
-    auto *placeholder = qobject_cast<PlaceholderWindow *>(platform::windows::load("frmNotBuiltYet"));
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->lblName->text(), "frmNotBuiltYet");
-    EXPECT_EQ(placeholder->lblNotice->text(), "not available yet");
-    platform::windows::unload("frmNotBuiltYet");
 }
 
 TEST_F(MainMenu, DirectStartFiresOnceUnlessCancelled)
@@ -319,7 +309,6 @@ TEST_F(MainMenu, StartChecksTheListThenOpensTheWorkingWindow)
         EXPECT_EQ(shown("frmMovieData"), c.opens);
         if (c.opens) {
             EXPECT_EQ(working()->frameGeometry().left(), 0);
-            EXPECT_FALSE(PlaceholderWindow::isPlaceholder(working()));
         } else {
             ASSERT_EQ(messages.texts().size(), 1);
             EXPECT_TRUE(messages.texts()[0].contains("from " + s.DataFolder + " folder"));
