@@ -3,7 +3,9 @@
 #include "platform/messages.h"
 #include "platform/value_rules.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QHash>
 #include <QMetaEnum>
 #include <QPointer>
 
@@ -75,6 +77,25 @@ QString nameOf(const QObject *o)
     return name;
 }
 
+// A timer that raises on every tick is reported once a minute, not on every tick, so days of
+// it do not fill the trace; what an operator does is reported every time.
+bool repeatsRecent(const QString &key)
+{
+    static QElapsedTimer clock;
+    static QHash<QString, qint64> last;
+    constexpr qint64 quietMs = 60000;
+    if (!clock.isValid())
+        clock.start();
+    const qint64 now = clock.elapsed();
+    const auto it = last.constFind(key);
+    if (it != last.constEnd() && now - *it < quietMs)
+        return true;
+    if (last.size() > 1000)
+        last.clear();
+    last.insert(key, now);
+    return false;
+}
+
 } // namespace
 
 Handler setHandler(Handler h)
@@ -99,10 +120,13 @@ void reportCurrent(const QString &whereRaised)
 {
     const QString where = withOrigin(whereRaised);
     const QString what = describe(std::current_exception());
+    const bool acting = operatorActing();
+    if (!acting && repeatsRecent(where + QLatin1Char('\n') + what))
+        return;
     // A handler that itself fails must not take the program with it.
     try {
         if (handler())
-            handler()(where, what, operatorActing());
+            handler()(where, what, acting);
         else
             messages::log(QStringLiteral("Error"), where + QStringLiteral(": ") + what);
     } catch (...) {

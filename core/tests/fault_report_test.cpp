@@ -85,7 +85,7 @@ TEST_F(FaultReport, AClickThatRaisesIsTracedAndShownAndTheWindowGoesOn)
         << messages.all()[0].toStdString();
 }
 
-TEST_F(FaultReport, ATimerThatRaisesIsTracedAndLoggedWithoutAMessageAndKeepsTicking)
+TEST_F(FaultReport, ATimerThatRaisesOnEveryTickIsTracedOnceWithoutAMessageAndKeepsTicking)
 {
     int ticks = 0;
     QTimer timer;
@@ -98,10 +98,11 @@ TEST_F(FaultReport, ATimerThatRaisesIsTracedAndLoggedWithoutAMessageAndKeepsTick
     timer.start();
     EXPECT_TRUE(testing_support::waitFor([&] { return ticks >= 3; }, 10000));
     timer.stop();
+    // Once, not once a tick.
     const QStringList lines = debugLines();
-    ASSERT_GE(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("tmrRaising"))) << lines[0].toStdString();
-    ASSERT_FALSE(messages.all().isEmpty());
+    ASSERT_EQ(messages.all().size(), 1);
     EXPECT_TRUE(messages.all()[0].startsWith(QStringLiteral("Error|Error in tmrRaising")))
         << messages.all()[0].toStdString();
 }
