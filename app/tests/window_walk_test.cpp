@@ -51,6 +51,8 @@ const QSet<QString> kLeftAlone = {
     QStringLiteral("frmMovieData.Command9"),
     // Saving other folders for the categories moves the clips the list plays away.
     QStringLiteral("frmCat.Command2"),
+    // The replay strip's Play puts the replay on the output in place of the list's item.
+    QStringLiteral("frmDirectCricketScores.Command17"),
     QStringLiteral("frmMovieData.cmdStartLive"),
     QStringLiteral("frmMovieData.cmdStart1"),
     QStringLiteral("frmMovieData.cmdStart2"),
