@@ -46,13 +46,7 @@ protected:
     // pictures with the items of breakingnews.txt over it, on a playlist of one blue clip.
     void startStation(const QByteArray &items, frmPlay *&output)
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        prepareDirectStart(root,
             "BnewsSWF=C:\\Keldra3\\skins\\bn\\bn001.png\r\nBnewsAutoStart=1\r\n"
             "BNEWSLEFT=60\r\nBNEWSTOP=400\r\nBNTextMarginLeft=20\r\nBNTextMarginTop=12\r\n"
             "BNFont=DejaVu Sans\r\nBNSize=24\r\n"

@@ -63,13 +63,7 @@ protected:
 
 TEST_F(ComingUpSession, TheListShowsBehindThePreviewThenTheNextItemStartsWithItsName)
 {
-    qputenv("KELVANE_AUTO_ANSWER", "1");
-    resetStore();
-    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-    platform::setProductName(QStringLiteral("Keldra3"));
-    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-    root.writeFile("C:\\Keldra3\\keldra.ini",
-        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+    prepareDirectStart(root,
         "StationName=Channel Nine\r\nShowMovieNameCont=1\r\n"
         "NowBGSkin=C:\\Keldra3\\skins\\name\\nm001.png\r\nNowBGLeft=40\r\nNowBGTop=480\r\n"
         "OnlyNowLeft=10\r\nOnlyNowTop=4\r\nNowNextFont=DejaVu Sans\r\nNowTextSize=24\r\n"

@@ -97,13 +97,7 @@ protected:
     // A direct-start session playing a blue clip, with a watermark chosen, saved as shown or not.
     frmPlay *startSession(bool watermarkShown = false)
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        prepareDirectStart(root,
             "SCORELEFT=40\r\nSCORETOP=450\r\n");
         root.writeFile("C:\\Keldra3\\chlogo.ini",
             QByteArray("[General]\r\nShowLogo5=") + (watermarkShown ? "1" : "0")

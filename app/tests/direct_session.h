@@ -2,8 +2,11 @@
 
 // What the in-process direct-start sessions share: the list they play and the composed frame
 // they read.
+#include "app/frmMain.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
+#include "core/store.h"
+#include "platform/product.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
@@ -56,6 +59,21 @@ inline int pixelsNear(frmPlay *output, const QRect &rect, QRgb colour, int toler
 }
 
 } // namespace session_frame
+
+// A Keldra3 station whose saved list the direct start plays when the program starts: the
+// categories in the program folder's settings file (C:\Clips the first), the session's in the
+// data folder's, with extra keys after the direct start's own.
+inline void prepareDirectStart(testing_support::TestRoot &root, const QByteArray &settings = {})
+{
+    qputenv("KELVANE_AUTO_ANSWER", "1");
+    resetStore();
+    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+    platform::setProductName(QStringLiteral("Keldra3"));
+    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n" + settings);
+    QDir().mkpath(root.native("C:\\Clips"));
+}
 
 // One blue clip in C:\Clips as the station's saved playlist, which a direct start plays.
 inline bool writeBlueClipList(testing_support::TestRoot &root, int seconds, QString *error)

@@ -37,13 +37,7 @@ protected:
     // A playlist session on a blue clip, started by itself.
     frmPlay *startSession()
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
+        prepareDirectStart(root);
         QString error;
         EXPECT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();
         m_main = std::make_unique<frmMain>();

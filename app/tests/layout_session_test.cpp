@@ -143,13 +143,7 @@ TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
 // not lay that empty box (it would go on air as a black block, white being its key colour).
 TEST_F(LayoutSession, SavesMoveTheWeatherBoxAndLayNoEmptyBox)
 {
-    qputenv("KELVANE_AUTO_ANSWER", "1");
-    resetStore();
-    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-    platform::setProductName(QStringLiteral("Keldra3"));
-    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-    root.writeFile("C:\\Keldra3\\keldra.ini",
-        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+    prepareDirectStart(root,
         "WEATHERLEFT=400\r\nWEATHERTOP=400\r\nCLOCKTOP=120\r\n");
     root.writeFile("C:\\Keldra3\\chlogo.ini",
         "[General]\r\nShowLogo1=1\r\nLogoName1=logo1.bmp\r\nLogoLeft1=200\r\nLogoTop1=40\r\n"

@@ -71,14 +71,7 @@ protected:
     frmPlay *startSession(
         const QByteArray &infoLineKeys = "InfoLine2show=1\r\nInfoLine2Trans=200\r\n")
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
-                + infoLineKeys);
+        prepareDirectStart(root, infoLineKeys);
         root.writeFile("C:\\Keldra3\\Info2\\news.rtf", "{\\rtf1 Flood warning}");
         QString error;
         EXPECT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();

@@ -101,13 +101,7 @@ protected:
 
     frmPlay *startSession()
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        prepareDirectStart(root,
             "ShowMagicBars=1\r\nMagicBar1Top=10\r\nMagicBar2Top=140\r\n"
             "ShowTimeBox=1\r\nCLOCKLEFT=1000\r\nCLOCKTOP=400\r\n"
             "ShowPolls=1\r\nPollBoxleft=300\r\nPollBoxTop=380\r\n"

@@ -53,16 +53,7 @@ class PlayoutSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({root.path(), root.path() + "/kelvane", 0});
-        platform::setProductName(QStringLiteral("Keldra3"));
-        // The categories live in the program folder's file, the session settings in the data
-        // folder's.
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-                       "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
-        QDir().mkpath(root.native("C:\\Clips"));
+        prepareDirectStart(root);
     }
 
     void TearDown() override

@@ -83,13 +83,7 @@ protected:
 
     frmPlay *startSession(const QStringList &ads = { "A1.AD", "B2.AD", "C3.AD" })
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
-        resetStore();
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        prepareDirectStart(root,
             "ShowCrawlers=1\r\nScrollFileForSession=Day.SC\r\n");
         QString error;
         EXPECT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();

@@ -105,15 +105,8 @@ class WindowWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
         qputenv("KELVANE_POWER_OFF_LOG", QFile::encodeName(root.path() + "/poweroff.log"));
-        resetStore();
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-        root.writeFile("C:\\Keldra3\\keldra.ini",
-            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
-        QDir().mkpath(root.native("C:\\Clips"));
+        prepareDirectStart(root);
         // The folders and files the windows open for the operator stay shut.
         m_opener = platform::launcher::desktopOpener();
         platform::launcher::setDesktopOpener(QStringLiteral("true"));
