@@ -1,6 +1,6 @@
 // The layout editor against the real player in this process: its back-in preview on a playlist
-// session, saves that move the weather box of a playlist session, and a save that moves the
-// picture-in-picture box of a live session.
+// session, saves that move the weather box of a playlist session past every kind of logo, and a
+// save that moves the picture-in-picture box of a live session.
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
@@ -9,7 +9,10 @@
 #include "core/store.h"
 #include "core/weather_table.h"
 #include "layout/frmPositioning2007.h"
+#include "overlays/overlay_graphics.h"
+#include "overlays/tests/gif_file.h"
 #include "platform/product.h"
+#include "platform/swf_writer.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
@@ -24,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -210,6 +215,142 @@ TEST_F(LayoutSession, SavesMoveTheWeatherBoxAndLayNoEmptyBox)
         EXPECT_TRUE(near(pixelAt(frame, 20, 10), Blue)) << std::hex << pixelAt(frame, 20, 10);
         EXPECT_EQ(session_frame::pixelsNear(output, QRect(0, 0, 200, 40), qRgb(0, 0, 0)), 0);
         EXPECT_TRUE(near(pixelAt(frame, 208, 48), Red)) << std::hex << pixelAt(frame, 208, 48);
+    }
+
+    platform::windows::unload("frmPositioning2007");
+    for (const char *name : { "frmPlay", "frmMovieData" })
+        platform::windows::unload(QString::fromLatin1(name));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.reset();
+}
+
+// Every kind of logo on air while the weather box is moved and saved again and again: a Flash
+// logo at the top-left in its black box of 1.25 times the movie (its black keyed out), a GIF
+// with a transparent surround, a picture sequence and a time-based folder turning from a still to
+// a Flash movie and back between the saves. After each save every logo still stands at its place
+// and no black shows round the Flash logo.
+TEST_F(LayoutSession, SavesKeepEveryKindOfLogoOnAirWithNoBlackBox)
+{
+    qputenv("KELVANE_AUTO_ANSWER", "1");
+    resetStore();
+    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+    platform::setProductName(QStringLiteral("Keldra3"));
+    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        "WEATHERLEFT=600\r\nWEATHERTOP=400\r\nCLOCKTOP=120\r\n");
+    root.writeFile("C:\\Keldra3\\chlogo.ini",
+        "[General]\r\n"
+        "ShowLogo1=1\r\nLogoName1=logo1.swf\r\nLogoLeft1=0\r\nLogoTop1=0\r\nLogoTrans1=255\r\n"
+        "LogoWD1=320\r\nLogoHT1=290\r\n"
+        "ShowLogo2=1\r\nLogoName2=anim.gif\r\nLogoLeft2=440\r\nLogoTop2=20\r\nLogoTrans2=255\r\n"
+        "ShowLogo3=1\r\nLogoName3=C:\\Keldra3\\seq\\s001.png\r\nLogoLeft3=520\r\nLogoTop3=20\r\n"
+        "LogoTrans3=255\r\n"
+        "ShowLogo4=1\r\nLogoTB4=1\r\nLogoInterval4=1\r\nLogoLeft4=600\r\nLogoTop4=20\r\n"
+        "LogoTrans4=255\r\nLogoWD4=48\r\nLogoHT4=32\r\n");
+    const QRgb Blue = qRgb(0, 0, 255);
+    const QRgb Green = qRgb(0, 255, 0);
+    const QRgb Yellow = qRgb(255, 255, 0);
+    const QRgb Cyan = qRgb(0, 255, 255);
+    const QRgb Magenta = qRgb(255, 0, 255);
+    const QRgb Red = qRgb(255, 0, 0);
+    const QRgb Navy = qRgb(0, 0, 96);
+    platform::SwfWriter flash(QSize(320, 290));
+    flash.setBackground(QColor(Green));
+    root.writeFile("C:\\Keldra3\\logo1.swf", flash.bytes(true));
+    // Two frames, each a yellow or cyan middle in a transparent border of 4 pixels.
+    const auto gifFrame = [](uint8_t middle) {
+        QList<uint8_t> pixels;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 48; ++x)
+                pixels.append(x < 4 || x >= 44 || y < 4 || y >= 28 ? 3 : middle);
+        return pixels;
+    };
+    root.writeFile("C:\\Keldra3\\anim.gif",
+        gif_file::make(
+            48, 32, { Yellow, Cyan, Blue, qRgb(0, 0, 0) }, { gifFrame(0), gifFrame(1) }, 20, 3));
+    const auto still = [&](const QString &path, QRgb colour) {
+        QImage picture(48, 32, QImage::Format_RGB32);
+        picture.fill(colour);
+        root.writeFile(path, {});
+        ASSERT_TRUE(picture.save(root.native(path)));
+    };
+    for (int i = 1; i <= 3; ++i)
+        still(QStringLiteral("C:\\Keldra3\\seq\\s%1.png").arg(i, 3, 10, QLatin1Char('0')), Magenta);
+    still("C:\\Keldra3\\logos4\\a.bmp", Red);
+    platform::SwfWriter turn(QSize(48, 32));
+    turn.setBackground(QColor(Red));
+    root.writeFile("C:\\Keldra3\\logos4\\b.swf", turn.bytes(true));
+    QString error;
+    ASSERT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
+    WeatherRows cities;
+    cities[0].City = QStringLiteral("PUNE");
+    cities[0].Min = QStringLiteral("21");
+    cities[0].Max = QStringLiteral("30");
+
+    auto main = std::make_unique<frmMain>();
+    main->Form_Load();
+    QWidget *console = platform::windows::load("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    main->tmrDirectStart_Timer();
+    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << said();
+    auto *graphics = dynamic_cast<OverlayGraphics *>(&output->graphics());
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_TRUE(writeWeatherRows(cities));
+    console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->click();
+
+    // Each logo at a point inside it, and the programme in the Flash box's margin and in the
+    // GIF's transparent border.
+    const auto logosOnAir = [&](const QImage &frame) {
+        const QRgb gif = pixelAt(frame, 440 + 24, 20 + 16);
+        return near(pixelAt(frame, 160, 145), Green) && near(pixelAt(frame, 360, 330), Blue)
+            && near(pixelAt(frame, 160, 340), Blue) && (near(gif, Yellow) || near(gif, Cyan))
+            && near(pixelAt(frame, 440 + 1, 20 + 1), Blue)
+            && near(pixelAt(frame, 520 + 24, 20 + 16), Magenta)
+            && near(pixelAt(frame, 600 + 24, 20 + 16), Red);
+    };
+    const auto seen = [&](const QImage &frame) {
+        std::ostringstream out;
+        out << std::hex;
+        for (const QPoint p : { QPoint(160, 145), QPoint(360, 330), QPoint(160, 340),
+                 QPoint(464, 36), QPoint(441, 21), QPoint(544, 36), QPoint(624, 36) })
+            out << pixelAt(frame, p.x(), p.y()) << " ";
+        return out.str();
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage frame = session_frame::grab(output);
+            return logosOnAir(frame) && near(pixelAt(frame, 600 + 123, 402), Navy);
+        },
+        WaitMs))
+        << seen(session_frame::grab(output)) << "\n"
+        << said();
+
+    QTest::keyClick(output, Qt::Key_L);
+    frmPositioning2007 *editor = layoutEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->Label1[2], Qt::LeftButton);
+    // The rotation's clock is driven here, one file a save.
+    LogoSlots::Slot &rotation = graphics->logos.slot[3];
+    rotation.tmrChannelLogo->stop();
+    for (int save = 1; save <= 6; ++save) {
+        SCOPED_TRACE(save);
+        const QString shown = rotation.CurrentLogoType;
+        graphics->logos.tmrChannelLogo_Timer(4);
+        EXPECT_EQ(rotation.CurrentLogoType, shown == "SWF" ? "BMP" : "SWF");
+        for (int i = 0; i < 5; ++i)
+            editor->cmdMoveRight->click();
+        editor->cmdSave->click();
+        const int left = 600 + 20 * save;
+        ASSERT_TRUE(waitFor(
+            [&] { return near(pixelAt(session_frame::grab(output), left + 123, 402), Navy); },
+            WaitMs));
+        const QImage frame = session_frame::grab(output);
+        EXPECT_TRUE(logosOnAir(frame)) << seen(frame);
+        EXPECT_EQ(session_frame::pixelsNear(output, QRect(0, 0, 400, 362), qRgb(0, 0, 0)), 0);
+        EXPECT_EQ(session_frame::pixelsNear(output, QRect(440, 20, 48, 32), qRgb(16, 0, 16)), 0);
     }
 
     platform::windows::unload("frmPositioning2007");
