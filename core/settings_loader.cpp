@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <type_traits>
@@ -630,4 +631,22 @@ void Readini()
         else
             ShowMsg(QStringLiteral("Unknown error RI ") + QString::number(e.number()));
     }
+}
+
+double settings_loader::outOfRangeValue(double SettingsValues::*key)
+{
+    static SettingsValues scratch;
+    static const std::vector<KeyDescriptor> table = keyTable(scratch);
+    const double *target = &(scratch.*key);
+    const auto found = std::find_if(table.begin(), table.end(), [target](const KeyDescriptor &d) {
+        const auto *value = std::get_if<double *>(&d.value);
+        return value && *value == target;
+    });
+    double value = 0;
+    if (found != table.end()) {
+        KeyDescriptor d = *found;
+        d.value = &value;
+        applyDefault(d, store());
+    }
+    return value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings_values.h"
+#include "platform/value_rules.h"
 
 #include <QString>
 
@@ -72,5 +73,28 @@ struct KeyDescriptor {
 
 // Every key of the settings tables in the order of loading, pointing into values.
 std::vector<KeyDescriptor> keyTable(SettingsValues &values);
+
+// What a decimal key holds when its number is too large: the load skips the store of such a
+// number, so the key's default rule looks at 0 (SCROLLTOP 450, SCALATOP 500, a magic bar top 0).
+double outOfRangeValue(double SettingsValues::*key);
+
+// A decimal key's value as the whole number a session places something by: place(value)
+// rounded, or, when that does not fit 32 bits, place(outOfRangeValue(key)): a value that reads
+// fine as a double can still be too large for where it goes.
+template <typename Place>
+int32_t wholeSetting(double value, double SettingsValues::*key, Place place)
+{
+    const double placed = place(value);
+    const double r = platform::roundHalfEven(placed);
+    // Written so that NaN fails the check too.
+    if (r >= double(INT32_MIN) && r <= double(INT32_MAX))
+        return int32_t(r);
+    return platform::toI32(place(outOfRangeValue(key)));
+}
+
+inline int32_t wholeSetting(double value, double SettingsValues::*key)
+{
+    return wholeSetting(value, key, [](double v) { return v; });
+}
 
 } // namespace settings_loader

@@ -2,6 +2,7 @@
 
 #include "core/debug_trace.h"
 #include "core/overlay_layers.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "platform/handles.h"
 #include "platform/paths.h"
@@ -52,7 +53,9 @@ void placeSignageWindow()
 {
     const SettingsStore &s = store();
     // Twips, as the output window places the signage player's window itself.
-    callOutput("PlaceScalaWindow", { whole(s.SignageLeftPixels * 15), whole(s.SCALATOP * 15) });
+    const int top = settings_loader::wholeSetting(
+        s.SCALATOP, &SettingsValues::SCALATOP, [](double t) { return t * 15; });
+    callOutput("PlaceScalaWindow", { whole(s.SignageLeftPixels * 15), top });
     QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
     if (!console)
         return;

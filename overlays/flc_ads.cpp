@@ -1,5 +1,6 @@
 #include "overlays/flc_ads.h"
 
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "overlays/pointer_guard.h"
 #include "platform/back_color.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdint>
 
 KELVANE_REGISTER_PROVIDER(frmPlay, FlcAds);
@@ -45,7 +47,9 @@ FlcAds::FlcAds(QWidget &window, OnAirGraphics &graphics)
 {
     const SettingsStore &s = store();
     picFLCContainer->hide();
-    picFLCContainer->setGeometry(0, int(s.SCROLLTOP), frameWidth(), 250);
+    const int top = settings_loader::wholeSetting(
+        s.SCROLLTOP, &SettingsValues::SCROLLTOP, [](double t) { return std::trunc(t); });
+    picFLCContainer->setGeometry(0, top, frameWidth(), 250);
     platform::setBackColor(picFLCContainer, 0);
     // Drawn at output size whatever the file's size, so FLCOffSet picks the same rows of any file.
     MasFLCPlayer1->setStretch(true);

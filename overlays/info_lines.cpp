@@ -103,7 +103,7 @@ void InfoLines::RefreshInfoLines()
                 // An unreadable end point counts as none: length 0.
                 line.endPoints << end.value_or(QStringLiteral("0"));
             }
-            rtboxInfoline->setBackColor(int32_t(int64_t(platform::textToNumber(set.backColor))));
+            rtboxInfoline->setBackColor(platform::toI32(platform::textToNumber(set.backColor)));
             PictureBox &picture = *picInfoLine[size_t(n - 1)];
             picture.resize(picture.width(), std::max<int>(0, set.height));
             DrawInfoLinePair(int16_t(n), picture, line.current);
@@ -207,7 +207,7 @@ void InfoLines::LoadInfoMessage(const QString &path)
             QPalette palette = txtUnicodeInfo->palette();
             palette.setColor(QPalette::Text,
                 platform::fromWinColor(
-                    uint32_t(int32_t(int64_t(platform::textToNumber(*sidecar.fontColor))))));
+                    uint32_t(platform::toI32(platform::textToNumber(*sidecar.fontColor)))));
             txtUnicodeInfo->setPalette(palette);
         }
         rtboxInfoline->selectAll();

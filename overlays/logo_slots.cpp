@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "overlays/ani_gif.h"
 #include "overlays/watermark.h"
@@ -547,8 +548,10 @@ void LogoSlots::UpdateANIGIF()
     const QImage picture = scrollAdGif->picture();
     if (picture.isNull())
         return;
+    const int top = settings_loader::wholeSetting(s.SCROLLTOP, &SettingsValues::SCROLLTOP,
+        [this](double scrollTop) { return GraphicTopOffset + scrollTop; });
     m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerGraphicScroll), picture, 0,
-        platform::toI32(GraphicTopOffset + s.SCROLLTOP), kScrollGifKey, GraphicAlpha, 0, 0);
+        top, kScrollGifKey, GraphicAlpha, 0, 0);
 }
 
 void LogoSlots::startScrollAdGif(const QString &file, int topOffset, int alpha)

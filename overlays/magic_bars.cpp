@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/flash_player.h"
@@ -71,12 +72,14 @@ QSize OnAirMagicBars::bandSize(double frameWidth)
 
 int OnAirMagicBars::firstTop(double magicBar1Top)
 {
-    return platform::toI32(magicBar1Top * 4.266666);
+    return settings_loader::wholeSetting(
+        magicBar1Top, &SettingsValues::MagicBar1Top, [](double top) { return top * 4.266666; });
 }
 
 int OnAirMagicBars::secondTop(double frameHeight, double magicBar2Top)
 {
-    return platform::toI32(frameHeight * magicBar2Top / 175);
+    return settings_loader::wholeSetting(magicBar2Top, &SettingsValues::MagicBar2Top,
+        [frameHeight](double top) { return frameHeight * top / 175; });
 }
 
 void OnAirMagicBars::showMagicBarsNow()

@@ -1,6 +1,7 @@
 #include "overlays/scroll_ads.h"
 
 #include "core/overlay_layers.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/flash_player.h"
@@ -24,6 +25,12 @@ namespace {
 
 // The signage window's place while the scrolls are hidden: far off every screen.
 constexpr int kParkedLeft = -18000;
+
+int scalaTopTwips()
+{
+    return settings_loader::wholeSetting(
+        store().SCALATOP, &SettingsValues::SCALATOP, [](double top) { return top * 15; });
+}
 
 QLabel *hiddenLabel(QWidget *parent, const QString &name)
 {
@@ -185,8 +192,7 @@ void ScrollAds::ShowScrollsOnly()
         s.SupressScroll = 0;
         s.ScrollState = 1;
     } else if (s.ScrollEngine == QLatin1String("SCALA")) {
-        m_graphics.PlaceScalaWindow(
-            platform::toI32(s.SignageLeftPixels * 15), platform::toI32(s.SCALATOP * 15));
+        m_graphics.PlaceScalaWindow(platform::toI32(s.SignageLeftPixels * 15), scalaTopTwips());
         m_playout.ports.working->hidePictureCover();
         enableConsoleExit();
         s.ScrollState = 1;
@@ -214,7 +220,7 @@ void ScrollAds::HideScrollsOnly()
         }
     } else if (s.ScrollEngine == QLatin1String("SCALA")) {
         // Parked off every screen: the left edge at 0 would leave it over the output.
-        m_graphics.PlaceScalaWindow(kParkedLeft * 15, platform::toI32(s.SCALATOP * 15));
+        m_graphics.PlaceScalaWindow(kParkedLeft * 15, scalaTopTwips());
         s.ScrollState = 2;
     }
 }

@@ -4,6 +4,7 @@
 #include "ads/ad_group_record.h"
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/clock.h"
@@ -341,9 +342,10 @@ void ScrollAds::startWholeMovieAd(const QString &name)
     ShockUCN->Play();
     tmrForENDswfUCN->start();
     const QImage picture = picUCNSwf->grab().toImage();
+    // SCROLLTOP as configured, under SCROLLTOP's rule.
+    const int top = settings_loader::wholeSetting(s.ScrollTopSetting, &SettingsValues::SCROLLTOP);
     player.SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerGraphicScroll), picture, UCNSwfLeft,
-        platform::toI32(s.ScrollTopSetting), s.MakeBlackGraphicsTransparent != 0 ? 0 : -1, 255, 0,
-        0);
+        top, s.MakeBlackGraphicsTransparent != 0 ? 0 : -1, 255, 0, 0);
     player.SetBitmapOverlay(
         layerIndex(OverlayLayerTable::LayerTextScroll), picture, 0, 0, 1048592, 0, 0, 0);
     if (tmrShockUCN)

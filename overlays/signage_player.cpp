@@ -1,6 +1,7 @@
 #include "overlays/signage_player.h"
 
 #include "core/dialogs.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "platform/launcher.h"
 #include "platform/named_widget.h"
@@ -33,6 +34,12 @@ constexpr int kTwips = 15;
 int whole(double value)
 {
     return int(platform::roundHalfEven(value));
+}
+
+int topTwips()
+{
+    return settings_loader::wholeSetting(
+        store().SCALATOP, &SettingsValues::SCALATOP, [](double top) { return top * kTwips; });
 }
 
 QSize designSize()
@@ -147,7 +154,7 @@ void SignagePlayer::launchWaitOver()
                 control->setEnabled(false);
         }
     }
-    PlaceScalaWindow(s.SignageLeftPixels * kTwips, s.SCALATOP * kTwips);
+    PlaceScalaWindow(s.SignageLeftPixels * kTwips, topTwips());
     if (m_ports.working)
         m_ports.working->hidePictureCover();
     if (console) {
@@ -194,7 +201,7 @@ void SignagePlayer::CheckScalaWindow()
     const int left = s.VideoSqueezed == 1 && placed == own ? 0 : placed;
     // Against the whole pixel it is placed at: a fractional left would move it every tick.
     if (rect.left() != left)
-        MoveScalaWindow(left * kTwips, s.SCALATOP * kTwips);
+        MoveScalaWindow(left * kTwips, topTwips());
 }
 
 void SignagePlayer::tmrRefreshScala_Timer()

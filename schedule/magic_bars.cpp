@@ -1,5 +1,6 @@
 #include "schedule/magic_bars.h"
 
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/profile.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -54,8 +57,13 @@ MagicBars::MagicBars(frmMovieData &window)
 void MagicBars::Form_Load()
 {
     const SettingsStore &s = store();
-    picMagicBar->setGeometry(0, int(s.MagicBar1Top), w.Picture2->width(), kBarHeight);
-    picMagicBar2->setGeometry(0, int(s.MagicBar2Top), w.Picture2->width(), kBarHeight);
+    const auto top = [](double value, double SettingsValues::*key) {
+        return settings_loader::wholeSetting(value, key, [](double t) { return std::trunc(t); });
+    };
+    picMagicBar->setGeometry(
+        0, top(s.MagicBar1Top, &SettingsValues::MagicBar1Top), w.Picture2->width(), kBarHeight);
+    picMagicBar2->setGeometry(
+        0, top(s.MagicBar2Top, &SettingsValues::MagicBar2Top), w.Picture2->width(), kBarHeight);
     picMagicBar->raise();
     picMagicBar2->raise();
 }

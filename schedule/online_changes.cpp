@@ -3,6 +3,7 @@
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "platform/handles.h"
 #include "platform/named_widget.h"
@@ -348,7 +349,9 @@ void OnlineChanges::cmdStartStopScrolls_Click()
             s.ScrollsStoppedByOperator = 1;
             // Parked out of view; the watch would bring it back, and Start places it again.
             enableOutputTimer("tmrRefreshScala", false);
-            callOutput("PlaceScalaWindow", { -18000 * 15, int(s.SCALATOP * 15) });
+            const int top = settings_loader::wholeSetting(
+                s.SCALATOP, &SettingsValues::SCALATOP, [](double t) { return std::trunc(t * 15); });
+            callOutput("PlaceScalaWindow", { -18000 * 15, top });
         }
     }
 }

@@ -356,6 +356,39 @@ TEST_F(ReadiniFailures, OverflowSkipsTheStoreButNotTheDefaultOrTheRest)
     }
 }
 
+// A session puts a decimal value too large for a whole number where the load puts a number too
+// large for its key, so both take one rule.
+TEST_F(ReadiniFailures, ADecimalTooLargeToPlaceCountsAsANumberTooLargeToLoad)
+{
+    const struct {
+        const char *key;
+        double SettingsValues::*value;
+        double held;
+    } keys[] = {
+        {"SCROLLTOP", &SettingsValues::SCROLLTOP, 450},
+        {"SCALATOP", &SettingsValues::SCALATOP, 500},
+        {"MagicBar1Top", &SettingsValues::MagicBar1Top, 0},
+        {"MagicBar2Top", &SettingsValues::MagicBar2Top, 0},
+    };
+    SettingsValues scratch;
+    size_t decimals = 0;
+    for (const KeyDescriptor &d : keyTable(scratch))
+        decimals += d.type == ValueType::F64 ? 1 : 0;
+    EXPECT_EQ(decimals, std::size(keys));
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.key);
+        prepare();
+        writeIni(QByteArray(k.key) + "=1e400\r\n");
+        Readini();
+        EXPECT_EQ(store().*k.value, k.held);
+        EXPECT_EQ(outOfRangeValue(k.value), k.held);
+        // Placed by a session.
+        EXPECT_EQ(wholeSetting(1e300, k.value), k.held);
+        EXPECT_EQ(wholeSetting(2e8, k.value, [](double v) { return v * 15; }), k.held * 15);
+        EXPECT_EQ(wholeSetting(-7.5, k.value), -8);
+    }
+}
+
 TEST_F(ReadiniFailures, ANonNumberDecklinkVolStopsTheLoad)
 {
     writeIni("SCROLLTOP=300\r\nDecklinkVol=abc\r\nScrollFileForSession=a.sc\r\nNowBGTop=5\r\n");

@@ -131,6 +131,20 @@ TEST_F(ApplyToOutputTest, EverythingOnAirIsMovedInOrder)
     EXPECT_TRUE(console->cmdExit->isEnabled());
 }
 
+// A signage top too large for a whole number of twips places the window at the 500 the load
+// gives a top too large for its key.
+TEST_F(ApplyToOutputTest, ASignageTopNoWholeNumberOfTwipsHoldsIsTheDefault)
+{
+    store().ScrollEngine = "SCALA";
+    for (double top : { 1e300, -1e300, 3e9, 2e8 }) {
+        SCOPED_TRACE(top);
+        store().SCALATOP = top;
+        journal().clear();
+        ApplyToOutput();
+        EXPECT_TRUE(journal().contains("PlaceScalaWindow 19200 7500"));
+    }
+}
+
 // The variants whose calls differ: the watermark's see-through colour, its box still empty, and
 // the breaking news from a picture that is not a PNG sequence.
 TEST_F(ApplyToOutputTest, WatermarkKeyAndBreakingNewsPicture)

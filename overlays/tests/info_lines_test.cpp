@@ -5,6 +5,8 @@
 #include "text/picture_box.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -196,17 +198,54 @@ TEST_F(InfoLinesTest, EndPointsAreWholeNegative32BitNumbersAndAPairStaysWithin25
     EXPECT_EQ(InfoLines::pairWidth(2147483648, 2147483648, 40), widest);
 }
 
+// A colour is a 32-bit number: one that is no number, or too large for one, ends the rebuild
+// with the error's number.
 TEST_F(InfoLinesTest, AColourThatIsNoNumberEndsTheRebuildWithItsMessage)
 {
+    const struct {
+        const char *colour;
+        int error;
+    } cases[] = { { "red", 13 }, { "1e300", 6 }, { "-1e300", 6 }, { "3e9", 6 } };
     SettingsStore &s = store();
     s.InfoLine1show = 1;
     s.InfoLine2show = 1;
-    s.RTFNEWSCOLOR1 = QStringLiteral("red");
     message(1, "a.rtf", whiteRtf("A"), "-10\r\n");
     message(2, "b.rtf", whiteRtf("B"), "-10\r\n");
-    graphics().RefreshInfoLines();
-    EXPECT_EQ(messages.texts(), QStringList { "Error when Reading Info Lines RIL 13" });
-    EXPECT_TRUE(calls.isEmpty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.colour);
+        s.RTFNEWSCOLOR1 = QString::fromLatin1(c.colour);
+        messages.clear();
+        calls.clear();
+        graphics().RefreshInfoLines();
+        EXPECT_EQ(messages.texts(),
+            QStringList { QStringLiteral("Error when Reading Info Lines RIL %1").arg(c.error) });
+        EXPECT_TRUE(calls.isEmpty());
+    }
+}
+
+// A text-line message whose colour is too large for a 32-bit number is a damaged message: its
+// drawing ends with a line in DEBUG.txt, and the message before keeps its colour.
+TEST_F(InfoLinesTest, ATextLineColourTooLargeForItsNumberEndsTheDrawingOfItsPair)
+{
+    InfoLines &lines = graphics().infoLines;
+    root.writeFile("C:\\Data\\Info1\\u.UTF", "colour\r\n");
+    for (const char *colour : { "1e300", "-1e300", "3e9" }) {
+        SCOPED_TRACE(colour);
+        root.writeFile(
+            "C:\\Data\\Info1\\u.INI", QByteArray("[General]\r\nUTFFontColor=") + colour + "\r\n");
+        root.writeFile("C:\\Data\\PlayLogs\\DEBUG.txt", QByteArray());
+        QPalette before = lines.txtUnicodeInfo->palette();
+        before.setColor(QPalette::Text, Qt::green);
+        lines.txtUnicodeInfo->setPalette(before);
+        EXPECT_THROW(lines.LoadInfoMessage("C:\\Data\\Info1\\u.UTF"), platform::RuntimeError);
+        EXPECT_EQ(lines.txtUnicodeInfo->palette().color(QPalette::Text), QColor(Qt::green));
+
+        store().InfoLine1show = 1;
+        lines.RefreshInfoLines();
+        EXPECT_TRUE(QString::fromLatin1(root.readFile("C:\\Data\\PlayLogs\\DEBUG.txt"))
+                        .contains("Info line 1: "));
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
 }
 
 TEST_F(InfoLinesTest, ALineWithoutTablesShowsTheFormatMessageAndStaysStopped)

@@ -85,6 +85,39 @@ TEST_F(MagicBarsTest, BandsAreAQuarterOfTheWidthHighAtTheirTwoTops)
     }
 }
 
+// Read fine as decimals, tops whose place no whole number holds lay their band at the top of the
+// frame: the 0 the load gives a top too large for its key.
+TEST_F(MagicBarsTest, ATopWhosePlaceNoWholeNumberHoldsCountsAsTop0)
+{
+    struct Case {
+        double top1, top2;
+        int y1, y2;
+    };
+    const Case cases[] = {
+        { 1e300, 100, 0, 329 },
+        { 100, -1e300, 427, 0 },
+        { 3e9, 3e9, 0, 0 },
+        // The tops fit 32 bits; their places do not.
+        { 6e8, 1e9, 0, 0 },
+    };
+    SettingsStore &s = store();
+    s.FrameWidth = 720;
+    s.FrameHeight = 576;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top1 << " " << c.top2);
+        s.MagicBar1Top = c.top1;
+        s.MagicBar2Top = c.top2;
+        Pexor1.laid.clear();
+        graphics().showMagicBarsNow();
+        ASSERT_EQ(Pexor1.laid.count(12) + Pexor1.laid.count(13), 2u);
+        EXPECT_EQ(Pexor1.laid.at(12).y, c.y1);
+        EXPECT_EQ(Pexor1.laid.at(13).y, c.y2);
+        EXPECT_EQ(graphics().MagicBarsAreShowing(), 1);
+        graphics().HideMagicBars();
+    }
+    EXPECT_TRUE(messages.all().isEmpty());
+}
+
 TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
 {
     struct Case {

@@ -1,3 +1,4 @@
+#include "overlays/tests/gif_file.h"
 #include "overlays/tests/scroll_ads_fixture.h"
 
 #include "platform/flash_player.h"
@@ -8,6 +9,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace overlays_testing;
 
@@ -332,6 +335,44 @@ TEST_F(ScrollScriptsTest, AWholeMovieAdShowsCentredAndTheNextFollowsItsLastTenFr
     EXPECT_FALSE(g().refresh("tmrShockUCN")->isActive());
     EXPECT_EQ(playing(), "A1.AD");
     EXPECT_EQ(store().CurrentAdRecord, 3);
+}
+
+// Read fine as decimals, tops no whole number holds go on air at the 450 the load gives a top
+// too large for its key.
+TEST_F(ScrollScriptsTest, AScrollTopNoWholeNumberHoldsCountsAsTheDefaultTop)
+{
+    struct Case {
+        double top;
+        int y;
+    };
+    const Case cases[] = { { 300.4, 300 }, { 1e300, 450 }, { -1e300, 450 }, { 3e9, 450 } };
+    store().FrameWidth = 720;
+    writeMovie("C:\\Data\\ads\\Promo.SWF", 30);
+    writeScript({ { "Promo.SWF" } });
+    root.writeFile("C:\\Data\\images\\ad.gif",
+        gif_file::make(2, 2, { qRgb(255, 0, 0), 0, 0, 0 }, { { 0, 0, 0, 0 } }));
+    g().SetUpScrollArea();
+    const auto graphicTop = [this] {
+        return Pexor1.laid.count(25) ? std::optional(Pexor1.laid.at(25).y) : std::nullopt;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.top);
+        SettingsStore &s = store();
+        s.SCROLLTOP = c.top;
+        s.ScrollTopSetting = c.top;
+        // The FLC strip, placed as the output window loads.
+        const FlcAds flc(window, g());
+        EXPECT_EQ(flc.picFLCContainer->y(), c.y);
+        // A whole-movie ad, at the configured top.
+        Pexor1.laid.erase(25);
+        ads().OpenScriptFile();
+        EXPECT_EQ(graphicTop(), c.y);
+        // A GIF graphic's frames, at the running top.
+        Pexor1.laid.erase(25);
+        g().logos.startScrollAdGif("ad.gif", 12, 180);
+        EXPECT_EQ(graphicTop(), c.y + 12);
+        g().logos.stopScrollAdGif();
+    }
 }
 
 } // namespace

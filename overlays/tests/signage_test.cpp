@@ -156,6 +156,46 @@ TEST_F(SignageTest, TheWatchBringsTheLeftEdgeBack)
     }
 }
 
+// Read fine as decimals, tops no whole number of twips holds place the window at the 500 the
+// load gives a top too large for its key.
+TEST_F(SignageTest, ATopNoWholeNumberOfTwipsHoldsCountsAsTheDefaultTop)
+{
+    struct Case {
+        double top;
+        int y;
+    };
+    // 2e8 pixels fit 32 bits; their twips do not.
+    const Case cases[]
+        = { { 120, 120 }, { 1e300, 500 }, { -1e300, 500 }, { 3e9, 500 }, { 2e8, 500 } };
+    SettingsStore &s = store();
+    s.ScrollEngine = QStringLiteral("SCALA");
+    s.ShowCrawlers = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.top);
+        s.SCALATOP = c.top;
+        const QString placed = QStringLiteral("top 7 1280,%1 800x600").arg(c.y);
+        // Placed once its player has opened the window.
+        s.SignagePlayerRunning = -1;
+        windows->log.clear();
+        signage().launchWaitOver();
+        EXPECT_EQ(windows->log, QStringList({ "strip 7", "strip 7", placed }));
+        // Moved back by the watch.
+        windows->rects[7] = QRect(0, 0, 800, 600);
+        windows->log.clear();
+        signage().tmrRefreshScala_Timer();
+        EXPECT_EQ(windows->log, QStringList { placed });
+        // Parked for a break and placed back by the scroll engine.
+        windows->log.clear();
+        graphics().HideScrollsOnly();
+        graphics().ShowScrollsOnly();
+        EXPECT_EQ(windows->log,
+            QStringList({ "strip 7", QStringLiteral("top 7 -18000,%1 800x600").arg(c.y), "strip 7",
+                placed }));
+        s.SignagePlayerRunning = 0;
+        signage().tmrRefreshScala->stop();
+    }
+}
+
 TEST_F(SignageTest, LoadStartsThePlayerWithTheScriptThenPlacesAndWatchesIt)
 {
     store().SignagePlayerPath = writePlayer();

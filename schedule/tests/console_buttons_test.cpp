@@ -93,6 +93,24 @@ TEST_F(ConsoleButtonsTest, MagicBarsStartAtTheSavedTopsAndFollowADrag)
     EXPECT_EQ(key("MagicBar1Top"), QStringLiteral("absent"));
 }
 
+// Read fine as decimals, tops no whole number holds start their bar at 0, as the load gives a
+// top too large for its key.
+TEST_F(ConsoleButtonsTest, MagicBarTopsNoWholeNumberHoldsStartAt0)
+{
+    const struct {
+        double top;
+        int y;
+    } cases[] = { { 40.7, 40 }, { 1e300, 0 }, { -1e300, 0 }, { 3e9, 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.top);
+        store().MagicBar1Top = c.top;
+        store().MagicBar2Top = c.top;
+        bars->Form_Load();
+        EXPECT_EQ(bars->picMagicBar->y(), c.y);
+        EXPECT_EQ(bars->picMagicBar2->y(), c.y);
+    }
+}
+
 TEST_F(ConsoleButtonsTest, SaveClampsTheBarsToThePanelAndWritesBothKeys)
 {
     const int lowest = 220 - MagicBars::kBarHeight;

@@ -409,6 +409,29 @@ TEST_F(OutputSwitches, ScrollsGoByEngine)
                              "PlaceScalaWindow -270000 7500", "LoadScala" }));
 }
 
+// Parked by Stop at the top it keeps; one too large for a whole number of twips is the 500 the
+// load gives a top too large for its key.
+TEST_F(OutputSwitches, StoppedSignageKeepsATopNoWholeNumberHoldsAtTheDefault)
+{
+    OnlineChanges &on = console->onlineChanges();
+    SettingsStore &s = store();
+    s.ScrollEngine = QStringLiteral("SCALA");
+    const struct {
+        double top;
+        const char *placed;
+    } cases[] = { { 120, "PlaceScalaWindow -270000 1800" },
+        { 1e300, "PlaceScalaWindow -270000 7500" }, { -1e300, "PlaceScalaWindow -270000 7500" },
+        { 3e9, "PlaceScalaWindow -270000 7500" }, { 2e8, "PlaceScalaWindow -270000 7500" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.top);
+        s.SCALATOP = c.top;
+        on.cmdStartStopScrolls->setText(QStringLiteral("Stop"));
+        journal().clear();
+        on.cmdStartStopScrolls_Click();
+        EXPECT_EQ(journal(), QStringList { c.placed });
+    }
+}
+
 TEST_F(OutputSwitches, OverlayTogglesCallTheirProcedures)
 {
     OnlineChanges &on = console->onlineChanges();
