@@ -27,20 +27,19 @@ int whole(double value)
     return int(platform::roundHalfEven(value));
 }
 
-int frameWidth()
+// The output frame's size, with which the player laid every layer: a move that keeps it only
+// moves. A smaller reference would crop the layer, and one cropped past its size goes off air.
+QSize referenceSize()
 {
-    return whole(store().FrameWidth);
-}
-
-int frameHeight()
-{
-    return whole(store().FrameHeight);
+    return callOutputPlayer("OutputFrameSize").toSize();
 }
 
 // A layer moved, keeping its size when w and h are -1.
 void moveLayer(uint8_t entry, int x, int y, int w = -1, int h = -1)
 {
-    callOutputPlayer("MoveOverlay", { layerIndex(entry), x, y, w, h, frameWidth(), frameHeight() });
+    const QSize reference = referenceSize();
+    callOutputPlayer("MoveOverlay",
+        { layerIndex(entry), x, y, w, h, reference.width(), reference.height() });
 }
 
 QSize boxSize(const char *control)

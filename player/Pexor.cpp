@@ -461,6 +461,11 @@ void Pexor::SetBitmapOverlay(int Index, int hBmp, int X, int Y, int TransparentC
     m_compositor->SetBitmapOverlay(Index, hBmp, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
 }
 
+QSize Pexor::OutputFrameSize() const
+{
+    return m_compositor->sizeInForce();
+}
+
 void Pexor::MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L, int V)
 {
     m_compositor->MoveOverlay(Index, NewX, NewY, NewW, NewH, L, V);

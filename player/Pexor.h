@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -119,6 +120,9 @@ public:
                                     int AudioDeviceIndex, int J);
     Q_INVOKABLE int VideoWidth() const { return m_videoWidth; }
     Q_INVOKABLE int VideoHeight() const { return m_videoHeight; }
+    // The output frame's size, with which every layer is laid: a host that moves a layer
+    // passes it as the reference size to keep the layer whole.
+    Q_INVOKABLE QSize OutputFrameSize() const;
     Q_INVOKABLE int UpdateBitmapOverlayFromWindow(int Index, int hWnd);
     Q_INVOKABLE int SetRTFOverlay(int Index, const QString &txtRTF, int Left, int Top, int Height,
                                   int ScrollX, int ScrollY, int BackColor, int OutlineWidth,

@@ -9,6 +9,7 @@
 #include "schedule/output_link.h"
 
 #include <QLabel>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -41,6 +42,8 @@ public:
     QString refusal;
     int lastBitmap = 0;
     int lastPreviewWindow = 0;
+    // What OutputFrameSize answers.
+    QSize frameSize { 720, 576 };
 
     int Volume() const { return volume; }
     void setVolume(int v);
@@ -51,6 +54,7 @@ public:
     Q_INVOKABLE void SetVideoOverlay(int Index, const QString &VideoFile, int X, int Y,
         int TransparentColor, int Alpha, int LoopIt);
     Q_INVOKABLE void MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L, int V);
+    Q_INVOKABLE QSize OutputFrameSize() const { return frameSize; }
     Q_INVOKABLE int SetChromaKey(int Index, int TransparentColor, int Tolerance);
     Q_INVOKABLE int UpdateBitmapOverlayFromWindow(int Index, int hWnd);
     Q_INVOKABLE void SetImageSequenceOverlay(int Index, const QString &Filepath, int X, int Y,

@@ -3,6 +3,7 @@
 // What the in-process direct-start sessions share: the list they play and the composed frame
 // they read.
 #include "app/frmMain.h"
+#include "core/edition.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
@@ -60,23 +61,28 @@ inline int pixelsNear(frmPlay *output, const QRect &rect, QRgb colour, int toler
 
 } // namespace session_frame
 
-// A Keldra3 station whose saved list the direct start plays when the program starts: the
-// categories in the program folder's settings file (C:\Clips the first), the session's in the
-// data folder's, with extra keys after the direct start's own.
-inline void prepareDirectStart(testing_support::TestRoot &root, const QByteArray &settings = {})
+// A station of the product (Keldra3 unless named) whose saved list the direct start plays when
+// the program starts: the categories in the program folder's settings file (C:\Clips the first),
+// the session's in the data folder's on drive C, with extra keys after the direct start's own.
+inline void prepareDirectStart(testing_support::TestRoot &root, const QByteArray &settings = {},
+    const char *product = "Keldra3")
 {
     qputenv("KELVANE_AUTO_ANSWER", "1");
     resetStore();
     frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-    platform::setProductName(QStringLiteral("Keldra3"));
-    root.writeFile("C:\\Kelvane\\keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
-    root.writeFile("C:\\Keldra3\\keldra.ini",
+    platform::setProductName(QString::fromLatin1(product));
+    const EditionRow *edition = selectEdition(QString::fromLatin1(product));
+    const QString ini = iniFileNameFor(edition);
+    root.writeFile("C:\\Kelvane\\" + ini, "[General]\r\nVideoPath1=C:\\Clips\r\n");
+    root.writeFile(dataFolderFor(edition, QStringLiteral("C")) + u'\\' + ini,
         "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n" + settings);
     QDir().mkpath(root.native("C:\\Clips"));
 }
 
 // One blue clip in C:\Clips as the station's saved playlist, which a direct start plays.
-inline bool writeBlueClipList(testing_support::TestRoot &root, int seconds, QString *error)
+// The list goes to the data folder given, Keldra3's unless named.
+inline bool writeBlueClipList(testing_support::TestRoot &root, int seconds, QString *error,
+    const QString &folder = QStringLiteral("C:\\Keldra3"))
 {
     media_fixtures::Clip clip;
     clip.seconds = seconds;
@@ -90,7 +96,7 @@ inline bool writeBlueClipList(testing_support::TestRoot &root, int seconds, QStr
     row.CAT = 1;
     row.Duration = seconds;
     row.Time = QStringLiteral("17/12/2026 10:00:00");
-    if (!writePlaylistFile("C:\\Keldra3\\PlayList.Ref", { row })) {
+    if (!writePlaylistFile(folder + QStringLiteral("\\PlayList.Ref"), { row })) {
         *error = QStringLiteral("the playlist could not be written");
         return false;
     }

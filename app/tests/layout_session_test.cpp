@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
+#include "core/edition.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
@@ -16,6 +17,7 @@
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
+#include "player/process_values.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
 #include "testing/wait_for.h"
@@ -359,6 +361,123 @@ TEST_F(LayoutSession, SavesKeepEveryKindOfLogoOnAirWithNoBlackBox)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     main.reset();
 }
+
+// A station whose output frame is not FrameWidth by FrameHeight (the output size in an edition
+// with a 720 by 576 frame at 1280, no frame size at all at 800), and one whose frame is the
+// output's: a logo on air stays at its place, whole, when the editor opened with key L moves the
+// weather box and saves.
+struct FrameCase {
+    const char *product;
+    int resolution;
+    QSize frame; // the output frame the session composes
+};
+
+void PrintTo(const FrameCase &c, std::ostream *out)
+{
+    *out << c.product << " at " << c.resolution;
+}
+
+class LayoutSaveFrame : public LayoutSession, public ::testing::WithParamInterface<FrameCase> { };
+
+TEST_P(LayoutSaveFrame, SaveKeepsTheLogoWholeAtItsPlace)
+{
+    const FrameCase c = GetParam();
+    // As in a new process: a frame size left by an earlier session would be kept at 800.
+    pexorin::processValues().OutputFrameWidth = 0;
+    pexorin::processValues().OutputFrameHeight = 0;
+    prepareDirectStart(root, "WEATHERLEFT=400\r\nWEATHERTOP=400\r\nCLOCKTOP=120\r\n", c.product);
+    root.writeFile("C:\\Kelvane\\Resolution.ini",
+        "[General]\r\nResolution=" + QByteArray::number(c.resolution) + "\r\n");
+    const QString folder = dataFolderFor(selectEdition(c.product), QStringLiteral("C"));
+    root.writeFile(folder + "\\chlogo.ini",
+        "[General]\r\nShowLogo1=1\r\nLogoName1=logo1.bmp\r\nLogoLeft1=200\r\nLogoTop1=40\r\n"
+        "LogoTrans1=255\r\n");
+    QImage logo(48, 32, QImage::Format_RGB32);
+    logo.fill(qRgb(255, 0, 0));
+    root.writeFile(folder + "\\logo1.bmp", {});
+    ASSERT_TRUE(logo.save(root.native(folder + "\\logo1.bmp")));
+    QString error;
+    ASSERT_TRUE(writeBlueClipList(root, 60, &error, folder)) << error.toStdString();
+    WeatherRows cities;
+    cities[0].City = QStringLiteral("PUNE");
+    cities[0].Min = QStringLiteral("21");
+    cities[0].Max = QStringLiteral("30");
+
+    auto main = std::make_unique<frmMain>();
+    main->Form_Load();
+    QWidget *console = platform::windows::load("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    main->tmrDirectStart_Timer();
+    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << said();
+    ASSERT_TRUE(writeWeatherRows(cities));
+    console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->click();
+    const QRgb Navy = qRgb(0, 0, 96);
+    const QRgb Blue = qRgb(0, 0, 255);
+    const QRgb Red = qRgb(255, 0, 0);
+    // Red to each edge of the logo's 48 by 32 pixels at 200, 40, and the programme beyond them.
+    const auto logoWhole = [&](const QImage &frame) {
+        for (const QPoint p : { QPoint(201, 41), QPoint(246, 41), QPoint(201, 70), QPoint(246, 70),
+                 QPoint(224, 56) })
+            if (!near(pixelAt(frame, p.x(), p.y()), Red))
+                return false;
+        for (const QPoint p : { QPoint(197, 56), QPoint(250, 56), QPoint(224, 37), QPoint(224, 74) })
+            if (!near(pixelAt(frame, p.x(), p.y()), Blue))
+                return false;
+        return true;
+    };
+    const auto seen = [&](const QImage &frame) {
+        std::ostringstream out;
+        out << std::hex << frame.width() << "x" << frame.height() << ":";
+        for (const QPoint p : { QPoint(201, 41), QPoint(246, 70), QPoint(224, 56), QPoint(197, 56),
+                 QPoint(250, 56) })
+            out << " " << pixelAt(frame, p.x(), p.y());
+        return out.str();
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage frame = session_frame::grab(output);
+            return logoWhole(frame) && near(pixelAt(frame, 400 + 123, 402), Navy);
+        },
+        WaitMs))
+        << seen(session_frame::grab(output)) << "\n"
+        << said();
+    EXPECT_EQ(session_frame::grab(output).size(), c.frame);
+
+    QTest::keyClick(output, Qt::Key_L);
+    frmPositioning2007 *editor = layoutEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->Label1[2], Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        editor->cmdMoveRight->click();
+    editor->cmdSave->click();
+    const int left = int(store().WEATHERLEFT);
+    ASSERT_GT(left, 400);
+    // The frame composed after the save: the box at its new place.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage frame = session_frame::grab(output);
+            return near(pixelAt(frame, left + 123, 402), Navy)
+                && near(pixelAt(frame, left - 10, 402), Blue);
+        },
+        WaitMs));
+    const QImage frame = session_frame::grab(output);
+    EXPECT_TRUE(logoWhole(frame)) << seen(frame);
+
+    platform::windows::unload("frmPositioning2007");
+    for (const char *name : { "frmPlay", "frmMovieData" })
+        platform::windows::unload(QString::fromLatin1(name));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutSession, LayoutSaveFrame,
+    ::testing::Values(FrameCase { "Parvel5", 1280, { 1280, 720 } },
+        FrameCase { "Keldra3", 800, { 720, 576 } }, FrameCase { "Keldra3", 1280, { 1280, 720 } }),
+    [](const ::testing::TestParamInfo<FrameCase> &info) {
+        return std::string(info.param.product) + "At" + std::to_string(info.param.resolution);
+    });
 
 // A live session on the test camera keyed on its yellow bar over a blue picture, with the
 // picture-in-picture box on: moving the P-I-P box in the editor and saving moves the unkeyed
