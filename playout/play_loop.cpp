@@ -645,9 +645,12 @@ void PlayLoop::Pexor1_Complete(int serial)
     if (endIsElsewhere(serial == 0))
         return;
     // Only the end of the graph on air ends the item; a late event of an earlier one does not,
-    // and items that end by their own timers ignore the player.
+    // and items that end by their own timers ignore the player. A file another window opened on
+    // the player after the item (the score panel's replay) took the item's place on air, so its
+    // end is the item's: ignored, it would hold air on its last picture.
     const PlayoutState &st = p.state;
-    if (serial == 0 || serial != st.onAirSerial)
+    if (serial == 0 || st.onAirSerial == 0 || serial < st.onAirSerial
+        || serial != p.ports.Pexor1->graphSerial())
         return;
     if (st.onAir != OnAirKind::Movie && st.onAir != OnAirKind::Fillers)
         return;

@@ -18,6 +18,7 @@
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
 #include "playout/overlay_visibility.h"
+#include "playout/playout.h"
 #include "testing/wait_for.h"
 #include "text/frmDirectCricketScores.h"
 
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -94,8 +96,9 @@ protected:
         ASSERT_TRUE(image.save(root.native(storedPath)));
     }
 
-    // A direct-start session playing a blue clip, with a watermark chosen, saved as shown or not.
-    frmPlay *startSession(bool watermarkShown = false)
+    // A direct-start session playing a blue clip, with a watermark chosen, saved as shown or not;
+    // or, given a number of items, a list of that many copies of a short blue clip.
+    frmPlay *startSession(bool watermarkShown = false, int items = 0)
     {
         prepareDirectStart(root,
             "SCORELEFT=40\r\nSCORETOP=450\r\n");
@@ -110,7 +113,10 @@ protected:
         picture("C:\\Keldra3\\wm.bmp", watermark);
 
         QString error;
-        EXPECT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
+        EXPECT_TRUE(items > 0
+                ? writeCopiedClipList(root, QStringLiteral("STRIP"), items, 2, 0x0000ff, &error)
+                : writeBlueClipList(root, 60, &error))
+            << error.toStdString();
 
         m_main = std::make_unique<frmMain>();
         m_main->Form_Load();
@@ -125,8 +131,11 @@ protected:
         return console ? console->findChild<QPushButton *>(QString::fromLatin1(name)) : nullptr;
     }
 
+    int itemsLogged() const { return copiedItemsLogged(root, QStringLiteral("STRIP"), m_startDay); }
+
     frmPlay *m_output = nullptr;
     std::unique_ptr<frmMain> m_main;
+    const QDate m_startDay = QDate::currentDate();
 };
 
 } // namespace
@@ -249,6 +258,47 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
     EXPECT_EQ(platform::windows::find("frmDirectCricketScores"), nullptr);
     EXPECT_TRUE(waitFor([&] { return !near(band(), Bar, 12); }, WaitMs)) << std::hex << band();
     EXPECT_EQ(store().DirectScoresOn, 0);
+}
+
+// The replay strip pressed in its order while a list plays, again and again as the operator does
+// through a match, each recording a frame or a few long: the replay takes the place of the item
+// on air, and when it ends the list goes on to its next item.
+TEST_F(DirectScoresSession, ReplayStripDuringAListLeavesTheListPlayingOn)
+{
+    ASSERT_NE(startSession(false, 40), nullptr) << said();
+    ASSERT_TRUE(waitFor([&] { return itemsLogged() >= 1; }, WaitMs)) << said();
+    ASSERT_NE(consoleButton("Command22"), nullptr);
+    consoleButton("Command22")->click();
+    auto *panel
+        = qobject_cast<frmDirectCricketScores *>(platform::windows::find("frmDirectCricketScores"));
+    ASSERT_NE(panel, nullptr) << said();
+    QImage still(160, 120, QImage::Format_RGB32);
+    still.fill(Magenta);
+    for (int i = 1; i <= 2; ++i)
+        picture(QStringLiteral("C:\\Replay\\r%1.png").arg(i, 3, 10, QLatin1Char('0')), still);
+    const auto press = [](QPushButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+
+    for (int strip = 0; strip < 10; ++strip) {
+        const int logged = itemsLogged();
+        press(panel->Command25);
+        const pexorin::CaptureControl *capture = m_output->Pexor1->captureControl();
+        ASSERT_TRUE(capture && capture->branch) << said();
+        ASSERT_TRUE(waitFor([&] { return capture->branch->framesIn() >= 1 + strip % 3; }, WaitMs));
+        for (QPushButton *button : { panel->Command16, panel->Command19, panel->Command17 })
+            press(button);
+        EXPECT_LT(m_output->Pexor1->Duration(), 1.0) << "strip " << strip << ": no replay";
+        press(panel->Command12);
+        ASSERT_TRUE(waitFor([&] { return itemsLogged() > logged; }, WaitMs))
+            << "strip " << strip << ": " << logged << " logged; on air "
+            << int(m_output->playout().state.onAir) << " at " << m_output->Pexor1->Position()
+            << " of " << m_output->Pexor1->Duration() << "\n"
+            << said();
+    }
+    const int logged = itemsLogged();
+    EXPECT_TRUE(waitFor([&] { return itemsLogged() >= logged + 2; }, WaitMs)) << said();
 }
 
 // The console's logo refresh (also run when the output starts playing) with the watermark saved

@@ -8,12 +8,14 @@
 #include "core/record_list.h"
 #include "core/store.h"
 #include "platform/product.h"
+#include "platform/value_rules.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
 #include "testing/test_root.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -140,4 +142,16 @@ inline bool writeCopiedClipList(testing_support::TestRoot &root, const QString &
         return false;
     }
     return true;
+}
+
+// The items of a list of copied clips that the day play logs list, from the day since to today.
+inline int copiedItemsLogged(
+    const testing_support::TestRoot &root, const QString &prefix, const QDate &since)
+{
+    int count = 0;
+    for (QDate day = since; day <= QDate::currentDate(); day = day.addDays(1))
+        count += QString::fromLatin1(
+            root.readFile("C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(day) + ".txt"))
+                     .count(QStringLiteral("  -  ") + prefix);
+    return count;
 }

@@ -9,7 +9,6 @@
 #include "platform/faults.h"
 #include "platform/launcher.h"
 #include "platform/product.h"
-#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
@@ -51,8 +50,6 @@ const QSet<QString> kLeftAlone = {
     QStringLiteral("frmMovieData.Command9"),
     // Saving other folders for the categories moves the clips the list plays away.
     QStringLiteral("frmCat.Command2"),
-    // The replay strip's Play puts the replay on the output in place of the list's item.
-    QStringLiteral("frmDirectCricketScores.Command17"),
     QStringLiteral("frmMovieData.cmdStartLive"),
     QStringLiteral("frmMovieData.cmdStart1"),
     QStringLiteral("frmMovieData.cmdStart2"),
@@ -133,18 +130,7 @@ protected:
     }
 
     // The items the day's play log lists, over the days the test ran on.
-    int itemsPlayed() const
-    {
-        int count = 0;
-        for (const QDate &day : { m_startDay, QDate::currentDate() }) {
-            count += QString::fromLatin1(root.readFile("C:\\Keldra3\\PlayLogs\\"
-                                             + platform::formatDDMMMYYYY(day) + ".txt"))
-                         .count(QStringLiteral("  -  WALK"));
-            if (day == QDate::currentDate() && day == m_startDay)
-                break;
-        }
-        return count;
-    }
+    int itemsPlayed() const { return copiedItemsLogged(root, QStringLiteral("WALK"), m_startDay); }
 
     frmPlay *startSession()
     {

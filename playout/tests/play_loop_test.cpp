@@ -108,6 +108,23 @@ TEST_F(PlayLoopTest, EachEndRemovesRecordOneLogsItAndStartsTheNext)
     EXPECT_EQ(log.count("\r\n"), 3);
 }
 
+// The score panel's replay is opened on the output player by the panel itself, in place of the
+// item on air.
+TEST_F(PlayLoopTest, AFileOpenedOverTheItemEndsItWhenItEnds)
+{
+    writeList({ row("A.AVI", 1, 60, "14/12/2026 10:00:00"), row("B.AVI", 1, 60, "10:01:00") });
+    loop().PlayTopVideo();
+    const int item = Pexor1.serial;
+    Pexor1.OpenFile(QStringLiteral("c:\\shot.avi"), 0, 0, 0);
+    Pexor1.Start();
+
+    loop().Pexor1_Complete(item);
+    EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI" })) << "a late end of the item's graph";
+    complete();
+    EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+}
+
 TEST_F(PlayLoopTest, StartPointUsesTheResumePointOnlyBelowTheMarkOut)
 {
     struct Case {
