@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 // The movie's text variables, as its template fills them.
@@ -84,7 +86,10 @@ QString ScrollAds::headerFault(const AdFileRecord &header) const
     }
     // The end point reaches the strip as its label's text; a strip moving right starts one
     // frame before it.
-    const double endPoint = platform::leadingNumber(platform::numberText(header.C));
+    // The text of a number near the largest a double holds may read back past it.
+    const double endPoint = std::isfinite(header.C)
+        ? platform::leadingNumberOrInfinity(platform::numberText(header.C))
+        : header.C;
     if (!fitsI32(endPoint) || !fitsI32(endPoint - frameWidth))
         return QStringLiteral("its end point does not fit");
     if (!fitsI32(header.E))

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 
 using namespace overlays_testing;
@@ -100,6 +102,8 @@ TEST_F(ScrollScriptsTest, ARecordThatCannotPlayIsSkippedWithoutLogLineOrReportAn
     // Definitions with a number that does not fit where the ad puts it.
     writeAd("BACK.AD", layout(), "GOOD.AD.bmp", 1, -3000, 1e10);
     writeAd("ENDPOINT.AD", layout(), "GOOD.AD.bmp", 1, 3e9);
+    writeAd("ENDMAX.AD", layout(), "GOOD.AD.bmp", 1, std::numeric_limits<double>::max());
+    writeAd("ENDINF.AD", layout(), "GOOD.AD.bmp", 1, std::numeric_limits<double>::infinity());
     AdFileRecord damaged { 0, ScrollPositionString::make(layout(), 576).text, -3000, 0, 0 };
     damaged.B.replace(12, 5, "1E999"); // the graphic's left
     ASSERT_TRUE(
@@ -118,6 +122,8 @@ TEST_F(ScrollScriptsTest, ARecordThatCannotPlayIsSkippedWithoutLogLineOrReportAn
         { { "BAD.FLC" }, "its FLC file is missing or does not read" },
         { { "BACK.AD" }, "its back colour does not fit" },
         { { "ENDPOINT.AD" }, "its end point does not fit" },
+        { { "ENDMAX.AD" }, "its end point does not fit" },
+        { { "ENDINF.AD" }, "its end point does not fit" },
         { { "LAYOUT.AD" }, "its layout holds a number too large" },
         { { "GOOD.AD", "1-Dex-2026", "31-Dec-2026" }, "its dates do not read" },
     };
