@@ -64,8 +64,36 @@ protected:
     void TearDown() override
     {
         platform::windows::unload("frmPositioning2007");
+        for (const char *name : { "frmPlay", "frmMovieData" })
+            platform::windows::unload(QString::fromLatin1(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_program.reset();
         LiveFixture::TearDown();
     }
+
+    // The station's direct start on the first output ("Play in First Output": the output's key
+    // L opens the editor only then), with Pune's weather box shown from the console.
+    frmPlay *startOnFirstOutputWithWeather()
+    {
+        WeatherRows cities;
+        cities[0].City = QStringLiteral("PUNE");
+        cities[0].Min = QStringLiteral("21");
+        cities[0].Max = QStringLiteral("30");
+        m_program = std::make_unique<frmMain>();
+        m_program->Form_Load();
+        QWidget *console = platform::windows::load("frmMovieData");
+        if (!console)
+            return nullptr;
+        console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+        m_program->tmrDirectStart_Timer();
+        auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+        if (!output || !writeWeatherRows(cities))
+            return nullptr;
+        console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->click();
+        return output;
+    }
+
+    std::unique_ptr<frmMain> m_program;
 };
 
 } // namespace
@@ -163,22 +191,8 @@ TEST_F(LayoutSession, SavesMoveTheWeatherBoxAndLayNoEmptyBox)
     ASSERT_TRUE(logo.save(root.native("C:\\Keldra3\\logo1.bmp")));
     QString error;
     ASSERT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
-    WeatherRows cities;
-    cities[0].City = QStringLiteral("PUNE");
-    cities[0].Min = QStringLiteral("21");
-    cities[0].Max = QStringLiteral("30");
-
-    auto main = std::make_unique<frmMain>();
-    main->Form_Load();
-    // "Play in First Output": the output's key L opens the editor only then.
-    QWidget *console = platform::windows::load("frmMovieData");
-    ASSERT_NE(console, nullptr);
-    console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
-    main->tmrDirectStart_Timer();
-    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    frmPlay *output = startOnFirstOutputWithWeather();
     ASSERT_NE(output, nullptr) << said();
-    ASSERT_TRUE(writeWeatherRows(cities));
-    console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->click();
     const QRgb Navy = qRgb(0, 0, 96);
     const QRgb Blue = qRgb(0, 0, 255);
     const QRgb Red = qRgb(255, 0, 0);
@@ -219,11 +233,6 @@ TEST_F(LayoutSession, SavesMoveTheWeatherBoxAndLayNoEmptyBox)
         EXPECT_TRUE(near(pixelAt(frame, 208, 48), Red)) << std::hex << pixelAt(frame, 208, 48);
     }
 
-    platform::windows::unload("frmPositioning2007");
-    for (const char *name : { "frmPlay", "frmMovieData" })
-        platform::windows::unload(QString::fromLatin1(name));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main.reset();
 }
 
 // Every kind of logo on air while the weather box is moved and saved again and again: a Flash
@@ -285,23 +294,10 @@ TEST_F(LayoutSession, SavesKeepEveryKindOfLogoOnAirWithNoBlackBox)
     root.writeFile("C:\\Keldra3\\logos4\\b.swf", turn.bytes(true));
     QString error;
     ASSERT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
-    WeatherRows cities;
-    cities[0].City = QStringLiteral("PUNE");
-    cities[0].Min = QStringLiteral("21");
-    cities[0].Max = QStringLiteral("30");
-
-    auto main = std::make_unique<frmMain>();
-    main->Form_Load();
-    QWidget *console = platform::windows::load("frmMovieData");
-    ASSERT_NE(console, nullptr);
-    console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
-    main->tmrDirectStart_Timer();
-    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    frmPlay *output = startOnFirstOutputWithWeather();
     ASSERT_NE(output, nullptr) << said();
     auto *graphics = dynamic_cast<OverlayGraphics *>(&output->graphics());
     ASSERT_NE(graphics, nullptr);
-    ASSERT_TRUE(writeWeatherRows(cities));
-    console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->click();
 
     // Each logo at a point inside it, and the programme in the Flash box's margin and in the
     // GIF's transparent border.
@@ -355,11 +351,6 @@ TEST_F(LayoutSession, SavesKeepEveryKindOfLogoOnAirWithNoBlackBox)
         EXPECT_EQ(session_frame::pixelsNear(output, QRect(440, 20, 48, 32), qRgb(16, 0, 16)), 0);
     }
 
-    platform::windows::unload("frmPositioning2007");
-    for (const char *name : { "frmPlay", "frmMovieData" })
-        platform::windows::unload(QString::fromLatin1(name));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main.reset();
 }
 
 // A station whose output frame is not FrameWidth by FrameHeight (the output size in an edition
@@ -398,21 +389,8 @@ TEST_P(LayoutSaveFrame, SaveKeepsTheLogoWholeAtItsPlace)
     ASSERT_TRUE(logo.save(root.native(folder + "\\logo1.bmp")));
     QString error;
     ASSERT_TRUE(writeBlueClipList(root, 60, &error, folder)) << error.toStdString();
-    WeatherRows cities;
-    cities[0].City = QStringLiteral("PUNE");
-    cities[0].Min = QStringLiteral("21");
-    cities[0].Max = QStringLiteral("30");
-
-    auto main = std::make_unique<frmMain>();
-    main->Form_Load();
-    QWidget *console = platform::windows::load("frmMovieData");
-    ASSERT_NE(console, nullptr);
-    console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
-    main->tmrDirectStart_Timer();
-    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    frmPlay *output = startOnFirstOutputWithWeather();
     ASSERT_NE(output, nullptr) << said();
-    ASSERT_TRUE(writeWeatherRows(cities));
-    console->findChild<QPushButton *>(QStringLiteral("cmdWeatherBox"))->click();
     const QRgb Navy = qRgb(0, 0, 96);
     const QRgb Blue = qRgb(0, 0, 255);
     const QRgb Red = qRgb(255, 0, 0);
@@ -465,11 +443,6 @@ TEST_P(LayoutSaveFrame, SaveKeepsTheLogoWholeAtItsPlace)
     const QImage frame = session_frame::grab(output);
     EXPECT_TRUE(logoWhole(frame)) << seen(frame);
 
-    platform::windows::unload("frmPositioning2007");
-    for (const char *name : { "frmPlay", "frmMovieData" })
-        platform::windows::unload(QString::fromLatin1(name));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutSession, LayoutSaveFrame,
