@@ -42,6 +42,7 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -384,16 +385,54 @@ private:
 const QStringList kNotShown
     = { "frmMain", "frmMsgBox", "frmYesNo", "frmInputBox", "frmBrowse", "frmLoading", "frmPlay" };
 
+// A window opened full screen is cut to what its controls fill.
 QImage grabWindow(QWidget *w)
 {
     QCoreApplication::processEvents();
-    return w->grab().toImage();
+    const QRect used = w->childrenRect();
+    // The margin right and below as wide as the one left and above.
+    const QRect shot(0, 0, std::min(w->width(), used.right() + 1 + std::max(used.left(), 8)),
+        std::min(w->height(), used.bottom() + 1 + std::max(used.top(), 8)));
+    return w->grab(used.isEmpty() ? w->rect() : shot).toImage();
 }
 
 QAbstractButton *buttonOf(const QString &window, const QString &button)
 {
     QWidget *w = platform::windows::find(window);
     return w ? w->findChild<QAbstractButton *>(button) : nullptr;
+}
+
+// The window as it stands, or each visible page of its first tab set, one picture each.
+void grabShown(const QString &name, QWidget *w)
+{
+    QPointer<QWidget> window = w;
+    auto *tabs = w->findChild<QTabWidget *>();
+    if (!tabs || tabs->count() < 2) {
+        save(grabWindow(w), name);
+        return;
+    }
+    const int first = tabs->currentIndex();
+    for (int i = 0; i < tabs->count() && window; ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        runFor(50);
+        if (window)
+            save(grabWindow(w), name + u'-' + slug(tabs->tabText(i)));
+    }
+    if (window)
+        tabs->setCurrentIndex(first);
+}
+
+// Selects the first entry of the window's file list as a click would.
+void pickFirstFile(QWidget *window)
+{
+    if (auto *files = window->findChild<QListWidget *>(QStringLiteral("File1"));
+        files && files->count() > 0) {
+        files->setCurrentRow(0);
+        QMetaObject::invokeMethod(window, "File1_Click");
+    }
+    runFor(150);
 }
 
 // Windows shown as the operator opens them on their work, before the others.
@@ -406,13 +445,8 @@ void grabWindowsAtWork()
             edit->click();
         runFor(150);
         if (QWidget *editor = platform::windows::find(QStringLiteral("frmEditRTFNews"))) {
-            if (auto *files = editor->findChild<QListWidget *>(QStringLiteral("File1"));
-                files && files->count() > 0) {
-                files->setCurrentRow(0);
-                QMetaObject::invokeMethod(editor, "File1_Click");
-            }
-            runFor(150);
-            save(grabWindow(editor), QStringLiteral("frmEditRTFNews"));
+            pickFirstFile(editor);
+            grabShown(QStringLiteral("frmEditRTFNews"), editor);
             platform::windows::unload(QStringLiteral("frmEditRTFNews"));
         }
         platform::windows::unload(QStringLiteral("frmNewsRelevant"));
@@ -422,9 +456,30 @@ void grabWindowsAtWork()
         captions->click();
         runFor(150);
         if (QWidget *notepad = platform::windows::find(QStringLiteral("frmEditNotepad"))) {
-            save(grabWindow(notepad), QStringLiteral("frmEditNotepad"));
+            grabShown(QStringLiteral("frmEditNotepad"), notepad);
             platform::windows::unload(QStringLiteral("frmEditNotepad"));
         }
+    }
+    // The day's scroll-ad group opened in the group builder, and its first ad in the designer.
+    if (QWidget *groups = platform::windows::load(QStringLiteral("frmScriptsForEdit"))) {
+        groups->show();
+        runFor(150);
+        grabShown(QStringLiteral("frmScriptsForEdit"), groups);
+        pickFirstFile(groups);
+        if (QAbstractButton *open = buttonOf(QStringLiteral("frmScriptsForEdit"), "Command1"))
+            open->click();
+        runFor(150);
+        if (QWidget *builder = platform::windows::find(QStringLiteral("frmMakeScript"))) {
+            grabShown(QStringLiteral("frmMakeScript"), builder);
+            pickFirstFile(builder);
+            if (QAbstractButton *open = buttonOf(QStringLiteral("frmMakeScript"), "Command1"))
+                open->click();
+            runFor(300);
+            if (QWidget *designer = platform::windows::find(QStringLiteral("frmMakeAds")))
+                grabShown(QStringLiteral("frmMakeAds"), designer);
+        }
+        for (const char *name : { "frmMakeAds", "frmMakeScript", "frmScriptsForEdit" })
+            platform::windows::unload(QLatin1String(name));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -433,7 +488,8 @@ void grabWindowsAtWork()
 void grabWindows()
 {
     grabWindowsAtWork();
-    const QStringList atWork = { "frmEditRTFNews", "frmEditNotepad" };
+    const QStringList atWork = { "frmEditRTFNews", "frmEditNotepad", "frmScriptsForEdit",
+        "frmMakeScript", "frmMakeAds" };
     QStringList names = platform::windows::registeredNames();
     names.sort();
     for (const QString &name : names) {
@@ -450,22 +506,8 @@ void grabWindows()
         runFor(150);
         if (!window)
             continue;
-        auto *tabs = w->findChild<QTabWidget *>();
-        const bool tabbed = tabs && tabs->count() > 1;
-        if (tabbed) {
-            const int first = tabs->currentIndex();
-            for (int i = 0; i < tabs->count() && window; ++i) {
-                tabs->setCurrentIndex(i);
-                runFor(50);
-                if (window)
-                    save(grabWindow(w), name + u'-' + slug(tabs->tabText(i)));
-            }
-            if (window)
-                tabs->setCurrentIndex(first);
-        }
-        if (window && !tabbed)
-            save(grabWindow(w), name);
-        if (window && name != QLatin1String("frmMain") && name != QLatin1String("frmMovieData"))
+        grabShown(name, w);
+        if (window && name != QLatin1String("frmMovieData"))
             platform::windows::unload(name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -540,11 +582,15 @@ QList<OutputPicture> outputPictures()
                 QWidget *panel = platform::windows::find(QStringLiteral("frmDirectCricketScores"));
                 if (!panel)
                     return;
-                const std::pair<const char *, const char *> fields[]
-                    = { { "Text8", "LIONS" }, { "Text3", "123" }, { "Text4", "4" } };
+                const std::pair<const char *, const char *> fields[] = { { "Text8", "LIONS" },
+                    { "Text15", "TIGERS" }, { "Text6", "241" }, { "Text7", "50" },
+                    { "Text9", "R. Iyer" }, { "Text10", "56" }, { "Text11", "S. Khan" },
+                    { "Text12", "31" }, { "Text3", "123" }, { "Text4", "4" }, { "Text5", "21.3" } };
                 for (const auto &[field, value] : fields)
                     if (auto *box = panel->findChild<QLineEdit *>(QLatin1String(field)))
                         box->setText(QLatin1String(value));
+                runFor(300);
+                save(grabWindow(panel), QStringLiteral("frmDirectCricketScores"));
             },
             2500 },
         { "output-logos", {}, {}, 1500 },
