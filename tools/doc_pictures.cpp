@@ -460,6 +460,15 @@ void grabWindowsAtWork()
             platform::windows::unload(QStringLiteral("frmEditNotepad"));
         }
     }
+    // The layout editor with the Movie box hidden, as a click on a name leaves it, so the boxes
+    // of the other graphics show.
+    if (QWidget *layout = platform::windows::load(QStringLiteral("frmPositioning2007"))) {
+        layout->show();
+        QMetaObject::invokeMethod(layout, "Label1_Click", Q_ARG(int, 0));
+        runFor(150);
+        grabShown(QStringLiteral("frmPositioning2007"), layout);
+        platform::windows::unload(QStringLiteral("frmPositioning2007"));
+    }
     // The day's scroll-ad group opened in the group builder, and its first ad in the designer.
     if (QWidget *groups = platform::windows::load(QStringLiteral("frmScriptsForEdit"))) {
         groups->show();
@@ -488,8 +497,8 @@ void grabWindowsAtWork()
 void grabWindows()
 {
     grabWindowsAtWork();
-    const QStringList atWork = { "frmEditRTFNews", "frmEditNotepad", "frmScriptsForEdit",
-        "frmMakeScript", "frmMakeAds" };
+    const QStringList atWork = { "frmEditRTFNews", "frmEditNotepad", "frmPositioning2007",
+        "frmScriptsForEdit", "frmMakeScript", "frmMakeAds" };
     QStringList names = platform::windows::registeredNames();
     names.sort();
     for (const QString &name : names) {
