@@ -8,22 +8,27 @@
 // settings it needs are written over. Run it through scripts/doc-pictures.
 #include "ads/ad_file_record.h"
 #include "ads/ad_group_record.h"
+#include "ads/frmMakeScript.h"
+#include "ads/frmScriptsForEdit.h"
 #include "app/frmMain.h"
 #include "core/edition.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
 #include "core/weather_table.h"
+#include "layout/frmPositioning2007.h"
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/profile.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
+#include "playlist/file_list_box.h"
 #include "playout/frmPlay.h"
+#include "text/frmDirectCricketScores.h"
+#include "text/frmEditRTFNews.h"
 #include "text/info_line_files.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -32,7 +37,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -365,14 +369,6 @@ public:
         return image.width() > 960 ? image.scaledToWidth(960, Qt::SmoothTransformation) : image;
     }
 
-    QWidget *console() const { return platform::windows::find(QStringLiteral("frmMovieData")); }
-
-    QPushButton *consoleButton(const char *name) const
-    {
-        QWidget *c = console();
-        return c ? c->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
-    }
-
     frmMain *main() const { return m_main.get(); }
 
 private:
@@ -396,17 +392,22 @@ QImage grabWindow(QWidget *w)
     return w->grab(used.isEmpty() ? w->rect() : shot).toImage();
 }
 
-QAbstractButton *buttonOf(const QString &window, const QString &button)
-{
-    QWidget *w = platform::windows::find(window);
-    return w ? w->findChild<QAbstractButton *>(button) : nullptr;
-}
-
 // The window as it stands, or each visible page of its first tab set, one picture each.
 void grabShown(const QString &name, QWidget *w)
 {
     QPointer<QWidget> window = w;
-    auto *tabs = w->findChild<QTabWidget *>();
+    // The window's own tab set is the one nearest the window.
+    QTabWidget *tabs = nullptr;
+    int nearest = 0;
+    for (QTabWidget *set : w->findChildren<QTabWidget *>()) {
+        int depth = 0;
+        for (QWidget *p = set; p && p != w; p = p->parentWidget())
+            ++depth;
+        if (!tabs || depth < nearest) {
+            tabs = set;
+            nearest = depth;
+        }
+    }
     if (!tabs || tabs->count() < 2) {
         save(grabWindow(w), name);
         return;
@@ -424,15 +425,19 @@ void grabShown(const QString &name, QWidget *w)
         tabs->setCurrentIndex(first);
 }
 
-// Selects the first entry of the window's file list as a click would.
-void pickFirstFile(QWidget *window)
+// Selects the first entry of a file list as a click would.
+template <typename Window> void pickFirstFile(Window *window)
 {
-    if (auto *files = window->findChild<QListWidget *>(QStringLiteral("File1"));
-        files && files->count() > 0) {
-        files->setCurrentRow(0);
-        QMetaObject::invokeMethod(window, "File1_Click");
+    if (window->File1->count() > 0) {
+        window->File1->setCurrentRow(0);
+        window->File1_Click();
     }
     runFor(150);
+}
+
+template <typename Window> Window *loaded(const char *name)
+{
+    return qobject_cast<Window *>(platform::windows::load(QLatin1String(name)));
 }
 
 // Windows shown as the operator opens them on their work, before the others.
@@ -441,48 +446,45 @@ void grabWindowsAtWork()
     // The message editor on info line 1's first message, from the news window's Edit.
     if (QWidget *news = platform::windows::load(QStringLiteral("frmNewsRelevant"))) {
         news->show();
-        if (QAbstractButton *edit = buttonOf(QStringLiteral("frmNewsRelevant"), "cmdEditRTF(0)"))
-            edit->click();
+        platform::windows::call(QStringLiteral("frmNewsRelevant"), "cmdEditRTF_Click", { 0 });
         runFor(150);
-        if (QWidget *editor = platform::windows::find(QStringLiteral("frmEditRTFNews"))) {
+        if (auto *editor = qobject_cast<frmEditRTFNews *>(
+                platform::windows::find(QStringLiteral("frmEditRTFNews")))) {
             pickFirstFile(editor);
             grabShown(QStringLiteral("frmEditRTFNews"), editor);
-            platform::windows::unload(QStringLiteral("frmEditRTFNews"));
         }
+        platform::windows::unload(QStringLiteral("frmEditRTFNews"));
         platform::windows::unload(QStringLiteral("frmNewsRelevant"));
     }
     // The plain-text editor on the captions, from the console's captions button.
-    if (QAbstractButton *captions = buttonOf(QStringLiteral("frmMovieData"), "Command7")) {
-        captions->click();
-        runFor(150);
-        if (QWidget *notepad = platform::windows::find(QStringLiteral("frmEditNotepad"))) {
-            grabShown(QStringLiteral("frmEditNotepad"), notepad);
-            platform::windows::unload(QStringLiteral("frmEditNotepad"));
-        }
-    }
+    platform::windows::call(QStringLiteral("frmNewsRelevant"), "cmdEditCaptions_Click");
+    runFor(150);
+    if (QWidget *notepad = platform::windows::find(QStringLiteral("frmEditNotepad")))
+        grabShown(QStringLiteral("frmEditNotepad"), notepad);
+    platform::windows::unload(QStringLiteral("frmEditNotepad"));
+    platform::windows::unload(QStringLiteral("frmNewsRelevant"));
     // The layout editor with the Movie box hidden, as a click on a name leaves it, so the boxes
     // of the other graphics show.
-    if (QWidget *layout = platform::windows::load(QStringLiteral("frmPositioning2007"))) {
+    if (auto *layout = loaded<frmPositioning2007>("frmPositioning2007")) {
         layout->show();
-        QMetaObject::invokeMethod(layout, "Label1_Click", Q_ARG(int, 0));
+        layout->Label1_Click(0);
         runFor(150);
         grabShown(QStringLiteral("frmPositioning2007"), layout);
         platform::windows::unload(QStringLiteral("frmPositioning2007"));
     }
     // The day's scroll-ad group opened in the group builder, and its first ad in the designer.
-    if (QWidget *groups = platform::windows::load(QStringLiteral("frmScriptsForEdit"))) {
+    if (auto *groups = loaded<frmScriptsForEdit>("frmScriptsForEdit")) {
         groups->show();
         runFor(150);
         grabShown(QStringLiteral("frmScriptsForEdit"), groups);
         pickFirstFile(groups);
-        if (QAbstractButton *open = buttonOf(QStringLiteral("frmScriptsForEdit"), "Command1"))
-            open->click();
+        groups->Command1->click();
         runFor(150);
-        if (QWidget *builder = platform::windows::find(QStringLiteral("frmMakeScript"))) {
+        if (auto *builder = qobject_cast<frmMakeScript *>(
+                platform::windows::find(QStringLiteral("frmMakeScript")))) {
             grabShown(QStringLiteral("frmMakeScript"), builder);
             pickFirstFile(builder);
-            if (QAbstractButton *open = buttonOf(QStringLiteral("frmMakeScript"), "Command1"))
-                open->click();
+            builder->Command1->click();
             runFor(300);
             if (QWidget *designer = platform::windows::find(QStringLiteral("frmMakeAds")))
                 grabShown(QStringLiteral("frmMakeAds"), designer);
@@ -547,7 +549,7 @@ struct OutputPicture {
     const char *name;
     QList<std::pair<QString, QString>> keys;
     // What the operator does once the session is on air.
-    std::function<void(Station &)> act;
+    std::function<void()> act;
     int settleMs;
 };
 
@@ -564,7 +566,7 @@ QList<OutputPicture> outputPictures()
                 { "BNTextIn", "0" }, { "BNTextOut", "0" } },
             {}, 3000 },
         { "output-caption", { { "CAPTIONLEFT", "60" }, { "CAPTIONTOP", "520" } },
-            [](Station &) {
+            [] {
                 platform::windows::call(QStringLiteral("frmPlay"), "ShowCaption",
                     { QStringLiteral("Asha Rao"), QStringLiteral("Reporter") });
             },
@@ -572,32 +574,33 @@ QList<OutputPicture> outputPictures()
         // Boxes of the output window over its player: the picture is the window's. Every session
         // starts with them off; switched on, they come with the overlays' return after a break.
         { "output-emergency-lines", { { "NEWSLINEBOXLEFT", "40" }, { "NEWSLINEBOXTOP", "560" } },
-            [](Station &) {
+            [] {
                 store().Emline1Show = 1;
                 store().Emline2Show = 1;
                 platform::windows::call(QStringLiteral("frmPlay"), "ShowCONTROLS");
             },
             1000 },
         { "output-weather", { { "WEATHERLEFT", "60" }, { "WEATHERTOP", "420" } },
-            [](Station &station) {
-                if (QPushButton *b = station.consoleButton("cmdWeatherBox"))
-                    b->click();
+            [] {
+                // The console's weather button.
+                platform::windows::call(QStringLiteral("frmPlay"), "KeyForWeatherPressed");
             },
             3000 },
         { "output-cricket", { { "SCORELEFT", "40" }, { "SCORETOP", "600" } },
-            [](Station &station) {
-                if (QPushButton *b = station.consoleButton("Command22"))
-                    b->click();
-                QWidget *panel = platform::windows::find(QStringLiteral("frmDirectCricketScores"));
+            [] {
+                // The console's Cricket button.
+                platform::windows::call(QStringLiteral("frmMovieData"), "Command22_Click");
+                auto *panel = qobject_cast<frmDirectCricketScores *>(
+                    platform::windows::find(QStringLiteral("frmDirectCricketScores")));
                 if (!panel)
                     return;
-                const std::pair<const char *, const char *> fields[] = { { "Text8", "LIONS" },
-                    { "Text15", "TIGERS" }, { "Text6", "241" }, { "Text7", "50" },
-                    { "Text9", "R. Iyer" }, { "Text10", "56" }, { "Text11", "S. Khan" },
-                    { "Text12", "31" }, { "Text3", "123" }, { "Text4", "4" }, { "Text5", "21.3" } };
-                for (const auto &[field, value] : fields)
-                    if (auto *box = panel->findChild<QLineEdit *>(QLatin1String(field)))
-                        box->setText(QLatin1String(value));
+                const std::pair<QLineEdit *, const char *> fields[] = { { panel->Text8, "LIONS" },
+                    { panel->Text15, "TIGERS" }, { panel->Text6, "241" }, { panel->Text7, "50" },
+                    { panel->Text9, "R. Iyer" }, { panel->Text10, "56" },
+                    { panel->Text11, "S. Khan" }, { panel->Text12, "31" }, { panel->Text3, "123" },
+                    { panel->Text4, "4" }, { panel->Text5, "21.3" } };
+                for (const auto &[box, value] : fields)
+                    box->setText(QLatin1String(value));
                 runFor(300);
                 save(grabWindow(panel), QStringLiteral("frmDirectCricketScores"));
             },
@@ -620,7 +623,7 @@ void takeOutputPicture(Station &station, const OutputPicture &picture)
     if (!output)
         return;
     if (picture.act)
-        picture.act(station);
+        picture.act();
     runFor(picture.settleMs);
     if (QLatin1String(picture.name) == QLatin1String("output-emergency-lines")) {
         QImage image = grabWindow(output);
