@@ -204,6 +204,17 @@ QImage channelMark(QSize size, QColor back, const QString &text)
     return image;
 }
 
+// Logo 1 top right and the watermark top left, shown or not.
+void setLogoKeys(bool shown)
+{
+    const QString on = shown ? QStringLiteral("1") : QStringLiteral("0");
+    setKeys(g_data + "\\chlogo.ini",
+        { { "ShowLogo1", on }, { "LogoName1", "logo1.bmp" }, { "LogoLeft1", "1080" },
+            { "LogoTop1", "40" }, { "LogoTrans1", "255" }, { "ShowLogo5", on },
+            { "LogoName5", "wmark.bmp" }, { "LogoLeft5", "60" }, { "LogoTop5", "40" },
+            { "WMARKTRANS", "160" }, { "SEETHRUCOLOR5", "0" } });
+}
+
 // What the windows show: messages on three info lines, captions, breaking news, emergency lines,
 // logos, a day's scroll ads and the weather table.
 void writeStationContent()
@@ -240,6 +251,7 @@ void writeStationContent()
 
     paintWhenMissing(
         g_data + "\\logo1.bmp", channelMark(QSize(150, 90), QColor(200, 40, 40), "CH7"), "BMP");
+    setLogoKeys(true);
     paintWhenMissing(
         g_data + "\\wmark.bmp", channelMark(QSize(120, 60), QColor(40, 40, 40), "LIVE"), "BMP");
 
@@ -614,11 +626,7 @@ QList<OutputPicture> outputPictures()
 void takeOutputPicture(Station &station, const OutputPicture &picture)
 {
     const bool logos = QLatin1String(picture.name) == QLatin1String("output-logos");
-    setKeys(g_data + "\\chlogo.ini",
-        { { "ShowLogo1", logos ? "1" : "0" }, { "LogoName1", "logo1.bmp" }, { "LogoLeft1", "1080" },
-            { "LogoTop1", "40" }, { "LogoTrans1", "255" }, { "ShowLogo5", logos ? "1" : "0" },
-            { "LogoName5", "wmark.bmp" }, { "LogoLeft5", "60" }, { "LogoTop5", "40" },
-            { "WMARKTRANS", "160" }, { "SEETHRUCOLOR5", "0" } });
+    setLogoKeys(logos);
     frmPlay *output = station.start(picture.keys);
     if (!output)
         return;
