@@ -353,6 +353,7 @@ public:
         m_output = qobject_cast<frmPlay *>(platform::windows::find(QStringLiteral("frmPlay")));
         if (!m_output) {
             say(QStringLiteral("the session did not start"));
+            ++g_failures;
             return nullptr;
         }
         m_output->Pexor1->compositor().keepFrames(true);
@@ -521,6 +522,7 @@ void grabWindows()
         QWidget *w = platform::windows::load(name);
         if (!w) {
             say(QStringLiteral("%1 did not load").arg(name));
+            ++g_failures;
             continue;
         }
         QPointer<QWidget> window = w;
