@@ -2,10 +2,12 @@
 
 #include "config/folder_choice.h"
 #include "config/pref_rules.h"
+#include "config/pref_table.h"
 #include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
+#include "core/key_writer.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/autostart.h"
@@ -39,6 +41,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 KELVANE_REGISTER_WINDOW(frmPref);
@@ -48,6 +52,10 @@ KELVANE_REGISTER_BROWSE_CODES(
     { "9", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD9", "BACKIN", BrowseSpecial::OpensInSkins },
     { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None });
 // clang-format on
+
+using Row = pref_table::Row;
+using Kind = pref_table::Kind;
+using Rule = pref_table::Rule;
 
 namespace {
 
@@ -127,11 +135,6 @@ int twips(int value)
     return platform::twipsToPixels(value);
 }
 
-bool hdLayout(const SettingsStore &s)
-{
-    return s.KeldraEdition == 1 || s.QuillorProEdition == 1;
-}
-
 QString counterText(int32_t seconds)
 {
     return QStringLiteral("%1").arg(seconds, 4, 10, QLatin1Char('0'));
@@ -205,6 +208,7 @@ frmPref::frmPref()
     Command11->setGeometry(140, 84, 80, 26);
     picMsg->hide();
 
+    m_table = pref_table::rows(*this);
     connectHandlers();
 }
 
@@ -576,54 +580,16 @@ void frmPref::connectHandlers()
 
     // A stored value no control could show is given up only when the operator changes the
     // control that carries it.
-    const std::pair<QCheckBox *, const char *> checks[] = {
-        { Check640480, "swf640" },
-        { Check19, "LiveAfterPLEnds" },
-        { chkLoopPL, "LoopPlaylist" },
-        { chkVideoChroma, "ChromaOnVideo" },
-        { chkVexumo, "DoNotLogVexumo" },
-        { Check1, "ShowCrawlers" },
-        { Check2, "AlwaysCalibrate" },
-        { chkScrollTextBox, "ShowTBOXonGraphic" },
-        { chkRunTickerWithAnimation, "RunTickerWithAnimation" },
-        { chkMakeGraphicsTransparent, "MakeBlackGraphicsTransparent" },
-        { chkContMovName, "ShowMovieNameCont" },
-        { chkFillerNames, "ShowFillerNameCont" },
-        { Check9, "PicInPic" },
-        { Check3, "ShowMagicBars" },
-        { chkAspectRatio, "KeepAspectRatio" },
-        { chkRenderSoundCard, "RenderSoundCard" },
-        { chkVertFillers, "RunVertForFillers" },
-        { chkPoll, "ShowPolls" },
-        { chkNowItalics, "NowTextItalics" },
-        { Check4, "ShowTimeBox" },
-        { Check6, "DontLoopSWF" },
-        { chkTBScrolls, "TimeBasedScrolls" },
-        { Check5, "TimeBasedPlayout" },
-        { Check7, "DIRECTSTART" },
-    };
-    for (const auto &[box, key] : checks) {
-        const QString k = QString::fromLatin1(key);
-        connect(box, &QCheckBox::toggled, this, [this, k] { operatorChanged(k); });
+    for (const Row &row : m_table) {
+        const QString key = QString::fromLatin1(row.key);
+        const auto changed = [this, key] { operatorChanged(key); };
+        if (row.kind == Kind::Check || (row.kind == Kind::Options && row.control))
+            connect(static_cast<QCheckBox *>(row.control), &QCheckBox::toggled, this, changed);
+        if (row.slider)
+            connect(row.slider, &QSlider::valueChanged, this, changed);
+        for (QRadioButton *option : row.options)
+            connect(option, &QRadioButton::toggled, this, changed);
     }
-    connect(Slider1, &QSlider::valueChanged, this,
-        [this] { operatorChanged(QStringLiteral("DecklinkVol")); });
-    const std::pair<std::vector<QRadioButton *>, const char *> groups[] = {
-        { { OptionDisplay.begin(), OptionDisplay.end() }, "DisplayUnitNumber" },
-        { { OptionAudio.begin(), OptionAudio.end() }, "AudioUnitNo" },
-        { { OptionRes.begin(), OptionRes.end() }, "Resolution" },
-        { { OptionDSV, OptionDSL }, "DIRECTSTART" },
-    };
-    for (const auto &[options, key] : groups) {
-        const QString k = QString::fromLatin1(key);
-        for (QRadioButton *option : options)
-            connect(option, &QRadioButton::toggled, this, [this, k] { operatorChanged(k); });
-    }
-}
-
-void frmPref::keepUnloadable(const QString &key, const QString &value)
-{
-    m_unloadable[key] = value;
 }
 
 void frmPref::operatorChanged(const QString &key)
@@ -641,17 +607,10 @@ void frmPref::WriteCheckpoint(const QString &step)
 void frmPref::Form_Load()
 {
     SettingsStore &s = store();
-    const bool hd = hdLayout(s);
+    const bool hd = pref_table::hdLayout(s);
     const auto copyIcon = [this] {
         if (const QWidget *main = platform::windows::find(QStringLiteral("frmMain")))
             setWindowIcon(main->windowIcon());
-    };
-    // Check boxes are checked only by a 1; a value other than 0 or 1 is kept for Save.
-    const auto check = [this](QCheckBox *box, const char *key, int value) {
-        if (value == 1)
-            box->setChecked(true);
-        else if (value != 0)
-            keepUnloadable(QString::fromLatin1(key), QString::number(value));
     };
 
     OptionDisplay[2]->hide();
@@ -667,7 +626,6 @@ void frmPref::Form_Load()
     FormReady = 0;
     picMsg->move(twips(148), twips(104));
     picMsg->raise();
-    check(Check640480, "swf640", s.swf640);
     WriteCheckpoint(QStringLiteral("4"));
     if (hd) {
         OptionRes[0]->setText(QStringLiteral("720p"));
@@ -724,16 +682,11 @@ void frmPref::Form_Load()
     for (int i = 0; i < int(s.FontCount) && i < s.FontNames.size(); ++i)
         cmbNowfont->addItem(s.FontNames.at(i));
     WriteCheckpoint(QStringLiteral("8"));
-    cmbNowfont->setEditText(s.NowNextFont);
     setWindowTitle(s.SoftwareName + QStringLiteral(" - Settings"));
     picVideo->raise();
     Check5->show();
     copyIcon();
     WriteCheckpoint(QStringLiteral("9"));
-    lbldecklinkVol->setText(QString::number(s.DecklinkVol));
-    Slider1->setValue(s.DecklinkVol);
-    if (s.DecklinkVol > Slider1->maximum())
-        keepUnloadable(QStringLiteral("DecklinkVol"), QString::number(s.DecklinkVol));
     File1->Path = platform::paths::join(s.DataFolder, QStringLiteral("scripts"));
     File1->Refresh();
     fileVbanners->Path = platform::paths::join(s.DataFolder, QStringLiteral("verticalads"));
@@ -744,104 +697,39 @@ void frmPref::Form_Load()
         Command3->setEnabled(false);
     }
     WriteCheckpoint(QStringLiteral("10"));
-    if (const std::optional<int> option = pref_rules::resolutionIndex(hd, s.Resolution))
-        OptionRes[size_t(*option)]->setChecked(true);
-    else
-        keepUnloadable(QStringLiteral("Resolution"), QString::number(s.Resolution));
+    // The choices first: a choice may fill a box (the card output its refresh rate) that the
+    // box's own value then replaces.
+    const auto isChoice = [](const Row &row) {
+        return row.kind == Kind::Options || row.kind == Kind::Resolution
+            || row.kind == Kind::Volume;
+    };
+    const auto keep = [this](const QString &key, const QString &value) {
+        m_unloadable[key] = value;
+    };
+    for (const Row &row : m_table) {
+        if (isChoice(row))
+            pref_table::load(row, keep);
+    }
     WriteCheckpoint(QStringLiteral("11"));
-    if (s.DisplayUnitNumber >= 1 && s.DisplayUnitNumber <= 4)
-        OptionDisplay[size_t(s.DisplayUnitNumber - 1)]->setChecked(true);
-    else
-        keepUnloadable(QStringLiteral("DisplayUnitNumber"), QString::number(s.DisplayUnitNumber));
-    if (s.AudioUnitNo >= 0 && s.AudioUnitNo <= 2)
-        OptionAudio[size_t(s.AudioUnitNo)]->setChecked(true);
-    else
-        keepUnloadable(QStringLiteral("AudioUnitNo"), QString::number(s.AudioUnitNo));
     showCounter();
-    txtKHID->setText(s.JOVAKID);
     WriteCheckpoint(QStringLiteral("12"));
-    check(Check19, "LiveAfterPLEnds", s.LiveAfterPLEnds);
-    check(chkLoopPL, "LoopPlaylist", s.LoopPlaylist);
-    check(chkVideoChroma, "ChromaOnVideo", s.ChromaOnVideo);
-    check(chkVexumo, "DoNotLogVexumo", s.DoNotLogVexumo);
-    check(Check1, "ShowCrawlers", s.ShowCrawlers);
-    check(Check2, "AlwaysCalibrate", s.AlwaysCalibrate);
-    check(chkScrollTextBox, "ShowTBOXonGraphic", s.ShowTBOXonGraphic);
-    check(chkRunTickerWithAnimation, "RunTickerWithAnimation", s.RunTickerWithAnimation);
-    check(
-        chkMakeGraphicsTransparent, "MakeBlackGraphicsTransparent", s.MakeBlackGraphicsTransparent);
-    check(chkContMovName, "ShowMovieNameCont", s.ShowMovieNameCont);
-    check(chkFillerNames, "ShowFillerNameCont", s.ShowFillerNameCont);
-    check(Check9, "PicInPic", s.PicInPic);
-    check(Check3, "ShowMagicBars", s.ShowMagicBars);
-    check(chkAspectRatio, "KeepAspectRatio", s.KeepAspectRatio);
-    check(chkRenderSoundCard, "RenderSoundCard", s.RenderSoundCard);
-    Label9->setText(s.ScrollFileForSession);
-    lblSkinName->setText(s.BarSkin);
-    lblSkinName->setToolTip(s.BarSkin);
-    showSkinChecks();
-    lblPNGBG->setText(s.NowBGSkin);
-    lblBackInPNG->setText(s.BackInPNGSkin);
     if (fileVbanners->count() > 0 && s.BannerAdFileName.isEmpty())
         s.BannerAdFileName = fileVbanners->fileName(0);
-    lblAdFileName->setText(s.BannerAdFileName);
-    txtVTop->setText(QString::number(s.VVTOP));
-    txtVLeft->setText(QString::number(s.VVLEFT));
-    txtVWidth->setText(QString::number(s.VVWIDTH));
-    txtVHeight->setText(QString::number(s.VVHEIGHT));
-    txtAdTop->setText(QString::number(s.VATOP));
-    txtAdLeft->setText(QString::number(s.VALEFT));
-    txtAdWidth->setText(QString::number(s.VAWIDTH));
-    txtAdHeight->setText(QString::number(s.VAHEIGHT));
-    txtCompressInterval->setText(QString::number(s.CompressInterval));
-    txtCompressDurn->setText(QString::number(s.CompressDuration));
-    check(chkVertFillers, "RunVertForFillers", s.RunVertForFillers);
-    txtPollQn->setText(s.PollQn);
-    txtEmSize->setText(QString::number(s.PollFontSize));
-    txtPollN->setText(QString::number(s.PollNoCount));
-    txtPollY->setText(QString::number(s.PollYesCount));
-    check(chkPoll, "ShowPolls", s.ShowPolls);
+    showSkinChecks();
+    for (const Row &row : m_table) {
+        if (!isChoice(row))
+            pref_table::load(row, keep);
+    }
+    lblSkinName->setToolTip(s.BarSkin);
     WriteCheckpoint(QStringLiteral("14"));
     Command6_Click();
     WriteCheckpoint(QStringLiteral("15"));
-    txtScrollTop->setText(platform::numberText(s.ScrollTopSetting));
-    txtBannerSWFWidth->setText(QString::number(s.SWFBANNERWIDTH));
-    txtBannerSWFHeight->setText(QString::number(s.SWFBANNEHEIGHT));
-    txtVideoBarGap->setText(QString::number(s.VinfoGap));
     Check10->setChecked(s.VinfoGap >= 1);
-    txtBackInCountDown->setText(QString::number(s.BackInSecsMargin));
-    txtNowTextSize->setText(QString::number(s.NowTextSize));
-    check(chkNowItalics, "NowTextItalics", s.NowTextItalics);
-    const std::pair<QLineEdit *, int16_t> margins[] = {
-        { txtNNMarginTop, s.NowNextMarginTop },
-        { txtNNMarginLeft, s.NowNextMarginLeft },
-        { txtNowIn, s.NowTextIn },
-        { txtNowOut, s.NowTextOut },
-        { txtNextIn, s.NextTextIn },
-        { txtNextOut, s.NextTextOut },
-        { txtBackInMarginTop, s.BackinMarginTop },
-        { txtBackInMarginLeft, s.BackinMarginLeft },
-        { txtBackinIn, s.BackinTextIn },
-        { txtBackinOut, s.BackinTextOut },
-        { txtOnlyNowLeft, s.OnlyNowLeft },
-        { txtOnlyNowTop, s.OnlyNowTop },
-    };
-    for (const auto &[box, value] : margins)
-        box->setText(QString::number(value));
     if (s.PyrrellEdition == 1) {
         SSTab1->setTabEnabled(2, false);
         SSTab1->setTabEnabled(4, false);
     }
-    check(Check4, "ShowTimeBox", s.ShowTimeBox);
-    check(Check6, "DontLoopSWF", s.DontLoopSWF);
-    check(chkTBScrolls, "TimeBasedScrolls", s.TimeBasedScrolls);
     WriteCheckpoint(QStringLiteral("16"));
-    if (s.DIRECTSTART == 1 || s.DIRECTSTART == 2) {
-        Check7->setChecked(true);
-        (s.DIRECTSTART == 1 ? OptionDSV : OptionDSL)->setChecked(true);
-    } else if (s.DIRECTSTART != 0) {
-        keepUnloadable(QStringLiteral("DIRECTSTART"), QString::number(s.DIRECTSTART));
-    }
     if (s.PyrrellEdition == 1) {
         OptionDSL->setChecked(true);
         OptionDSV->hide();
@@ -849,16 +737,8 @@ void frmPref::Form_Load()
         Check7->move(Check7->x(), (Check7->y() + OptionDSL->y()) / 2);
     }
     WriteCheckpoint(QStringLiteral("17"));
-    check(Check5, "TimeBasedPlayout", s.TimeBasedPlayout);
-    TextDrive->setText(s.DataDrive);
-    Label4->setText(s.FLCBGCOLOR);
     const double colour = platform::leadingNumberOrZero(s.FLCBGCOLOR);
     platform::setBackColor(picFLCCOLOR, std::abs(colour) <= INT32_MAX ? int32_t(colour) : 0);
-    txtPhoneCode->setText(pref_rules::phoneCodeText(s.SecretPhoneCode));
-    txtSHUTTime->setText(s.ShutPCTime);
-    txtSwTime->setText(s.ShutSWTime);
-    txtHz->setText(QString::number(s.RefHz));
-    txtFLCOffset->setText(QString::number(s.FLCOffSet));
     SettingRunBox = -1;
     chkRun->setChecked(IsRunOnStartup(programName()));
     SettingRunBox = 0;
@@ -912,19 +792,21 @@ void frmPref::refuse(const QString &message, QWidget *focus)
 
 bool frmPref::validate()
 {
-    const QString shutMessage
-        = QStringLiteral("Shut down time must be in HHMM format Eg : 0230 or 1430 or 0030 ");
-    if (!pref_rules::isShutdownTime(txtSHUTTime->text())) {
-        refuse(shutMessage, txtPhoneCode);
+    const auto failing = [this](Rule rule) -> const Row * {
+        for (const Row &row : m_table) {
+            if (row.rule == rule && !pref_table::passes(row))
+                return &row;
+        }
+        return nullptr;
+    };
+    if (failing(Rule::ShutdownTime)) {
+        refuse(QStringLiteral("Shut down time must be in HHMM format Eg : 0230 or 1430 or 0030 "),
+            txtPhoneCode);
         return false;
     }
-    if (!pref_rules::isShutdownTime(txtSwTime->text())) {
-        refuse(shutMessage, txtPhoneCode);
-        return false;
-    }
-    if (!pref_rules::isPhoneCode(txtPhoneCode->text())) {
+    if (const Row *row = failing(Rule::PhoneCode)) {
         refuse(
-            QStringLiteral("Telephone Access Password has to be a 7 digit number"), txtPhoneCode);
+            QStringLiteral("Telephone Access Password has to be a 7 digit number"), row->control);
         return false;
     }
     if (Check1->isChecked() && Label9->text().isEmpty()) {
@@ -932,56 +814,18 @@ bool frmPref::validate()
         return false;
     }
     // Every number must fit its setting before anything is written, so Save never stops halfway.
-    if (!pref_rules::isRefreshRate(txtHz->text())) {
-        refuse(QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"), txtHz);
+    if (const Row *row = failing(Rule::RefreshRate)) {
+        refuse(QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"),
+            row->control);
         return false;
     }
-    using pref_rules::NumberType;
-    const struct {
-        QLineEdit *box;
-        const char *caption;
-        NumberType type;
-    } numbers[] = {
-        { txtFLCOffset, "FLC Offset in Pixels", NumberType::I16 },
-        { txtScrollTop, "Default Scroll Top", NumberType::F64 },
-        { txtBannerSWFWidth, "SWF Banner WD", NumberType::I32 },
-        { txtBannerSWFHeight, "SWF Banner HT", NumberType::I32 },
-        { txtVideoBarGap, "Show every ... Minutes", NumberType::I16 },
-        { txtBackInCountDown, "Countdown Seconds", NumberType::I32 },
-        { txtNowTextSize, "Font Size", NumberType::I16 },
-        { txtNNMarginTop, "Now/Next Margin Top", NumberType::I16 },
-        { txtNNMarginLeft, "Now/Next Margin Left", NumberType::I16 },
-        { txtNowIn, "Now Text In", NumberType::I16 },
-        { txtNowOut, "Now Text Out", NumberType::I16 },
-        { txtNextIn, "Next Text In", NumberType::I16 },
-        { txtNextOut, "Next Text Out", NumberType::I16 },
-        { txtBackInMarginTop, "Back In Margin Top", NumberType::I16 },
-        { txtOnlyNowLeft, "Now Only Left", NumberType::I16 },
-        { txtOnlyNowTop, "Now Only Top", NumberType::I16 },
-        { txtBackInMarginLeft, "Back In Margin Left", NumberType::I16 },
-        { txtBackinIn, "Back In Text In", NumberType::I16 },
-        { txtBackinOut, "Back In Text Out", NumberType::I16 },
-        { txtVTop, "Video/Live Top", NumberType::I32 },
-        { txtVLeft, "Video/Live Left", NumberType::I32 },
-        { txtVWidth, "Video/Live Width", NumberType::I32 },
-        { txtVHeight, "Video/Live Height", NumberType::I32 },
-        { txtAdTop, "Back Ad Top", NumberType::I32 },
-        { txtAdLeft, "Back Ad Left", NumberType::I32 },
-        { txtAdWidth, "Back Ad Width", NumberType::I32 },
-        { txtAdHeight, "Back Ad Height", NumberType::I32 },
-        { txtCompressInterval, "Compress every ... Seconds", NumberType::I16 },
-        { txtCompressDurn, "Compress For ... Seconds", NumberType::I16 },
-        { txtEmSize, "Poll Size", NumberType::I16 },
-    };
-    for (const auto &n : numbers) {
-        if (!pref_rules::leadingNumberFits(n.box->text(), n.type)) {
-            refuse(QStringLiteral("%1 is out of range").arg(QLatin1String(n.caption)), n.box);
-            return false;
-        }
+    if (const Row *row = failing(Rule::InRange)) {
+        refuse(QStringLiteral("%1 is out of range").arg(QLatin1String(row->caption)), row->control);
+        return false;
     }
-    if (!pref_rules::isDriveLetter(TextDrive->text())) {
+    if (const Row *row = failing(Rule::DriveLetter)) {
         refuse(QStringLiteral("Base/Network Drive must be one letter from A to Z, or empty"),
-            TextDrive);
+            row->control);
         return false;
     }
     return true;
@@ -1006,22 +850,11 @@ double leading(const QLineEdit *box)
     return platform::leadingNumberOrZero(box->text());
 }
 
-int16_t leadingI16(const QLineEdit *box)
-{
-    return platform::toI16(platform::roundHalfEven(leading(box)));
-}
-
-int32_t leadingI32(const QLineEdit *box)
-{
-    return platform::toI32(platform::roundHalfEven(leading(box)));
-}
-
 } // namespace
 
 void frmPref::save()
 {
     SettingsStore &s = store();
-    const bool hd = hdLayout(s);
     const auto fail = [this](const QString &file) {
         refuse(QStringLiteral("Settings not saved: %1 could not be written").arg(file), nullptr);
     };
@@ -1031,225 +864,36 @@ void frmPref::save()
         fail(pointFile);
         return;
     }
-
-    // Each key with what its settings value becomes once the file holds it.
-    QList<std::pair<QString, QString>> keys;
-    std::vector<std::function<void()>> applies;
-    const auto add = [&](const char *key, const QString &value, std::function<void()> apply) {
-        keys.append({ QString::fromLatin1(key), value });
-        applies.push_back(std::move(apply));
-    };
-    const auto text = [&](const char *key, const QString &value, QString &target) {
-        add(key, value, [&target, value] { target = value; });
-    };
-    const auto i16 = [&](const char *key, const QLineEdit *box, int16_t &target) {
-        add(key, box->text(), [&target, box] { target = leadingI16(box); });
-    };
-    const auto i32 = [&](const char *key, const QLineEdit *box, int32_t &target) {
-        add(key, box->text(), [&target, box] { target = leadingI32(box); });
-    };
-    // A stored value the control could not show goes back as it was, the setting unchanged.
-    const auto kept = [&](const char *key) -> const QString * {
-        const auto found = m_unloadable.find(QString::fromLatin1(key));
-        return found == m_unloadable.end() ? nullptr : &found->second;
-    };
-    const auto flag = [&](const char *key, const QCheckBox *box, auto &target) {
-        if (const QString *value = kept(key)) {
-            add(key, *value, [] {});
-            return;
-        }
-        const int on = box->isChecked() ? 1 : 0;
-        add(key, QString::number(on),
-            [&target, on] { target = std::remove_reference_t<decltype(target)>(on); });
-    };
-    const auto firstSelected = [](const auto &options) {
-        for (size_t i = 0; i < options.size(); ++i) {
-            if (options[i]->isChecked())
-                return int(i);
-        }
-        return -1;
-    };
-
-    i32("SecretPhoneCode", txtPhoneCode, s.SecretPhoneCode);
-    flag("swf640", Check640480, s.swf640);
-    text("ShutPCTime", txtSHUTTime->text(), s.ShutPCTime);
-    text("ShutSWTime", txtSwTime->text(), s.ShutSWTime);
-    add("RefHz", txtHz->text(), [&s, box = txtHz] { s.RefHz = platform::textToI16(box->text()); });
-    text("JOVAKID", platform::trimBlanks(txtKHID->text()).toString(), s.JOVAKID);
-    i16("FLCOffSet", txtFLCOffset, s.FLCOffSet);
-    flag("LiveAfterPLEnds", Check19, s.LiveAfterPLEnds);
-    flag("ShowCrawlers", Check1, s.ShowCrawlers);
-    // The console's scroll controls follow the new ShowCrawlers at once.
-    applies.back() = [&s, apply = applies.back()] {
-        apply();
-        if (s.ChannelStarted == 1 && platform::windows::find(QStringLiteral("frmMovieData")))
-            platform::windows::call(
-                QStringLiteral("frmMovieData"), QStringLiteral("LoadOnlineVars"));
-    };
-    flag("LoopPlaylist", chkLoopPL, s.LoopPlaylist);
-    flag("ChromaOnVideo", chkVideoChroma, s.ChromaOnVideo);
-    flag("DoNotLogVexumo", chkVexumo, s.DoNotLogVexumo);
-    flag("AlwaysCalibrate", Check2, s.AlwaysCalibrate);
-    flag("ShowTBOXonGraphic", chkScrollTextBox, s.ShowTBOXonGraphic);
-    flag("RunTickerWithAnimation", chkRunTickerWithAnimation, s.RunTickerWithAnimation);
-    flag(
-        "MakeBlackGraphicsTransparent", chkMakeGraphicsTransparent, s.MakeBlackGraphicsTransparent);
-    flag("ShowMovieNameCont", chkContMovName, s.ShowMovieNameCont);
-    flag("ShowFillerNameCont", chkFillerNames, s.ShowFillerNameCont);
-    flag("PicInPic", Check9, s.PicInPic);
-    flag("ShowMagicBars", Check3, s.ShowMagicBars);
-    flag("KeepAspectRatio", chkAspectRatio, s.KeepAspectRatio);
-    flag("RenderSoundCard", chkRenderSoundCard, s.RenderSoundCard);
-
-    const int display = firstSelected(OptionDisplay);
-    if (const QString *value = kept("DisplayUnitNumber"); value || display < 0) {
-        add("DisplayUnitNumber", value ? *value : QString::number(s.DisplayUnitNumber), [] {});
-    } else {
-        add("DisplayUnitNumber", QString::number(display + 1), [&s, display, hd] {
-            s.DisplayUnitNumber = int16_t(display + 1);
-            // The card output stays chosen until the next start.
-            if (hd && display == 3)
-                s.OffScreenOutput = 1;
-        });
-    }
-    const int audio = firstSelected(OptionAudio);
-    if (const QString *value = kept("AudioUnitNo"); value || audio < 0)
-        add("AudioUnitNo", value ? *value : QString::number(s.AudioUnitNo), [] {});
-    else
-        add("AudioUnitNo", QString::number(audio), [&s, audio] { s.AudioUnitNo = int16_t(audio); });
-
     if (s.PyrrellEdition == 1)
         OptionDSL->setChecked(true);
-    int direct = -1;
-    if (!Check7->isChecked())
-        direct = 0;
-    else if (OptionDSV->isChecked())
-        direct = 1;
-    else if (OptionDSL->isChecked())
-        direct = 2;
-    if (const QString *value = kept("DIRECTSTART"); value || direct < 0)
-        add("DIRECTStart", value ? *value : QString::number(s.DIRECTSTART), [] {});
-    else
-        add("DIRECTStart", QString::number(direct),
-            [&s, direct] { s.DIRECTSTART = uint8_t(direct); });
 
-    flag("TimeBasedPlayout", Check5, s.TimeBasedPlayout);
-    flag("ShowTimeBox", Check4, s.ShowTimeBox);
-    flag("DontLoopSWF", Check6, s.DontLoopSWF);
-    flag("TimeBasedScrolls", chkTBScrolls, s.TimeBasedScrolls);
-    text("FLCBGCOLOR", Label4->text(), s.FLCBGCOLOR);
-    add("SCROLLTOP", txtScrollTop->text(), [&s, box = txtScrollTop] {
-        s.SCROLLTOP = leading(box);
-        s.ScrollTopSetting = s.SCROLLTOP;
-    });
-    i32("SWFBANNERWIDTH", txtBannerSWFWidth, s.SWFBANNERWIDTH);
-    i32("SWFBANNEHEIGHT", txtBannerSWFHeight, s.SWFBANNEHEIGHT);
-    // The FLC strip on air moves to the new scroll position.
-    applies.back() = [&s, apply = applies.back()] {
-        apply();
-        if (s.ChannelStarted != 1)
-            return;
-        if (auto *strip = output_link::outputControl<QWidget>("picFLCContainer"))
-            strip->move(strip->x(), int(s.SCROLLTOP));
-    };
-    i16("VinfoGap", txtVideoBarGap, s.VinfoGap);
-    i32("BackInSecsMargin", txtBackInCountDown, s.BackInSecsMargin);
-    text("NowNextFont", cmbNowfont->currentText(), s.NowNextFont);
-    i16("NowTextSize", txtNowTextSize, s.NowTextSize);
-    flag("NowTextItalics", chkNowItalics, s.NowTextItalics);
-    i16("NowNextMarginTop", txtNNMarginTop, s.NowNextMarginTop);
-    i16("NowNextMarginLeft", txtNNMarginLeft, s.NowNextMarginLeft);
-    i16("NowTextIn", txtNowIn, s.NowTextIn);
-    i16("NowTextOut", txtNowOut, s.NowTextOut);
-    i16("NextTextIn", txtNextIn, s.NextTextIn);
-    i16("NextTextOut", txtNextOut, s.NextTextOut);
-    i16("BackinMarginTop", txtBackInMarginTop, s.BackinMarginTop);
-    i16("OnlyNowLeft", txtOnlyNowLeft, s.OnlyNowLeft);
-    i16("OnlyNowTop", txtOnlyNowTop, s.OnlyNowTop);
-    i16("BackinMarginLeft", txtBackInMarginLeft, s.BackinMarginLeft);
-    i16("BackinTextIn", txtBackinIn, s.BackinTextIn);
-    i16("BackinTextOut", txtBackinOut, s.BackinTextOut);
-    text("ScrollFileForSession", Label9->text(), s.ScrollFileForSession);
-    if (const QString *volume = kept("DecklinkVol")) {
-        add("DecklinkVol", *volume, [] {});
-    } else {
-        add("DecklinkVol", lbldecklinkVol->text(), [&s, label = lbldecklinkVol] {
-            s.DecklinkVol
-                = platform::toU8(platform::roundHalfEven(platform::leadingNumber(label->text())));
-        });
-    }
-    text("BarSkin", lblSkinName->text(), s.BarSkin);
-    text("NowBGSkin", lblPNGBG->text(), s.NowBGSkin);
-    text("BackInPNGSkin", lblBackInPNG->text(), s.BackInPNGSkin);
-    text("BannerAdFileName", lblAdFileName->text(), s.BannerAdFileName);
-    i32("VVTOP", txtVTop, s.VVTOP);
-    i32("VVLEFT", txtVLeft, s.VVLEFT);
-    i32("VVWIDTH", txtVWidth, s.VVWIDTH);
-    i32("VVHEIGHT", txtVHeight, s.VVHEIGHT);
-    i32("VATOP", txtAdTop, s.VATOP);
-    i32("VALEFT", txtAdLeft, s.VALEFT);
-    i32("VAWIDTH", txtAdWidth, s.VAWIDTH);
-    i32("VAHEIGHT", txtAdHeight, s.VAHEIGHT);
-    i16("CompressInterval", txtCompressInterval, s.CompressInterval);
-    i16("CompressDuration", txtCompressDurn, s.CompressDuration);
-    flag("RunVertForFillers", chkVertFillers, s.RunVertForFillers);
-    text("PollQn", txtPollQn->text(), s.PollQn);
-    i16("PollFontSize", txtEmSize, s.PollFontSize);
-    flag("ShowPolls", chkPoll, s.ShowPolls);
-
+    using pref_table::File;
     s.IniPath = platform::paths::join(s.DataFolder, s.IniFileName);
-    if (!platform::profile::writeStrings(s.IniPath, QStringLiteral("General"), keys)) {
-        fail(s.IniPath);
-        return;
-    }
-    for (const std::function<void()> &apply : applies)
-        apply();
-
-    const QString driveFile = programFile("drive.ini");
-    if (!platform::profile::writeString(driveFile, QStringLiteral("General"),
-            QStringLiteral("NetworkDrivename"), TextDrive->text())) {
-        fail(driveFile);
-        return;
-    }
-    s.DataDrive = TextDrive->text();
-
-    // Votes counted while the window was open count, unless the operator reset the polls.
-    if (!m_pollsReset) {
-        txtPollY->setText(QString::number(s.PollYesCount));
-        txtPollN->setText(QString::number(s.PollNoCount));
-    }
-    const QString pollFile = platform::paths::join(s.DataFolder, QStringLiteral("Poll.ini"));
-    if (!platform::profile::writeStrings(pollFile, QStringLiteral("General"),
-            { { QStringLiteral("PollY"), txtPollY->text() },
-                { QStringLiteral("PollN"), txtPollN->text() } })) {
-        fail(pollFile);
-        return;
-    }
-    s.PollYesCount
-        = platform::toI16(platform::roundHalfEven(platform::leadingNumber(txtPollY->text())));
-    s.PollNoCount
-        = platform::toI16(platform::roundHalfEven(platform::leadingNumber(txtPollN->text())));
-    m_pollsReset = false;
-
-    int16_t resolution = s.Resolution;
-    const int option = firstSelected(OptionRes);
-    const QString *keptResolution = kept("Resolution");
-    if (keptResolution)
-        resolution = int16_t(keptResolution->toInt());
-    else if (option >= 0)
-        resolution = pref_rules::resolutionOptions(hd)[size_t(option)].resolution;
-    const QString resolutionFile = programFile("Resolution.ini");
-    if (!platform::profile::writeString(resolutionFile, QStringLiteral("General"),
-            QStringLiteral("Resolution"), QString::number(resolution))) {
-        fail(resolutionFile);
-        return;
-    }
-    if (!keptResolution && option >= 0) {
-        const pref_rules::ResolutionOption &chosen
-            = pref_rules::resolutionOptions(hd)[size_t(option)];
-        s.Resolution = chosen.resolution;
-        s.ScaleX = chosen.scaleX;
-        s.ScaleY = chosen.scaleY;
+    const std::pair<File, QString> files[] = {
+        { File::Edition, s.IniPath },
+        { File::Drive, programFile("drive.ini") },
+        { File::Poll, platform::paths::join(s.DataFolder, QStringLiteral("Poll.ini")) },
+        { File::Resolution, programFile("Resolution.ini") },
+    };
+    for (const auto &[file, path] : files) {
+        // Votes counted while the window was open count, unless the operator reset the polls.
+        if (file == File::Poll && !m_pollsReset) {
+            txtPollY->setText(QString::number(s.PollYesCount));
+            txtPollN->setText(QString::number(s.PollNoCount));
+        }
+        KeyWriter keys;
+        for (const Row &row : m_table) {
+            if (row.file != file)
+                continue;
+            const auto kept = m_unloadable.find(QString::fromLatin1(row.key));
+            pref_table::stage(row, keys, kept == m_unloadable.end() ? nullptr : &kept->second);
+        }
+        if (!keys.commit(path)) {
+            fail(path);
+            return;
+        }
+        if (file == File::Poll)
+            m_pollsReset = false;
     }
 }
 

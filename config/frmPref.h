@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 class FileListBox;
 class QButtonGroup;
@@ -19,6 +20,10 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+
+namespace pref_table {
+struct Row;
+}
 
 // The station's settings window: loads every control from the settings values, saves them to
 // the edition settings file and the small files, and carries the buttons that act at once.
@@ -248,6 +253,9 @@ private:
     std::map<QString, QString> m_unloadable;
     // "Reset Polls" was pressed: Save writes the zeroed counts, not the live ones.
     bool m_pollsReset = false;
-    void keepUnloadable(const QString &key, const QString &value);
     void operatorChanged(const QString &key);
+
+    // Every entry with its key, its settings value and its check, read by the load, the save and
+    // the checks before it.
+    std::vector<pref_table::Row> m_table;
 };
