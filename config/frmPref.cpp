@@ -1,6 +1,5 @@
 #include "config/frmPref.h"
 
-#include "config/folder_choice.h"
 #include "config/pref_rules.h"
 #include "config/pref_table.h"
 #include "core/browse.h"
@@ -23,7 +22,6 @@
 #include "playlist/file_list_box.h"
 #include "schedule/output_link.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,14 +34,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <type_traits>
-#include <variant>
-#include <vector>
 
 KELVANE_REGISTER_WINDOW(frmPref);
 // clang-format off
@@ -59,85 +52,14 @@ using Rule = pref_table::Rule;
 
 namespace {
 
-constexpr int kRowHeight = 22;
-constexpr int kGap = 4;
-
-// Places controls one under the other inside a parent, as the designer would have.
-struct Column {
-    QWidget *parent;
-    int x = 8;
-    int y = 20;
-
-    template <typename W> W *add(W *widget, int width = 220, int height = kRowHeight)
-    {
-        widget->setParent(parent);
-        widget->setGeometry(x, y, width, height);
-        y += height + kGap;
-        return widget;
-    }
-    // A caption to the left of a control on the same row.
-    template <typename W> W *labelled(const QString &caption, W *widget, int width = 80)
-    {
-        auto *label = new QLabel(caption, parent);
-        label->setGeometry(x, y, 150, kRowHeight);
-        widget->setParent(parent);
-        widget->setGeometry(x + 154, y, width, kRowHeight);
-        y += kRowHeight + kGap;
-        return widget;
-    }
-};
-
-// The most an operator may type; text the window sets itself is kept whole, so a stored value
-// longer than the box survives the next Save.
-using folder_choice::TypingLimit;
-
-QLineEdit *textBox(const char *name, int maxLength = 0)
-{
-    auto *box = named(new QLineEdit, QString::fromLatin1(name));
-    if (maxLength > 0)
-        box->setValidator(new TypingLimit(maxLength, box));
-    return box;
-}
-
-QCheckBox *checkBox(const char *name, const char *caption)
-{
-    return named(new QCheckBox(QString::fromLatin1(caption)), QString::fromLatin1(name));
-}
-
-QPushButton *button(const char *name, const char *caption)
-{
-    return named(new QPushButton(QString::fromLatin1(caption)), QString::fromLatin1(name));
-}
-
 QLabel *label(const char *name, const QString &caption = QString())
 {
     return named(new QLabel(caption), QString::fromLatin1(name));
 }
 
-QGroupBox *frame(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QGroupBox(QString::fromLatin1(caption), parent), QString::fromLatin1(name));
-}
-
-template <size_t N>
-void optionArray(std::array<QRadioButton *, N> &options, const char *name,
-    const std::array<const char *, N> &captions, QButtonGroup *group)
-{
-    for (size_t i = 0; i < N; ++i) {
-        options[i] = named(new QRadioButton(QString::fromLatin1(captions[i])),
-            QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
-        group->addButton(options[i], int(i));
-    }
-}
-
 int twips(int value)
 {
     return platform::twipsToPixels(value);
-}
-
-QString counterText(int32_t seconds)
-{
-    return QStringLiteral("%1").arg(seconds, 4, 10, QLatin1Char('0'));
 }
 
 QString programName()
@@ -165,18 +87,16 @@ frmPref::frmPref()
     SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"));
     SSTab1->setGeometry(4, 4, 552, 460);
     const char *const tabs[] = { "General", "Scrolls", "Videos", "Vertical Ads", "Bars" };
-    QWidget *pages[5];
-    for (int i = 0; i < 5; ++i) {
+    std::array<QWidget *, 5> pages {};
+    for (size_t i = 0; i < pages.size(); ++i) {
         pages[i] = new QWidget;
         // Blanks widen the tabs.
         SSTab1->addTab(pages[i], QStringLiteral("    %1    ").arg(QLatin1String(tabs[i])));
     }
-    buildGeneral(pages[0]);
-    buildScrolls(pages[1]);
-    buildVideos(pages[2]);
-    buildVerticalAds(pages[3]);
-    buildBars(pages[4]);
-    buildHiddenPanels();
+    pref_table::build(*this, pages);
+    picFLCCOLOR->installEventFilter(this);
+    PicScreen->setAcceptDrops(true);
+    platform::setBackColor(picVideo, 0x808080);
 
     cmdOK = namedButton(this, QStringLiteral("cmdOK"), QStringLiteral("&Save"));
     cmdOK->setGeometry(300, 476, 80, 28);
@@ -203,7 +123,7 @@ frmPref::frmPref()
     lblMsg->setParent(picMsg);
     lblMsg->setGeometry(8, 8, 344, 70);
     lblMsg->setWordWrap(true);
-    Command11 = button("Command11", "OK");
+    Command11 = named(new QPushButton(QStringLiteral("OK")), QStringLiteral("Command11"));
     Command11->setParent(picMsg);
     Command11->setGeometry(140, 84, 80, 26);
     picMsg->hide();
@@ -214,341 +134,28 @@ frmPref::frmPref()
 
 frmPref::~frmPref() = default;
 
-void frmPref::buildGeneral(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    chkVexumo = c.add(checkBox("chkVexumo", "Do not log to Vexumo"));
-
-    Frame7 = frame("Frame7", "Audio Channel", page);
-    Frame7->setGeometry(8, c.y, 250, 50);
-    auto *audio = new QButtonGroup(this);
-    optionArray<3>(OptionAudio, "OptionAudio", { "Both", "Left", "Right" }, audio);
-    for (int i = 0; i < 3; ++i) {
-        OptionAudio[i]->setParent(Frame7);
-        OptionAudio[i]->setGeometry(8 + 78 * i, 20, 74, kRowHeight);
-    }
-    OptionAudio[0]->setChecked(true);
-
-    // The output volume takes the audio frame's place in the HD layout.
-    Frame13 = frame("Frame13", "Decklink Volume", page);
-    Frame13->setGeometry(8, c.y, 250, 80);
-    Slider1 = named(new QSlider(Qt::Horizontal, Frame13), QStringLiteral("Slider1"));
-    Slider1->setRange(0, 100);
-    Slider1->setGeometry(8, 20, 180, kRowHeight);
-    lbldecklinkVol = label("lbldecklinkVol");
-    lbldecklinkVol->setParent(Frame13);
-    lbldecklinkVol->setGeometry(196, 20, 46, kRowHeight);
-    chkRenderSoundCard = checkBox("chkRenderSoundCard", "Render to Audio Soundcard");
-    chkRenderSoundCard->setParent(Frame13);
-    chkRenderSoundCard->setGeometry(8, 48, 230, kRowHeight);
-    Frame13->hide();
-    c.y += 84;
-
-    Frame8 = frame("Frame8", "Display Output No", page);
-    Frame8->setGeometry(8, c.y, 250, 80);
-    auto *display = new QButtonGroup(this);
-    optionArray<4>(OptionDisplay, "OptionDisplay", { "1", "2", "3", "4" }, display);
-    for (int i = 0; i < 4; ++i) {
-        OptionDisplay[i]->setParent(Frame8);
-        OptionDisplay[i]->setGeometry(8 + 58 * i, 20, 54, kRowHeight);
-    }
-    OptionDisplay[0]->setChecked(true);
-    auto *hzLabel = new QLabel(QStringLiteral("Refresh Rate"), Frame8);
-    hzLabel->setGeometry(8, 48, 80, kRowHeight);
-    txtHz = textBox("txtHz", 4);
-    txtHz->setParent(Frame8);
-    txtHz->setGeometry(90, 48, 50, kRowHeight);
-    txtHz->setToolTip(QStringLiteral("Set to 50 for TV and 60 or 75 for LCD"));
-    (new QLabel(QStringLiteral("Hz"), Frame8))->setGeometry(144, 48, 24, kRowHeight);
-    Command17 = button("Command17", "...");
-    Command17->setParent(Frame8);
-    Command17->setToolTip(QStringLiteral("Set PC Volume"));
-    Command17->setGeometry(176, 48, 28, kRowHeight);
-    Command18 = button("Command18", "...");
-    Command18->setParent(Frame8);
-    Command18->setToolTip(QStringLiteral("Show Display Properties"));
-    Command18->setGeometry(208, 48, 28, kRowHeight);
-
-    Frame9 = frame("Frame9", "General", page);
-    Frame9->setGeometry(270, 8, 270, 400);
-    Column g { Frame9, 8, 20 };
-    txtSHUTTime = g.labelled(QStringLiteral("Shut PC at           Hrs"), textBox("txtSHUTTime", 4));
-    txtSwTime = g.labelled(QStringLiteral("Shut SW at           Hrs"), textBox("txtSwTime", 4));
-    Command19 = g.labelled(QStringLiteral("Set Current Time"), button("Command19", "..."), 28);
-    Command19->setToolTip(QStringLiteral("Set Current Time"));
-    Picture6 = named(new QWidget, QStringLiteral("Picture6"));
-    g.add(Picture6, 254, 50);
-    (new QLabel(QStringLiteral("Display Output :"), Picture6))->setGeometry(0, 0, 120, 20);
-    auto *resolution = new QButtonGroup(this);
-    optionArray<3>(OptionRes, "OptionRes", { "800x600", "1024x768", "720x576" }, resolution);
-    for (int i = 0; i < 3; ++i) {
-        OptionRes[i]->setParent(Picture6);
-        OptionRes[i]->setGeometry(84 * i, 24, 82, kRowHeight);
-    }
-    OptionRes[1]->setChecked(true);
-    // Offered in the HD edition only.
-    OptionRes[2]->setEnabled(false);
-    OptionRes[2]->hide();
-    Check7 = g.add(checkBox("Check7", "Direct Start Session"));
-    OptionDSV = named(new QRadioButton(QStringLiteral("Videos")), QStringLiteral("OptionDSV"));
-    OptionDSL = named(new QRadioButton(QStringLiteral("Live")), QStringLiteral("OptionDSL"));
-    auto *direct = new QButtonGroup(this);
-    direct->addButton(OptionDSV);
-    direct->addButton(OptionDSL);
-    OptionDSV->setParent(Frame9);
-    OptionDSV->setGeometry(24, g.y, 90, kRowHeight);
-    OptionDSL->setParent(Frame9);
-    OptionDSL->setGeometry(120, g.y, 90, kRowHeight);
-    OptionDSV->setChecked(true);
-    g.y += kRowHeight + kGap;
-    chkRun = g.add(checkBox("chkRun", "Run on Startup"));
-    TextDrive = g.labelled(QStringLiteral("Base/Network Drive :"), textBox("TextDrive", 1), 30);
-    txtPhoneCode = g.labelled(QStringLiteral("Tel Password: "), textBox("txtPhoneCode", 7));
-    Check4 = g.add(checkBox("Check4", "Show Time Box"));
-
-    Frame5 = named(new QWidget(page), QStringLiteral("Frame5"));
-    Frame5->setGeometry(8, 300, 250, 120);
-    Column b { Frame5, 0, 0 };
-    cmdcodecSettings = b.add(button("cmdcodecSettings", "Codec Settings"), 200);
-    Command2 = b.add(button("Command2", "News Based Items"), 200);
-    Command9 = b.add(button("Command9", "Set Channel Logos"), 200);
-}
-
-void frmPref::buildScrolls(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    Check640480 = c.add(checkBox("Check640480", "Use 640x480 SWF Settings"));
-    Picture8 = named(new QWidget, QStringLiteral("Picture8"));
-    c.add(Picture8, 260, 26);
-    Column p8 { Picture8, 0, 0 };
-    txtBannerSWFHeight
-        = p8.labelled(QStringLiteral("SWF Banner HT"), textBox("txtBannerSWFHeight", 3), 40);
-    txtBannerSWFWidth = textBox("txtBannerSWFWidth", 4);
-    txtBannerSWFWidth->setParent(Picture8);
-    (new QLabel(QStringLiteral("WD"), Picture8))->setGeometry(200, 0, 24, kRowHeight);
-    txtBannerSWFWidth->setGeometry(226, 0, 34, kRowHeight);
-    chkRunTickerWithAnimation
-        = c.add(checkBox("chkRunTickerWithAnimation", "Scroll Text and Graphic Together"), 260);
-    txtScrollTop
-        = c.labelled(QStringLiteral("Default Scroll Top (0-576)"), textBox("txtScrollTop", 3));
-    chkScrollTextBox = c.add(checkBox("chkScrollTextBox", "Show Text BG during Graphic"), 260);
-    Check6 = c.add(checkBox("Check6", "Do Not Loop SWF Ads"));
-    chkMakeGraphicsTransparent
-        = c.add(checkBox("chkMakeGraphicsTransparent", "Make Black Graphics Transparent"), 260);
-
-    Picture7 = named(new QWidget, QStringLiteral("Picture7"));
-    c.add(Picture7, 260, 110);
-    Column p7 { Picture7, 0, 0 };
-    Label4 = p7.labelled(QStringLiteral("FLC Transparent Color"), label("Label4"));
-    picFLCCOLOR = label("picFLCCOLOR");
-    picFLCCOLOR->setParent(Picture7);
-    picFLCCOLOR->setGeometry(240, 0, 20, 20);
-    picFLCCOLOR->setAutoFillBackground(true);
-    picFLCCOLOR->installEventFilter(this);
-    txtFLCOffset = p7.labelled(QStringLiteral("FLC Offset in Pixels"), textBox("txtFLCOffset", 4));
-    Command4 = p7.add(button("Command4", "Config Scala"), 120);
-    Command21 = p7.add(button("Command21", "Config FLC"), 120);
-
-    Column r { page, 290, 8 };
-    r.add(new QLabel(QStringLiteral("File :")));
-    File1 = r.add(named(new FileListBox, QStringLiteral("File1")), 240, 200);
-    Label9 = r.add(label("Label9"), 240);
-    Check1 = r.add(checkBox("Check1", "Show Scrolls"));
-    chkTBScrolls = r.add(checkBox("chkTBScrolls", "Time Based Scrolls"));
-}
-
-void frmPref::buildVideos(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    chkAspectRatio = c.add(checkBox("chkAspectRatio", "Keep Aspect Ratio"));
-    chkVideoChroma = c.add(checkBox("chkVideoChroma", "Use Chroma on Video"));
-    chkLoopPL = c.add(checkBox("chkLoopPL", "Loop Playlist"));
-    Check19 = c.add(checkBox("Check19", "Play Live at End of Playlist"));
-    Check5 = c.add(checkBox("Check5", "Time Based Playout"));
-    Check2 = c.add(checkBox("Check2", "Always skip Videos on delays"));
-    Check9 = c.add(checkBox("Check9", "Show Picture In Picture"));
-    Check3 = c.add(checkBox("Check3", "Show Magic Bars"));
-
-    auto *counter = frame("Frame10", "Play Counter", page);
-    counter->setGeometry(290, 8, 240, 90);
-    lblCounter = label("lblCounter");
-    lblCounter->setParent(counter);
-    lblCounter->setGeometry(8, 20, 100, kRowHeight);
-    Command7 = button("Command7", "Rewind");
-    Command8 = button("Command8", "Forward");
-    Command1 = button("Command1", "Reset");
-    QPushButton *buttons[] = { Command7, Command8, Command1 };
-    for (int i = 0; i < 3; ++i) {
-        buttons[i]->setParent(counter);
-        buttons[i]->setGeometry(8 + 76 * i, 52, 72, 26);
-    }
-}
-
-void frmPref::buildVerticalAds(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    lblAdFileName = c.labelled(QStringLiteral("Background Ad File :"), label("lblAdFileName"), 200);
-    chkVertFillers = c.add(checkBox("chkVertFillers", "Run Vertical Ads during Fillers"), 260);
-    c.add(new QLabel(QStringLiteral("Video/Live")));
-    txtVTop = c.labelled(QStringLiteral("Top :"), textBox("txtVTop"));
-    txtVLeft = c.labelled(QStringLiteral("Left :"), textBox("txtVLeft"));
-    txtVWidth = c.labelled(QStringLiteral("Width :"), textBox("txtVWidth"));
-    txtVHeight = c.labelled(QStringLiteral("Height :"), textBox("txtVHeight"));
-    c.add(new QLabel(QStringLiteral("Back Ad")));
-    txtAdTop = c.labelled(QStringLiteral("Top :"), textBox("txtAdTop"));
-    txtAdLeft = c.labelled(QStringLiteral("Left :"), textBox("txtAdLeft"));
-    txtAdWidth = c.labelled(QStringLiteral("Width :"), textBox("txtAdWidth"));
-    txtAdHeight = c.labelled(QStringLiteral("Height :"), textBox("txtAdHeight"));
-    txtCompressInterval
-        = c.labelled(QStringLiteral("Compress every      Seconds"), textBox("txtCompressInterval"));
-    txtCompressDurn
-        = c.labelled(QStringLiteral("Compress For        Seconds"), textBox("txtCompressDurn"));
-
-    Column r { page, 290, 8 };
-    fileVbanners = r.add(named(new FileListBox, QStringLiteral("fileVbanners")), 240, 90);
-    r.add(new QLabel(QStringLiteral("Screen :")), 60);
-    Label19 = label("Label19");
-    Label19->setParent(page);
-    Label19->setGeometry(350, r.y - kRowHeight - kGap, 50, kRowHeight);
-    Label20 = label("Label20");
-    Label20->setParent(page);
-    Label20->setGeometry(404, r.y - kRowHeight - kGap, 50, kRowHeight);
-    // The whole frame in 240 by 192 preview units.
-    PicScreen = r.add(named(new QWidget, QStringLiteral("PicScreen")), 240, 192);
-    PicScreen->setAutoFillBackground(true);
-    PicScreen->setAcceptDrops(true);
-    picVideo = named(new QWidget(PicScreen), QStringLiteral("picVideo"));
-    picVideo->setAutoFillBackground(true);
-    platform::setBackColor(picVideo, 0x808080);
-    Command6 = button("Command6", "Apply");
-    Command3 = button("Command3", "Reset");
-    cmdStart = button("cmdStart", "Start");
-    Command20 = button("Command20", "Time Based");
-    Command16 = button("Command16", "View Folder");
-    QPushButton *buttons[] = { Command6, Command3, cmdStart, Command20, Command16 };
-    int x = 8;
-    for (QPushButton *b : buttons) {
-        b->setParent(page);
-        b->setGeometry(x, 400, 96, 26);
-        x += 104;
-    }
-}
-
-void frmPref::buildBars(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    Check10 = c.add(checkBox("Check10", "Now Next Video Bar"));
-    txtVideoBarGap
-        = c.labelled(QStringLiteral("Show every      Minutes"), textBox("txtVideoBarGap"));
-    lblSkinName = c.labelled(QStringLiteral("Animation File"), label("lblSkinName"), 300);
-    cmdOpenPNG2 = button("cmdOpenPNG2", "PNG");
-    cmdOpenSWF = button("cmdOpenSWF", "SWF");
-    cmdOpenPNG2->setParent(page);
-    cmdOpenPNG2->setGeometry(8, c.y, 60, 24);
-    cmdOpenSWF->setParent(page);
-    cmdOpenSWF->setGeometry(72, c.y, 60, 24);
-    c.y += 28;
-    cmbNowfont = c.add(named(new QComboBox, QStringLiteral("cmbNowfont")), 220);
-    cmbNowfont->setEditable(true);
-    chkNowItalics = c.add(checkBox("chkNowItalics", "Italics:"));
-    txtNowTextSize = c.labelled(QStringLiteral("Font Size: "), textBox("txtNowTextSize", 4));
-
-    auto *backIn = frame("Frame11", "'Back In' Display", page);
-    backIn->setGeometry(8, c.y, 520, 90);
-    Column bi { backIn, 8, 20 };
-    txtBackInCountDown
-        = bi.labelled(QStringLiteral("Countdown Seconds :"), textBox("txtBackInCountDown"));
-    lblBackInPNG = bi.labelled(QStringLiteral("PNG Background File :"), label("lblBackInPNG"), 300);
-    Command13 = button("Command13", "PNG");
-    Command13->setParent(backIn);
-    Command13->setGeometry(460, 20, 50, 24);
-    c.y += 94;
-
-    auto *now = frame("Frame12", "Now Box", page);
-    now->setGeometry(8, c.y, 520, 110);
-    Column nb { now, 8, 20 };
-    chkFillerNames = nb.add(checkBox("chkFillerNames", "Show 'Now Box' for Fillers"), 260);
-    chkContMovName = nb.add(checkBox("chkContMovName", "Show 'Now' Box Always"), 260);
-    lblPNGBG = nb.labelled(QStringLiteral("PNG Background File :"), label("lblPNGBG"), 300);
-    cmdOpenPNG = button("cmdOpenPNG", "PNG");
-    cmdOpenPNG->setParent(now);
-    cmdOpenPNG->setGeometry(460, 20, 50, 24);
-}
-
-void frmPref::buildHiddenPanels()
-{
-    // Outside the visible area, and never shown.
-    Picture12 = named(new QWidget(this), QStringLiteral("Picture12"));
-    Picture12->setGeometry(-2000, 0, 300, 400);
-    Picture12->hide();
-    Column p12 { Picture12, 0, 0 };
-    const auto zero = [&](const char *name) {
-        QLineEdit *box = p12.add(textBox(name));
-        box->setText(QStringLiteral("0"));
-        return box;
-    };
-    txtNNMarginTop = zero("txtNNMarginTop");
-    txtNNMarginLeft = zero("txtNNMarginLeft");
-    txtNowIn = zero("txtNowIn");
-    txtNowOut = zero("txtNowOut");
-    txtNextIn = zero("txtNextIn");
-    txtNextOut = zero("txtNextOut");
-    txtOnlyNowTop = zero("txtOnlyNowTop");
-    txtOnlyNowLeft = zero("txtOnlyNowLeft");
-    txtBackInMarginTop = zero("txtBackInMarginTop");
-    txtBackInMarginLeft = zero("txtBackInMarginLeft");
-    txtBackinIn = zero("txtBackinIn");
-    txtBackinOut = zero("txtBackinOut");
-
-    Picture10 = named(new QWidget(this), QStringLiteral("Picture10"));
-    Picture10->setGeometry(-2000, 400, 300, 200);
-    Picture10->hide();
-    Column p10 { Picture10, 0, 0 };
-    chkPoll = p10.add(checkBox("chkPoll", "Show Polls"));
-    txtPollQn = p10.labelled(QStringLiteral("Question :"), textBox("txtPollQn", 200));
-    txtKHID = p10.labelled(QStringLiteral("Jovak123 Id :"), textBox("txtKHID", 12));
-    Command15 = p10.add(button("Command15", "Login"));
-    Command14 = p10.add(button("Command14", "Reset Polls"));
-    Command14->setEnabled(false);
-
-    Picture1 = named(new QWidget(this), QStringLiteral("Picture1"));
-    Picture1->setGeometry(-2000, 600, 300, 100);
-    Picture1->hide();
-    Column p1 { Picture1, 0, 0 };
-    txtEmSize = p1.labelled(QStringLiteral("Size"), textBox("txtEmSize"));
-    txtEmSize->setText(QStringLiteral("0"));
-    txtPollY = p1.labelled(QStringLiteral("YES :"), label("txtPollY"));
-    txtPollN = p1.labelled(QStringLiteral("NO :"), label("txtPollN"));
-
-    Picture4 = named(new QWidget(this), QStringLiteral("Picture4"));
-    Picture4->hide();
-    Label42 = label("Label42");
-    Label42->setParent(Picture4);
-}
-
 void frmPref::connectHandlers()
 {
-    connect(cmdOK, &QPushButton::clicked, this, &frmPref::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPref::cmdCancel_Click);
+    // The buttons that act through a handler of the window.
+    // clang-format off
+    const std::pair<QPushButton *, void (frmPref::*)()> clicks[] = {
+        { cmdOK, &frmPref::cmdOK_Click }, { cmdCancel, &frmPref::cmdCancel_Click },
+        { Command1, &frmPref::Command1_Click }, { Command7, &frmPref::Command7_Click },
+        { Command8, &frmPref::Command8_Click }, { Command6, &frmPref::Command6_Click },
+        { cmdStart, &frmPref::cmdStart_Click }, { Command21, &frmPref::Command21_Click },
+        { Command4, &frmPref::Command4_Click }, { cmdOpenPNG2, &frmPref::cmdOpenPNG2_Click },
+        { cmdOpenPNG, &frmPref::cmdOpenPNG_Click }, { Command13, &frmPref::Command13_Click },
+        { Command16, &frmPref::Command16_Click }, { Command17, &frmPref::Command17_Click },
+        { Command18, &frmPref::Command18_Click }, { Command19, &frmPref::Command19_Click },
+        { Command14, &frmPref::Command14_Click },
+    };
+    // clang-format on
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QPushButton::clicked, this, handler);
     connect(cmdSupportTicket, &QPushButton::clicked, this, [] { showWindow("frmSupportTicket"); });
     connect(Command11, &QPushButton::clicked, picMsg, &QWidget::hide);
     connect(File1, &FileListBox::Click, this, &frmPref::File1_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmPref::File1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmPref::Command1_Click);
-    connect(Command7, &QPushButton::clicked, this, &frmPref::Command7_Click);
-    connect(Command8, &QPushButton::clicked, this, &frmPref::Command8_Click);
-    connect(Command6, &QPushButton::clicked, this, &frmPref::Command6_Click);
-    connect(cmdStart, &QPushButton::clicked, this, &frmPref::cmdStart_Click);
-    connect(Command21, &QPushButton::clicked, this, &frmPref::Command21_Click);
-    connect(Command4, &QPushButton::clicked, this, &frmPref::Command4_Click);
-    connect(cmdOpenPNG2, &QPushButton::clicked, this, &frmPref::cmdOpenPNG2_Click);
-    connect(cmdOpenPNG, &QPushButton::clicked, this, &frmPref::cmdOpenPNG_Click);
-    connect(Command13, &QPushButton::clicked, this, &frmPref::Command13_Click);
-    connect(Command16, &QPushButton::clicked, this, &frmPref::Command16_Click);
-    connect(Command17, &QPushButton::clicked, this, &frmPref::Command17_Click);
-    connect(Command18, &QPushButton::clicked, this, &frmPref::Command18_Click);
-    connect(Command19, &QPushButton::clicked, this, &frmPref::Command19_Click);
-    connect(Command14, &QPushButton::clicked, this, &frmPref::Command14_Click);
     connect(cmdOpenSWF, &QPushButton::clicked, this, [] { showWindow("frmShowSWF"); });
     connect(Command9, &QPushButton::clicked, this, [] { showWindow("frmChannelLogos"); });
     connect(Command20, &QPushButton::clicked, this, [] { showWindow("frmVerticalAdSch"); });
@@ -582,7 +189,10 @@ void frmPref::connectHandlers()
     // control that carries it.
     for (const Row &row : m_table) {
         const QString key = QString::fromLatin1(row.key);
-        const auto changed = [this, key] { operatorChanged(key); };
+        const auto changed = [this, key] {
+            if (FormReady == 1)
+                m_unloadable.erase(key);
+        };
         if (row.kind == Kind::Check || (row.kind == Kind::Options && row.control))
             connect(static_cast<QCheckBox *>(row.control), &QCheckBox::toggled, this, changed);
         if (row.slider)
@@ -590,12 +200,6 @@ void frmPref::connectHandlers()
         for (QRadioButton *option : row.options)
             connect(option, &QRadioButton::toggled, this, changed);
     }
-}
-
-void frmPref::operatorChanged(const QString &key)
-{
-    if (FormReady == 1)
-        m_unloadable.erase(key);
 }
 
 void frmPref::WriteCheckpoint(const QString &step)
@@ -703,9 +307,8 @@ void frmPref::Form_Load()
         return row.kind == Kind::Options || row.kind == Kind::Resolution
             || row.kind == Kind::Volume;
     };
-    const auto keep = [this](const QString &key, const QString &value) {
-        m_unloadable[key] = value;
-    };
+    const auto keep
+        = [this](const QString &key, const QString &value) { m_unloadable[key] = value; };
     for (const Row &row : m_table) {
         if (isChoice(row))
             pref_table::load(row, keep);
@@ -776,7 +379,7 @@ void frmPref::showSkinChecks()
 
 void frmPref::showCounter()
 {
-    lblCounter->setText(counterText(store().PlayPoint));
+    lblCounter->setText(QStringLiteral("%1").arg(store().PlayPoint, 4, 10, QLatin1Char('0')));
 }
 
 // ---- Save ----
@@ -959,21 +562,21 @@ void frmPref::CD11(const QString &path)
 
 void frmPref::openPicker(const QString &mode)
 {
-    struct Row {
+    struct Skin {
         const char *mode;
         QLabel *label;
         bool pngOnly;
         const char *code;
     };
-    const Row rows[] = {
+    const Skin skins[] = {
         { "NOWNEXT", lblSkinName, true, "10" },
         { "NOWONLY", lblPNGBG, false, "5" },
         { "BACKIN", lblBackInPNG, false, "9" },
     };
-    const Row *row = nullptr;
-    for (const Row &r : rows) {
-        if (mode == QLatin1String(r.mode))
-            row = &r;
+    const Skin *row = nullptr;
+    for (const Skin &skin : skins) {
+        if (mode == QLatin1String(skin.mode))
+            row = &skin;
     }
     const QString file = row->label->text();
     const bool usable = !file.isEmpty() && platform::paths::isFile(file)

@@ -101,6 +101,7 @@ public:
     QCheckBox *chkVideoChroma;
     QCheckBox *chkLoopPL;
     QCheckBox *Check19;
+    QGroupBox *Frame10;
     QLabel *lblCounter;
     QPushButton *Command7;
     QPushButton *Command8;
@@ -144,8 +145,10 @@ public:
     QCheckBox *chkNowItalics;
     QLineEdit *txtNowTextSize;
     QLineEdit *txtBackInCountDown;
+    QGroupBox *Frame11;
     QLabel *lblBackInPNG;
     QPushButton *Command13;
+    QGroupBox *Frame12;
     QCheckBox *chkFillerNames;
     QCheckBox *chkContMovName;
     QLabel *lblPNGBG;
@@ -218,12 +221,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildGeneral(QWidget *page);
-    void buildScrolls(QWidget *page);
-    void buildVideos(QWidget *page);
-    void buildVerticalAds(QWidget *page);
-    void buildBars(QWidget *page);
-    void buildHiddenPanels();
     void connectHandlers();
 
     void WriteCheckpoint(const QString &step);
@@ -253,7 +250,6 @@ private:
     std::map<QString, QString> m_unloadable;
     // "Reset Polls" was pressed: Save writes the zeroed counts, not the live ones.
     bool m_pollsReset = false;
-    void operatorChanged(const QString &key);
 
     // Every entry with its key, its settings value and its check, read by the load, the save and
     // the checks before it.

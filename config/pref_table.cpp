@@ -1,23 +1,284 @@
 #include "config/pref_table.h"
 
+#include "config/folder_choice.h"
 #include "config/frmPref.h"
 #include "config/pref_rules.h"
 #include "core/key_writer.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
+#include "playlist/file_list_box.h"
 #include "schedule/output_link.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
+#include <map>
 #include <optional>
 #include <type_traits>
 
 namespace pref_table {
+
+namespace {
+
+std::vector<Control> controls()
+{
+    using F = frmPref;
+    // clang-format off
+    return {
+        { &F::chkVexumo, "chkVexumo", "Do not log to Vexumo", "#0", { 8, 8, 220, 22 } },
+        { &F::Frame7, "Frame7", "Audio Channel", "#0", { 8, 34, 250, 50 } },
+        { Pick { &F::OptionAudio, 0 }, "OptionAudio(0)", "Both", "Frame7", { 8, 20, 74, 22 }, 0, On, nullptr, 1 },
+        { Pick { &F::OptionAudio, 1 }, "OptionAudio(1)", "Left", "Frame7", { 86, 20, 74, 22 }, 0, 0, nullptr, 1 },
+        { Pick { &F::OptionAudio, 2 }, "OptionAudio(2)", "Right", "Frame7", { 164, 20, 74, 22 }, 0, 0, nullptr, 1 },
+        { &F::Frame13, "Frame13", "Decklink Volume", "#0", { 8, 34, 250, 80 }, 0, Hidden },
+        { &F::Slider1, "Slider1", nullptr, "Frame13", { 8, 20, 180, 22 } },
+        { &F::lbldecklinkVol, "lbldecklinkVol", nullptr, "Frame13", { 196, 20, 46, 22 } },
+        { &F::chkRenderSoundCard, "chkRenderSoundCard", "Render to Audio Soundcard", "Frame13", { 8, 48, 230, 22 } },
+        { &F::Frame8, "Frame8", "Display Output No", "#0", { 8, 118, 250, 80 } },
+        { Pick { &F::OptionDisplay, 0 }, "OptionDisplay(0)", "1", "Frame8", { 8, 20, 54, 22 }, 0, On, nullptr, 2 },
+        { Pick { &F::OptionDisplay, 1 }, "OptionDisplay(1)", "2", "Frame8", { 66, 20, 54, 22 }, 0, 0, nullptr, 2 },
+        { Pick { &F::OptionDisplay, 2 }, "OptionDisplay(2)", "3", "Frame8", { 124, 20, 54, 22 }, 0, 0, nullptr, 2 },
+        { Pick { &F::OptionDisplay, 3 }, "OptionDisplay(3)", "4", "Frame8", { 182, 20, 54, 22 }, 0, 0, nullptr, 2 },
+        { {}, nullptr, "Refresh Rate", "Frame8", { 8, 48, 80, 22 } },
+        { &F::txtHz, "txtHz", nullptr, "Frame8", { 90, 48, 50, 22 }, 4, 0, "Set to 50 for TV and 60 or 75 for LCD" },
+        { {}, nullptr, "Hz", "Frame8", { 144, 48, 24, 22 } },
+        { &F::Command17, "Command17", "...", "Frame8", { 176, 48, 28, 22 }, 0, 0, "Set PC Volume" },
+        { &F::Command18, "Command18", "...", "Frame8", { 208, 48, 28, 22 }, 0, 0, "Show Display Properties" },
+        { &F::Frame9, "Frame9", "General", "#0", { 270, 8, 270, 400 } },
+        { {}, nullptr, "Shut PC at           Hrs", "Frame9", { 8, 20, 150, 22 } },
+        { &F::txtSHUTTime, "txtSHUTTime", nullptr, "Frame9", { 162, 20, 80, 22 }, 4 },
+        { {}, nullptr, "Shut SW at           Hrs", "Frame9", { 8, 46, 150, 22 } },
+        { &F::txtSwTime, "txtSwTime", nullptr, "Frame9", { 162, 46, 80, 22 }, 4 },
+        { {}, nullptr, "Set Current Time", "Frame9", { 8, 72, 150, 22 } },
+        { &F::Command19, "Command19", "...", "Frame9", { 162, 72, 28, 22 }, 0, 0, "Set Current Time" },
+        { &F::Picture6, "Picture6", nullptr, "Frame9", { 8, 98, 254, 50 } },
+        { {}, nullptr, "Display Output :", "Picture6", { 0, 0, 120, 20 } },
+        { Pick { &F::OptionRes, 0 }, "OptionRes(0)", "800x600", "Picture6", { 0, 24, 82, 22 }, 0, 0, nullptr, 3 },
+        { Pick { &F::OptionRes, 1 }, "OptionRes(1)", "1024x768", "Picture6", { 84, 24, 82, 22 }, 0, On, nullptr, 3 },
+        { Pick { &F::OptionRes, 2 }, "OptionRes(2)", "720x576", "Picture6", { 168, 24, 82, 22 }, 0, Hidden | Off, nullptr, 3 },
+        { &F::Check7, "Check7", "Direct Start Session", "Frame9", { 8, 152, 220, 22 } },
+        { &F::OptionDSV, "OptionDSV", "Videos", "Frame9", { 24, 178, 90, 22 }, 0, On, nullptr, 4 },
+        { &F::OptionDSL, "OptionDSL", "Live", "Frame9", { 120, 178, 90, 22 }, 0, 0, nullptr, 4 },
+        { &F::chkRun, "chkRun", "Run on Startup", "Frame9", { 8, 204, 220, 22 } },
+        { {}, nullptr, "Base/Network Drive :", "Frame9", { 8, 230, 150, 22 } },
+        { &F::TextDrive, "TextDrive", nullptr, "Frame9", { 162, 230, 30, 22 }, 1 },
+        { {}, nullptr, "Tel Password: ", "Frame9", { 8, 256, 150, 22 } },
+        { &F::txtPhoneCode, "txtPhoneCode", nullptr, "Frame9", { 162, 256, 80, 22 }, 7 },
+        { &F::Check4, "Check4", "Show Time Box", "Frame9", { 8, 282, 220, 22 } },
+        { &F::Frame5, "Frame5", nullptr, "#0", { 8, 300, 250, 120 } },
+        { &F::cmdcodecSettings, "cmdcodecSettings", "Codec Settings", "Frame5", { 0, 0, 200, 22 } },
+        { &F::Command2, "Command2", "News Based Items", "Frame5", { 0, 26, 200, 22 } },
+        { &F::Command9, "Command9", "Set Channel Logos", "Frame5", { 0, 52, 200, 22 } },
+        { &F::Check640480, "Check640480", "Use 640x480 SWF Settings", "#1", { 8, 8, 220, 22 } },
+        { &F::Picture8, "Picture8", nullptr, "#1", { 8, 34, 260, 26 } },
+        { {}, nullptr, "SWF Banner HT", "Picture8", { 0, 0, 150, 22 } },
+        { &F::txtBannerSWFHeight, "txtBannerSWFHeight", nullptr, "Picture8", { 154, 0, 40, 22 }, 3 },
+        { &F::txtBannerSWFWidth, "txtBannerSWFWidth", nullptr, "Picture8", { 226, 0, 34, 22 }, 4 },
+        { {}, nullptr, "WD", "Picture8", { 200, 0, 24, 22 } },
+        { &F::chkRunTickerWithAnimation, "chkRunTickerWithAnimation", "Scroll Text and Graphic Together", "#1", { 8, 64, 260, 22 } },
+        { {}, nullptr, "Default Scroll Top (0-576)", "#1", { 8, 90, 150, 22 } },
+        { &F::txtScrollTop, "txtScrollTop", nullptr, "#1", { 162, 90, 80, 22 }, 3 },
+        { &F::chkScrollTextBox, "chkScrollTextBox", "Show Text BG during Graphic", "#1", { 8, 116, 260, 22 } },
+        { &F::Check6, "Check6", "Do Not Loop SWF Ads", "#1", { 8, 142, 220, 22 } },
+        { &F::chkMakeGraphicsTransparent, "chkMakeGraphicsTransparent", "Make Black Graphics Transparent", "#1", { 8, 168, 260, 22 } },
+        { &F::Picture7, "Picture7", nullptr, "#1", { 8, 194, 260, 110 } },
+        { {}, nullptr, "FLC Transparent Color", "Picture7", { 0, 0, 150, 22 } },
+        { &F::Label4, "Label4", nullptr, "Picture7", { 154, 0, 80, 22 } },
+        { &F::picFLCCOLOR, "picFLCCOLOR", nullptr, "Picture7", { 240, 0, 20, 20 }, 0, Fill },
+        { {}, nullptr, "FLC Offset in Pixels", "Picture7", { 0, 26, 150, 22 } },
+        { &F::txtFLCOffset, "txtFLCOffset", nullptr, "Picture7", { 154, 26, 80, 22 }, 4 },
+        { &F::Command4, "Command4", "Config Scala", "Picture7", { 0, 52, 120, 22 } },
+        { &F::Command21, "Command21", "Config FLC", "Picture7", { 0, 78, 120, 22 } },
+        { {}, nullptr, "File :", "#1", { 290, 8, 220, 22 } },
+        { &F::File1, "File1", nullptr, "#1", { 290, 34, 240, 200 } },
+        { &F::Label9, "Label9", nullptr, "#1", { 290, 238, 240, 22 } },
+        { &F::Check1, "Check1", "Show Scrolls", "#1", { 290, 264, 220, 22 } },
+        { &F::chkTBScrolls, "chkTBScrolls", "Time Based Scrolls", "#1", { 290, 290, 220, 22 } },
+        { &F::chkAspectRatio, "chkAspectRatio", "Keep Aspect Ratio", "#2", { 8, 8, 220, 22 } },
+        { &F::chkVideoChroma, "chkVideoChroma", "Use Chroma on Video", "#2", { 8, 34, 220, 22 } },
+        { &F::chkLoopPL, "chkLoopPL", "Loop Playlist", "#2", { 8, 60, 220, 22 } },
+        { &F::Check19, "Check19", "Play Live at End of Playlist", "#2", { 8, 86, 220, 22 } },
+        { &F::Check5, "Check5", "Time Based Playout", "#2", { 8, 112, 220, 22 } },
+        { &F::Check2, "Check2", "Always skip Videos on delays", "#2", { 8, 138, 220, 22 } },
+        { &F::Check9, "Check9", "Show Picture In Picture", "#2", { 8, 164, 220, 22 } },
+        { &F::Check3, "Check3", "Show Magic Bars", "#2", { 8, 190, 220, 22 } },
+        { &F::Frame10, "Frame10", "Play Counter", "#2", { 290, 8, 240, 90 } },
+        { &F::lblCounter, "lblCounter", nullptr, "Frame10", { 8, 20, 100, 22 } },
+        { &F::Command7, "Command7", "Rewind", "Frame10", { 8, 52, 72, 26 } },
+        { &F::Command8, "Command8", "Forward", "Frame10", { 84, 52, 72, 26 } },
+        { &F::Command1, "Command1", "Reset", "Frame10", { 160, 52, 72, 26 } },
+        { {}, nullptr, "Background Ad File :", "#3", { 8, 8, 150, 22 } },
+        { &F::lblAdFileName, "lblAdFileName", nullptr, "#3", { 162, 8, 200, 22 } },
+        { &F::chkVertFillers, "chkVertFillers", "Run Vertical Ads during Fillers", "#3", { 8, 34, 260, 22 } },
+        { {}, nullptr, "Video/Live", "#3", { 8, 60, 220, 22 } },
+        { {}, nullptr, "Top :", "#3", { 8, 86, 150, 22 } },
+        { &F::txtVTop, "txtVTop", nullptr, "#3", { 162, 86, 80, 22 } },
+        { {}, nullptr, "Left :", "#3", { 8, 112, 150, 22 } },
+        { &F::txtVLeft, "txtVLeft", nullptr, "#3", { 162, 112, 80, 22 } },
+        { {}, nullptr, "Width :", "#3", { 8, 138, 150, 22 } },
+        { &F::txtVWidth, "txtVWidth", nullptr, "#3", { 162, 138, 80, 22 } },
+        { {}, nullptr, "Height :", "#3", { 8, 164, 150, 22 } },
+        { &F::txtVHeight, "txtVHeight", nullptr, "#3", { 162, 164, 80, 22 } },
+        { {}, nullptr, "Back Ad", "#3", { 8, 190, 220, 22 } },
+        { {}, nullptr, "Top :", "#3", { 8, 216, 150, 22 } },
+        { &F::txtAdTop, "txtAdTop", nullptr, "#3", { 162, 216, 80, 22 } },
+        { {}, nullptr, "Left :", "#3", { 8, 242, 150, 22 } },
+        { &F::txtAdLeft, "txtAdLeft", nullptr, "#3", { 162, 242, 80, 22 } },
+        { {}, nullptr, "Width :", "#3", { 8, 268, 150, 22 } },
+        { &F::txtAdWidth, "txtAdWidth", nullptr, "#3", { 162, 268, 80, 22 } },
+        { {}, nullptr, "Height :", "#3", { 8, 294, 150, 22 } },
+        { &F::txtAdHeight, "txtAdHeight", nullptr, "#3", { 162, 294, 80, 22 } },
+        { {}, nullptr, "Compress every      Seconds", "#3", { 8, 320, 150, 22 } },
+        { &F::txtCompressInterval, "txtCompressInterval", nullptr, "#3", { 162, 320, 80, 22 } },
+        { {}, nullptr, "Compress For        Seconds", "#3", { 8, 346, 150, 22 } },
+        { &F::txtCompressDurn, "txtCompressDurn", nullptr, "#3", { 162, 346, 80, 22 } },
+        { &F::fileVbanners, "fileVbanners", nullptr, "#3", { 290, 8, 240, 90 } },
+        { {}, nullptr, "Screen :", "#3", { 290, 102, 60, 22 } },
+        { &F::Label19, "Label19", nullptr, "#3", { 350, 102, 50, 22 } },
+        { &F::Label20, "Label20", nullptr, "#3", { 404, 102, 50, 22 } },
+        { &F::PicScreen, "PicScreen", nullptr, "#3", { 290, 128, 240, 192 }, 0, Fill },
+        { &F::picVideo, "picVideo", nullptr, "PicScreen", { 0, 0, 100, 30 }, 0, Fill },
+        { &F::Command6, "Command6", "Apply", "#3", { 8, 400, 96, 26 } },
+        { &F::Command3, "Command3", "Reset", "#3", { 112, 400, 96, 26 } },
+        { &F::cmdStart, "cmdStart", "Start", "#3", { 216, 400, 96, 26 } },
+        { &F::Command20, "Command20", "Time Based", "#3", { 320, 400, 96, 26 } },
+        { &F::Command16, "Command16", "View Folder", "#3", { 424, 400, 96, 26 } },
+        { &F::Check10, "Check10", "Now Next Video Bar", "#4", { 8, 8, 220, 22 } },
+        { {}, nullptr, "Show every      Minutes", "#4", { 8, 34, 150, 22 } },
+        { &F::txtVideoBarGap, "txtVideoBarGap", nullptr, "#4", { 162, 34, 80, 22 } },
+        { {}, nullptr, "Animation File", "#4", { 8, 60, 150, 22 } },
+        { &F::lblSkinName, "lblSkinName", nullptr, "#4", { 162, 60, 300, 22 } },
+        { &F::cmdOpenPNG2, "cmdOpenPNG2", "PNG", "#4", { 8, 86, 60, 24 } },
+        { &F::cmdOpenSWF, "cmdOpenSWF", "SWF", "#4", { 72, 86, 60, 24 } },
+        { &F::cmbNowfont, "cmbNowfont", nullptr, "#4", { 8, 114, 220, 22 } },
+        { &F::chkNowItalics, "chkNowItalics", "Italics:", "#4", { 8, 140, 220, 22 } },
+        { {}, nullptr, "Font Size: ", "#4", { 8, 166, 150, 22 } },
+        { &F::txtNowTextSize, "txtNowTextSize", nullptr, "#4", { 162, 166, 80, 22 }, 4 },
+        { &F::Frame11, "Frame11", "'Back In' Display", "#4", { 8, 192, 520, 90 } },
+        { {}, nullptr, "Countdown Seconds :", "Frame11", { 8, 20, 150, 22 } },
+        { &F::txtBackInCountDown, "txtBackInCountDown", nullptr, "Frame11", { 162, 20, 80, 22 } },
+        { {}, nullptr, "PNG Background File :", "Frame11", { 8, 46, 150, 22 } },
+        { &F::lblBackInPNG, "lblBackInPNG", nullptr, "Frame11", { 162, 46, 300, 22 } },
+        { &F::Command13, "Command13", "PNG", "Frame11", { 460, 20, 50, 24 } },
+        { &F::Frame12, "Frame12", "Now Box", "#4", { 8, 286, 520, 110 } },
+        { &F::chkFillerNames, "chkFillerNames", "Show 'Now Box' for Fillers", "Frame12", { 8, 20, 260, 22 } },
+        { &F::chkContMovName, "chkContMovName", "Show 'Now' Box Always", "Frame12", { 8, 46, 260, 22 } },
+        { {}, nullptr, "PNG Background File :", "Frame12", { 8, 72, 150, 22 } },
+        { &F::lblPNGBG, "lblPNGBG", nullptr, "Frame12", { 162, 72, 300, 22 } },
+        { &F::cmdOpenPNG, "cmdOpenPNG", "PNG", "Frame12", { 460, 20, 50, 24 } },
+        { &F::Picture12, "Picture12", nullptr, "frmPref", { -2000, 0, 300, 400 }, 0, Hidden },
+        { &F::txtNNMarginTop, "txtNNMarginTop", nullptr, "Picture12", { 0, 0, 220, 22 }, 0, Zero },
+        { &F::txtNNMarginLeft, "txtNNMarginLeft", nullptr, "Picture12", { 0, 26, 220, 22 }, 0, Zero },
+        { &F::txtNowIn, "txtNowIn", nullptr, "Picture12", { 0, 52, 220, 22 }, 0, Zero },
+        { &F::txtNowOut, "txtNowOut", nullptr, "Picture12", { 0, 78, 220, 22 }, 0, Zero },
+        { &F::txtNextIn, "txtNextIn", nullptr, "Picture12", { 0, 104, 220, 22 }, 0, Zero },
+        { &F::txtNextOut, "txtNextOut", nullptr, "Picture12", { 0, 130, 220, 22 }, 0, Zero },
+        { &F::txtOnlyNowTop, "txtOnlyNowTop", nullptr, "Picture12", { 0, 156, 220, 22 }, 0, Zero },
+        { &F::txtOnlyNowLeft, "txtOnlyNowLeft", nullptr, "Picture12", { 0, 182, 220, 22 }, 0, Zero },
+        { &F::txtBackInMarginTop, "txtBackInMarginTop", nullptr, "Picture12", { 0, 208, 220, 22 }, 0, Zero },
+        { &F::txtBackInMarginLeft, "txtBackInMarginLeft", nullptr, "Picture12", { 0, 234, 220, 22 }, 0, Zero },
+        { &F::txtBackinIn, "txtBackinIn", nullptr, "Picture12", { 0, 260, 220, 22 }, 0, Zero },
+        { &F::txtBackinOut, "txtBackinOut", nullptr, "Picture12", { 0, 286, 220, 22 }, 0, Zero },
+        { &F::Picture10, "Picture10", nullptr, "frmPref", { -2000, 400, 300, 200 }, 0, Hidden },
+        { &F::chkPoll, "chkPoll", "Show Polls", "Picture10", { 0, 0, 220, 22 } },
+        { {}, nullptr, "Question :", "Picture10", { 0, 26, 150, 22 } },
+        { &F::txtPollQn, "txtPollQn", nullptr, "Picture10", { 154, 26, 80, 22 }, 200 },
+        { {}, nullptr, "Jovak123 Id :", "Picture10", { 0, 52, 150, 22 } },
+        { &F::txtKHID, "txtKHID", nullptr, "Picture10", { 154, 52, 80, 22 }, 12 },
+        { &F::Command15, "Command15", "Login", "Picture10", { 0, 78, 220, 22 } },
+        { &F::Command14, "Command14", "Reset Polls", "Picture10", { 0, 104, 220, 22 }, 0, Off },
+        { &F::Picture1, "Picture1", nullptr, "frmPref", { -2000, 600, 300, 100 }, 0, Hidden },
+        { {}, nullptr, "Size", "Picture1", { 0, 0, 150, 22 } },
+        { &F::txtEmSize, "txtEmSize", nullptr, "Picture1", { 154, 0, 80, 22 }, 0, Zero },
+        { {}, nullptr, "YES :", "Picture1", { 0, 26, 150, 22 } },
+        { &F::txtPollY, "txtPollY", nullptr, "Picture1", { 154, 26, 80, 22 } },
+        { {}, nullptr, "NO :", "Picture1", { 0, 52, 150, 22 } },
+        { &F::txtPollN, "txtPollN", nullptr, "Picture1", { 154, 52, 80, 22 } },
+        { &F::Picture4, "Picture4", nullptr, "frmPref", { 0, 0, 100, 30 }, 0, Hidden },
+        { &F::Label42, "Label42", nullptr, "Picture4", {} },
+    };
+    // clang-format on
+}
+
+// A control of the member's type; a caption where there is no member.
+template <typename T> T *make(const Control &c)
+{
+    const QString caption = QString::fromLatin1(c.caption);
+    if constexpr (std::is_same_v<T, QSlider>) {
+        auto *slider = new QSlider(Qt::Horizontal);
+        slider->setRange(0, 100);
+        return slider;
+    } else if constexpr (std::is_same_v<T, QLineEdit>) {
+        auto *box = new QLineEdit;
+        if (c.limit > 0)
+            box->setValidator(new folder_choice::TypingLimit(c.limit, box));
+        return box;
+    } else if constexpr (std::is_constructible_v<T, QString>) {
+        return new T(caption);
+    } else {
+        return new T;
+    }
+}
+
+} // namespace
+
+void build(frmPref &w, const std::array<QWidget *, 5> &pages)
+{
+    std::array<QButtonGroup *, 4> groups {};
+    for (QButtonGroup *&group : groups)
+        group = new QButtonGroup(&w);
+    std::map<QString, QWidget *> parents { { QStringLiteral("frmPref"), &w } };
+    for (size_t i = 0; i < pages.size(); ++i)
+        parents[QStringLiteral("#%1").arg(i)] = pages[i];
+
+    for (const Control &c : controls()) {
+        int id = -1;
+        QWidget *made = std::visit(
+            [&](auto member) -> QWidget * {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, std::monostate>) {
+                    return make<QLabel>(c);
+                } else if constexpr (std::is_same_v<M, Pick<3>> || std::is_same_v<M, Pick<4>>) {
+                    id = member.index;
+                    return (w.*member.options)[size_t(member.index)] = make<QRadioButton>(c);
+                } else {
+                    using T = std::remove_pointer_t<std::remove_reference_t<decltype(w.*member)>>;
+                    return w.*member = make<T>(c);
+                }
+            },
+            c.member);
+        if (c.name)
+            made->setObjectName(QString::fromLatin1(c.name));
+        if (c.group > 0)
+            groups[size_t(c.group - 1)]->addButton(static_cast<QRadioButton *>(made), id);
+        made->setParent(parents.at(QString::fromLatin1(c.parent)));
+        if (!c.place.isNull())
+            made->setGeometry(c.place);
+        if (auto *combo = qobject_cast<QComboBox *>(made))
+            combo->setEditable(true);
+        if (c.tip)
+            made->setToolTip(QString::fromLatin1(c.tip));
+        if (c.look & Zero)
+            static_cast<QLineEdit *>(made)->setText(QStringLiteral("0"));
+        if (c.look & On)
+            static_cast<QRadioButton *>(made)->setChecked(true);
+        if (c.look & Off)
+            made->setEnabled(false);
+        if (c.look & Hidden)
+            made->hide();
+        if (c.look & Fill)
+            made->setAutoFillBackground(true);
+        if (c.name)
+            parents[made->objectName()] = made;
+    }
+}
 
 std::vector<Row> rows(frmPref &w)
 {
@@ -255,7 +516,7 @@ bool hdLayout(const SettingsStore &s)
     return s.KeldraEdition == 1 || s.QuillorProEdition == 1;
 }
 
-void load(const Row &row, const std::function<void(const QString &key, const QString &value)> &keep)
+void load(const Row &row, const Keep &keep)
 {
     SettingsStore &s = store();
     const QString key = QString::fromLatin1(row.key);

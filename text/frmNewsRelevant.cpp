@@ -132,7 +132,8 @@ struct NewsRow {
     const char *key;
     Kind kind;
     QWidget *control;
-    std::variant<int16_t SettingsStore::*, uint8_t SettingsStore::*, QString SettingsStore::*> field;
+    std::variant<int16_t SettingsStore::*, uint8_t SettingsStore::*, QString SettingsStore::*>
+        field;
 };
 
 std::vector<NewsRow> newsRows(frmNewsRelevant &w)
