@@ -1,11 +1,12 @@
 #include "config/frmPref.h"
 
-#include "config/folder_choice.h"
 #include "config/pref_rules.h"
+#include "config/pref_table.h"
 #include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
+#include "core/key_writer.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/autostart.h"
@@ -21,7 +22,6 @@
 #include "playlist/file_list_box.h"
 #include "schedule/output_link.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,12 +34,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <vector>
 
 KELVANE_REGISTER_WINDOW(frmPref);
 // clang-format off
@@ -49,92 +46,20 @@ KELVANE_REGISTER_BROWSE_CODES(
     { "10", "Select Breaking News PNG/TGA", "*.png;*.tga", "frmPref", "CD11", "NOWNEXT", BrowseSpecial::None });
 // clang-format on
 
+using Row = pref_table::Row;
+using Kind = pref_table::Kind;
+using Rule = pref_table::Rule;
+
 namespace {
-
-constexpr int kRowHeight = 22;
-constexpr int kGap = 4;
-
-// Places controls one under the other inside a parent, as the designer would have.
-struct Column {
-    QWidget *parent;
-    int x = 8;
-    int y = 20;
-
-    template <typename W> W *add(W *widget, int width = 220, int height = kRowHeight)
-    {
-        widget->setParent(parent);
-        widget->setGeometry(x, y, width, height);
-        y += height + kGap;
-        return widget;
-    }
-    // A caption to the left of a control on the same row.
-    template <typename W> W *labelled(const QString &caption, W *widget, int width = 80)
-    {
-        auto *label = new QLabel(caption, parent);
-        label->setGeometry(x, y, 150, kRowHeight);
-        widget->setParent(parent);
-        widget->setGeometry(x + 154, y, width, kRowHeight);
-        y += kRowHeight + kGap;
-        return widget;
-    }
-};
-
-// The most an operator may type; text the window sets itself is kept whole, so a stored value
-// longer than the box survives the next Save.
-using folder_choice::TypingLimit;
-
-QLineEdit *textBox(const char *name, int maxLength = 0)
-{
-    auto *box = named(new QLineEdit, QString::fromLatin1(name));
-    if (maxLength > 0)
-        box->setValidator(new TypingLimit(maxLength, box));
-    return box;
-}
-
-QCheckBox *checkBox(const char *name, const char *caption)
-{
-    return named(new QCheckBox(QString::fromLatin1(caption)), QString::fromLatin1(name));
-}
-
-QPushButton *button(const char *name, const char *caption)
-{
-    return named(new QPushButton(QString::fromLatin1(caption)), QString::fromLatin1(name));
-}
 
 QLabel *label(const char *name, const QString &caption = QString())
 {
     return named(new QLabel(caption), QString::fromLatin1(name));
 }
 
-QGroupBox *frame(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QGroupBox(QString::fromLatin1(caption), parent), QString::fromLatin1(name));
-}
-
-template <size_t N>
-void optionArray(std::array<QRadioButton *, N> &options, const char *name,
-    const std::array<const char *, N> &captions, QButtonGroup *group)
-{
-    for (size_t i = 0; i < N; ++i) {
-        options[i] = named(new QRadioButton(QString::fromLatin1(captions[i])),
-            QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
-        group->addButton(options[i], int(i));
-    }
-}
-
 int twips(int value)
 {
     return platform::twipsToPixels(value);
-}
-
-bool hdLayout(const SettingsStore &s)
-{
-    return s.KeldraEdition == 1 || s.QuillorProEdition == 1;
-}
-
-QString counterText(int32_t seconds)
-{
-    return QStringLiteral("%1").arg(seconds, 4, 10, QLatin1Char('0'));
 }
 
 QString programName()
@@ -162,18 +87,16 @@ frmPref::frmPref()
     SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"));
     SSTab1->setGeometry(4, 4, 552, 460);
     const char *const tabs[] = { "General", "Scrolls", "Videos", "Vertical Ads", "Bars" };
-    QWidget *pages[5];
-    for (int i = 0; i < 5; ++i) {
+    std::array<QWidget *, 5> pages {};
+    for (size_t i = 0; i < pages.size(); ++i) {
         pages[i] = new QWidget;
         // Blanks widen the tabs.
         SSTab1->addTab(pages[i], QStringLiteral("    %1    ").arg(QLatin1String(tabs[i])));
     }
-    buildGeneral(pages[0]);
-    buildScrolls(pages[1]);
-    buildVideos(pages[2]);
-    buildVerticalAds(pages[3]);
-    buildBars(pages[4]);
-    buildHiddenPanels();
+    pref_table::build(*this, pages);
+    picFLCCOLOR->installEventFilter(this);
+    PicScreen->setAcceptDrops(true);
+    platform::setBackColor(picVideo, 0x808080);
 
     cmdOK = namedButton(this, QStringLiteral("cmdOK"), QStringLiteral("&Save"));
     cmdOK->setGeometry(300, 476, 80, 28);
@@ -200,351 +123,39 @@ frmPref::frmPref()
     lblMsg->setParent(picMsg);
     lblMsg->setGeometry(8, 8, 344, 70);
     lblMsg->setWordWrap(true);
-    Command11 = button("Command11", "OK");
+    Command11 = named(new QPushButton(QStringLiteral("OK")), QStringLiteral("Command11"));
     Command11->setParent(picMsg);
     Command11->setGeometry(140, 84, 80, 26);
     picMsg->hide();
 
+    m_table = pref_table::rows(*this);
     connectHandlers();
 }
 
 frmPref::~frmPref() = default;
 
-void frmPref::buildGeneral(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    chkVexumo = c.add(checkBox("chkVexumo", "Do not log to Vexumo"));
-
-    Frame7 = frame("Frame7", "Audio Channel", page);
-    Frame7->setGeometry(8, c.y, 250, 50);
-    auto *audio = new QButtonGroup(this);
-    optionArray<3>(OptionAudio, "OptionAudio", { "Both", "Left", "Right" }, audio);
-    for (int i = 0; i < 3; ++i) {
-        OptionAudio[i]->setParent(Frame7);
-        OptionAudio[i]->setGeometry(8 + 78 * i, 20, 74, kRowHeight);
-    }
-    OptionAudio[0]->setChecked(true);
-
-    // The output volume takes the audio frame's place in the HD layout.
-    Frame13 = frame("Frame13", "Decklink Volume", page);
-    Frame13->setGeometry(8, c.y, 250, 80);
-    Slider1 = named(new QSlider(Qt::Horizontal, Frame13), QStringLiteral("Slider1"));
-    Slider1->setRange(0, 100);
-    Slider1->setGeometry(8, 20, 180, kRowHeight);
-    lbldecklinkVol = label("lbldecklinkVol");
-    lbldecklinkVol->setParent(Frame13);
-    lbldecklinkVol->setGeometry(196, 20, 46, kRowHeight);
-    chkRenderSoundCard = checkBox("chkRenderSoundCard", "Render to Audio Soundcard");
-    chkRenderSoundCard->setParent(Frame13);
-    chkRenderSoundCard->setGeometry(8, 48, 230, kRowHeight);
-    Frame13->hide();
-    c.y += 84;
-
-    Frame8 = frame("Frame8", "Display Output No", page);
-    Frame8->setGeometry(8, c.y, 250, 80);
-    auto *display = new QButtonGroup(this);
-    optionArray<4>(OptionDisplay, "OptionDisplay", { "1", "2", "3", "4" }, display);
-    for (int i = 0; i < 4; ++i) {
-        OptionDisplay[i]->setParent(Frame8);
-        OptionDisplay[i]->setGeometry(8 + 58 * i, 20, 54, kRowHeight);
-    }
-    OptionDisplay[0]->setChecked(true);
-    auto *hzLabel = new QLabel(QStringLiteral("Refresh Rate"), Frame8);
-    hzLabel->setGeometry(8, 48, 80, kRowHeight);
-    txtHz = textBox("txtHz", 4);
-    txtHz->setParent(Frame8);
-    txtHz->setGeometry(90, 48, 50, kRowHeight);
-    txtHz->setToolTip(QStringLiteral("Set to 50 for TV and 60 or 75 for LCD"));
-    (new QLabel(QStringLiteral("Hz"), Frame8))->setGeometry(144, 48, 24, kRowHeight);
-    Command17 = button("Command17", "...");
-    Command17->setParent(Frame8);
-    Command17->setToolTip(QStringLiteral("Set PC Volume"));
-    Command17->setGeometry(176, 48, 28, kRowHeight);
-    Command18 = button("Command18", "...");
-    Command18->setParent(Frame8);
-    Command18->setToolTip(QStringLiteral("Show Display Properties"));
-    Command18->setGeometry(208, 48, 28, kRowHeight);
-
-    Frame9 = frame("Frame9", "General", page);
-    Frame9->setGeometry(270, 8, 270, 400);
-    Column g { Frame9, 8, 20 };
-    txtSHUTTime = g.labelled(QStringLiteral("Shut PC at           Hrs"), textBox("txtSHUTTime", 4));
-    txtSwTime = g.labelled(QStringLiteral("Shut SW at           Hrs"), textBox("txtSwTime", 4));
-    Command19 = g.labelled(QStringLiteral("Set Current Time"), button("Command19", "..."), 28);
-    Command19->setToolTip(QStringLiteral("Set Current Time"));
-    Picture6 = named(new QWidget, QStringLiteral("Picture6"));
-    g.add(Picture6, 254, 50);
-    (new QLabel(QStringLiteral("Display Output :"), Picture6))->setGeometry(0, 0, 120, 20);
-    auto *resolution = new QButtonGroup(this);
-    optionArray<3>(OptionRes, "OptionRes", { "800x600", "1024x768", "720x576" }, resolution);
-    for (int i = 0; i < 3; ++i) {
-        OptionRes[i]->setParent(Picture6);
-        OptionRes[i]->setGeometry(84 * i, 24, 82, kRowHeight);
-    }
-    OptionRes[1]->setChecked(true);
-    // Offered in the HD edition only.
-    OptionRes[2]->setEnabled(false);
-    OptionRes[2]->hide();
-    Check7 = g.add(checkBox("Check7", "Direct Start Session"));
-    OptionDSV = named(new QRadioButton(QStringLiteral("Videos")), QStringLiteral("OptionDSV"));
-    OptionDSL = named(new QRadioButton(QStringLiteral("Live")), QStringLiteral("OptionDSL"));
-    auto *direct = new QButtonGroup(this);
-    direct->addButton(OptionDSV);
-    direct->addButton(OptionDSL);
-    OptionDSV->setParent(Frame9);
-    OptionDSV->setGeometry(24, g.y, 90, kRowHeight);
-    OptionDSL->setParent(Frame9);
-    OptionDSL->setGeometry(120, g.y, 90, kRowHeight);
-    OptionDSV->setChecked(true);
-    g.y += kRowHeight + kGap;
-    chkRun = g.add(checkBox("chkRun", "Run on Startup"));
-    TextDrive = g.labelled(QStringLiteral("Base/Network Drive :"), textBox("TextDrive", 1), 30);
-    txtPhoneCode = g.labelled(QStringLiteral("Tel Password: "), textBox("txtPhoneCode", 7));
-    Check4 = g.add(checkBox("Check4", "Show Time Box"));
-
-    Frame5 = named(new QWidget(page), QStringLiteral("Frame5"));
-    Frame5->setGeometry(8, 300, 250, 120);
-    Column b { Frame5, 0, 0 };
-    cmdcodecSettings = b.add(button("cmdcodecSettings", "Codec Settings"), 200);
-    Command2 = b.add(button("Command2", "News Based Items"), 200);
-    Command9 = b.add(button("Command9", "Set Channel Logos"), 200);
-}
-
-void frmPref::buildScrolls(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    Check640480 = c.add(checkBox("Check640480", "Use 640x480 SWF Settings"));
-    Picture8 = named(new QWidget, QStringLiteral("Picture8"));
-    c.add(Picture8, 260, 26);
-    Column p8 { Picture8, 0, 0 };
-    txtBannerSWFHeight
-        = p8.labelled(QStringLiteral("SWF Banner HT"), textBox("txtBannerSWFHeight", 3), 40);
-    txtBannerSWFWidth = textBox("txtBannerSWFWidth", 4);
-    txtBannerSWFWidth->setParent(Picture8);
-    (new QLabel(QStringLiteral("WD"), Picture8))->setGeometry(200, 0, 24, kRowHeight);
-    txtBannerSWFWidth->setGeometry(226, 0, 34, kRowHeight);
-    chkRunTickerWithAnimation
-        = c.add(checkBox("chkRunTickerWithAnimation", "Scroll Text and Graphic Together"), 260);
-    txtScrollTop
-        = c.labelled(QStringLiteral("Default Scroll Top (0-576)"), textBox("txtScrollTop", 3));
-    chkScrollTextBox = c.add(checkBox("chkScrollTextBox", "Show Text BG during Graphic"), 260);
-    Check6 = c.add(checkBox("Check6", "Do Not Loop SWF Ads"));
-    chkMakeGraphicsTransparent
-        = c.add(checkBox("chkMakeGraphicsTransparent", "Make Black Graphics Transparent"), 260);
-
-    Picture7 = named(new QWidget, QStringLiteral("Picture7"));
-    c.add(Picture7, 260, 110);
-    Column p7 { Picture7, 0, 0 };
-    Label4 = p7.labelled(QStringLiteral("FLC Transparent Color"), label("Label4"));
-    picFLCCOLOR = label("picFLCCOLOR");
-    picFLCCOLOR->setParent(Picture7);
-    picFLCCOLOR->setGeometry(240, 0, 20, 20);
-    picFLCCOLOR->setAutoFillBackground(true);
-    picFLCCOLOR->installEventFilter(this);
-    txtFLCOffset = p7.labelled(QStringLiteral("FLC Offset in Pixels"), textBox("txtFLCOffset", 4));
-    Command4 = p7.add(button("Command4", "Config Scala"), 120);
-    Command21 = p7.add(button("Command21", "Config FLC"), 120);
-
-    Column r { page, 290, 8 };
-    r.add(new QLabel(QStringLiteral("File :")));
-    File1 = r.add(named(new FileListBox, QStringLiteral("File1")), 240, 200);
-    Label9 = r.add(label("Label9"), 240);
-    Check1 = r.add(checkBox("Check1", "Show Scrolls"));
-    chkTBScrolls = r.add(checkBox("chkTBScrolls", "Time Based Scrolls"));
-}
-
-void frmPref::buildVideos(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    chkAspectRatio = c.add(checkBox("chkAspectRatio", "Keep Aspect Ratio"));
-    chkVideoChroma = c.add(checkBox("chkVideoChroma", "Use Chroma on Video"));
-    chkLoopPL = c.add(checkBox("chkLoopPL", "Loop Playlist"));
-    Check19 = c.add(checkBox("Check19", "Play Live at End of Playlist"));
-    Check5 = c.add(checkBox("Check5", "Time Based Playout"));
-    Check2 = c.add(checkBox("Check2", "Always skip Videos on delays"));
-    Check9 = c.add(checkBox("Check9", "Show Picture In Picture"));
-    Check3 = c.add(checkBox("Check3", "Show Magic Bars"));
-
-    auto *counter = frame("Frame10", "Play Counter", page);
-    counter->setGeometry(290, 8, 240, 90);
-    lblCounter = label("lblCounter");
-    lblCounter->setParent(counter);
-    lblCounter->setGeometry(8, 20, 100, kRowHeight);
-    Command7 = button("Command7", "Rewind");
-    Command8 = button("Command8", "Forward");
-    Command1 = button("Command1", "Reset");
-    QPushButton *buttons[] = { Command7, Command8, Command1 };
-    for (int i = 0; i < 3; ++i) {
-        buttons[i]->setParent(counter);
-        buttons[i]->setGeometry(8 + 76 * i, 52, 72, 26);
-    }
-}
-
-void frmPref::buildVerticalAds(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    lblAdFileName = c.labelled(QStringLiteral("Background Ad File :"), label("lblAdFileName"), 200);
-    chkVertFillers = c.add(checkBox("chkVertFillers", "Run Vertical Ads during Fillers"), 260);
-    c.add(new QLabel(QStringLiteral("Video/Live")));
-    txtVTop = c.labelled(QStringLiteral("Top :"), textBox("txtVTop"));
-    txtVLeft = c.labelled(QStringLiteral("Left :"), textBox("txtVLeft"));
-    txtVWidth = c.labelled(QStringLiteral("Width :"), textBox("txtVWidth"));
-    txtVHeight = c.labelled(QStringLiteral("Height :"), textBox("txtVHeight"));
-    c.add(new QLabel(QStringLiteral("Back Ad")));
-    txtAdTop = c.labelled(QStringLiteral("Top :"), textBox("txtAdTop"));
-    txtAdLeft = c.labelled(QStringLiteral("Left :"), textBox("txtAdLeft"));
-    txtAdWidth = c.labelled(QStringLiteral("Width :"), textBox("txtAdWidth"));
-    txtAdHeight = c.labelled(QStringLiteral("Height :"), textBox("txtAdHeight"));
-    txtCompressInterval
-        = c.labelled(QStringLiteral("Compress every      Seconds"), textBox("txtCompressInterval"));
-    txtCompressDurn
-        = c.labelled(QStringLiteral("Compress For        Seconds"), textBox("txtCompressDurn"));
-
-    Column r { page, 290, 8 };
-    fileVbanners = r.add(named(new FileListBox, QStringLiteral("fileVbanners")), 240, 90);
-    r.add(new QLabel(QStringLiteral("Screen :")), 60);
-    Label19 = label("Label19");
-    Label19->setParent(page);
-    Label19->setGeometry(350, r.y - kRowHeight - kGap, 50, kRowHeight);
-    Label20 = label("Label20");
-    Label20->setParent(page);
-    Label20->setGeometry(404, r.y - kRowHeight - kGap, 50, kRowHeight);
-    // The whole frame in 240 by 192 preview units.
-    PicScreen = r.add(named(new QWidget, QStringLiteral("PicScreen")), 240, 192);
-    PicScreen->setAutoFillBackground(true);
-    PicScreen->setAcceptDrops(true);
-    picVideo = named(new QWidget(PicScreen), QStringLiteral("picVideo"));
-    picVideo->setAutoFillBackground(true);
-    platform::setBackColor(picVideo, 0x808080);
-    Command6 = button("Command6", "Apply");
-    Command3 = button("Command3", "Reset");
-    cmdStart = button("cmdStart", "Start");
-    Command20 = button("Command20", "Time Based");
-    Command16 = button("Command16", "View Folder");
-    QPushButton *buttons[] = { Command6, Command3, cmdStart, Command20, Command16 };
-    int x = 8;
-    for (QPushButton *b : buttons) {
-        b->setParent(page);
-        b->setGeometry(x, 400, 96, 26);
-        x += 104;
-    }
-}
-
-void frmPref::buildBars(QWidget *page)
-{
-    Column c { page, 8, 8 };
-    Check10 = c.add(checkBox("Check10", "Now Next Video Bar"));
-    txtVideoBarGap
-        = c.labelled(QStringLiteral("Show every      Minutes"), textBox("txtVideoBarGap"));
-    lblSkinName = c.labelled(QStringLiteral("Animation File"), label("lblSkinName"), 300);
-    cmdOpenPNG2 = button("cmdOpenPNG2", "PNG");
-    cmdOpenSWF = button("cmdOpenSWF", "SWF");
-    cmdOpenPNG2->setParent(page);
-    cmdOpenPNG2->setGeometry(8, c.y, 60, 24);
-    cmdOpenSWF->setParent(page);
-    cmdOpenSWF->setGeometry(72, c.y, 60, 24);
-    c.y += 28;
-    cmbNowfont = c.add(named(new QComboBox, QStringLiteral("cmbNowfont")), 220);
-    cmbNowfont->setEditable(true);
-    chkNowItalics = c.add(checkBox("chkNowItalics", "Italics:"));
-    txtNowTextSize = c.labelled(QStringLiteral("Font Size: "), textBox("txtNowTextSize", 4));
-
-    auto *backIn = frame("Frame11", "'Back In' Display", page);
-    backIn->setGeometry(8, c.y, 520, 90);
-    Column bi { backIn, 8, 20 };
-    txtBackInCountDown
-        = bi.labelled(QStringLiteral("Countdown Seconds :"), textBox("txtBackInCountDown"));
-    lblBackInPNG = bi.labelled(QStringLiteral("PNG Background File :"), label("lblBackInPNG"), 300);
-    Command13 = button("Command13", "PNG");
-    Command13->setParent(backIn);
-    Command13->setGeometry(460, 20, 50, 24);
-    c.y += 94;
-
-    auto *now = frame("Frame12", "Now Box", page);
-    now->setGeometry(8, c.y, 520, 110);
-    Column nb { now, 8, 20 };
-    chkFillerNames = nb.add(checkBox("chkFillerNames", "Show 'Now Box' for Fillers"), 260);
-    chkContMovName = nb.add(checkBox("chkContMovName", "Show 'Now' Box Always"), 260);
-    lblPNGBG = nb.labelled(QStringLiteral("PNG Background File :"), label("lblPNGBG"), 300);
-    cmdOpenPNG = button("cmdOpenPNG", "PNG");
-    cmdOpenPNG->setParent(now);
-    cmdOpenPNG->setGeometry(460, 20, 50, 24);
-}
-
-void frmPref::buildHiddenPanels()
-{
-    // Outside the visible area, and never shown.
-    Picture12 = named(new QWidget(this), QStringLiteral("Picture12"));
-    Picture12->setGeometry(-2000, 0, 300, 400);
-    Picture12->hide();
-    Column p12 { Picture12, 0, 0 };
-    const auto zero = [&](const char *name) {
-        QLineEdit *box = p12.add(textBox(name));
-        box->setText(QStringLiteral("0"));
-        return box;
-    };
-    txtNNMarginTop = zero("txtNNMarginTop");
-    txtNNMarginLeft = zero("txtNNMarginLeft");
-    txtNowIn = zero("txtNowIn");
-    txtNowOut = zero("txtNowOut");
-    txtNextIn = zero("txtNextIn");
-    txtNextOut = zero("txtNextOut");
-    txtOnlyNowTop = zero("txtOnlyNowTop");
-    txtOnlyNowLeft = zero("txtOnlyNowLeft");
-    txtBackInMarginTop = zero("txtBackInMarginTop");
-    txtBackInMarginLeft = zero("txtBackInMarginLeft");
-    txtBackinIn = zero("txtBackinIn");
-    txtBackinOut = zero("txtBackinOut");
-
-    Picture10 = named(new QWidget(this), QStringLiteral("Picture10"));
-    Picture10->setGeometry(-2000, 400, 300, 200);
-    Picture10->hide();
-    Column p10 { Picture10, 0, 0 };
-    chkPoll = p10.add(checkBox("chkPoll", "Show Polls"));
-    txtPollQn = p10.labelled(QStringLiteral("Question :"), textBox("txtPollQn", 200));
-    txtKHID = p10.labelled(QStringLiteral("Jovak123 Id :"), textBox("txtKHID", 12));
-    Command15 = p10.add(button("Command15", "Login"));
-    Command14 = p10.add(button("Command14", "Reset Polls"));
-    Command14->setEnabled(false);
-
-    Picture1 = named(new QWidget(this), QStringLiteral("Picture1"));
-    Picture1->setGeometry(-2000, 600, 300, 100);
-    Picture1->hide();
-    Column p1 { Picture1, 0, 0 };
-    txtEmSize = p1.labelled(QStringLiteral("Size"), textBox("txtEmSize"));
-    txtEmSize->setText(QStringLiteral("0"));
-    txtPollY = p1.labelled(QStringLiteral("YES :"), label("txtPollY"));
-    txtPollN = p1.labelled(QStringLiteral("NO :"), label("txtPollN"));
-
-    Picture4 = named(new QWidget(this), QStringLiteral("Picture4"));
-    Picture4->hide();
-    Label42 = label("Label42");
-    Label42->setParent(Picture4);
-}
-
 void frmPref::connectHandlers()
 {
-    connect(cmdOK, &QPushButton::clicked, this, &frmPref::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPref::cmdCancel_Click);
+    // The buttons that act through a handler of the window.
+    // clang-format off
+    const std::pair<QPushButton *, void (frmPref::*)()> clicks[] = {
+        { cmdOK, &frmPref::cmdOK_Click }, { cmdCancel, &frmPref::cmdCancel_Click },
+        { Command1, &frmPref::Command1_Click }, { Command7, &frmPref::Command7_Click },
+        { Command8, &frmPref::Command8_Click }, { Command6, &frmPref::Command6_Click },
+        { cmdStart, &frmPref::cmdStart_Click }, { Command21, &frmPref::Command21_Click },
+        { Command4, &frmPref::Command4_Click }, { cmdOpenPNG2, &frmPref::cmdOpenPNG2_Click },
+        { cmdOpenPNG, &frmPref::cmdOpenPNG_Click }, { Command13, &frmPref::Command13_Click },
+        { Command16, &frmPref::Command16_Click }, { Command17, &frmPref::Command17_Click },
+        { Command18, &frmPref::Command18_Click }, { Command19, &frmPref::Command19_Click },
+        { Command14, &frmPref::Command14_Click },
+    };
+    // clang-format on
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QPushButton::clicked, this, handler);
     connect(cmdSupportTicket, &QPushButton::clicked, this, [] { showWindow("frmSupportTicket"); });
     connect(Command11, &QPushButton::clicked, picMsg, &QWidget::hide);
     connect(File1, &FileListBox::Click, this, &frmPref::File1_Click);
     connect(File1, &QListWidget::itemSelectionChanged, this, &frmPref::File1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmPref::Command1_Click);
-    connect(Command7, &QPushButton::clicked, this, &frmPref::Command7_Click);
-    connect(Command8, &QPushButton::clicked, this, &frmPref::Command8_Click);
-    connect(Command6, &QPushButton::clicked, this, &frmPref::Command6_Click);
-    connect(cmdStart, &QPushButton::clicked, this, &frmPref::cmdStart_Click);
-    connect(Command21, &QPushButton::clicked, this, &frmPref::Command21_Click);
-    connect(Command4, &QPushButton::clicked, this, &frmPref::Command4_Click);
-    connect(cmdOpenPNG2, &QPushButton::clicked, this, &frmPref::cmdOpenPNG2_Click);
-    connect(cmdOpenPNG, &QPushButton::clicked, this, &frmPref::cmdOpenPNG_Click);
-    connect(Command13, &QPushButton::clicked, this, &frmPref::Command13_Click);
-    connect(Command16, &QPushButton::clicked, this, &frmPref::Command16_Click);
-    connect(Command17, &QPushButton::clicked, this, &frmPref::Command17_Click);
-    connect(Command18, &QPushButton::clicked, this, &frmPref::Command18_Click);
-    connect(Command19, &QPushButton::clicked, this, &frmPref::Command19_Click);
-    connect(Command14, &QPushButton::clicked, this, &frmPref::Command14_Click);
     connect(cmdOpenSWF, &QPushButton::clicked, this, [] { showWindow("frmShowSWF"); });
     connect(Command9, &QPushButton::clicked, this, [] { showWindow("frmChannelLogos"); });
     connect(Command20, &QPushButton::clicked, this, [] { showWindow("frmVerticalAdSch"); });
@@ -576,60 +187,19 @@ void frmPref::connectHandlers()
 
     // A stored value no control could show is given up only when the operator changes the
     // control that carries it.
-    const std::pair<QCheckBox *, const char *> checks[] = {
-        { Check640480, "swf640" },
-        { Check19, "LiveAfterPLEnds" },
-        { chkLoopPL, "LoopPlaylist" },
-        { chkVideoChroma, "ChromaOnVideo" },
-        { chkVexumo, "DoNotLogVexumo" },
-        { Check1, "ShowCrawlers" },
-        { Check2, "AlwaysCalibrate" },
-        { chkScrollTextBox, "ShowTBOXonGraphic" },
-        { chkRunTickerWithAnimation, "RunTickerWithAnimation" },
-        { chkMakeGraphicsTransparent, "MakeBlackGraphicsTransparent" },
-        { chkContMovName, "ShowMovieNameCont" },
-        { chkFillerNames, "ShowFillerNameCont" },
-        { Check9, "PicInPic" },
-        { Check3, "ShowMagicBars" },
-        { chkAspectRatio, "KeepAspectRatio" },
-        { chkRenderSoundCard, "RenderSoundCard" },
-        { chkVertFillers, "RunVertForFillers" },
-        { chkPoll, "ShowPolls" },
-        { chkNowItalics, "NowTextItalics" },
-        { Check4, "ShowTimeBox" },
-        { Check6, "DontLoopSWF" },
-        { chkTBScrolls, "TimeBasedScrolls" },
-        { Check5, "TimeBasedPlayout" },
-        { Check7, "DIRECTSTART" },
-    };
-    for (const auto &[box, key] : checks) {
-        const QString k = QString::fromLatin1(key);
-        connect(box, &QCheckBox::toggled, this, [this, k] { operatorChanged(k); });
+    for (const Row &row : m_table) {
+        const QString key = QString::fromLatin1(row.key);
+        const auto changed = [this, key] {
+            if (FormReady == 1)
+                m_unloadable.erase(key);
+        };
+        if (row.kind == Kind::Check || (row.kind == Kind::Options && row.control))
+            connect(static_cast<QCheckBox *>(row.control), &QCheckBox::toggled, this, changed);
+        if (row.slider)
+            connect(row.slider, &QSlider::valueChanged, this, changed);
+        for (QRadioButton *option : row.options)
+            connect(option, &QRadioButton::toggled, this, changed);
     }
-    connect(Slider1, &QSlider::valueChanged, this,
-        [this] { operatorChanged(QStringLiteral("DecklinkVol")); });
-    const std::pair<std::vector<QRadioButton *>, const char *> groups[] = {
-        { { OptionDisplay.begin(), OptionDisplay.end() }, "DisplayUnitNumber" },
-        { { OptionAudio.begin(), OptionAudio.end() }, "AudioUnitNo" },
-        { { OptionRes.begin(), OptionRes.end() }, "Resolution" },
-        { { OptionDSV, OptionDSL }, "DIRECTSTART" },
-    };
-    for (const auto &[options, key] : groups) {
-        const QString k = QString::fromLatin1(key);
-        for (QRadioButton *option : options)
-            connect(option, &QRadioButton::toggled, this, [this, k] { operatorChanged(k); });
-    }
-}
-
-void frmPref::keepUnloadable(const QString &key, const QString &value)
-{
-    m_unloadable[key] = value;
-}
-
-void frmPref::operatorChanged(const QString &key)
-{
-    if (FormReady == 1)
-        m_unloadable.erase(key);
 }
 
 void frmPref::WriteCheckpoint(const QString &step)
@@ -641,17 +211,10 @@ void frmPref::WriteCheckpoint(const QString &step)
 void frmPref::Form_Load()
 {
     SettingsStore &s = store();
-    const bool hd = hdLayout(s);
+    const bool hd = pref_table::hdLayout(s);
     const auto copyIcon = [this] {
         if (const QWidget *main = platform::windows::find(QStringLiteral("frmMain")))
             setWindowIcon(main->windowIcon());
-    };
-    // Check boxes are checked only by a 1; a value other than 0 or 1 is kept for Save.
-    const auto check = [this](QCheckBox *box, const char *key, int value) {
-        if (value == 1)
-            box->setChecked(true);
-        else if (value != 0)
-            keepUnloadable(QString::fromLatin1(key), QString::number(value));
     };
 
     OptionDisplay[2]->hide();
@@ -667,7 +230,6 @@ void frmPref::Form_Load()
     FormReady = 0;
     picMsg->move(twips(148), twips(104));
     picMsg->raise();
-    check(Check640480, "swf640", s.swf640);
     WriteCheckpoint(QStringLiteral("4"));
     if (hd) {
         OptionRes[0]->setText(QStringLiteral("720p"));
@@ -724,16 +286,11 @@ void frmPref::Form_Load()
     for (int i = 0; i < int(s.FontCount) && i < s.FontNames.size(); ++i)
         cmbNowfont->addItem(s.FontNames.at(i));
     WriteCheckpoint(QStringLiteral("8"));
-    cmbNowfont->setEditText(s.NowNextFont);
     setWindowTitle(s.SoftwareName + QStringLiteral(" - Settings"));
     picVideo->raise();
     Check5->show();
     copyIcon();
     WriteCheckpoint(QStringLiteral("9"));
-    lbldecklinkVol->setText(QString::number(s.DecklinkVol));
-    Slider1->setValue(s.DecklinkVol);
-    if (s.DecklinkVol > Slider1->maximum())
-        keepUnloadable(QStringLiteral("DecklinkVol"), QString::number(s.DecklinkVol));
     File1->Path = platform::paths::join(s.DataFolder, QStringLiteral("scripts"));
     File1->Refresh();
     fileVbanners->Path = platform::paths::join(s.DataFolder, QStringLiteral("verticalads"));
@@ -744,104 +301,38 @@ void frmPref::Form_Load()
         Command3->setEnabled(false);
     }
     WriteCheckpoint(QStringLiteral("10"));
-    if (const std::optional<int> option = pref_rules::resolutionIndex(hd, s.Resolution))
-        OptionRes[size_t(*option)]->setChecked(true);
-    else
-        keepUnloadable(QStringLiteral("Resolution"), QString::number(s.Resolution));
+    // The choices first: a choice may fill a box (the card output its refresh rate) that the
+    // box's own value then replaces.
+    const auto isChoice = [](const Row &row) {
+        return row.kind == Kind::Options || row.kind == Kind::Resolution
+            || row.kind == Kind::Volume;
+    };
+    const auto keep
+        = [this](const QString &key, const QString &value) { m_unloadable[key] = value; };
+    for (const Row &row : m_table) {
+        if (isChoice(row))
+            pref_table::load(row, keep);
+    }
     WriteCheckpoint(QStringLiteral("11"));
-    if (s.DisplayUnitNumber >= 1 && s.DisplayUnitNumber <= 4)
-        OptionDisplay[size_t(s.DisplayUnitNumber - 1)]->setChecked(true);
-    else
-        keepUnloadable(QStringLiteral("DisplayUnitNumber"), QString::number(s.DisplayUnitNumber));
-    if (s.AudioUnitNo >= 0 && s.AudioUnitNo <= 2)
-        OptionAudio[size_t(s.AudioUnitNo)]->setChecked(true);
-    else
-        keepUnloadable(QStringLiteral("AudioUnitNo"), QString::number(s.AudioUnitNo));
     showCounter();
-    txtKHID->setText(s.JOVAKID);
     WriteCheckpoint(QStringLiteral("12"));
-    check(Check19, "LiveAfterPLEnds", s.LiveAfterPLEnds);
-    check(chkLoopPL, "LoopPlaylist", s.LoopPlaylist);
-    check(chkVideoChroma, "ChromaOnVideo", s.ChromaOnVideo);
-    check(chkVexumo, "DoNotLogVexumo", s.DoNotLogVexumo);
-    check(Check1, "ShowCrawlers", s.ShowCrawlers);
-    check(Check2, "AlwaysCalibrate", s.AlwaysCalibrate);
-    check(chkScrollTextBox, "ShowTBOXonGraphic", s.ShowTBOXonGraphic);
-    check(chkRunTickerWithAnimation, "RunTickerWithAnimation", s.RunTickerWithAnimation);
-    check(
-        chkMakeGraphicsTransparent, "MakeBlackGraphicsTransparent", s.MakeBlackGraphicsTransparent);
-    check(chkContMovName, "ShowMovieNameCont", s.ShowMovieNameCont);
-    check(chkFillerNames, "ShowFillerNameCont", s.ShowFillerNameCont);
-    check(Check9, "PicInPic", s.PicInPic);
-    check(Check3, "ShowMagicBars", s.ShowMagicBars);
-    check(chkAspectRatio, "KeepAspectRatio", s.KeepAspectRatio);
-    check(chkRenderSoundCard, "RenderSoundCard", s.RenderSoundCard);
-    Label9->setText(s.ScrollFileForSession);
-    lblSkinName->setText(s.BarSkin);
-    lblSkinName->setToolTip(s.BarSkin);
-    showSkinChecks();
-    lblPNGBG->setText(s.NowBGSkin);
-    lblBackInPNG->setText(s.BackInPNGSkin);
     if (fileVbanners->count() > 0 && s.BannerAdFileName.isEmpty())
         s.BannerAdFileName = fileVbanners->fileName(0);
-    lblAdFileName->setText(s.BannerAdFileName);
-    txtVTop->setText(QString::number(s.VVTOP));
-    txtVLeft->setText(QString::number(s.VVLEFT));
-    txtVWidth->setText(QString::number(s.VVWIDTH));
-    txtVHeight->setText(QString::number(s.VVHEIGHT));
-    txtAdTop->setText(QString::number(s.VATOP));
-    txtAdLeft->setText(QString::number(s.VALEFT));
-    txtAdWidth->setText(QString::number(s.VAWIDTH));
-    txtAdHeight->setText(QString::number(s.VAHEIGHT));
-    txtCompressInterval->setText(QString::number(s.CompressInterval));
-    txtCompressDurn->setText(QString::number(s.CompressDuration));
-    check(chkVertFillers, "RunVertForFillers", s.RunVertForFillers);
-    txtPollQn->setText(s.PollQn);
-    txtEmSize->setText(QString::number(s.PollFontSize));
-    txtPollN->setText(QString::number(s.PollNoCount));
-    txtPollY->setText(QString::number(s.PollYesCount));
-    check(chkPoll, "ShowPolls", s.ShowPolls);
+    showSkinChecks();
+    for (const Row &row : m_table) {
+        if (!isChoice(row))
+            pref_table::load(row, keep);
+    }
+    lblSkinName->setToolTip(s.BarSkin);
     WriteCheckpoint(QStringLiteral("14"));
     Command6_Click();
     WriteCheckpoint(QStringLiteral("15"));
-    txtScrollTop->setText(platform::numberText(s.ScrollTopSetting));
-    txtBannerSWFWidth->setText(QString::number(s.SWFBANNERWIDTH));
-    txtBannerSWFHeight->setText(QString::number(s.SWFBANNEHEIGHT));
-    txtVideoBarGap->setText(QString::number(s.VinfoGap));
     Check10->setChecked(s.VinfoGap >= 1);
-    txtBackInCountDown->setText(QString::number(s.BackInSecsMargin));
-    txtNowTextSize->setText(QString::number(s.NowTextSize));
-    check(chkNowItalics, "NowTextItalics", s.NowTextItalics);
-    const std::pair<QLineEdit *, int16_t> margins[] = {
-        { txtNNMarginTop, s.NowNextMarginTop },
-        { txtNNMarginLeft, s.NowNextMarginLeft },
-        { txtNowIn, s.NowTextIn },
-        { txtNowOut, s.NowTextOut },
-        { txtNextIn, s.NextTextIn },
-        { txtNextOut, s.NextTextOut },
-        { txtBackInMarginTop, s.BackinMarginTop },
-        { txtBackInMarginLeft, s.BackinMarginLeft },
-        { txtBackinIn, s.BackinTextIn },
-        { txtBackinOut, s.BackinTextOut },
-        { txtOnlyNowLeft, s.OnlyNowLeft },
-        { txtOnlyNowTop, s.OnlyNowTop },
-    };
-    for (const auto &[box, value] : margins)
-        box->setText(QString::number(value));
     if (s.PyrrellEdition == 1) {
         SSTab1->setTabEnabled(2, false);
         SSTab1->setTabEnabled(4, false);
     }
-    check(Check4, "ShowTimeBox", s.ShowTimeBox);
-    check(Check6, "DontLoopSWF", s.DontLoopSWF);
-    check(chkTBScrolls, "TimeBasedScrolls", s.TimeBasedScrolls);
     WriteCheckpoint(QStringLiteral("16"));
-    if (s.DIRECTSTART == 1 || s.DIRECTSTART == 2) {
-        Check7->setChecked(true);
-        (s.DIRECTSTART == 1 ? OptionDSV : OptionDSL)->setChecked(true);
-    } else if (s.DIRECTSTART != 0) {
-        keepUnloadable(QStringLiteral("DIRECTSTART"), QString::number(s.DIRECTSTART));
-    }
     if (s.PyrrellEdition == 1) {
         OptionDSL->setChecked(true);
         OptionDSV->hide();
@@ -849,16 +340,8 @@ void frmPref::Form_Load()
         Check7->move(Check7->x(), (Check7->y() + OptionDSL->y()) / 2);
     }
     WriteCheckpoint(QStringLiteral("17"));
-    check(Check5, "TimeBasedPlayout", s.TimeBasedPlayout);
-    TextDrive->setText(s.DataDrive);
-    Label4->setText(s.FLCBGCOLOR);
     const double colour = platform::leadingNumberOrZero(s.FLCBGCOLOR);
     platform::setBackColor(picFLCCOLOR, std::abs(colour) <= INT32_MAX ? int32_t(colour) : 0);
-    txtPhoneCode->setText(pref_rules::phoneCodeText(s.SecretPhoneCode));
-    txtSHUTTime->setText(s.ShutPCTime);
-    txtSwTime->setText(s.ShutSWTime);
-    txtHz->setText(QString::number(s.RefHz));
-    txtFLCOffset->setText(QString::number(s.FLCOffSet));
     SettingRunBox = -1;
     chkRun->setChecked(IsRunOnStartup(programName()));
     SettingRunBox = 0;
@@ -896,7 +379,7 @@ void frmPref::showSkinChecks()
 
 void frmPref::showCounter()
 {
-    lblCounter->setText(counterText(store().PlayPoint));
+    lblCounter->setText(QStringLiteral("%1").arg(store().PlayPoint, 4, 10, QLatin1Char('0')));
 }
 
 // ---- Save ----
@@ -912,19 +395,21 @@ void frmPref::refuse(const QString &message, QWidget *focus)
 
 bool frmPref::validate()
 {
-    const QString shutMessage
-        = QStringLiteral("Shut down time must be in HHMM format Eg : 0230 or 1430 or 0030 ");
-    if (!pref_rules::isShutdownTime(txtSHUTTime->text())) {
-        refuse(shutMessage, txtPhoneCode);
+    const auto failing = [this](Rule rule) -> const Row * {
+        for (const Row &row : m_table) {
+            if (row.rule == rule && !pref_table::passes(row))
+                return &row;
+        }
+        return nullptr;
+    };
+    if (failing(Rule::ShutdownTime)) {
+        refuse(QStringLiteral("Shut down time must be in HHMM format Eg : 0230 or 1430 or 0030 "),
+            txtPhoneCode);
         return false;
     }
-    if (!pref_rules::isShutdownTime(txtSwTime->text())) {
-        refuse(shutMessage, txtPhoneCode);
-        return false;
-    }
-    if (!pref_rules::isPhoneCode(txtPhoneCode->text())) {
+    if (const Row *row = failing(Rule::PhoneCode)) {
         refuse(
-            QStringLiteral("Telephone Access Password has to be a 7 digit number"), txtPhoneCode);
+            QStringLiteral("Telephone Access Password has to be a 7 digit number"), row->control);
         return false;
     }
     if (Check1->isChecked() && Label9->text().isEmpty()) {
@@ -932,56 +417,18 @@ bool frmPref::validate()
         return false;
     }
     // Every number must fit its setting before anything is written, so Save never stops halfway.
-    if (!pref_rules::isRefreshRate(txtHz->text())) {
-        refuse(QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"), txtHz);
+    if (const Row *row = failing(Rule::RefreshRate)) {
+        refuse(QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"),
+            row->control);
         return false;
     }
-    using pref_rules::NumberType;
-    const struct {
-        QLineEdit *box;
-        const char *caption;
-        NumberType type;
-    } numbers[] = {
-        { txtFLCOffset, "FLC Offset in Pixels", NumberType::I16 },
-        { txtScrollTop, "Default Scroll Top", NumberType::F64 },
-        { txtBannerSWFWidth, "SWF Banner WD", NumberType::I32 },
-        { txtBannerSWFHeight, "SWF Banner HT", NumberType::I32 },
-        { txtVideoBarGap, "Show every ... Minutes", NumberType::I16 },
-        { txtBackInCountDown, "Countdown Seconds", NumberType::I32 },
-        { txtNowTextSize, "Font Size", NumberType::I16 },
-        { txtNNMarginTop, "Now/Next Margin Top", NumberType::I16 },
-        { txtNNMarginLeft, "Now/Next Margin Left", NumberType::I16 },
-        { txtNowIn, "Now Text In", NumberType::I16 },
-        { txtNowOut, "Now Text Out", NumberType::I16 },
-        { txtNextIn, "Next Text In", NumberType::I16 },
-        { txtNextOut, "Next Text Out", NumberType::I16 },
-        { txtBackInMarginTop, "Back In Margin Top", NumberType::I16 },
-        { txtOnlyNowLeft, "Now Only Left", NumberType::I16 },
-        { txtOnlyNowTop, "Now Only Top", NumberType::I16 },
-        { txtBackInMarginLeft, "Back In Margin Left", NumberType::I16 },
-        { txtBackinIn, "Back In Text In", NumberType::I16 },
-        { txtBackinOut, "Back In Text Out", NumberType::I16 },
-        { txtVTop, "Video/Live Top", NumberType::I32 },
-        { txtVLeft, "Video/Live Left", NumberType::I32 },
-        { txtVWidth, "Video/Live Width", NumberType::I32 },
-        { txtVHeight, "Video/Live Height", NumberType::I32 },
-        { txtAdTop, "Back Ad Top", NumberType::I32 },
-        { txtAdLeft, "Back Ad Left", NumberType::I32 },
-        { txtAdWidth, "Back Ad Width", NumberType::I32 },
-        { txtAdHeight, "Back Ad Height", NumberType::I32 },
-        { txtCompressInterval, "Compress every ... Seconds", NumberType::I16 },
-        { txtCompressDurn, "Compress For ... Seconds", NumberType::I16 },
-        { txtEmSize, "Poll Size", NumberType::I16 },
-    };
-    for (const auto &n : numbers) {
-        if (!pref_rules::leadingNumberFits(n.box->text(), n.type)) {
-            refuse(QStringLiteral("%1 is out of range").arg(QLatin1String(n.caption)), n.box);
-            return false;
-        }
+    if (const Row *row = failing(Rule::InRange)) {
+        refuse(QStringLiteral("%1 is out of range").arg(QLatin1String(row->caption)), row->control);
+        return false;
     }
-    if (!pref_rules::isDriveLetter(TextDrive->text())) {
+    if (const Row *row = failing(Rule::DriveLetter)) {
         refuse(QStringLiteral("Base/Network Drive must be one letter from A to Z, or empty"),
-            TextDrive);
+            row->control);
         return false;
     }
     return true;
@@ -1006,22 +453,11 @@ double leading(const QLineEdit *box)
     return platform::leadingNumberOrZero(box->text());
 }
 
-int16_t leadingI16(const QLineEdit *box)
-{
-    return platform::toI16(platform::roundHalfEven(leading(box)));
-}
-
-int32_t leadingI32(const QLineEdit *box)
-{
-    return platform::toI32(platform::roundHalfEven(leading(box)));
-}
-
 } // namespace
 
 void frmPref::save()
 {
     SettingsStore &s = store();
-    const bool hd = hdLayout(s);
     const auto fail = [this](const QString &file) {
         refuse(QStringLiteral("Settings not saved: %1 could not be written").arg(file), nullptr);
     };
@@ -1031,225 +467,36 @@ void frmPref::save()
         fail(pointFile);
         return;
     }
-
-    // Each key with what its settings value becomes once the file holds it.
-    QList<std::pair<QString, QString>> keys;
-    std::vector<std::function<void()>> applies;
-    const auto add = [&](const char *key, const QString &value, std::function<void()> apply) {
-        keys.append({ QString::fromLatin1(key), value });
-        applies.push_back(std::move(apply));
-    };
-    const auto text = [&](const char *key, const QString &value, QString &target) {
-        add(key, value, [&target, value] { target = value; });
-    };
-    const auto i16 = [&](const char *key, const QLineEdit *box, int16_t &target) {
-        add(key, box->text(), [&target, box] { target = leadingI16(box); });
-    };
-    const auto i32 = [&](const char *key, const QLineEdit *box, int32_t &target) {
-        add(key, box->text(), [&target, box] { target = leadingI32(box); });
-    };
-    // A stored value the control could not show goes back as it was, the setting unchanged.
-    const auto kept = [&](const char *key) -> const QString * {
-        const auto found = m_unloadable.find(QString::fromLatin1(key));
-        return found == m_unloadable.end() ? nullptr : &found->second;
-    };
-    const auto flag = [&](const char *key, const QCheckBox *box, auto &target) {
-        if (const QString *value = kept(key)) {
-            add(key, *value, [] {});
-            return;
-        }
-        const int on = box->isChecked() ? 1 : 0;
-        add(key, QString::number(on),
-            [&target, on] { target = std::remove_reference_t<decltype(target)>(on); });
-    };
-    const auto firstSelected = [](const auto &options) {
-        for (size_t i = 0; i < options.size(); ++i) {
-            if (options[i]->isChecked())
-                return int(i);
-        }
-        return -1;
-    };
-
-    i32("SecretPhoneCode", txtPhoneCode, s.SecretPhoneCode);
-    flag("swf640", Check640480, s.swf640);
-    text("ShutPCTime", txtSHUTTime->text(), s.ShutPCTime);
-    text("ShutSWTime", txtSwTime->text(), s.ShutSWTime);
-    add("RefHz", txtHz->text(), [&s, box = txtHz] { s.RefHz = platform::textToI16(box->text()); });
-    text("JOVAKID", platform::trimBlanks(txtKHID->text()).toString(), s.JOVAKID);
-    i16("FLCOffSet", txtFLCOffset, s.FLCOffSet);
-    flag("LiveAfterPLEnds", Check19, s.LiveAfterPLEnds);
-    flag("ShowCrawlers", Check1, s.ShowCrawlers);
-    // The console's scroll controls follow the new ShowCrawlers at once.
-    applies.back() = [&s, apply = applies.back()] {
-        apply();
-        if (s.ChannelStarted == 1 && platform::windows::find(QStringLiteral("frmMovieData")))
-            platform::windows::call(
-                QStringLiteral("frmMovieData"), QStringLiteral("LoadOnlineVars"));
-    };
-    flag("LoopPlaylist", chkLoopPL, s.LoopPlaylist);
-    flag("ChromaOnVideo", chkVideoChroma, s.ChromaOnVideo);
-    flag("DoNotLogVexumo", chkVexumo, s.DoNotLogVexumo);
-    flag("AlwaysCalibrate", Check2, s.AlwaysCalibrate);
-    flag("ShowTBOXonGraphic", chkScrollTextBox, s.ShowTBOXonGraphic);
-    flag("RunTickerWithAnimation", chkRunTickerWithAnimation, s.RunTickerWithAnimation);
-    flag(
-        "MakeBlackGraphicsTransparent", chkMakeGraphicsTransparent, s.MakeBlackGraphicsTransparent);
-    flag("ShowMovieNameCont", chkContMovName, s.ShowMovieNameCont);
-    flag("ShowFillerNameCont", chkFillerNames, s.ShowFillerNameCont);
-    flag("PicInPic", Check9, s.PicInPic);
-    flag("ShowMagicBars", Check3, s.ShowMagicBars);
-    flag("KeepAspectRatio", chkAspectRatio, s.KeepAspectRatio);
-    flag("RenderSoundCard", chkRenderSoundCard, s.RenderSoundCard);
-
-    const int display = firstSelected(OptionDisplay);
-    if (const QString *value = kept("DisplayUnitNumber"); value || display < 0) {
-        add("DisplayUnitNumber", value ? *value : QString::number(s.DisplayUnitNumber), [] {});
-    } else {
-        add("DisplayUnitNumber", QString::number(display + 1), [&s, display, hd] {
-            s.DisplayUnitNumber = int16_t(display + 1);
-            // The card output stays chosen until the next start.
-            if (hd && display == 3)
-                s.OffScreenOutput = 1;
-        });
-    }
-    const int audio = firstSelected(OptionAudio);
-    if (const QString *value = kept("AudioUnitNo"); value || audio < 0)
-        add("AudioUnitNo", value ? *value : QString::number(s.AudioUnitNo), [] {});
-    else
-        add("AudioUnitNo", QString::number(audio), [&s, audio] { s.AudioUnitNo = int16_t(audio); });
-
     if (s.PyrrellEdition == 1)
         OptionDSL->setChecked(true);
-    int direct = -1;
-    if (!Check7->isChecked())
-        direct = 0;
-    else if (OptionDSV->isChecked())
-        direct = 1;
-    else if (OptionDSL->isChecked())
-        direct = 2;
-    if (const QString *value = kept("DIRECTSTART"); value || direct < 0)
-        add("DIRECTStart", value ? *value : QString::number(s.DIRECTSTART), [] {});
-    else
-        add("DIRECTStart", QString::number(direct),
-            [&s, direct] { s.DIRECTSTART = uint8_t(direct); });
 
-    flag("TimeBasedPlayout", Check5, s.TimeBasedPlayout);
-    flag("ShowTimeBox", Check4, s.ShowTimeBox);
-    flag("DontLoopSWF", Check6, s.DontLoopSWF);
-    flag("TimeBasedScrolls", chkTBScrolls, s.TimeBasedScrolls);
-    text("FLCBGCOLOR", Label4->text(), s.FLCBGCOLOR);
-    add("SCROLLTOP", txtScrollTop->text(), [&s, box = txtScrollTop] {
-        s.SCROLLTOP = leading(box);
-        s.ScrollTopSetting = s.SCROLLTOP;
-    });
-    i32("SWFBANNERWIDTH", txtBannerSWFWidth, s.SWFBANNERWIDTH);
-    i32("SWFBANNEHEIGHT", txtBannerSWFHeight, s.SWFBANNEHEIGHT);
-    // The FLC strip on air moves to the new scroll position.
-    applies.back() = [&s, apply = applies.back()] {
-        apply();
-        if (s.ChannelStarted != 1)
-            return;
-        if (auto *strip = output_link::outputControl<QWidget>("picFLCContainer"))
-            strip->move(strip->x(), int(s.SCROLLTOP));
-    };
-    i16("VinfoGap", txtVideoBarGap, s.VinfoGap);
-    i32("BackInSecsMargin", txtBackInCountDown, s.BackInSecsMargin);
-    text("NowNextFont", cmbNowfont->currentText(), s.NowNextFont);
-    i16("NowTextSize", txtNowTextSize, s.NowTextSize);
-    flag("NowTextItalics", chkNowItalics, s.NowTextItalics);
-    i16("NowNextMarginTop", txtNNMarginTop, s.NowNextMarginTop);
-    i16("NowNextMarginLeft", txtNNMarginLeft, s.NowNextMarginLeft);
-    i16("NowTextIn", txtNowIn, s.NowTextIn);
-    i16("NowTextOut", txtNowOut, s.NowTextOut);
-    i16("NextTextIn", txtNextIn, s.NextTextIn);
-    i16("NextTextOut", txtNextOut, s.NextTextOut);
-    i16("BackinMarginTop", txtBackInMarginTop, s.BackinMarginTop);
-    i16("OnlyNowLeft", txtOnlyNowLeft, s.OnlyNowLeft);
-    i16("OnlyNowTop", txtOnlyNowTop, s.OnlyNowTop);
-    i16("BackinMarginLeft", txtBackInMarginLeft, s.BackinMarginLeft);
-    i16("BackinTextIn", txtBackinIn, s.BackinTextIn);
-    i16("BackinTextOut", txtBackinOut, s.BackinTextOut);
-    text("ScrollFileForSession", Label9->text(), s.ScrollFileForSession);
-    if (const QString *volume = kept("DecklinkVol")) {
-        add("DecklinkVol", *volume, [] {});
-    } else {
-        add("DecklinkVol", lbldecklinkVol->text(), [&s, label = lbldecklinkVol] {
-            s.DecklinkVol
-                = platform::toU8(platform::roundHalfEven(platform::leadingNumber(label->text())));
-        });
-    }
-    text("BarSkin", lblSkinName->text(), s.BarSkin);
-    text("NowBGSkin", lblPNGBG->text(), s.NowBGSkin);
-    text("BackInPNGSkin", lblBackInPNG->text(), s.BackInPNGSkin);
-    text("BannerAdFileName", lblAdFileName->text(), s.BannerAdFileName);
-    i32("VVTOP", txtVTop, s.VVTOP);
-    i32("VVLEFT", txtVLeft, s.VVLEFT);
-    i32("VVWIDTH", txtVWidth, s.VVWIDTH);
-    i32("VVHEIGHT", txtVHeight, s.VVHEIGHT);
-    i32("VATOP", txtAdTop, s.VATOP);
-    i32("VALEFT", txtAdLeft, s.VALEFT);
-    i32("VAWIDTH", txtAdWidth, s.VAWIDTH);
-    i32("VAHEIGHT", txtAdHeight, s.VAHEIGHT);
-    i16("CompressInterval", txtCompressInterval, s.CompressInterval);
-    i16("CompressDuration", txtCompressDurn, s.CompressDuration);
-    flag("RunVertForFillers", chkVertFillers, s.RunVertForFillers);
-    text("PollQn", txtPollQn->text(), s.PollQn);
-    i16("PollFontSize", txtEmSize, s.PollFontSize);
-    flag("ShowPolls", chkPoll, s.ShowPolls);
-
+    using pref_table::File;
     s.IniPath = platform::paths::join(s.DataFolder, s.IniFileName);
-    if (!platform::profile::writeStrings(s.IniPath, QStringLiteral("General"), keys)) {
-        fail(s.IniPath);
-        return;
-    }
-    for (const std::function<void()> &apply : applies)
-        apply();
-
-    const QString driveFile = programFile("drive.ini");
-    if (!platform::profile::writeString(driveFile, QStringLiteral("General"),
-            QStringLiteral("NetworkDrivename"), TextDrive->text())) {
-        fail(driveFile);
-        return;
-    }
-    s.DataDrive = TextDrive->text();
-
-    // Votes counted while the window was open count, unless the operator reset the polls.
-    if (!m_pollsReset) {
-        txtPollY->setText(QString::number(s.PollYesCount));
-        txtPollN->setText(QString::number(s.PollNoCount));
-    }
-    const QString pollFile = platform::paths::join(s.DataFolder, QStringLiteral("Poll.ini"));
-    if (!platform::profile::writeStrings(pollFile, QStringLiteral("General"),
-            { { QStringLiteral("PollY"), txtPollY->text() },
-                { QStringLiteral("PollN"), txtPollN->text() } })) {
-        fail(pollFile);
-        return;
-    }
-    s.PollYesCount
-        = platform::toI16(platform::roundHalfEven(platform::leadingNumber(txtPollY->text())));
-    s.PollNoCount
-        = platform::toI16(platform::roundHalfEven(platform::leadingNumber(txtPollN->text())));
-    m_pollsReset = false;
-
-    int16_t resolution = s.Resolution;
-    const int option = firstSelected(OptionRes);
-    const QString *keptResolution = kept("Resolution");
-    if (keptResolution)
-        resolution = int16_t(keptResolution->toInt());
-    else if (option >= 0)
-        resolution = pref_rules::resolutionOptions(hd)[size_t(option)].resolution;
-    const QString resolutionFile = programFile("Resolution.ini");
-    if (!platform::profile::writeString(resolutionFile, QStringLiteral("General"),
-            QStringLiteral("Resolution"), QString::number(resolution))) {
-        fail(resolutionFile);
-        return;
-    }
-    if (!keptResolution && option >= 0) {
-        const pref_rules::ResolutionOption &chosen
-            = pref_rules::resolutionOptions(hd)[size_t(option)];
-        s.Resolution = chosen.resolution;
-        s.ScaleX = chosen.scaleX;
-        s.ScaleY = chosen.scaleY;
+    const std::pair<File, QString> files[] = {
+        { File::Edition, s.IniPath },
+        { File::Drive, programFile("drive.ini") },
+        { File::Poll, platform::paths::join(s.DataFolder, QStringLiteral("Poll.ini")) },
+        { File::Resolution, programFile("Resolution.ini") },
+    };
+    for (const auto &[file, path] : files) {
+        // Votes counted while the window was open count, unless the operator reset the polls.
+        if (file == File::Poll && !m_pollsReset) {
+            txtPollY->setText(QString::number(s.PollYesCount));
+            txtPollN->setText(QString::number(s.PollNoCount));
+        }
+        KeyWriter keys;
+        for (const Row &row : m_table) {
+            if (row.file != file)
+                continue;
+            const auto kept = m_unloadable.find(QString::fromLatin1(row.key));
+            pref_table::stage(row, keys, kept == m_unloadable.end() ? nullptr : &kept->second);
+        }
+        if (!keys.commit(path)) {
+            fail(path);
+            return;
+        }
+        if (file == File::Poll)
+            m_pollsReset = false;
     }
 }
 
@@ -1315,21 +562,21 @@ void frmPref::CD11(const QString &path)
 
 void frmPref::openPicker(const QString &mode)
 {
-    struct Row {
+    struct Skin {
         const char *mode;
         QLabel *label;
         bool pngOnly;
         const char *code;
     };
-    const Row rows[] = {
+    const Skin skins[] = {
         { "NOWNEXT", lblSkinName, true, "10" },
         { "NOWONLY", lblPNGBG, false, "5" },
         { "BACKIN", lblBackInPNG, false, "9" },
     };
-    const Row *row = nullptr;
-    for (const Row &r : rows) {
-        if (mode == QLatin1String(r.mode))
-            row = &r;
+    const Skin *row = nullptr;
+    for (const Skin &skin : skins) {
+        if (mode == QLatin1String(skin.mode))
+            row = &skin;
     }
     const QString file = row->label->text();
     const bool usable = !file.isEmpty() && platform::paths::isFile(file)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 class FileListBox;
 class QButtonGroup;
@@ -19,6 +20,10 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+
+namespace pref_table {
+struct Row;
+}
 
 // The station's settings window: loads every control from the settings values, saves them to
 // the edition settings file and the small files, and carries the buttons that act at once.
@@ -96,6 +101,7 @@ public:
     QCheckBox *chkVideoChroma;
     QCheckBox *chkLoopPL;
     QCheckBox *Check19;
+    QGroupBox *Frame10;
     QLabel *lblCounter;
     QPushButton *Command7;
     QPushButton *Command8;
@@ -139,8 +145,10 @@ public:
     QCheckBox *chkNowItalics;
     QLineEdit *txtNowTextSize;
     QLineEdit *txtBackInCountDown;
+    QGroupBox *Frame11;
     QLabel *lblBackInPNG;
     QPushButton *Command13;
+    QGroupBox *Frame12;
     QCheckBox *chkFillerNames;
     QCheckBox *chkContMovName;
     QLabel *lblPNGBG;
@@ -213,12 +221,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildGeneral(QWidget *page);
-    void buildScrolls(QWidget *page);
-    void buildVideos(QWidget *page);
-    void buildVerticalAds(QWidget *page);
-    void buildBars(QWidget *page);
-    void buildHiddenPanels();
     void connectHandlers();
 
     void WriteCheckpoint(const QString &step);
@@ -248,6 +250,8 @@ private:
     std::map<QString, QString> m_unloadable;
     // "Reset Polls" was pressed: Save writes the zeroed counts, not the live ones.
     bool m_pollsReset = false;
-    void keepUnloadable(const QString &key, const QString &value);
-    void operatorChanged(const QString &key);
+
+    // Every entry with its key, its settings value and its check, read by the load, the save and
+    // the checks before it.
+    std::vector<pref_table::Row> m_table;
 };

@@ -4,6 +4,7 @@
 #include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/key_writer.h"
 #include "core/news_text_files.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -11,7 +12,6 @@
 #include "platform/codepage.h"
 #include "platform/flash_player.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playlist/file_list_box.h"
@@ -41,6 +41,9 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 KELVANE_REGISTER_WINDOW(frmNewsRelevant);
 // clang-format off
@@ -116,6 +119,49 @@ void step(const std::function<void()> &action)
         action();
     } catch (const std::exception &) {
     }
+}
+
+// The window's entries, one row per key in the order Save writes them; the load reads them too.
+struct NewsRow {
+    enum Kind {
+        Check, // 1 checks the box
+        Number, // the box without blanks around it; the setting its leading number, held to 16 bits
+        Font, // the font list's text
+        Graphic, // the breaking-news graphic's name, shown by the graphic's own load
+    };
+    const char *key;
+    Kind kind;
+    QWidget *control;
+    std::variant<int16_t SettingsStore::*, uint8_t SettingsStore::*, QString SettingsStore::*>
+        field;
+};
+
+std::vector<NewsRow> newsRows(frmNewsRelevant &w)
+{
+    using S = SettingsStore;
+    // clang-format off
+    return {
+        { "InfoLine1show", NewsRow::Check, w.chkShowRTFLines[0], &S::InfoLine1show },
+        { "InfoLine2show", NewsRow::Check, w.chkShowRTFLines[1], &S::InfoLine2show },
+        { "InfoLine3show", NewsRow::Check, w.chkShowRTFLines[2], &S::InfoLine3show },
+        { "InfoLine4show", NewsRow::Check, w.chkShowRTFLines[3], &S::InfoLine4show },
+        { "BnewsAutoStart", NewsRow::Check, w.chkAutoStartBNews, &S::BnewsAutoStart },
+        { "BNSize", NewsRow::Number, w.txtEmSize[2], &S::BNSize },
+        { "CapFontSize", NewsRow::Number, w.txtEmSize[3], &S::capfontSize },
+        { "BNSWFWidth", NewsRow::Number, w.txtSwfW, &S::BNswfWidth },
+        { "BNSWFHeight", NewsRow::Number, w.txtSwfH, &S::BNswfHeight },
+        { "BNTextMarginTop", NewsRow::Number, w.txtBNMarginTop, &S::BNTextMarginTop },
+        { "BNTextMarginLeft", NewsRow::Number, w.txtBNMarginLeft, &S::BNTextMarginLeft },
+        { "BNTextIn", NewsRow::Number, w.txtTextIn, &S::BNTextIn },
+        { "BNTextOut", NewsRow::Number, w.txtTextOut, &S::BNTextOut },
+        { "BnewsSWF", NewsRow::Graphic, w.lblSwfName, &S::BnewsSWF },
+        { "DNDTextInBNews", NewsRow::Check, w.Check1, &S::DNDTextInBNews },
+        { "BNFont", NewsRow::Font, w.cmbFont[2], &S::BNFont },
+        { "CapFont", NewsRow::Font, w.cmbFont[3], &S::capFont },
+        { "WeatherAlpha", NewsRow::Number, w.txtTransWB, &S::WeatherAlpha },
+        { "WeatherOnStartup", NewsRow::Check, w.chkWeatherStartup, &S::WeatherOnStartup },
+    };
+    // clang-format on
 }
 
 QString lineFolder(int line)
@@ -402,8 +448,6 @@ void frmNewsRelevant::Form_Load()
         filInfoRTF[size_t(i)]->Path = lineFolder(i + 1);
     cmbFont[0]->setEditText(s.MsgFont[1]);
     cmbFont[1]->setEditText(s.MsgFont[2]);
-    cmbFont[2]->setEditText(s.BNFont);
-    cmbFont[3]->setEditText(s.capFont);
     lblCol[0]->setText(s.MsgCol1);
     lblCol[1]->setText(s.MsgCol2);
     lblBGCol[0]->setText(s.MsgbgCol1);
@@ -413,16 +457,25 @@ void frmNewsRelevant::Form_Load()
     // From here each step is skipped when it fails, and the load goes on.
     step([this] { loadBreakingNewsGraphic(); });
     step([this, &s] {
-        const int16_t shows[]
-            = { s.InfoLine1show, s.InfoLine2show, s.InfoLine3show, s.InfoLine4show };
-        for (int i = 0; i < 4; ++i) {
-            chkShowRTFLines[size_t(i)]->setChecked(shows[i] == 1);
-            // An unchanged box still shows its folder.
-            filInfoRTF[size_t(i)]->Refresh();
+        for (const NewsRow &row : newsRows(*this)) {
+            const QString text = std::visit(
+                [&s](auto member) {
+                    if constexpr (std::is_same_v<decltype(s.*member), QString &>)
+                        return s.*member;
+                    else
+                        return QString::number(s.*member);
+                },
+                row.field);
+            if (row.kind == NewsRow::Check)
+                static_cast<QCheckBox *>(row.control)->setChecked(text == u"1");
+            else if (row.kind == NewsRow::Number)
+                static_cast<QLineEdit *>(row.control)->setText(text);
+            else if (row.kind == NewsRow::Font)
+                static_cast<QComboBox *>(row.control)->setEditText(text);
         }
-        chkAutoStartBNews->setChecked(s.BnewsAutoStart == 1);
-        chkWeatherStartup->setChecked(s.WeatherOnStartup == 1);
-        txtTransWB->setText(QString::number(s.WeatherAlpha));
+        // An unchanged box still shows its folder.
+        for (FileListBox *files : filInfoRTF)
+            files->Refresh();
         chkShowNL[0]->setChecked(s.Emline1Show == 1);
         chkShowNL[1]->setChecked(s.Emline2Show == 1);
     });
@@ -432,16 +485,8 @@ void frmNewsRelevant::Form_Load()
         txtSpeed[1]->setText(QString::number(s.EmSpeed2));
         txtSep[0]->setText(s.Sep1);
         txtSep[1]->setText(s.Sep2);
-        txtEmSize[2]->setText(QString::number(s.BNSize));
-        txtEmSize[3]->setText(QString::number(s.capfontSize));
-        txtSwfW->setText(QString::number(s.BNswfWidth));
-        txtSwfH->setText(QString::number(s.BNswfHeight));
         txtEmSize[0]->setText(QString::number(s.EmergencySize[1]));
         txtEmSize[1]->setText(QString::number(s.EmergencySize[2]));
-        txtBNMarginTop->setText(QString::number(s.BNTextMarginTop));
-        txtBNMarginLeft->setText(QString::number(s.BNTextMarginLeft));
-        txtTextIn->setText(QString::number(s.BNTextIn));
-        txtTextOut->setText(QString::number(s.BNTextOut));
     });
     step([this, &s] {
         for (QComboBox *box : cmbFont) {
@@ -458,7 +503,6 @@ void frmNewsRelevant::Form_Load()
     step([this, &s] {
         chkNewsBar[0]->setChecked(s.ShowNewsbar1 == 1);
         chkNewsBar[1]->setChecked(s.ShowNewsbar2 == 1);
-        Check1->setChecked(s.DNDTextInBNews == 1);
     });
     m_loadFinished = true;
 }
@@ -505,52 +549,34 @@ void frmNewsRelevant::cmdSave_Click()
         ShowMsg(QStringLiteral("Text Out Time cannot be less than In Time"));
         return;
     }
-    QList<std::pair<QString, QString>> keys;
-    QList<std::function<void()>> applies;
-    const auto trimmed
-        = [](const QLineEdit *box) { return platform::trimBlanks(box->text()).toString(); };
-    const auto number = [&](const char *key, const QLineEdit *box, int16_t &target) {
-        const QString text = trimmed(box);
-        keys.append({ QLatin1String(key), text });
-        applies.append([&target, text] { target = held16(text); });
-    };
-    const auto flag = [&](const char *key, const QCheckBox *box, auto &target) {
-        const int value = checked(box);
-        keys.append({ QLatin1String(key), QString::number(value) });
-        applies.append([&target, value] { target = std::decay_t<decltype(target)>(value); });
-    };
-    const auto text = [&](const char *key, const QString &value, QString &target) {
-        keys.append({ QLatin1String(key), value });
-        applies.append([&target, value] { target = value; });
-    };
-    flag("InfoLine1show", chkShowRTFLines[0], s.InfoLine1show);
-    flag("InfoLine2show", chkShowRTFLines[1], s.InfoLine2show);
-    flag("InfoLine3show", chkShowRTFLines[2], s.InfoLine3show);
-    flag("InfoLine4show", chkShowRTFLines[3], s.InfoLine4show);
-    flag("BnewsAutoStart", chkAutoStartBNews, s.BnewsAutoStart);
-    number("BNSize", txtEmSize[2], s.BNSize);
-    number("CapFontSize", txtEmSize[3], s.capfontSize);
-    number("BNSWFWidth", txtSwfW, s.BNswfWidth);
-    number("BNSWFHeight", txtSwfH, s.BNswfHeight);
-    number("BNTextMarginTop", txtBNMarginTop, s.BNTextMarginTop);
-    number("BNTextMarginLeft", txtBNMarginLeft, s.BNTextMarginLeft);
-    number("BNTextIn", txtTextIn, s.BNTextIn);
-    number("BNTextOut", txtTextOut, s.BNTextOut);
-    text("BnewsSWF", lblSwfName->text(), s.BnewsSWF);
-    flag("DNDTextInBNews", Check1, s.DNDTextInBNews);
-    text("BNFont", cmbFont[2]->currentText(), s.BNFont);
-    text("CapFont", cmbFont[3]->currentText(), s.capFont);
-    number("WeatherAlpha", txtTransWB, s.WeatherAlpha);
-    flag("WeatherOnStartup", chkWeatherStartup, s.WeatherOnStartup);
-
+    KeyWriter keys;
+    for (const NewsRow &row : newsRows(*this)) {
+        QString text;
+        if (row.kind == NewsRow::Check)
+            text = QString::number(checked(static_cast<QCheckBox *>(row.control)));
+        else if (row.kind == NewsRow::Number)
+            text = platform::trimBlanks(static_cast<QLineEdit *>(row.control)->text()).toString();
+        else if (row.kind == NewsRow::Font)
+            text = static_cast<QComboBox *>(row.control)->currentText();
+        else
+            text = static_cast<QLabel *>(row.control)->text();
+        keys.add(QLatin1String(row.key), text, [&s, field = row.field, text] {
+            std::visit(
+                [&](auto member) {
+                    using T = std::remove_cvref_t<decltype(s.*member)>;
+                    if constexpr (std::is_same_v<T, QString>)
+                        s.*member = text;
+                    else
+                        s.*member = T(held16(text));
+                },
+                field);
+        });
+    }
     s.IniPath = platform::paths::join(s.DataFolder, s.IniFileName);
-    if (!platform::profile::writeStrings(s.IniPath, QStringLiteral("General"), keys)) {
+    if (!keys.commit(s.IniPath)) {
         ShowMsg(QStringLiteral("Not saved: ") + platform::paths::toNative(s.IniPath)
             + QStringLiteral(" could not be written."));
-        return;
     }
-    for (const std::function<void()> &apply : applies)
-        apply();
 }
 
 void frmNewsRelevant::cmdExit_Click()

@@ -166,6 +166,22 @@ TEST_F(NewsWindowTest, AnInTimeAfterTheOutTimeStopsTheSave)
     EXPECT_FALSE(QFile::exists(root.native(file("quillor.ini"))));
 }
 
+TEST_F(NewsWindowTest, ASettingsFileThatCannotBeWrittenLeavesEverySettingAsItWas)
+{
+    // A folder stands where the file would go.
+    QDir().mkpath(root.native(file("quillor.ini")));
+    store().BNSize = 12;
+    frmNewsRelevant *w = window();
+    w->txtEmSize[2]->setText(QStringLiteral("30"));
+    w->chkWeatherStartup->setChecked(true);
+    w->cmdSave->click();
+    EXPECT_EQ(messages.texts(),
+        QStringList { QStringLiteral("Not saved: ") + root.native(file("quillor.ini"))
+            + QStringLiteral(" could not be written.") });
+    EXPECT_EQ(store().BNSize, 12);
+    EXPECT_EQ(store().WeatherOnStartup, 0);
+}
+
 TEST_F(NewsWindowTest, TheNewsLinesTabStaysHiddenAndRefreshShowsOnlyWithAnOutput)
 {
     frmNewsRelevant *w = window();
