@@ -330,7 +330,8 @@ bool Compositor::blendsOnMainVideo(const Target &out) const
     const int H = m_frame.height();
     // Once sent, the pixels are read by the output's holders; once blended, they are no longer
     // the picture handed over.
-    return video.keep && video.redraw && m_videoUse == VideoUse::Fresh && m_base.hasVideo
+    return video.keep && video.redraw && m_videoUse == VideoUse::Fresh
+           && m_framesOfVideo >= m_framesOfVideoBefore && m_base.hasVideo
            && m_base.under.isNull() && !video.lineBlend && !video.lineShift && video.width == W
            && video.height == H && video.stride == W * 4 && out.bits && out.width == W
            && out.height == H && out.stride == W * 4 && !m_keepFrames.load();
@@ -385,6 +386,7 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         return false;
     }
     m_lastOut = out.bits;
+    ++m_framesOfVideo;
     // The picture itself goes out: copying it would be the frame's whole cost.
     if (shared && !keepClone && !keepPreview && !view && framesMainVideo(out)) {
         shared->pixels = m_mainVideo.pixels;
@@ -726,6 +728,8 @@ bool Compositor::handOverMainVideoLocked(const MainVideo &video)
     const bool replaced = m_mainVideo.pixels != video.pixels;
     m_mainVideo = video;
     m_videoUse = VideoUse::Fresh;
+    m_framesOfVideoBefore = m_framesOfVideo;
+    m_framesOfVideo = 0;
     ++m_mainVideoHandOvers;
     return replaced;
 }

@@ -296,6 +296,11 @@ private:
     MainVideo m_mainVideo;
     uint64_t m_mainVideoHandOvers = 0;
     VideoUse m_videoUse = VideoUse::Fresh;
+    // Frames made from the main video since its hand-over, and from the one before it: a
+    // picture shown in more than one frame (a 25 frames/s clip on a 50 frames/s output) takes
+    // the graphics in place only in the frame that is likely its last.
+    int m_framesOfVideo = 0;
+    int m_framesOfVideoBefore = 0;
     QImage m_redrawn;                // the main video drawn again, when not into the output
     uint64_t m_redrawnFor = 0;       // the hand-over m_redrawn shows, 0 none
     FrameInputs m_inputs, m_lastInputs; // composing thread only
