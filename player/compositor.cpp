@@ -317,10 +317,51 @@ bool Compositor::framesMainVideo(const Target &out) const
     const MainVideo &video = m_mainVideo;
     const int W = m_frame.width();
     const int H = m_frame.height();
-    return video.keep && m_base.hasVideo && m_base.under.isNull() && m_ops.empty()
-           && !video.lineBlend && !video.lineShift && video.width == W && video.height == H
-           && video.stride == W * 4 && out.bits && out.width == W && out.height == H
-           && out.stride == W * 4 && !m_keepFrames.load();
+    return video.keep && m_videoUse != VideoUse::Blended && m_base.hasVideo
+           && m_base.under.isNull() && m_ops.empty() && !video.lineBlend && !video.lineShift
+           && video.width == W && video.height == H && video.stride == W * 4 && out.bits
+           && out.width == W && out.height == H && out.stride == W * 4 && !m_keepFrames.load();
+}
+
+bool Compositor::blendsOnMainVideo(const Target &out) const
+{
+    const MainVideo &video = m_mainVideo;
+    const int W = m_frame.width();
+    const int H = m_frame.height();
+    // Once sent, the pixels are read by the output's holders; once blended, they are no longer
+    // the picture handed over.
+    return video.keep && video.redraw && m_videoUse == VideoUse::Fresh
+           && m_framesOfVideo >= m_framesOfVideoBefore && m_base.hasVideo
+           && m_base.under.isNull() && !video.lineBlend && !video.lineShift && video.width == W
+           && video.height == H && video.stride == W * 4 && out.bits && out.width == W
+           && out.height == H && out.stride == W * 4 && !m_keepFrames.load();
+}
+
+bool Compositor::redrawMainVideo(const Target &out, bool inOut)
+{
+    const MainVideo &video = m_mainVideo;
+    if (!video.redraw)
+        return false;
+    const int W = m_frame.width();
+    const int H = m_frame.height();
+    // The picture is the whole base: drawn straight where the frame is made.
+    if (inOut && m_base.under.isNull() && !video.lineShift && !video.lineBlend
+        && video.width == W && video.height == H) {
+        video.redraw(out.bits, out.stride);
+        m_base.drawn = true;
+        return true;
+    }
+    if (m_redrawnFor != m_mainVideoHandOvers) {
+        if (m_redrawn.size() != QSize(video.width, video.height))
+            m_redrawn = framePicture(video.width, video.height);
+        if (m_redrawn.isNull())
+            return false;
+        video.redraw(m_redrawn.bits(), int(m_redrawn.bytesPerLine()));
+        m_redrawnFor = m_mainVideoHandOvers;
+    }
+    m_base.video = m_redrawn.constBits();
+    m_base.videoStride = int(m_redrawn.bytesPerLine());
+    return true;
 }
 
 bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool keepClone,
@@ -345,16 +386,21 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         return false;
     }
     m_lastOut = out.bits;
+    ++m_framesOfVideo;
     // The picture itself goes out: copying it would be the frame's whole cost.
     if (shared && !keepClone && !keepPreview && !view && framesMainVideo(out)) {
         shared->pixels = m_mainVideo.pixels;
         shared->keep = m_mainVideo.keep;
         m_lastOut = m_mainVideo.pixels;
+        m_videoUse = VideoUse::Sent;
         m_ops.clear();
         m_base = Base();
         m_frameKept = false;
         return true;
     }
+    // The graphics go onto the picture itself, which then goes out: the frame is written once,
+    // by its conversion.
+    const bool inPlace = shared && blendsOnMainVideo(out);
 
     const int W = m_frame.width();
     const int H = m_frame.height();
@@ -373,10 +419,15 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     // A frame the output's buffer can hold whole is made in it: the band's copy out would
     // cost more than the cache it saves.
     const bool inOut = !keep && out.width == W && out.height >= H;
-    if (inOut) {
+    if (inPlace) {
+        m_bandBits = const_cast<uint8_t *>(m_mainVideo.pixels);
+        m_bandStride = m_mainVideo.stride;
+    } else if (inOut) {
         m_bandBits = out.bits;
         m_bandStride = out.stride;
     }
+    if (m_base.hasVideo && m_videoUse == VideoUse::Blended)
+        m_base.hasVideo = redrawMainVideo(out, inOut);
     // Rows of the frame copied elsewhere, bypassing the cache: the copies are read by other
     // threads, and the band stays cached for the next one.
     auto copyOut = [&](uint8_t *to, int toStride, int y0, int rows, int w) {
@@ -385,14 +436,15 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     };
     for (int y0 = 0; y0 < H; y0 += kBandRows) {
         const int y1 = std::min(H, y0 + kBandRows);
-        if (!keep && !inOut)
+        if (!keep && !inOut && !inPlace)
             m_bandTop = y0;
         // A band of the output's buffer that nothing reads back here goes past the cache.
         const bool stream = inOut && !keepClone && !keepPreview && !view
                             && std::none_of(m_ops.begin(), m_ops.end(), [&](const DrawOp &op) {
                                    return op.y < y1 && op.y + op.h > y0;
                                });
-        drawBaseRows(y0, y1, stream);
+        if (!inPlace)
+            drawBaseRows(y0, y1, stream);
         if (keepClone)
             copyOut(m_cloneFrame.bits(), int(m_cloneFrame.bytesPerLine()), y0, y1 - y0, W);
         for (const DrawOp &op : m_ops)
@@ -402,8 +454,14 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         if (view)
             drawViewRows(*view, y0, y1);
         const int outEnd = std::min(y1, out.height);
-        if (outEnd > y0 && !inOut)
+        if (outEnd > y0 && !inOut && !inPlace)
             copyOut(out.bits, out.stride, y0, outEnd - y0, out.width);
+    }
+    if (inPlace) {
+        shared->pixels = m_mainVideo.pixels;
+        shared->keep = m_mainVideo.keep;
+        m_lastOut = m_mainVideo.pixels;
+        m_videoUse = m_ops.empty() ? VideoUse::Sent : VideoUse::Blended;
     }
     m_ops.clear();
     m_base = Base();
@@ -445,6 +503,8 @@ void Compositor::prepareBase()
     m_base = Base();
     const MainVideo &video = m_mainVideo;
     m_base.hasVideo = video.pixels && video.width > 0 && video.height > 0;
+    m_base.video = video.pixels;
+    m_base.videoStride = video.stride;
     BitmapSlot &background = m_bitmaps[kBackgroundSlot];
     std::lock_guard slotGuard(background.lock);
     if (background.picture.isNull())
@@ -476,16 +536,16 @@ bool Compositor::baseCoversFrame() const
 const uint8_t *Compositor::videoRow(int vr, int w, uint8_t *scratch, bool stream) const
 {
     const MainVideo &video = m_mainVideo;
-    const uint8_t *row = video.pixels + ptrdiff_t(vr) * video.stride;
+    const int stride = m_base.videoStride;
+    const uint8_t *row = m_base.video + ptrdiff_t(vr) * stride;
     // The first and the last row stay as they are.
     if (!video.lineBlend || vr <= 0 || vr >= video.height - 1)
         return row;
     if (video.opaque) {
-        blend::lineBlendOpaqueRow(row - video.stride, row, row + video.stride, scratch, w,
-                                  stream);
+        blend::lineBlendOpaqueRow(row - stride, row, row + stride, scratch, w, stream);
         return scratch;
     }
-    blend::lineBlendRow(row - video.stride, row, row + video.stride, scratch, w * 4);
+    blend::lineBlendRow(row - stride, row, row + stride, scratch, w * 4);
     return scratch;
 }
 
@@ -525,28 +585,28 @@ void Compositor::drawBaseRows(int y0, int y1, bool stream)
                                         videoRow(i - s, w, m_videoRow.data()), 0, w, 1);
             } else {
                 blend::overRectOnto(bandRow(r), m_bandStride, bgRow(r), bgStride,
-                                    video.pixels + ptrdiff_t(r - s) * video.stride, video.stride,
-                                    w, n);
+                                    m_base.video + ptrdiff_t(r - s) * m_base.videoStride,
+                                    m_base.videoStride, w, n);
             }
             blend::copyRect(bandRow(r) + ptrdiff_t(w) * 4, m_bandStride,
                             bgRow(r) + ptrdiff_t(w) * 4, bgStride, W - w, n);
         });
         inBand(s + rows, H, copyBackground);
-    } else if (m_base.hasVideo) {
+    } else if (m_base.hasVideo && !m_base.drawn) {
         // Straight copy; a DV source moves one line up and the bottom line keeps what it held.
         const int rows = std::min(H - s, video.height - s);
         inBand(0, rows, [&](int r, int n) {
             if (!video.lineBlend) {
                 (stream ? blend::streamRect : blend::copyRect)(
-                    bandRow(r), m_bandStride, video.pixels + ptrdiff_t(r + s) * video.stride,
-                    video.stride, w, n);
+                    bandRow(r), m_bandStride, m_base.video + ptrdiff_t(r + s) * m_base.videoStride,
+                    m_base.videoStride, w, n);
                 return;
             }
             // Blended straight into the band.
             for (int i = r; i < r + n; ++i) {
                 uint8_t *to = bandRow(i);
                 if (videoRow(i + s, w, to, stream) != to)
-                    std::memcpy(to, video.pixels + ptrdiff_t(i + s) * video.stride,
+                    std::memcpy(to, m_base.video + ptrdiff_t(i + s) * m_base.videoStride,
                                 size_t(w) * 4);
             }
         });
@@ -667,6 +727,9 @@ bool Compositor::handOverMainVideoLocked(const MainVideo &video)
 {
     const bool replaced = m_mainVideo.pixels != video.pixels;
     m_mainVideo = video;
+    m_videoUse = VideoUse::Fresh;
+    m_framesOfVideoBefore = m_framesOfVideo;
+    m_framesOfVideo = 0;
     ++m_mainVideoHandOvers;
     return replaced;
 }
@@ -676,6 +739,7 @@ void Compositor::withdrawMainVideo(const uint8_t *pixels)
     std::lock_guard guard(m_frameLock);
     if (m_mainVideo.pixels == pixels) {
         m_mainVideo = MainVideo();
+        m_videoUse = VideoUse::Fresh;
         ++m_mainVideoHandOvers;
     }
 }

@@ -74,6 +74,10 @@ struct MainVideo {
     bool opaque = false;
     // Set when the output may send these pixels on as its frame, holding them while it does.
     std::shared_ptr<const void> keep = nullptr;
+    // Set with keep when the pixels may also be written: the graphics are then blended on them
+    // in place and they go out as the frame. It draws the picture again as it was handed over,
+    // into a buffer of its size, for a frame that needs it once the graphics are on it.
+    std::function<void(uint8_t *bits, int stride)> redraw = nullptr;
 };
 
 // Holds the control's layer slots and composes the output frame: base picture (background slot
@@ -229,7 +233,13 @@ private:
         QImage under;
         qint64 underKey = 0; // as DrawOp::source
         bool hasVideo = false;
+        // Where the main video's rows are read: its own pixels, or the picture drawn again.
+        const uint8_t *video = nullptr;
+        int videoStride = 0;
+        bool drawn = false; // the main video is already in the output's buffer
     };
+    // What became of the main video's pixels since its hand-over.
+    enum class VideoUse { Fresh, Sent, Blended };
 
     // The frame is made band by band, each band from base to copy-out while it is in cache.
     // False when the frame is the one before, left where previous holds it.
@@ -237,6 +247,12 @@ private:
                        bool keepPreview, const FrameView *view, SharedPicture *shared);
     // Whether the frame is the main video's picture as it is and may be sent on as that.
     bool framesMainVideo(const Target &out) const;
+    // Whether the main video's picture may be sent on as the frame with the graphics blended
+    // on it in place.
+    bool blendsOnMainVideo(const Target &out) const;
+    // The main video's picture as handed over, drawn again where its pixels carry graphics
+    // (into out when it holds the frame whole); false when it cannot be.
+    bool redrawMainVideo(const Target &out, bool inOut);
     // After the blocks are collected: whether this frame is made of what the frame written to
     // previous was made of.
     bool sameAsBefore(const Target &out, const uint8_t *previous, const FrameView *view);
@@ -279,6 +295,14 @@ private:
     std::array<TextSlot, kSlots> m_texts;
     MainVideo m_mainVideo;
     uint64_t m_mainVideoHandOvers = 0;
+    VideoUse m_videoUse = VideoUse::Fresh;
+    // Frames made from the main video since its hand-over, and from the one before it: a
+    // picture shown in more than one frame (a 25 frames/s clip on a 50 frames/s output) takes
+    // the graphics in place only in the frame that is likely its last.
+    int m_framesOfVideo = 0;
+    int m_framesOfVideoBefore = 0;
+    QImage m_redrawn;                // the main video drawn again, when not into the output
+    uint64_t m_redrawnFor = 0;       // the hand-over m_redrawn shows, 0 none
     FrameInputs m_inputs, m_lastInputs; // composing thread only
     const uint8_t *m_lastOut = nullptr; // where the last frame made was written
     QRect m_destRect;

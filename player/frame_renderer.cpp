@@ -91,7 +91,8 @@ bool FrameRenderer::blendsWhileConverting(bool &opaque)
 }
 
 void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace,
-    std::shared_ptr<const void> keep, bool shareable, bool blended)
+    std::shared_ptr<const void> keep, bool shareable, bool blended,
+    std::function<void(uint8_t *, int)> redraw)
 {
     std::lock_guard renderGuard(m_renderLock);
     const int w = m_width;
@@ -128,7 +129,7 @@ void FrameRenderer::render(const uint8_t *pixels, int stride, bool pace,
         // Shown as it is; the frame held before is let go once the compositor has this one.
         handOver(pixels, stride, w, h,
             Held { std::move(keep), pixels, stride, deinterlace, deinterlace && emptyKey,
-                shareable });
+                shareable, shareable ? std::move(redraw) : nullptr });
         return;
     }
 
@@ -273,8 +274,10 @@ bool FrameRenderer::handOver(const uint8_t *pixels, int stride, int w, int h, He
     video.lineShift = m_lineShift.load();
     video.lineBlend = held.lineBlend;
     video.opaque = held.opaque;
-    if (held.shareable)
+    if (held.shareable) {
         video.keep = held.keep;
+        video.redraw = held.redraw;
+    }
     const bool replaced = c.handOverMainVideoLocked(video);
     m_handedOver = true;
     m_handedOverAt = c.frameCounter();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -74,8 +75,11 @@ public:
     // shareable: the pixels are the renderer's own to pass on (a converted picture, not a
     // decoder's buffer), so the output may send them on as its frame while keep lives.
     // blended: the line blend was done as they were made (see blendsWhileConverting).
+    // redraw, with shareable: the pixels may be written too, and it makes them again as they
+    // are now (see MainVideo::redraw).
     void render(const uint8_t *pixels, int stride, bool pace = true,
-        std::shared_ptr<const void> keep = {}, bool shareable = false, bool blended = false);
+        std::shared_ptr<const void> keep = {}, bool shareable = false, bool blended = false,
+        std::function<void(uint8_t *, int)> redraw = {});
     // Whether a frame made now goes on air as it is but for the line blend, which its conversion
     // can then do as it writes the rows; opaque: the blended pixels are made opaque too.
     bool blendsWhileConverting(bool &opaque);
@@ -115,6 +119,7 @@ private:
         bool lineBlend = false;
         bool opaque = false; // as MainVideo::opaque
         bool shareable = false;
+        std::function<void(uint8_t *, int)> redraw = nullptr;
     };
     // Gives the compositor the picture in place of the one it shows: a held frame, or (held
     // empty) a picture of the renderer's own. False when a newer graph is on air.

@@ -529,38 +529,50 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
 
 void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bool pace)
 {
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+    // The decoded picture stays mapped while its converted block is on air, so the block can be
+    // made again once the graphics were blended on it.
+    auto *mapped = new GstVideoFrame;
+    if (!gst_video_frame_map(mapped, &info, buffer, GST_MAP_READ)) {
+        delete mapped;
         return;
+    }
+    const std::shared_ptr<GstVideoFrame> frame(mapped, [](GstVideoFrame *f) {
+        gst_video_frame_unmap(f);
+        delete f;
+    });
     std::shared_ptr<uint8_t> block = m_converted->take();
+    if (!block)
+        return;
     const int width = GST_VIDEO_INFO_WIDTH(&info);
     const int height = GST_VIDEO_INFO_HEIGHT(&info);
     // A picture going on air as it is but for the line blend is blended as it is converted:
     // it is then written once, and the output can send it on as its frame.
     bool opaque = false;
-    const bool blended = block && m_renderer->blendsWhileConverting(opaque);
-    if (block) {
+    const bool blended = m_renderer->blendsWhileConverting(opaque);
+    const bool interlaced = GST_VIDEO_FRAME_IS_INTERLACED(mapped);
+    const yuv::Matrix matrix = m_matrix;
+    // Its own rows: it may run on the composing thread while the next frame is converted.
+    auto convert = [frame, width, height, interlaced, matrix, blended, opaque](
+                       uint8_t *out, int outStride, std::vector<uint32_t> &rows) {
         auto plane = [&](int i) {
-            return static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i));
+            return static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(frame.get(), i));
         };
-        const bool interlaced = GST_VIDEO_FRAME_IS_INTERLACED(&frame);
+        auto stride = [&](int i) { return GST_VIDEO_FRAME_PLANE_STRIDE(frame.get(), i); };
         if (blended)
-            yuv::i420ToBgraLineBlended(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0),
-                                       plane(1), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1),
-                                       plane(2), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2),
-                                       block.get(), width * 4, width, height, interlaced,
-                                       m_matrix, opaque, m_convertedRows);
+            yuv::i420ToBgraLineBlended(plane(0), stride(0), plane(1), stride(1), plane(2),
+                                       stride(2), out, outStride, width, height, interlaced,
+                                       matrix, opaque, rows);
         else
-            yuv::i420ToBgra(plane(0), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), plane(1),
-                            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 1), plane(2),
-                            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 2), block.get(), width * 4,
-                            width, height, interlaced, m_matrix);
-    }
-    gst_video_frame_unmap(&frame);
-    if (!block)
-        return;
+            yuv::i420ToBgra(plane(0), stride(0), plane(1), stride(1), plane(2), stride(2), out,
+                            outStride, width, height, interlaced, matrix);
+    };
+    convert(block.get(), width * 4, m_convertedRows);
     const uint8_t *pixels = block.get();
-    m_renderer->render(pixels, width * 4, pace, std::move(block), true, blended);
+    m_renderer->render(pixels, width * 4, pace, std::move(block), true, blended,
+                       [convert](uint8_t *out, int outStride) {
+                           std::vector<uint32_t> rows;
+                           convert(out, outStride, rows);
+                       });
 }
 
 void PlaybackGraph::watchEnd(GstElement *sink, int bit)

@@ -1004,3 +1004,69 @@ TEST_F(CompositorTest, AFrameThatIsTheMainVideoIsSentAsThatPicture)
         comp.withdrawMainVideo(held.pixels);
     }
 }
+
+// A picture of the main video that may be written gets the graphics blended on it and goes out
+// as the frame, the output's buffer unwritten. The same hand-over composed again once that
+// picture went out (the layer moved, gone) is drawn from the picture made anew, never from the
+// one carrying the graphics: every frame is the one made from the plain picture.
+TEST_F(CompositorTest, GraphicsAreBlendedOnAWritablePictureOfTheMainVideo)
+{
+    const QImage plain = gradient();
+    const QImage logo = solid(10, 8, 0x80ffffff, QImage::Format_ARGB32_Premultiplied);
+    const int stride = kW * 4;
+    using Picture = std::vector<uint8_t>;
+    // What a frame shows, made from the plain picture the usual way.
+    const auto expected = [&](bool withLogo, int x) {
+        Compositor reference;
+        reference.setFrameSize(kW, kH);
+        reference.handOverMainVideo(
+            {plain.constBits(), int(plain.bytesPerLine()), kW, kH, false});
+        if (withLogo)
+            reference.SetBitmapOverlay(1, logo, x, 13, -2, 255, 0, 0);
+        Picture out(size_t(stride) * kH);
+        reference.composeFrame(out.data(), stride, kW, kH, 0);
+        return out;
+    };
+    QImage block = plain.copy();
+    int redraws = 0;
+    MainVideo video{block.constBits(), int(block.bytesPerLine()), kW, kH, false};
+    video.keep = std::make_shared<int>(0);
+    video.redraw = [&](uint8_t *bits, int toStride) {
+        ++redraws;
+        blend::copyRect(bits, toStride, plain.constBits(), int(plain.bytesPerLine()), kW, kH);
+    };
+    comp.handOverMainVideo(video);
+    setBitmap(1, logo, 5, 13, -2);
+
+    Picture out(size_t(stride) * kH, 0xab);
+    SharedPicture shared;
+    ASSERT_TRUE(comp.composeFrame(out.data(), stride, kW, kH, n++, nullptr, nullptr, &shared));
+    ASSERT_EQ(shared.pixels, block.constBits());
+    EXPECT_EQ(out, Picture(out.size(), 0xab)) << "nothing written";
+    const Picture first = expected(true, 5);
+    EXPECT_EQ(Picture(block.constBits(), block.constBits() + first.size()), first);
+
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        Picture frame;
+    } cases[] = {
+        {"the layer moved", [&] { setBitmap(1, logo, 20, 13, -2); }, expected(true, 20)},
+        {"the layer gone", [&] { comp.SetBitmapOverlay(1, 0, 0, 0, 0, 0, 0, 0); },
+         expected(false, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        SharedPicture again;
+        Picture next(size_t(stride) * kH, 0xab);
+        ASSERT_TRUE(comp.composeFrame(next.data(), stride, kW, kH, n++, shared.pixels, nullptr,
+                                      &again));
+        EXPECT_EQ(again.pixels, nullptr) << "the picture sent is not written again";
+        EXPECT_EQ(next, c.frame);
+    }
+    EXPECT_EQ(Picture(block.constBits(), block.constBits() + first.size()), first)
+        << "the picture sent keeps its frame";
+    EXPECT_EQ(redraws, 2);
+    comp.withdrawMainVideo(video.pixels);
+}
