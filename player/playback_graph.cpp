@@ -122,7 +122,7 @@ struct PlaybackGraph::Callbacks {
         // converter's pool then hands out huge-page blocks.
         GstQuery *query = GST_PAD_PROBE_INFO_QUERY(info);
         if (query && GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION) {
-            static GstAllocator *const allocator = newFrameAllocator();
+            static GstAllocator *const allocator = newFrameAllocator(FrameSharing::Private);
             GstAllocationParams params;
             gst_allocation_params_init(&params);
             gst_query_add_allocation_param(query, allocator, &params);
