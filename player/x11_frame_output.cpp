@@ -9,8 +9,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
-#include <cstdlib>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace pexorin {
 
@@ -26,8 +28,15 @@ xcb_connection_t *x11Connection()
 }
 
 // Whether the server maps memory handed over by descriptor (the extension's version 1.2).
+// Descriptors pass over a local socket only: a display reached over the network never gets one.
 bool takesDescriptors(xcb_connection_t *connection)
 {
+    sockaddr_storage address {};
+    socklen_t length = sizeof address;
+    if (getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr *>(&address),
+            &length) != 0
+        || address.ss_family != AF_UNIX)
+        return false;
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_shm_id);
     if (!extension || !extension->present)
         return false;
@@ -114,15 +123,23 @@ uint32_t X11FrameOutput::segmentOf(uint64_t block, const QImage &frame)
     if (found.id != block)
         return 0;
     const uint32_t segment = xcb_generate_id(m_connection);
-    // The connection sends the descriptor and closes it.
-    xcb_shm_attach_fd(m_connection, segment, found.fd, 1);
+    // The connection sends the descriptor and closes it. A server that cannot map it leaves
+    // the window to Qt's own painting from then on.
+    xcb_generic_error_t *error = xcb_request_check(
+        m_connection, xcb_shm_attach_fd_checked(m_connection, segment, found.fd, 1));
+    if (error) {
+        std::free(error);
+        m_refused = true;
+        return 0;
+    }
     m_segments.emplace(block, segment);
     return segment;
 }
 
 bool X11FrameOutput::put(const QImage &frame, uint32_t window, QPoint at, const QRegion &clip)
 {
-    if (frame.isNull() || frame.depth() != 32 || frame.bytesPerLine() % 4 != 0 || !window)
+    if (m_refused || frame.isNull() || frame.depth() != 32 || frame.bytesPerLine() % 4 != 0
+        || !window)
         return false;
     const SharedFrameBlock block
         = sharedFrameBlockOf(frame.constBits(), size_t(frame.sizeInBytes()), false);

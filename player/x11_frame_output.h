@@ -41,6 +41,7 @@ private:
     uint32_t m_window = 0;
     uint32_t m_gc = 0;
     bool m_windowFits = false;
+    bool m_refused = false;
     std::map<uint64_t, uint32_t> m_segments; // block id -> the server's segment
     struct InFlight {
         unsigned sequence;
