@@ -380,6 +380,7 @@ void Pexor::startPreparation()
             p->seekStatus = p->graph->seek(start);
             p->graph->settle();
             p->graph->renderer().preparePictures();
+            p->graph->convertFirstPicture();
         }
     });
 }

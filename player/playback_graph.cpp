@@ -181,6 +181,7 @@ PlaybackGraph::~PlaybackGraph()
     if (pipeline())
         gst_element_set_state(pipeline(), GST_STATE_NULL);
     m_renderer.reset();
+    dropConvertedAhead();
     if (m_lastCaps)
         gst_caps_unref(m_lastCaps);
 }
@@ -475,20 +476,11 @@ void PlaybackGraph::linkToFakeSink(GstPad *pad)
     linkPadTo(pad, sink);
 }
 
-void PlaybackGraph::renderSample(GstSample *sample, bool pace)
+bool PlaybackGraph::takeFormat(GstSample *sample, GstVideoInfo &info)
 {
-    std::lock_guard guard(m_sampleLock);
     GstCaps *caps = gst_sample_get_caps(sample);
-    GstBuffer *buffer = gst_sample_get_buffer(sample);
-    if (!caps || !buffer)
-        return;
-    GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, caps))
-        return;
-    if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
-        m_pictureDuration = int64_t(GST_BUFFER_DURATION(buffer));
-        m_pictureEnd = int64_t(GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
-    }
+    if (!caps || !gst_sample_get_buffer(sample) || !gst_video_info_from_caps(&info, caps))
+        return false;
     if (!m_lastCaps || !gst_caps_is_equal(m_lastCaps, caps)) {
         gst_caps_replace(&m_lastCaps, caps);
         int fieldOrder = 0;
@@ -506,6 +498,20 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
                                                       * size_t(GST_VIDEO_INFO_HEIGHT(&info)));
             m_matrix = yuv::matrixFor(info);
         }
+    }
+    return true;
+}
+
+void PlaybackGraph::renderSample(GstSample *sample, bool pace)
+{
+    std::lock_guard guard(m_sampleLock);
+    GstVideoInfo info;
+    if (!takeFormat(sample, info))
+        return;
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
+        m_pictureDuration = int64_t(GST_BUFFER_DURATION(buffer));
+        m_pictureEnd = int64_t(GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
     }
     if (m_converted) {
         renderPlanar(info, buffer, pace);
@@ -529,16 +535,33 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
 
 void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bool pace)
 {
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
-        return;
-    std::shared_ptr<uint8_t> block = m_converted->take();
-    const int width = GST_VIDEO_INFO_WIDTH(&info);
-    const int height = GST_VIDEO_INFO_HEIGHT(&info);
     // A picture going on air as it is but for the line blend is blended as it is converted:
     // it is then written once, and the output can send it on as its frame.
     bool opaque = false;
-    const bool blended = block && m_renderer->blendsWhileConverting(opaque);
+    const bool blended = m_renderer->blendsWhileConverting(opaque);
+    std::shared_ptr<uint8_t> block;
+    // The first picture converted ahead serves while it was made the way it is wanted now.
+    if (m_ahead.from == buffer && m_ahead.blended == blended && m_ahead.opaque == opaque)
+        block = std::move(m_ahead.block);
+    dropConvertedAhead();
+    if (!block)
+        block = convertPlanar(info, buffer, blended, opaque);
+    if (!block)
+        return;
+    const uint8_t *pixels = block.get();
+    m_renderer->render(pixels, GST_VIDEO_INFO_WIDTH(&info) * 4, pace, std::move(block), true,
+        blended);
+}
+
+std::shared_ptr<uint8_t> PlaybackGraph::convertPlanar(
+    const GstVideoInfo &info, GstBuffer *buffer, bool blended, bool opaque)
+{
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ))
+        return {};
+    std::shared_ptr<uint8_t> block = m_converted->take();
+    const int width = GST_VIDEO_INFO_WIDTH(&info);
+    const int height = GST_VIDEO_INFO_HEIGHT(&info);
     if (block) {
         auto plane = [&](int i) {
             return static_cast<const uint8_t *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, i));
@@ -557,10 +580,41 @@ void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bo
                             width, height, interlaced, m_matrix);
     }
     gst_video_frame_unmap(&frame);
-    if (!block)
+    return block;
+}
+
+void PlaybackGraph::convertFirstPicture()
+{
+    if (!m_videoSink || !m_videoLinked.load())
         return;
-    const uint8_t *pixels = block.get();
-    m_renderer->render(pixels, width * 4, pace, std::move(block), true, blended);
+    GstSample *sample = nullptr;
+    g_object_get(m_videoSink, "last-sample", &sample, nullptr);
+    if (!sample)
+        return;
+    {
+        std::lock_guard guard(m_sampleLock);
+        GstVideoInfo info;
+        if (takeFormat(sample, info) && m_converted && m_renderer->framesRendered() == 0) {
+            GstBuffer *buffer = gst_sample_get_buffer(sample);
+            dropConvertedAhead();
+            bool opaque = false;
+            const bool blended = m_renderer->blendsWhileConverting(opaque);
+            m_ahead.block = convertPlanar(info, buffer, blended, opaque);
+            if (m_ahead.block) {
+                m_ahead.from = gst_buffer_ref(buffer);
+                m_ahead.blended = blended;
+                m_ahead.opaque = opaque;
+            }
+        }
+    }
+    gst_sample_unref(sample);
+}
+
+void PlaybackGraph::dropConvertedAhead()
+{
+    if (m_ahead.from)
+        gst_buffer_unref(m_ahead.from);
+    m_ahead = {};
 }
 
 void PlaybackGraph::watchEnd(GstElement *sink, int bit)
