@@ -5,7 +5,7 @@
 // to BGRA, fakesink in real time). Run by hand.
 //
 //   program_bench [--seconds N] [--warmup N] [--rounds N] [--case none|onair|sd]
-//                 [--only program|floor] [--threads] [--clip PATH] [--program PATH]
+//                 [--only program|floor] [--threads] [--clip PATH] [--program PATH] [--display]
 //
 // Cases: "none" has no graphics configured (the output window's load still gives the main
 // video its deinterlace and each item its key reset); "onair" switches on, through the
@@ -14,8 +14,10 @@
 // items, started with the session), the time, weather and poll boxes and a scroll ad, besides
 // the magic bars and the movie name (a caption has no setting that starts it: the operator shows
 // one); "sd" is a 720x576 output playing a 720x576p25 clip. --threads prints each thread's
-// share, --clip keeps the 1080p clip at PATH. The last line is the "none" case, medians over
-// the rounds.
+// share, --clip keeps the 1080p clip at PATH. --display runs the program on an X server of its
+// own instead of headless (Xvfb, two 1920x1080 screens side by side: the output window opens on
+// the second), and counts the server's CPU time as the program's, since it draws the output
+// window. The last line is the "none" case, medians over the rounds.
 #include "cpu_measure.h"
 
 #include "ads/ad_file_record.h"
@@ -54,6 +56,7 @@ struct Options {
     bool floor = true;
     std::vector<std::string> cases { "none", "onair", "sd" };
     bool threads = false;
+    bool display = false;
     QString clip;
     QString executable = QStringLiteral(KELVANE_PROGRAM);
 };
@@ -210,7 +213,36 @@ bool prepareStation(const QString &root, const QString &clip, const Case &c)
     return written;
 }
 
-// CPU seconds per second of the program after the warm-up; 0 when it did not run through.
+// An X server of the run's own; its display name, empty when it does not start.
+QString startDisplay(QProcess &server)
+{
+    server.start(QStringLiteral("Xvfb"),
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-screen"),
+            QStringLiteral("1"), QStringLiteral("1920x1080x24"), QStringLiteral("+xinerama"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+    if (!server.waitForStarted(10000))
+        return {};
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000))
+        number += server.readAllStandardOutput();
+    return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed())
+                                  : QString();
+}
+
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+// CPU seconds per second of the program (and its X server) after the warm-up; 0 when it did
+// not run through.
 double runProgram(const Options &o, const QString &clip, const Case &c)
 {
     QTemporaryDir root;
@@ -218,9 +250,23 @@ double runProgram(const Options &o, const QString &clip, const Case &c)
         std::printf("the station cannot be prepared\n");
         return 0;
     }
+    QProcess server;
+    QString display;
+    if (o.display) {
+        display = startDisplay(server);
+        if (display.isEmpty()) {
+            std::printf("Xvfb does not start\n");
+            return 0;
+        }
+    }
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (o.display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     env.insert(QStringLiteral("KELVANE_NO_SOUND"), QStringLiteral("1"));
     env.insert(QStringLiteral("KELVANE_AUTO_ANSWER"), QStringLiteral("1"));
     const QString messages = root.filePath(QStringLiteral("messages.txt"));
@@ -238,19 +284,20 @@ double runProgram(const Options &o, const QString &clip, const Case &c)
     const pid_t pid = pid_t(program.processId());
     runEventsFor(o.warmup * 1000);
     const ThreadTimes before = o.threads ? threadTimes(pid) : ThreadTimes();
+    const pid_t serverPid = o.display ? pid_t(server.processId()) : 0;
+    const double serverBefore = o.display ? processCpuSeconds(serverPid) : 0;
     const double cpuBefore = processCpuSeconds(pid);
     const auto start = std::chrono::steady_clock::now();
     runEventsFor(o.seconds * 1000);
     const double cpuAfter = processCpuSeconds(pid);
+    const double serverAfter = o.display ? processCpuSeconds(serverPid) : 0;
     const double wall
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const ThreadTimes after = o.threads ? threadTimes(pid) : ThreadTimes();
-    const bool ran = program.state() == QProcess::Running && cpuBefore >= 0 && cpuAfter >= 0;
-    ::kill(pid, SIGTERM);
-    if (!program.waitForFinished(20000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
+    const bool ran = program.state() == QProcess::Running && cpuBefore >= 0 && cpuAfter >= 0
+        && serverBefore >= 0 && serverAfter >= 0;
+    stopProcess(program);
+    stopProcess(server);
     QFile log(messages);
     if (log.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : log.readAll().split('\n')) {
@@ -264,7 +311,10 @@ double runProgram(const Options &o, const QString &clip, const Case &c)
     }
     if (o.threads)
         printThreadTimes(before, after, wall);
-    return (cpuAfter - cpuBefore) / wall;
+    if (o.display)
+        std::printf("    program %.3f CPU s/s, X server %.3f CPU s/s\n",
+            (cpuAfter - cpuBefore) / wall, (serverAfter - serverBefore) / wall);
+    return (cpuAfter - cpuBefore + serverAfter - serverBefore) / wall;
 }
 
 Options parse(int argc, char **argv)
@@ -291,6 +341,8 @@ Options parse(int argc, char **argv)
             o.executable = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--threads")
             o.threads = true;
+        else if (a == "--display")
+            o.display = true;
         else
             std::printf("unknown argument %s\n", a.c_str());
     }

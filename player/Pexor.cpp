@@ -13,6 +13,7 @@
 #include "player/pexor_live.h"
 #include "player/playback_graph.h"
 #include "player/process_values.h"
+#include "player/x11_frame_output.h"
 
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -68,6 +69,8 @@ Pexor::Pexor(QWidget *parent)
 {
     m_live = std::make_unique<Live>();
     ensureGStreamer();
+    // Frames made from now on can be put on an X11 window by the server itself.
+    X11FrameOutput::prepare();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_pump = std::make_unique<EventPump>(*this);
     m_rendererContext = std::make_unique<RendererContext>(*m_compositor);
@@ -377,6 +380,7 @@ void Pexor::startPreparation()
             p->seekStatus = p->graph->seek(start);
             p->graph->settle();
             p->graph->renderer().preparePictures();
+            p->graph->convertFirstPicture();
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "player/frame_display.h"
 
 #include "player/blend.h"
+#include "player/x11_frame_output.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -12,6 +13,7 @@ FrameDisplay::FrameDisplay(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_server = X11FrameOutput::open();
 }
 
 FrameDisplay::~FrameDisplay()
@@ -23,12 +25,51 @@ FrameDisplay::~FrameDisplay()
 void FrameDisplay::showFrame(const QImage &frame)
 {
     m_frame = frame;
+    if (m_server && putThroughServer()) {
+        ++m_serverFrames;
+        return;
+    }
     update();
 }
 
 QImage FrameDisplay::currentFrame() const
 {
     return m_frame;
+}
+
+int64_t FrameDisplay::framesPutByServer() const
+{
+    return m_serverFrames;
+}
+
+bool FrameDisplay::putThroughServer()
+{
+    if (m_frame.size() != size() || !isVisible() || devicePixelRatio() != 1.0)
+        return false;
+    QWidget *host = internalWinId() ? this : nativeParentWidget();
+    if (!host || !host->internalWinId())
+        return false;
+    // Widgets stacked above this one are painted by Qt as before, with the frame under them.
+    const QPoint at = mapTo(host, QPoint(0, 0));
+    QRegion shown(QRect(at, size()));
+    QRegion covered;
+    for (QWidget *child = this; child != host; child = child->parentWidget()) {
+        QWidget *parent = child->parentWidget();
+        const QPoint parentAt = parent == host ? QPoint(0, 0) : parent->mapTo(host, QPoint(0, 0));
+        shown &= QRect(parentAt, parent->size());
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(child) + 1; i < siblings.size(); ++i) {
+            auto *sibling = qobject_cast<QWidget *>(siblings[i]);
+            if (sibling && !sibling->isWindow() && sibling->isVisible())
+                covered += QRect(parentAt + sibling->pos(), sibling->size());
+        }
+    }
+    covered &= shown;
+    if (!m_server->put(m_frame, uint32_t(host->internalWinId()), at, shown - covered))
+        return false;
+    if (!covered.isEmpty())
+        update(covered.translated(-at));
+    return true;
 }
 
 void FrameDisplay::setShownSizeHook(std::function<void(QSize)> hook)

@@ -4,11 +4,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QRegion;
 
 namespace pexorin {
+
+class X11FrameOutput;
 
 // The output's window: shows the newest output frame. Used on the user-interface thread only;
 // the output hands frames over by posted calls.
@@ -22,6 +25,8 @@ public:
     // Keeps the frame (sharing its memory) and repaints.
     void showFrame(const QImage &frame);
     QImage currentFrame() const;
+    // Frames the display server took straight from the frame memory.
+    int64_t framesPutByServer() const;
     // Told the size the window shows frames at whenever it changes: an empty size while the
     // window is hidden, and when it goes.
     void setShownSizeHook(std::function<void(QSize)> hook);
@@ -37,8 +42,13 @@ private:
     // Copies the frame's rows of region straight into the picture painter draws on, when it
     // can; false when the painter must draw the frame.
     bool copyStraight(QPainter &painter, const QRegion &region);
+    // Has the display server put the frame on the window, outside what widgets above it
+    // cover; false when the frame must be painted.
+    bool putThroughServer();
 
     QImage m_frame;
+    std::unique_ptr<X11FrameOutput> m_server;
+    int64_t m_serverFrames = 0;
     std::function<void(QSize)> m_shownSizeHook;
 };
 

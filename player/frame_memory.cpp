@@ -1,5 +1,7 @@
 #include "player/frame_memory.h"
 
+#include "player/shared_frame_memory.h"
+
 #include <gst/gst.h>
 
 #include <sys/mman.h>
@@ -21,7 +23,9 @@ size_t blockBytes(size_t bytes)
 
 } // namespace
 
-void *allocateFrameMemory(size_t bytes)
+namespace {
+
+void *allocatePrivateFrameMemory(size_t bytes)
 {
     if (bytes == 0)
         return nullptr;
@@ -42,9 +46,18 @@ void *allocateFrameMemory(size_t bytes)
     return reinterpret_cast<void *>(aligned);
 }
 
+} // namespace
+
+void *allocateFrameMemory(size_t bytes)
+{
+    if (bytes > 0 && frameMemoryShared())
+        return allocateSharedFrameBlock(blockBytes(bytes), kHugePage);
+    return allocatePrivateFrameMemory(bytes);
+}
+
 void freeFrameMemory(void *block, size_t bytes)
 {
-    if (block)
+    if (block && !freeSharedFrameBlock(block))
         munmap(block, blockBytes(bytes));
 }
 
@@ -131,6 +144,7 @@ struct FrameMemory {
 
 struct FrameAllocator {
     GstAllocator parent;
+    bool privateMemory;
 };
 
 struct FrameAllocatorClass {
@@ -156,7 +170,9 @@ GstMemory *frameAlloc(GstAllocator *allocator, gsize size, GstAllocationParams *
     if (params->align >= kHugePage)
         return nullptr;
     const gsize maxsize = params->prefix + size + params->padding;
-    auto *data = static_cast<uint8_t *>(allocateFrameMemory(maxsize));
+    auto *data = static_cast<uint8_t *>(reinterpret_cast<FrameAllocator *>(allocator)->privateMemory
+            ? allocatePrivateFrameMemory(maxsize)
+            : allocateFrameMemory(maxsize));
     if (!data)
         return nullptr;
     return GST_MEMORY_CAST(newMemory(
@@ -208,10 +224,12 @@ void frame_allocator_init(FrameAllocator *self)
 
 } // namespace
 
-GstAllocator *newFrameAllocator()
+GstAllocator *newFrameAllocator(FrameSharing sharing)
 {
-    return GST_ALLOCATOR_CAST(
+    auto *allocator = static_cast<FrameAllocator *>(
         gst_object_ref_sink(g_object_new(frame_allocator_get_type(), nullptr)));
+    allocator->privateMemory = sharing == FrameSharing::Private;
+    return GST_ALLOCATOR_CAST(allocator);
 }
 
 } // namespace pexorin

@@ -37,6 +37,9 @@ private:
 };
 
 // An allocator handing out such blocks, for the output graph's buffer pool (a new reference).
-GstAllocator *newFrameAllocator();
+// Decoded pictures, which are mostly converted before they are shown, can stay in private
+// blocks while frame memory is shared: those keep their huge pages.
+enum class FrameSharing { AsFrames, Private };
+GstAllocator *newFrameAllocator(FrameSharing sharing = FrameSharing::AsFrames);
 
 } // namespace pexorin

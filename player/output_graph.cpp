@@ -540,8 +540,11 @@ QImage *OutputGraph::Impl::freeView()
     }
     for (QImage &view : views) {
         if (view.isNull() || view.size() != wanted) {
-            view = QImage(wanted, QImage::Format_RGB32);
-            return view.isNull() ? nullptr : &view;
+            // In frame memory, so that a display server can take it from there too.
+            view = framePicture(wanted.width(), wanted.height());
+            if (view.isNull() || !view.reinterpretAsFormat(QImage::Format_RGB32))
+                return nullptr;
+            return &view;
         }
     }
     return nullptr;

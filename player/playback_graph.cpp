@@ -122,7 +122,7 @@ struct PlaybackGraph::Callbacks {
         // converter's pool then hands out huge-page blocks.
         GstQuery *query = GST_PAD_PROBE_INFO_QUERY(info);
         if (query && GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION) {
-            static GstAllocator *const allocator = newFrameAllocator();
+            static GstAllocator *const allocator = newFrameAllocator(FrameSharing::Private);
             GstAllocationParams params;
             gst_allocation_params_init(&params);
             gst_query_add_allocation_param(query, allocator, &params);
@@ -181,6 +181,7 @@ PlaybackGraph::~PlaybackGraph()
     if (pipeline())
         gst_element_set_state(pipeline(), GST_STATE_NULL);
     m_renderer.reset();
+    dropConvertedAhead();
     if (m_lastCaps)
         gst_caps_unref(m_lastCaps);
 }
@@ -475,20 +476,11 @@ void PlaybackGraph::linkToFakeSink(GstPad *pad)
     linkPadTo(pad, sink);
 }
 
-void PlaybackGraph::renderSample(GstSample *sample, bool pace)
+bool PlaybackGraph::takeFormat(GstSample *sample, GstVideoInfo &info)
 {
-    std::lock_guard guard(m_sampleLock);
     GstCaps *caps = gst_sample_get_caps(sample);
-    GstBuffer *buffer = gst_sample_get_buffer(sample);
-    if (!caps || !buffer)
-        return;
-    GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, caps))
-        return;
-    if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
-        m_pictureDuration = int64_t(GST_BUFFER_DURATION(buffer));
-        m_pictureEnd = int64_t(GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
-    }
+    if (!caps || !gst_sample_get_buffer(sample) || !gst_video_info_from_caps(&info, caps))
+        return false;
     if (!m_lastCaps || !gst_caps_is_equal(m_lastCaps, caps)) {
         gst_caps_replace(&m_lastCaps, caps);
         int fieldOrder = 0;
@@ -506,6 +498,20 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
                                                       * size_t(GST_VIDEO_INFO_HEIGHT(&info)));
             m_matrix = yuv::matrixFor(info);
         }
+    }
+    return true;
+}
+
+void PlaybackGraph::renderSample(GstSample *sample, bool pace)
+{
+    std::lock_guard guard(m_sampleLock);
+    GstVideoInfo info;
+    if (!takeFormat(sample, info))
+        return;
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
+        m_pictureDuration = int64_t(GST_BUFFER_DURATION(buffer));
+        m_pictureEnd = int64_t(GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
     }
     if (m_converted) {
         renderPlanar(info, buffer, pace);
@@ -529,12 +535,33 @@ void PlaybackGraph::renderSample(GstSample *sample, bool pace)
 
 void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bool pace)
 {
+    // A picture going on air as it is but for the line blend is blended as it is converted:
+    // it is then written once, and the output can send it on as its frame.
+    bool opaque = false;
+    const bool blended = m_renderer->blendsWhileConverting(opaque);
+    Converted converted;
+    // The first picture converted ahead serves while it was made the way it is wanted now.
+    if (m_ahead.from == buffer && m_ahead.blended == blended && m_ahead.opaque == opaque)
+        converted = std::move(m_ahead.converted);
+    dropConvertedAhead();
+    if (!converted.block)
+        converted = convertPlanar(info, buffer, blended, opaque);
+    if (!converted.block)
+        return;
+    const uint8_t *pixels = converted.block.get();
+    m_renderer->render(pixels, GST_VIDEO_INFO_WIDTH(&info) * 4, pace,
+        std::move(converted.block), true, blended, std::move(converted.redraw));
+}
+
+PlaybackGraph::Converted PlaybackGraph::convertPlanar(
+    const GstVideoInfo &info, GstBuffer *buffer, bool blended, bool opaque)
+{
     // The decoded picture stays mapped while its converted block is on air, so the block can be
     // made again once the graphics were blended on it.
     auto *mapped = new GstVideoFrame;
     if (!gst_video_frame_map(mapped, &info, buffer, GST_MAP_READ)) {
         delete mapped;
-        return;
+        return {};
     }
     const std::shared_ptr<GstVideoFrame> frame(mapped, [](GstVideoFrame *f) {
         gst_video_frame_unmap(f);
@@ -542,13 +569,9 @@ void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bo
     });
     std::shared_ptr<uint8_t> block = m_converted->take();
     if (!block)
-        return;
+        return {};
     const int width = GST_VIDEO_INFO_WIDTH(&info);
     const int height = GST_VIDEO_INFO_HEIGHT(&info);
-    // A picture going on air as it is but for the line blend is blended as it is converted:
-    // it is then written once, and the output can send it on as its frame.
-    bool opaque = false;
-    const bool blended = m_renderer->blendsWhileConverting(opaque);
     const bool interlaced = GST_VIDEO_FRAME_IS_INTERLACED(mapped);
     const yuv::Matrix matrix = m_matrix;
     // Its own rows: it may run on the composing thread while the next frame is converted.
@@ -567,12 +590,44 @@ void PlaybackGraph::renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bo
                             outStride, width, height, interlaced, matrix);
     };
     convert(block.get(), width * 4, m_convertedRows);
-    const uint8_t *pixels = block.get();
-    m_renderer->render(pixels, width * 4, pace, std::move(block), true, blended,
-                       [convert](uint8_t *out, int outStride) {
-                           std::vector<uint32_t> rows;
-                           convert(out, outStride, rows);
-                       });
+    return { std::move(block), [convert](uint8_t *out, int outStride) {
+                std::vector<uint32_t> rows;
+                convert(out, outStride, rows);
+            } };
+}
+
+void PlaybackGraph::convertFirstPicture()
+{
+    if (!m_videoSink || !m_videoLinked.load())
+        return;
+    GstSample *sample = nullptr;
+    g_object_get(m_videoSink, "last-sample", &sample, nullptr);
+    if (!sample)
+        return;
+    {
+        std::lock_guard guard(m_sampleLock);
+        GstVideoInfo info;
+        if (takeFormat(sample, info) && m_converted && m_renderer->framesRendered() == 0) {
+            GstBuffer *buffer = gst_sample_get_buffer(sample);
+            dropConvertedAhead();
+            bool opaque = false;
+            const bool blended = m_renderer->blendsWhileConverting(opaque);
+            m_ahead.converted = convertPlanar(info, buffer, blended, opaque);
+            if (m_ahead.converted.block) {
+                m_ahead.from = gst_buffer_ref(buffer);
+                m_ahead.blended = blended;
+                m_ahead.opaque = opaque;
+            }
+        }
+    }
+    gst_sample_unref(sample);
+}
+
+void PlaybackGraph::dropConvertedAhead()
+{
+    if (m_ahead.from)
+        gst_buffer_unref(m_ahead.from);
+    m_ahead = {};
 }
 
 void PlaybackGraph::watchEnd(GstElement *sink, int bit)

@@ -61,6 +61,9 @@ public:
     // current frame at once.
     void arm(bool showNow);
     bool armed() const { return m_armed.load(); }
+    // Converts the paused graph's first picture now, so that when it starts its first
+    // hand-over waits for no conversion (a graph made ready ahead of its item).
+    void convertFirstPicture();
 
     // Which decoder components count as installed (tests replace it); empty = the registry's
     // answer.
@@ -79,8 +82,19 @@ private:
     bool linkAudio(GstPad *pad);
     void linkToFakeSink(GstPad *pad);
     void renderSample(GstSample *sample, bool pace);
+    // Takes the sample's format (m_sampleLock held); false when it has none.
+    bool takeFormat(GstSample *sample, GstVideoInfo &info);
     // A planar picture converted into a block of m_converted and handed to the renderer.
     void renderPlanar(const GstVideoInfo &info, GstBuffer *buffer, bool pace);
+    // A converted picture and how to make it again into other pixels (the decoded picture
+    // stays mapped while it lives).
+    struct Converted {
+        std::shared_ptr<uint8_t> block;
+        std::function<void(uint8_t *, int)> redraw;
+    };
+    // The planar picture converted into a fresh block of m_converted; no block without memory.
+    Converted convertPlanar(
+        const GstVideoInfo &info, GstBuffer *buffer, bool blended, bool opaque);
     // An event reaching a renderer (bit: RendererVideo or RendererAudio).
     void onRendererEvent(int bit, GstEvent *event);
     bool endToldAhead() override;
@@ -111,6 +125,15 @@ private:
     std::unique_ptr<FramePool> m_converted;
     yuv::Matrix m_matrix;
     std::vector<uint32_t> m_convertedRows; // the line-blended conversion's three rows
+    // The first picture converted ahead (guarded by m_sampleLock): the buffer it came from
+    // (held), its block, and how the conversion was made.
+    struct ConvertedAhead {
+        GstBuffer *from = nullptr;
+        Converted converted;
+        bool blended = false;
+        bool opaque = false;
+    } m_ahead;
+    void dropConvertedAhead();
     std::mutex m_linkLock;             // pads appear on several streaming threads
     std::condition_variable m_allPads;
     bool m_noMorePads = false;         // guarded by m_linkLock

@@ -428,7 +428,17 @@ TEST_F(PlaybackTest, PreparedNextItemIsTakenByItsOpenAndAnyOtherOpenDropsIt)
     EXPECT_EQ(pexor.VideoWidth(), 160);
     ASSERT_TRUE(waitFor([&] { return log.has(ev("OpenComplete", second)); }, WaitMs));
     pexor.Start();
-    ASSERT_TRUE(waitForFrame(pexor, isBlue));
+    // Its first picture, made ready with it, follows the red one with nothing between.
+    bool blue = false;
+    for (int i = 0; i < 50 && !blue; ++i) {
+        QCoreApplication::processEvents();
+        std::optional<TapFrame> f = pexor.outputGraph()->pullTapFrame(500);
+        ASSERT_TRUE(f.has_value());
+        const Rgb shown = pixelOf(*f, 180, 144);
+        blue = isBlue(shown);
+        ASSERT_TRUE(blue || isRed(shown)) << shown.r << "," << shown.g << "," << shown.b;
+    }
+    ASSERT_TRUE(blue);
     ASSERT_TRUE(waitFor([&] { return log.has(ev("Started", second)); }, WaitMs));
     EXPECT_NEAR(pexor.Position(), 1.0, 0.9) << "from the start it was prepared at";
 

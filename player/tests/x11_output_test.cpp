@@ -1,0 +1,126 @@
+// The output's window on an X11 display, on an X server of the test's own: what the window shows
+// is the composed frame, put by the server from the frame memory, with what lies over it.
+#include "player/tests/output_window/pattern.h"
+#include "testing/wait_for.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+using testing_support::waitFor;
+using namespace output_window;
+
+class X11OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            GTEST_SKIP() << "Xvfb is missing: scripts/setup-deps installs it";
+        server.start(xvfb,
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp") });
+        ASSERT_TRUE(server.waitForStarted(10000));
+        QByteArray number;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                number += server.readAllStandardOutput();
+                return number.contains('\n');
+            },
+            10000));
+        display = ":" + number.trimmed();
+        connection = xcb_connect(display.constData(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.closeWriteChannel();
+            if (!program.waitForFinished(10000))
+                program.kill();
+            program.waitForFinished(5000);
+        }
+        if (connection)
+            xcb_disconnect(connection);
+        if (server.processId() > 0) {
+            ::kill(pid_t(server.processId()), SIGTERM);
+            server.waitForFinished(10000);
+        }
+    }
+
+    // The window's pixels where they differ from phase's frame with the box over it, "" when
+    // none does.
+    QString difference(xcb_window_t window, int phase)
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, kWidth, kHeight,
+                ~0u),
+            nullptr);
+        if (!image)
+            return QStringLiteral("no image");
+        QString found;
+        if (xcb_get_image_data_length(image) < kWidth * kHeight * 4) {
+            found = QStringLiteral("a short image");
+        } else {
+            const auto *shown = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+            for (int y = 0; y < kHeight && found.isEmpty(); ++y) {
+                for (int x = 0; x < kWidth && found.isEmpty(); ++x) {
+                    const QRgb want = kBox.contains(x, y) ? kBoxColour : pixel(x, y, phase);
+                    const uint32_t got = shown[y * kWidth + x] & 0xffffffu;
+                    if (got != (want & 0xffffffu))
+                        found = QStringLiteral("%1,%2: %3 instead of %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(got, 6, 16, QLatin1Char('0'))
+                                    .arg(want & 0xffffffu, 6, 16, QLatin1Char('0'));
+                }
+            }
+        }
+        std::free(image);
+        return found;
+    }
+
+    QProcess server;
+    QProcess program;
+    QByteArray display;
+    xcb_connection_t *connection = nullptr;
+};
+
+TEST_F(X11OutputTest, TheWindowShowsTheComposedFrameUnderWhatLiesOverIt)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(OUTPUT_WINDOW_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray said;
+    auto told = [&](const QByteArray &what) {
+        return waitFor([&] {
+            said += program.readAllStandardOutput();
+            return said.contains(what) || program.state() == QProcess::NotRunning;
+        }) && said.contains(what);
+    };
+    ASSERT_TRUE(told("window ")) << said.constData();
+    const int at = int(said.indexOf("window ")) + 7;
+    const auto window = xcb_window_t(said.mid(at, said.indexOf('\n', at) - at).toULongLong());
+    ASSERT_TRUE(told("server\n")) << "no frame was put by the display server";
+
+    QString last;
+    EXPECT_TRUE(waitFor([&] { return (last = difference(window, 0)).isEmpty(); }, 10000))
+        << last.toStdString();
+    program.write("next\n");
+    EXPECT_TRUE(waitFor([&] { return (last = difference(window, 1)).isEmpty(); }, 10000))
+        << last.toStdString();
+}
+
+} // namespace
