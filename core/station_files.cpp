@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -25,16 +26,19 @@ std::vector<NewStationStep> &newStationSteps()
     return steps;
 }
 
-// Writes the file unless one exists under the stored path, in any case of its name.
-void writeUnlessPresent(const QString &stored, const QByteArray &bytes)
+// Writes the file unless one exists under the stored path, in any case of its name; its bytes
+// are made only then.
+void writeUnlessPresent(const QString &stored, const std::function<QByteArray()> &make)
 {
-    if (bytes.isEmpty() || QFileInfo::exists(platform::paths::toNative(stored)))
-        return;
     const QString native = platform::paths::toNative(stored);
+    if (QFileInfo::exists(native))
+        return;
+    const QByteArray bytes = make();
     QString error;
-    if (!QDir().mkpath(QFileInfo(native).absolutePath())
+    if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(native).absolutePath())
         || !platform::writeFileAtomically(native, bytes, &error))
-        appendDebugTrace(stored + QStringLiteral(" could not be written: ") + error);
+        appendDebugTrace(stored + QStringLiteral(" could not be written")
+            + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
 }
 
 QByteArray encoded(const QImage &picture, const char *format)
@@ -152,20 +156,25 @@ void writeMissingStationFiles()
         return;
     // Only the bar the default settings name: a station's own choice stays its own.
     if (s.BarSkin.compare(station_files::defaultBarSkin(), Qt::CaseInsensitive) == 0)
-        writeUnlessPresent(s.BarSkin, station_files::nowNextBarMovie());
-    writeUnlessPresent(station_files::timeBoxMovie(), station_files::timeBoxMovieBytes());
-    const QByteArray bar = encoded(station_files::newsBarPicture(s.Resolution), "BMP");
+        writeUnlessPresent(s.BarSkin, &station_files::nowNextBarMovie);
+    writeUnlessPresent(station_files::timeBoxMovie(), &station_files::timeBoxMovieBytes);
+    const auto bar = [&] { return encoded(station_files::newsBarPicture(s.Resolution), "BMP"); };
     for (int n = 1; n <= 4; ++n) {
         writeUnlessPresent(s.DataFolder + QStringLiteral("\\skins\\newsbar%1.bmp").arg(n), bar);
         writeUnlessPresent(s.DataFolder + QStringLiteral("\\skins\\Gradient%1.bmp").arg(n), bar);
     }
-    QImage checks(400, 300, QImage::Format_RGB32);
-    for (int y = 0; y < checks.height(); ++y)
-        for (int x = 0; x < checks.width(); ++x)
-            checks.setPixel(
-                x, y, (x / 16 + y / 16) % 2 ? qRgb(204, 204, 204) : qRgb(255, 255, 255));
-    writeUnlessPresent(
-        s.DataFolder + QStringLiteral("\\Skins\\checks.jpg"), encoded(checks, "JPG"));
+    // The picker's preview plays it as the frame behind a skin.
+    writeUnlessPresent(s.DataFolder + QStringLiteral("\\Skins\\checks.jpg"), [&] {
+        QImage checks(
+            std::max(int(s.FrameWidth), 1), std::max(int(s.FrameHeight), 1), QImage::Format_RGB32);
+        QPainter paint(&checks);
+        paint.fillRect(checks.rect(), Qt::white);
+        for (int y = 0; y < checks.height(); y += 16)
+            for (int x = (y / 16) % 2 * 16; x < checks.width(); x += 32)
+                paint.fillRect(x, y, 16, 16, QColor(204, 204, 204));
+        paint.end();
+        return encoded(checks, "JPG");
+    });
 }
 
 bool isNewStation()

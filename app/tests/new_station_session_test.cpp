@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/profile.h"
+#include "platform/swf_header.h"
 #include "platform/windows.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
@@ -127,6 +128,21 @@ TEST_F(NewStationSession, GraphicsShowAtTheirDefaultPlacesWithoutAMessage)
         start(c.product);
         const QString data = store().DataFolder;
         const QString settings = data + '\\' + store().IniFileName;
+        // The movies and skins the settings name, in the sizes the output and the pickers use.
+        const SettingsStore &first = store();
+        const auto stage = [&](const QString &stored) {
+            const platform::SwfHeader header
+                = platform::readSwfHeaderOfFile(platform::paths::toNative(stored));
+            return QSize(int(header.width), int(header.height));
+        };
+        EXPECT_EQ(stage(first.BarSkin), QSize(390, 130));
+        EXPECT_EQ(stage(data + "\\skins\\timebox\\timebox.swf"), QSize(90, 32));
+        for (const char *skin :
+            { "newsbar1.bmp", "newsbar4.bmp", "Gradient1.bmp", "Gradient4.bmp" })
+            EXPECT_EQ(QImage(platform::paths::toNative(data + "\\skins\\" + skin)).size(),
+                QSize(first.Resolution, 40))
+                << skin;
+        EXPECT_EQ(QImage(platform::paths::toNative(data + "\\Skins\\checks.jpg")).size(), c.frame);
         // The settings window finds the bar it checks.
         m_main->Command4->click();
         EXPECT_NE(platform::windows::find("frmPref"), nullptr);
