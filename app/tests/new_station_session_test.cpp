@@ -290,3 +290,25 @@ TEST_F(NewStationSession, AStationWithoutCategoriesGetsItsMediaFolders)
                   "C:\\Kelvane\\keldra.ini", "General", "VideoPath10", QString(), 48),
         "C:\\Keldra3\\Media\\Fillers");
 }
+
+// A new station's default layout leaves the places it already has, as the logo window writes
+// them before any settings are saved.
+TEST_F(NewStationSession, TheDefaultLayoutKeepsThePlacesAStationHas)
+{
+    const ScriptRun run = setupStation(root.path(), "Parvel5");
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    root.writeFile("C:\\Parvel5\\chlogo.ini", "[General]\r\nLogoTop1=77\r\nLogoLeft1=88\r\n");
+    start("Parvel5");
+    const SettingsStore &s = store();
+    EXPECT_EQ(s.LogoTop1, 77);
+    EXPECT_EQ(s.LogoLeft1, 88);
+    EXPECT_EQ(platform::profile::readString("C:\\Parvel5\\chlogo.ini", "General", "LogoTop1",
+                  QString(), 8),
+        "77");
+    // The rest takes the default places of the station's resolution.
+    EXPECT_EQ(s.CLOCKTOP, 120);
+    EXPECT_EQ(s.LogoLeft2, 600);
+    EXPECT_EQ(platform::profile::readString("C:\\Parvel5\\pvrz.ini", "General", "ComingTOP",
+                  QString(), 8),
+        "300");
+}
