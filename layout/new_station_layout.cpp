@@ -7,38 +7,35 @@
 
 namespace {
 
-// A key with a value in the component's file: the logo window may have placed the logos before
-// any settings were saved.
-bool stored(const LayoutComponent &c, const char *key)
+// The key's value in the component's file, empty when it has none: the logo window may have
+// placed the logos before any settings were saved.
+QString storedText(const LayoutComponent &c, const char *key)
 {
     if (!key)
-        return false;
+        return {};
     const SettingsStore &s = store();
     const QString file = s.DataFolder
         + (c.file == LayoutComponent::File::Logo ? QStringLiteral("\\chlogo.ini")
                                                  : QLatin1Char('\\') + s.IniFileName);
-    int copied = 0;
-    platform::profile::readString(
-        file, QStringLiteral("General"), QLatin1String(key), QString(), 8, &copied);
-    return copied > 0;
+    return platform::profile::readString(
+        file, QStringLiteral("General"), QLatin1String(key), QString(), 8);
 }
 
 void writeDefaultLayout()
 {
     const SettingsStore &s = store();
-    LayoutModel kept;
-    LoadPositions(kept);
-    LayoutModel model = kept;
+    LayoutModel model;
+    LoadPositions(model);
     applyDefaultLayout(model, s.Resolution, s.FrameWidth, s.FrameHeight);
+    // A key the station has keeps its value.
     for (const LayoutComponent &c : layoutComponents()) {
         const size_t i = size_t(c.no);
-        if (stored(c, c.topKey) || stored(c, c.leftKey)) {
-            model.top[i] = kept.top[i];
-            model.left[i] = kept.left[i];
-        }
-        if (stored(c, c.widthKey) || stored(c, c.heightKey)) {
-            model.width[i] = kept.width[i];
-            model.height[i] = kept.height[i];
+        for (const auto &[key, label] :
+            { std::pair { c.topKey, &model.top[i] }, { c.leftKey, &model.left[i] },
+                { c.widthKey, &model.width[i] }, { c.heightKey, &model.height[i] } }) {
+            const QString text = storedText(c, key);
+            if (!text.isEmpty())
+                *label = text;
         }
     }
     SavePositions(model);

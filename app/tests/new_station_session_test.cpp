@@ -297,14 +297,15 @@ TEST_F(NewStationSession, TheDefaultLayoutKeepsThePlacesAStationHas)
 {
     const ScriptRun run = setupStation(root.path(), "Parvel5");
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    root.writeFile("C:\\Parvel5\\chlogo.ini", "[General]\r\nLogoTop1=77\r\nLogoLeft1=88\r\n");
+    // A logo at the top edge: a top of 0 is a place too.
+    root.writeFile("C:\\Parvel5\\chlogo.ini", "[General]\r\nLogoTop1=0\r\nLogoLeft1=88\r\n");
     start("Parvel5");
     const SettingsStore &s = store();
-    EXPECT_EQ(s.LogoTop1, 77);
+    EXPECT_EQ(s.LogoTop1, 0);
     EXPECT_EQ(s.LogoLeft1, 88);
-    EXPECT_EQ(platform::profile::readString("C:\\Parvel5\\chlogo.ini", "General", "LogoTop1",
+    EXPECT_EQ(platform::profile::readString("C:\\Parvel5\\chlogo.ini", "General", "LogoLeft1",
                   QString(), 8),
-        "77");
+        "88");
     // The rest takes the default places of the station's resolution.
     EXPECT_EQ(s.CLOCKTOP, 120);
     EXPECT_EQ(s.LogoLeft2, 600);
