@@ -14,6 +14,7 @@
 #include "core/logo_settings.h"
 #include "core/playlist_check.h"
 #include "core/settings_loader.h"
+#include "core/station_files.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/handles.h"
@@ -321,7 +322,8 @@ void frmMain::Form_Load()
         &frmMain::enableKeyPreview,     &frmMain::setVersionYear,
         &frmMain::setSoftwareName,      &frmMain::keepOutputOnFirstScreen,
         &frmMain::checkTimeFormat,      &frmMain::Readini,
-        &frmMain::makeSubFolders,       &frmMain::readLiveInputs,
+        &frmMain::makeSubFolders,       &frmMain::setUpStation,
+        &frmMain::readLiveInputs,
         &frmMain::guardInstancePort,    &frmMain::setLatePanelPicture,
         &frmMain::armDirectStart,       &frmMain::unloadLoadingNotice,
         &frmMain::fillFillerFolder,     &frmMain::removeCloseAndMaximize,
@@ -771,6 +773,15 @@ void frmMain::checkTimeFormat()
 {
     if (!CheckTimeFormat())
         endProgram();
+}
+
+void frmMain::setUpStation()
+{
+    const bool fresh = isNewStation();
+    writeMissingCategoryFolders();
+    writeMissingStationFiles();
+    if (fresh)
+        runNewStationSteps();
 }
 
 void frmMain::readLiveInputs()

@@ -164,6 +164,8 @@ private:
     void setSoftwareName();
     void keepOutputOnFirstScreen();
     void checkTimeFormat();
+    // A new station's first start: the files its settings name, its folders and layout.
+    void setUpStation();
     void readLiveInputs();
     void guardInstancePort();
     void setLatePanelPicture();

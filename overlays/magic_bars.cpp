@@ -1,5 +1,6 @@
 #include "overlays/magic_bars.h"
 
+#include "core/debug_trace.h"
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
 #include "core/settings_loader.h"
@@ -90,6 +91,15 @@ void OnAirMagicBars::showMagicBarsNow()
         const QString skins = s.DataFolder + QStringLiteral("\\skins\\");
         m_laidD = loadBand(shockMagicD, skins + QStringLiteral("starsd.swf"), band);
         m_laidU = loadBand(shockMagicU, skins + QStringLiteral("starsu.swf"), band);
+        if (!m_missingSaid && !(m_laidD && m_laidU)) {
+            m_missingSaid = true;
+            for (const auto &[laid, name] :
+                { std::pair { m_laidU, "starsu.swf" }, { m_laidD, "starsd.swf" } }) {
+                if (!laid)
+                    appendDebugTrace(skins + QLatin1String(name)
+                        + QStringLiteral(" is missing or no movie: its magic bar is not shown"));
+            }
+        }
         for (QWidget *box : { picMagicBar, picMagicBar2 })
             box->setGeometry(QRect(QPoint(0, 0), band));
         const int top1 = firstTop(s.MagicBar1Top);

@@ -43,4 +43,6 @@ private:
     const PlayoutPorts &m_ports;
     bool m_laidU = false;
     bool m_laidD = false;
+    // A band without its movie is said once a session in DEBUG.txt.
+    bool m_missingSaid = false;
 };

@@ -1,5 +1,6 @@
 #include "overlays/time_box.h"
 
+#include "core/debug_trace.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
@@ -72,6 +73,10 @@ void TimeBox::Form_Load()
         if (s.OffScreenOutput == 1)
             ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
         ShockwaveTimeBox->setPlaying(true);
+    } else if (s.ShowTimeBox == 1) {
+        // The clock is wanted but cannot show: said once a session, not at every showing.
+        appendDebugTrace(QStringLiteral("The time box's movie ") + movieFile()
+            + QStringLiteral(" is missing: the clock is not shown"));
     }
     if (s.ShowTimeBox == 1) {
         m_time.clear();

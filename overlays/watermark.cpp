@@ -1,5 +1,6 @@
 #include "overlays/watermark.h"
 
+#include "core/debug_trace.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
@@ -67,11 +68,17 @@ void Watermark::ShowWaterMark()
         return;
     tmrWaterMarkFade->stop();
     const QString file = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
-    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1 && platform::paths::isFile(file)) {
-        const QImage picture(platform::paths::toNative(file));
+    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
+        const QImage picture
+            = platform::paths::isFile(file) ? QImage(platform::paths::toNative(file)) : QImage();
         // A file that is no picture leaves the box's earlier picture on air.
-        if (!picture.isNull())
+        if (!picture.isNull()) {
             setPicture(picture);
+        } else if (!m_missingSaid) {
+            m_missingSaid = true;
+            appendDebugTrace(file
+                + QStringLiteral(" is missing or no picture: the watermark keeps its earlier one"));
+        }
     }
     lay(s.WMARKTRANS);
 }

@@ -42,4 +42,6 @@ private:
     const PlayoutPorts &m_ports;
     const PlayoutState &m_state;
     int m_alpha = 0;
+    // A picture that cannot be loaded is said once a session in DEBUG.txt.
+    bool m_missingSaid = false;
 };

@@ -287,8 +287,5 @@ TEST_F(ReadmeSession, AListMadeInTheWindowsPlays)
         },
         WaitMs))
         << playLog().toStdString();
-    // The bar movie is not installed; nothing else is said.
-    EXPECT_EQ(messages.texts(),
-        QStringList { "The Flash File C:\\Keldra3\\skins\\videobar\\YouAre390-Pink.swf "
-                      "is missing... Please copy it to the Skins folder" });
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.all().join('\n').toStdString();
 }

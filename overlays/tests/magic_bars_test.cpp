@@ -3,6 +3,8 @@
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 
+#include <QDir>
+
 using namespace overlays_testing;
 
 namespace {
@@ -131,6 +133,7 @@ TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
         { "second unreadable", skin(true), "not a movie at all", true, false },
         { "none", {}, {}, false, false },
     };
+    QDir().mkpath(root.native("C:\\Data\\playLogs"));
     for (const Case &c : cases) {
         QFile::remove(root.native("C:\\Data\\skins\\starsu.swf"));
         QFile::remove(root.native("C:\\Data\\skins\\starsd.swf"));
@@ -150,6 +153,9 @@ TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
         EXPECT_EQ(copies(13), c.laidDown ? 1 : 0) << c.name;
     }
     EXPECT_TRUE(messages.all().isEmpty());
+    // The session's first band without its movie is said once, the later ones not again.
+    EXPECT_EQ(root.readFile("C:\\Data\\playLogs\\DEBUG.txt"),
+        "C:\\Data\\skins\\starsu.swf is missing or no movie: its magic bar is not shown\r\n");
 }
 
 TEST_F(MagicBarsTest, ShownTwiceRestartsBothMoviesAndCopiesOnlyOnChange)

@@ -3,6 +3,7 @@
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 
+#include <QDir>
 #include <QLocale>
 
 using namespace overlays_testing;
@@ -134,11 +135,21 @@ TEST_F(TimeBoxTest, NothingShowsWithoutTheSettingOrTheMovie)
     EXPECT_FALSE(box().tmrDeckLinkShockTime->isActive());
 
     QFile::remove(root.native("C:\\Data\\skins\\timebox\\timebox.swf"));
+    QDir().mkpath(root.native("C:\\Data\\playLogs"));
+    TimeBox unwanted(window, ports);
+    unwanted.Form_Load();
+    EXPECT_TRUE(root.readFile("C:\\Data\\playLogs\\DEBUG.txt").isEmpty());
+
+    // A clock wanted without its movie says why once a session, not at each showing.
     store().ShowTimeBox = 1;
     TimeBox bare(window, ports);
     bare.Form_Load();
     bare.ShowTimeBoxNow();
+    bare.ShowTimeBoxNow();
     EXPECT_EQ(Pexor1.laid.count(37), 0u);
+    EXPECT_EQ(root.readFile("C:\\Data\\playLogs\\DEBUG.txt"),
+        "The time box's movie C:\\Data\\skins\\timebox\\timebox.swf is missing: the clock is "
+        "not shown\r\n");
 }
 
 TEST_F(TimeBoxTest, HidingKeepsTimer4Running)

@@ -1,5 +1,6 @@
 #include "overlays_fixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -75,12 +76,16 @@ TEST_F(WatermarkTest, TheBoxsEarlierPictureStandsInForAFileThatCannotBeLoaded)
             } },
     };
     picture("C:\\Data\\blue.bmp", Qt::blue);
+    QDir().mkpath(root.native("C:\\Data\\playLogs"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         c.arrange();
         watermark().ShowWaterMark();
         EXPECT_EQ(Pexor1.laid[14].picture.pixel(0, 0), QColor(Qt::red).rgb());
     }
+    // Said once a session: the first file that could not be loaded.
+    EXPECT_EQ(root.readFile("C:\\Data\\playLogs\\DEBUG.txt"),
+        "C:\\Data\\gone.bmp is missing or no picture: the watermark keeps its earlier one\r\n");
     // Off: nothing is laid, and no empty box ever goes on air.
     s.ShowLogo5 = 0;
     calls.clear();
