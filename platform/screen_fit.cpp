@@ -1,11 +1,11 @@
 #include "platform/screen_fit.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -153,6 +153,21 @@ public:
             m_busy = true;
             fit();
             m_busy = false;
+        } else if (event->type() == QEvent::Resize && m_window->isVisible() && !m_regrow) {
+            // A window that grows while it is open is kept within its screen as well, once the
+            // resize is done.
+            m_regrow = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_regrow = false;
+                    if (!m_window->isVisible())
+                        return;
+                    m_busy = true;
+                    fit(true);
+                    m_busy = false;
+                },
+                Qt::QueuedConnection);
         } else if (event->type() == QEvent::MouseButtonDblClick && onBareContent(event)) {
             // The window asks which control is under a double-click on its own surface: with the
             // scroll area out of the way it finds none, as before the area was there.
@@ -187,7 +202,8 @@ private:
         return QGuiApplication::primaryScreen();
     }
 
-    void fit()
+    // tooLargeOnly: only a window grown past its screen is fitted, not one moved.
+    void fit(bool tooLargeOnly = false)
     {
         QWidget *w = m_window;
         if (!w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -198,20 +214,33 @@ private:
         const QRect available = screen->availableGeometry();
         const QRect inner = w->geometry();
         const QRect outer = w->frameGeometry();
-        const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+        QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+        // Before the window system has framed a window its frame reads as none: another
+        // window's frame tells how much it will add.
+        static QSize knownFrame;
+        if (frame != QSize(0, 0))
+            knownFrame = frame;
+        else if (!(w->windowFlags() & Qt::FramelessWindowHint))
+            frame = knownFrame;
         const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
-        if ((inner.width() > room.width() || inner.height() > room.height()) && !m_area)
+        const bool tooLarge = inner.width() > room.width() || inner.height() > room.height();
+        if (tooLargeOnly && !tooLarge)
+            return;
+        if (tooLarge && !m_area)
             wrap();
         if (m_area) {
             QSize areaRoom = room;
             if (const QWidget *menu = w->layout() ? w->layout()->menuBar() : nullptr)
                 areaRoom.rheight() -= menu->sizeHint().height();
             m_area->setRoom(areaRoom.expandedTo(QSize(1, 1)));
+            // The window's least size follows the room now, not when the layout next runs.
+            if (QLayout *layout = w->layout())
+                layout->activate();
             w->setMaximumSize(m_maximum.boundedTo(room));
             w->resize(w->size().boundedTo(room));
         }
-        const QSize size = w->frameGeometry().size();
-        const QPoint at = w->frameGeometry().topLeft();
+        const QSize size = w->size() + frame;
+        const QPoint at = w->pos();
         const int x = std::max(available.left(),
             std::min(at.x(), available.left() + available.width() - size.width()));
         const int y = std::max(available.top(),
@@ -273,6 +302,7 @@ private:
     ContentArea *m_area = nullptr;
     QSize m_maximum;
     bool m_busy = false;
+    bool m_regrow = false;
 };
 
 } // namespace

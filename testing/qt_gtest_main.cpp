@@ -22,7 +22,8 @@ int main(int argc, char **argv)
                             R"( "dpr": 1}]})")
                 > 0) {
             config.close();
-            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+            qputenv(
+                "QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
         }
     }
     if (qEnvironmentVariableIsEmpty("KELVANE_AUTO_ANSWER"))

@@ -125,7 +125,8 @@ TEST(WindowFitScreens, EveryWindowLiesWithinTheCommonScreenSizes)
         file.close();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(
+            QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
@@ -136,7 +137,8 @@ TEST(WindowFitScreens, EveryWindowLiesWithinTheCommonScreenSizes)
         EXPECT_EQ(child.exitCode(), 0) << size.width() << "x" << size.height() << "\n"
                                        << output.toStdString();
         // The child saw the screen it was given.
-        EXPECT_TRUE(output.contains(QStringLiteral("screen %1x%2").arg(size.width()).arg(size.height()).toUtf8()))
+        EXPECT_TRUE(output.contains(
+            QStringLiteral("screen %1x%2").arg(size.width()).arg(size.height()).toUtf8()))
             << output.toStdString();
     }
 }

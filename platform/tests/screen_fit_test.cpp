@@ -1,4 +1,5 @@
 #include "platform/windows.h"
+#include "testing/wait_for.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -119,8 +120,7 @@ TEST_F(ScreenFit, AWindowLargerThanTheScreenScrollsItsControlsWhereTheyWere)
         }
         QHash<QString, QRect> placed;
         for (QPushButton *b : design->findChildren<QPushButton *>())
-            placed.insert(
-                b->objectName(), QRect(b->mapTo(design, QPoint()) - origin, b->size()));
+            placed.insert(b->objectName(), QRect(b->mapTo(design, QPoint()) - origin, b->size()));
         delete design;
 
         QWidget *w = open([kind, extent] { return build(kind, extent); });
@@ -135,8 +135,8 @@ TEST_F(ScreenFit, AWindowLargerThanTheScreenScrollsItsControlsWhereTheyWere)
         for (QPushButton *b : w->findChildren<QPushButton *>()) {
             if (b->isHidden())
                 continue;
-            EXPECT_EQ(QRect(b->mapTo(area->widget(), QPoint()), b->size()),
-                placed.value(b->objectName()))
+            EXPECT_EQ(
+                QRect(b->mapTo(area->widget(), QPoint()), b->size()), placed.value(b->objectName()))
                 << b->objectName().toStdString();
         }
         EXPECT_TRUE(w->findChild<QWidget *>(QStringLiteral("first"))->isVisible());
@@ -207,6 +207,20 @@ TEST_F(ScreenFit, AWindowThatFitsStaysAsBuiltAndComesBackOntoTheScreen)
         EXPECT_EQ(w->pos() != c.at, c.moved);
         TearDown();
     }
+}
+
+TEST_F(ScreenFit, AWindowGrowingPastTheScreenWhileOpenScrollsAtItsNewSize)
+{
+    const QSize extent = available().size() + QSize(300, 200);
+    QWidget *w = open([] { return build(Kind::ByHand, { 300, 200 }); });
+    ASSERT_EQ(w->findChild<QScrollArea *>(), nullptr);
+    w->resize(extent);
+    // The window system answers the resize, then the window is fitted.
+    EXPECT_TRUE(testing_support::waitFor([&] { return available().contains(w->frameGeometry()); }))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    auto *area = w->findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->widget()->size(), extent);
 }
 
 TEST_F(ScreenFit, AWindowThatPlacesItselfIsLeftWhereItWent)

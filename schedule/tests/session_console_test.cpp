@@ -274,8 +274,9 @@ TEST_F(SessionConsoleTest, StartPlaySavesTheGridThenLoadsPlacesAndShowsTheOutput
 TEST_F(SessionConsoleTest, OnOneScreenTheConsoleSaysTheOutputOpensOnTheSecond)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 1);
-    const QString unlessTicked = QStringLiteral("This computer has one screen: the output window "
-        "opens on the second screen, off this one, unless \"Play in First Output\" is ticked.");
+    const QString unlessTicked = QStringLiteral(
+        "This computer has one screen: the output window opens on the second screen, off this "
+        "one, unless \"Play in First Output\" is ticked.");
     struct Case {
         bool firstOutput;
         int offScreen;
