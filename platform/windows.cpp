@@ -1,11 +1,13 @@
 #include "platform/windows.h"
 
 #include "platform/faults.h"
+#include "platform/screen_fit.h"
 
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 
@@ -20,6 +22,7 @@ struct Registry {
     QHash<QString, QPointer<QWidget>> instances;
     QHash<QString, QList<const QMetaObject *>> providerTypes;
     QHash<const QObject *, QList<QPointer<QObject>>> providers;
+    QSet<QString> placedByThemselves;
 };
 
 Registry &registry()
@@ -162,6 +165,11 @@ void registerWindow(const QString &name, Factory factory, const QMetaObject *typ
     registry().types.insert(key, type);
 }
 
+void placesItself(const QString &name)
+{
+    registry().placedByThemselves.insert(keyOf(name));
+}
+
 bool isRegistered(const QString &name)
 {
     return registry().factories.contains(keyOf(name));
@@ -204,6 +212,8 @@ QWidget *load(const QString &name)
     if (w->objectName().isEmpty())
         w->setObjectName(name.trimmed());
     w->setAttribute(Qt::WA_DeleteOnClose);
+    if (!r.placedByThemselves.contains(key))
+        keepWithinScreen(w);
     r.instances.insert(key, w);
     QObject::connect(w, &QObject::destroyed, [key, w] {
         Registry &reg = registry();

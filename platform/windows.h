@@ -27,6 +27,10 @@ bool isRegistered(const QString &name);
 QStringList registeredNames();
 const QMetaObject *typeOf(const QString &name); // nullptr when not registered with its class
 
+// A window that places itself (the output window, on its own screen at full size) is left
+// where it puts itself; every other window is kept within the screen it opens on.
+void placesItself(const QString &name);
+
 QWidget *find(const QString &name);  // the loaded instance, or nullptr
 QWidget *load(const QString &name);  // loads when needed; nullptr when no such window exists
 QWidget *show(const QString &name);  // loads when needed and shows it, modeless
@@ -72,6 +76,10 @@ struct Registrar {
     }
 };
 
+struct PlacesItself {
+    explicit PlacesItself(const QString &name) { placesItself(name); }
+};
+
 template <typename P> struct ProviderRegistrar {
     explicit ProviderRegistrar(const QString &window)
     {
@@ -85,6 +93,11 @@ template <typename P> struct ProviderRegistrar {
 // Registers a window class under its own name when the program starts.
 #define KELVANE_REGISTER_WINDOW(Class)                                                         \
     static const ::platform::windows::Registrar<Class> kelvaneWindowRegistrar_##Class(       \
+        QStringLiteral(#Class))
+
+// Leaves a window's placement to the window itself, when the program starts.
+#define KELVANE_WINDOW_PLACES_ITSELF(Class)                                                    \
+    static const ::platform::windows::PlacesItself kelvanePlacesItself_##Class(                \
         QStringLiteral(#Class))
 
 // Registers the class of a part that provides procedures of a window when the program starts.

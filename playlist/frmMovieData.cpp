@@ -405,8 +405,13 @@ void frmMovieData::buildConsole(QLayout *into)
     Timer1 = timer(this, "Timer1", 1000);
     tmrTimebasedPlayout = timer(this, "tmrTimebasedPlayout", 1000);
 
+    lblOutputScreen = label(this, "lblOutputScreen");
+    lblOutputScreen->setWordWrap(true);
+    lblOutputScreen->hide();
+
     into->addWidget(SSTab2);
     into->addWidget(Picture10);
+    into->addWidget(lblOutputScreen);
 }
 
 QWidget *frmMovieData::buildSchedulePanel()

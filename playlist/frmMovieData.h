@@ -155,6 +155,8 @@ public:
     QWidget *PictureCover;
     QLabel *Label19;
     QLabel *lblCurrentTime;
+    // A line under the session bar saying where the output went, when it is not on this screen.
+    QLabel *lblOutputScreen;
     QTabWidget *SSTab2;
     QPushButton *cmdStart1;
     QPushButton *cmdStart2;

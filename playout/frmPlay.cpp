@@ -29,6 +29,8 @@
 #include <stdexcept>
 
 KELVANE_REGISTER_WINDOW(frmPlay);
+// On the second screen or the first at the output's full size, as the session places it.
+KELVANE_WINDOW_PLACES_ITSELF(frmPlay);
 KELVANE_REGISTER_PROVIDER(frmPlay, GraphicsStandIn);
 KELVANE_REGISTER_PROVIDER(frmPlay, OverlayVisibility);
 

@@ -348,6 +348,23 @@ void SessionConsole::chooseOutputPlacement()
         s.SignageLeftPixels = s.OutputLeftPixels;
     }
     s.OutputLeft = s.OutputLeftPixels;
+    sayWhereTheOutputOpens();
+}
+
+// With one screen the second screen is off the desktop: the operator would see no output.
+void SessionConsole::sayWhereTheOutputOpens()
+{
+    const bool offThisScreen = store().OutputOnSecondScreen == -1 && store().OffScreenOutput == 0
+        && QGuiApplication::screens().size() < 2;
+    QString line;
+    if (offThisScreen)
+        line = w.Check1->isHidden()
+            ? QStringLiteral("This computer has one screen: the output window opens on the second "
+                             "screen, off this one.")
+            : QStringLiteral("This computer has one screen: the output window opens on the second "
+                             "screen, off this one, unless \"Play in First Output\" is ticked.");
+    w.lblOutputScreen->setText(line);
+    w.lblOutputScreen->setVisible(!line.isEmpty());
 }
 
 QWidget *SessionConsole::loadOutput()

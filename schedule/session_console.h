@@ -75,6 +75,7 @@ public:
 private:
     void resetLogosForSession();
     void chooseOutputPlacement();
+    void sayWhereTheOutputOpens();
     // Enables the session's buttons, then loads the output window and places it; nothing when
     // this build has none.
     QWidget *loadOutput();

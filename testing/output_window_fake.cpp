@@ -22,6 +22,9 @@ const QString kOutput = QStringLiteral("frmPlay");
 
 } // namespace
 
+// Placed where the session puts it, as the real one is.
+KELVANE_WINDOW_PLACES_ITSELF(frmPlay);
+
 void setRecorder(Recorder r)
 {
     recorder() = std::move(r);

@@ -271,6 +271,43 @@ TEST_F(SessionConsoleTest, StartPlaySavesTheGridThenLoadsPlacesAndShowsTheOutput
     }
 }
 
+TEST_F(SessionConsoleTest, OnOneScreenTheConsoleSaysTheOutputOpensOnTheSecond)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const QString unlessTicked = QStringLiteral(
+        "This computer has one screen: the output window opens on the second screen, off this "
+        "one, unless \"Play in First Output\" is ticked.");
+    struct Case {
+        bool firstOutput;
+        int offScreen;
+        bool checkShown;
+        QString line;
+    };
+    const Case cases[] = {
+        { false, 0, true, unlessTicked },
+        { true, 0, true, QString() },
+        { false, 1, false, QString() },
+        { false, 0, false,
+            QStringLiteral("This computer has one screen: the output window opens on the second "
+                           "screen, off this one.") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "first output " << c.firstOutput << " off screen "
+                                        << c.offScreen << " box shown " << c.checkShown);
+        resetSession();
+        store().OffScreenOutput = int16_t(c.offScreen);
+        w->Check1->setChecked(c.firstOutput);
+        w->Check1->setVisible(c.checkShown);
+        fill(kTwoItems);
+        EXPECT_FALSE(w->lblOutputScreen->isVisibleTo(w));
+        SessionConsole::of(*w).cmdStartPlaylist_Click();
+        ASSERT_NE(output(), nullptr);
+        EXPECT_EQ(w->lblOutputScreen->text(), c.line);
+        EXPECT_EQ(w->lblOutputScreen->isVisibleTo(w), !c.line.isEmpty());
+        EXPECT_TRUE(messages.all().isEmpty()) << messages.all().join('\n').toStdString();
+    }
+}
+
 TEST_F(SessionConsoleTest, EditionsDecideTheChromaTab)
 {
     struct Case {
