@@ -1,5 +1,7 @@
 #include "overlays/overlay_graphics.h"
 
+#include "overlays/graphics_table.h"
+
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
@@ -10,8 +12,6 @@
 #include "text/picture_box.h"
 
 #include <QTimer>
-
-KELVANE_REGISTER_PROVIDER(frmPlay, OverlayGraphics);
 
 namespace {
 
@@ -98,7 +98,7 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     // Logo slots: the Flash boxes' copies; an item's file hides the scrolls as the engine does.
     for (int k = 0; k < 4; ++k)
         logos.setRefresh(k, refresh(QStringLiteral("tmrLogoswf(%1)").arg(k)));
-    instructions.hideScrolls = [this] { HideScrollsOnly(); };
+    instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
     // Now/next bar and coming-up list.
     nowNext.tmrYoureDecklink = refresh(QStringLiteral("tmrYoureDecklink"));
     nowNext.tmrYoureDecklink->setBox(0, nowNext.picYoureDecklink);
@@ -149,10 +149,129 @@ QWidget *OverlayGraphics::infoLinePicture(int line)
     return line >= 0 && line < 4 ? infoLines.picInfoLine[size_t(line)] : nullptr;
 }
 
-void OverlayGraphics::placeNewsBoxes()
+QWidget *OverlayGraphics::breakingNewsBox()
 {
-    emergency.placeNewsBoxes();
-    breakingNews.picBN->move(store().BNEWSLEFT, store().BNEWSTOP);
+    return breakingNews.picBN;
+}
+
+QWidget *OverlayGraphics::flcContainer()
+{
+    return flcAds.picFLCContainer;
+}
+
+void OverlayGraphics::cue(Cue cue)
+{
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        for (const OnAirGraphic::Answer &answer : row.cues) {
+            if (answer.cue == cue)
+                answer.act(*this);
+        }
+    }
+}
+
+void OverlayGraphics::cue(NumberCue cue, int n)
+{
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        for (const OnAirGraphic::NumberAnswer &answer : row.numberCues) {
+            if (answer.cue == cue)
+                answer.act(*this, n);
+        }
+    }
+}
+
+bool OverlayGraphics::showing(Showing what) const
+{
+    switch (what) {
+    case Showing::MagicBars:
+        return magicBars.MagicBarsAreShowing() != 0;
+    case Showing::BreakingNews:
+        return breakingNews.BreakingNewsShowing();
+    case Showing::WeatherBox:
+        return weatherBox.visible();
+    case Showing::BreakingNewsSequence:
+        return breakingNews.isSequence();
+    }
+    return false;
+}
+
+void OverlayGraphics::setBreakingNewsShowing(bool showing)
+{
+    breakingNews.setBreakingNewsShowing(showing);
+}
+
+void OverlayGraphics::ApplyInstructionFile(const QString &path)
+{
+    instructions.ApplyItemInstructions(path);
+}
+
+void OverlayGraphics::ShowWaterMark(const QImage &picture)
+{
+    watermark.showPicture(picture);
+}
+
+void OverlayGraphics::stackEmergencyLines(bool line1, bool line2)
+{
+    emergency.stackEmergencyLines(line1, line2);
+}
+
+void OverlayGraphics::FillComingUpFromSchedule(const QString &date)
+{
+    comingUpList.UpdateComingUpBannerTB(date);
+}
+
+void OverlayGraphics::startComingUpMovie(int width, int height)
+{
+    comingUpList.start(width, height);
+}
+
+QImage OverlayGraphics::comingUpPicture()
+{
+    return comingUpList.picture();
+}
+
+void OverlayGraphics::startFlcAd(const QString &adName)
+{
+    flcAds.start(adName);
+}
+
+void OverlayGraphics::hideFlcStrip()
+{
+    flcAds.hideStrip();
+}
+
+void OverlayGraphics::startScrollAdGif(const QString &file, int topOffset, int alpha)
+{
+    logos.startScrollAdGif(file, topOffset, alpha);
+}
+
+void OverlayGraphics::stopScrollAdGif()
+{
+    logos.stopScrollAdGif();
+}
+
+void OverlayGraphics::LoadScala()
+{
+    signage.LoadScala();
+}
+
+void OverlayGraphics::PlaceScalaWindow(int left, int top)
+{
+    signage.PlaceScalaWindow(left, top);
+}
+
+void OverlayGraphics::setPollCounts(int yes, int no)
+{
+    pollBox.setPollCounts(yes, no);
+}
+
+void OverlayGraphics::StartScrollnowx()
+{
+    scrollAds.StartScrollnowx();
+}
+
+void OverlayGraphics::PUSH2NEXTSCROLL()
+{
+    scrollAds.PUSH2NEXTSCROLL();
 }
 
 void OverlayGraphics::disableTimer(const QString &name)
@@ -166,25 +285,15 @@ void OverlayGraphics::disableTimer(const QString &name)
         timer->stop();
 }
 
-// Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock: the
-// output window's load steps that set them up.
-void OverlayGraphics::loadPanels(int step)
-{
-    if (step == 18)
-        scorePanels.Form_Load();
-    else if (step == 28)
-        timeBox.Form_Load();
-    else if (step == 32)
-        verticalAds.Form_Load();
-}
-
 namespace {
 
 std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
 {
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
-    platform::windows::addProvider(&window, &g->captions);
+    // Each graphic answers its own procedures by name on the output window.
+    for (const OnAirGraphic &row : onAirGraphics())
+        platform::windows::addProvider(&window, row.part(*g));
     // The score, poll and weather boxes, as other windows reach them on the output window.
     window.picCricketScore = g->scorePanels.picCricketScore;
     window.shockcricketscore = g->scorePanels.shockcricketscore;
@@ -193,14 +302,11 @@ std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
     window.picPollswf = g->pollBox.picPollswf;
     window.shockPoll = g->pollBox.shockPoll;
     window.picWeatherBox = g->weatherBox.picWeatherBox;
-    platform::windows::addProvider(&window, &g->watermark);
-    platform::windows::addProvider(&window, &g->logos);
     for (int k = 0; k < 4; ++k)
         window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
-    platform::windows::addProvider(&window, &g->flcAds);
-    platform::windows::addProvider(&window, &g->signage);
-    platform::windows::addProvider(&window, &g->scrollAds);
     g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
+    QObject::connect(window.tmrForScrollStart, &QTimer::timeout, &g->scrollAds,
+        &ScrollAds::tmrForScrollStart_Timer);
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

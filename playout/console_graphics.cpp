@@ -49,38 +49,6 @@ void frmPlay::buildConsoleGraphics()
         Text1, [this](int yes, int no) { m_graphics->setPollCounts(yes, no); });
 }
 
-void frmPlay::RefreshInfoLines()
-{
-    m_graphics->RefreshInfoLines();
-}
-void frmPlay::RTXSCROOOOLPART2()
-{
-    m_graphics->RTXSCROOOOLPART2();
-}
-void frmPlay::ShowComingBAR()
-{
-    m_graphics->ShowComingBAR();
-}
-void frmPlay::SetIniLogoNames()
-{
-    m_graphics->SetIniLogoNames();
-}
-void frmPlay::LoadNShowChannelLogoz1()
-{
-    m_graphics->LoadNShowChannelLogoz(1);
-}
-void frmPlay::LoadNShowChannelLogoz2()
-{
-    m_graphics->LoadNShowChannelLogoz(2);
-}
-void frmPlay::LoadNShowChannelLogoz3()
-{
-    m_graphics->LoadNShowChannelLogoz(3);
-}
-void frmPlay::LoadNShowChannelLogoz4()
-{
-    m_graphics->LoadNShowChannelLogoz(4);
-}
 void frmPlay::tmrPOLL_Timer()
 {
     m_poll->tmrPOLL_Timer();

@@ -44,9 +44,6 @@ class frmPlay : public QWidget {
     Q_PROPERTY(int fileFillersCount READ fileFillersCount)
     // How many files the session's filler order holds (0: none made).
     Q_PROPERTY(int FillerCount READ FillerCount)
-    // What the working window's video squeeze reads of the on-air graphics.
-    Q_PROPERTY(bool BreakingNewsShowing READ BreakingNewsShowing)
-    Q_PROPERTY(bool picWeatherBox_Visible READ picWeatherBox_Visible)
     // The on-air graphics the working window's console switches.
     Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1ForThisSession)
     Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2ForThisSession)
@@ -100,8 +97,6 @@ public:
 
     // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA.
     VerticalBanner &banner() { return *m_banner; }
-    bool BreakingNewsShowing() const;
-    bool picWeatherBox_Visible() const;
     // The on-air graphics the working window's console switches: the logo slots kept hidden
     // for the session, the score and poll movies with their pictures and timers.
     short HideLogo1ForThisSession = 0;
@@ -191,16 +186,6 @@ public slots:
     void SelectFirstFiller();
     void EnableGapToShowControls(int interval);
     void EnableScrollStart();
-    void tmrForScrollStart_Timer();
-    // The console's overlay switches.
-    void RefreshInfoLines();
-    void RTXSCROOOOLPART2();
-    void ShowComingBAR();
-    void SetIniLogoNames();
-    void LoadNShowChannelLogoz1();
-    void LoadNShowChannelLogoz2();
-    void LoadNShowChannelLogoz3();
-    void LoadNShowChannelLogoz4();
     void tmrPOLL_Timer();
 
 protected:

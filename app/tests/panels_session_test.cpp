@@ -235,11 +235,11 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
         << said();
     EXPECT_EQ(store().VideoSqueezed, 1);
     // The squeeze takes the weather box off through its key, which shows on the console.
-    EXPECT_FALSE(graphics.weatherBoxVisible());
+    EXPECT_FALSE(graphics.weatherBox.visible());
     EXPECT_EQ(weatherButton->text(), "Start");
     EXPECT_TRUE(
         waitFor([&] { return near(pixelAt(5, 5), Blue) && store().VideoSqueezed == 0; }, WaitMs))
         << std::hex << pixelAt(5, 5);
-    EXPECT_TRUE(graphics.weatherBoxVisible());
+    EXPECT_TRUE(graphics.weatherBox.visible());
     EXPECT_EQ(weatherButton->text(), "Stop");
 }
