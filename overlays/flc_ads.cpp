@@ -9,7 +9,7 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/flc_player.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 #include "playout/frmPlay.h"
 #include "playout/playout_ports.h"
 
@@ -41,7 +41,7 @@ int playerTop()
 
 } // namespace
 
-FlcAds::FlcAds(QWidget &window, GraphicsStandIn &graphics)
+FlcAds::FlcAds(QWidget &window, OutputGraphics &graphics)
     : picFLCContainer(named(new QWidget(&window), QStringLiteral("picFLCContainer")))
     , MasFLCPlayer1(named(new FlcPlayer(picFLCContainer), QStringLiteral("MasFLCPlayer1")))
     , m_graphics(graphics)

@@ -51,7 +51,7 @@ const std::vector<RefreshRow> &refreshTable()
 } // namespace
 
 OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
-    : GraphicsStandIn(playout)
+    : OutputGraphics(playout)
     , infoLines(window, playout.ports)
     , newsBars(window, playout.ports, infoLines)
     , emergency(window, newsBars.FlashNewsBox[0]->height())
@@ -287,7 +287,7 @@ void OverlayGraphics::disableTimer(const QString &name)
 
 namespace {
 
-std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
+std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
 {
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();

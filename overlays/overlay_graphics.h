@@ -16,7 +16,7 @@
 #include "overlays/signage_player.h"
 #include "overlays/watermark.h"
 #include "overlays/window_copy.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 // Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
 #include "overlays/banner_cycle.h"
 #include "overlays/magic_bars.h"
@@ -33,7 +33,7 @@
 // layer router, the refresh timers of the window-copy layers and every graphic. The playout's
 // cues reach the rows that answer them; by-name calls reach each graphic as a provider. Their
 // children (hidden boxes, labels, timers) belong to the output window under their names.
-class OverlayGraphics : public GraphicsStandIn {
+class OverlayGraphics : public OutputGraphics {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "player/Pexor.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 #include "playout/poll_result.h"
 #include "playout/score_bar_movie.h"
 

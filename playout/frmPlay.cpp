@@ -10,7 +10,7 @@
 #include "playlist/file_list_box.h"
 #include "playout/live_inputs.h"
 #include "playout/operator_keys.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 #include "playout/overlay_visibility.h"
 #include "playout/pexor_player.h"
 #include "playout/play_reports.h"

@@ -10,7 +10,7 @@ class Pexor;
 class Chanlogo;
 class Playout;
 class PexorPlayer;
-class GraphicsStandIn;
+class OutputGraphics;
 class LiveSide;
 class FillerListLink;
 class WorkingWindowLink;
@@ -64,13 +64,13 @@ public:
     Chanlogo *Chanlive;
 
     // Makes the on-air graphics when the window is built; the overlays library sets it.
-    using GraphicsFactory = std::unique_ptr<GraphicsStandIn> (*)(frmPlay &window, Playout &playout);
+    using GraphicsFactory = std::unique_ptr<OutputGraphics> (*)(frmPlay &window, Playout &playout);
     static GraphicsFactory &graphicsFactory();
 
     Playout &playout() { return *m_playout; }
     OverlayVisibility &overlays() { return *m_overlays; }
     OperatorKeys &keys() { return *m_keys; }
-    GraphicsStandIn &graphics() { return *m_graphics; }
+    OutputGraphics &graphics() { return *m_graphics; }
     LiveSide &live() { return *m_live; }
 
     // Advertisement play reports: the report timer and the hidden box of the last reply.
@@ -200,7 +200,7 @@ private:
 
     std::unique_ptr<PexorPlayer> m_output;
     std::unique_ptr<PexorPlayer> m_music;
-    std::unique_ptr<GraphicsStandIn> m_graphics;
+    std::unique_ptr<OutputGraphics> m_graphics;
     std::unique_ptr<LiveSide> m_live;
     std::unique_ptr<VerticalBanner> m_banner;
     std::unique_ptr<PlayReports> m_reports;

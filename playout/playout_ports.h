@@ -193,6 +193,15 @@ public:
     virtual void setControlsHiddenDuringVideoPlayoutDuringLive(int value) = 0;
     // Its end: cmdStopVideoDuringLive disabled, Timer3Ad stopped, the progress bar emptied.
     virtual void endVideoOverLive() = 0;
+
+    // What the on-air graphics switch on the console: the weather key's caption, the exit button
+    // enabled, the scroll buttons (cmdStartStopScrolls, cmdRefreshScrolls, cmdNextScroll)
+    // disabled, and the scroll navigation (cmdNextScroll, txtgoto, cmdScrollGoto) disabled while
+    // the signage player walks its own script.
+    virtual void setCmdWeatherBoxCaption(const QString &caption) = 0;
+    virtual void enableCmdExit() = 0;
+    virtual void disableScrollButtons() = 0;
+    virtual void disableScrollNavigation() = 0;
 };
 
 // Live inputs, picture-in-picture and advertisements over live.

@@ -415,6 +415,13 @@ public:
         m_log << QStringLiteral("ShowHideCricketScores %1").arg(show);
     }
     void cmdRefreshLogos_Click() override { m_log << "cmdRefreshLogos_Click"; }
+    void setCmdWeatherBoxCaption(const QString &c) override
+    {
+        consoleSwitches << "cmdWeatherBox " + c;
+    }
+    void enableCmdExit() override { consoleSwitches << "enableCmdExit"; }
+    void disableScrollButtons() override { consoleSwitches << "disableScrollButtons"; }
+    void disableScrollNavigation() override { consoleSwitches << "disableScrollNavigation"; }
     void setCmdStartStopScrollsCaption(const QString &c) override
     {
         m_log << "cmdStartStopScrolls " + c;
@@ -448,6 +455,8 @@ public:
     void TapiStart() override { m_log << "TapiStart"; }
     void OffTheLine() override { m_log << "OffTheLine"; }
 
+    // The console's switches the graphics make, kept apart from the call log.
+    QStringList consoleSwitches;
     int magicBars = 0;
     bool breakingNewsShowing = false;
     bool weatherVisible = false;

@@ -15,11 +15,11 @@ class Playout;
 // The output window's on-air graphics as the window holds them: the playout's port, and what the
 // window and the graphics' own parts ask besides. The graphics library implements it; each
 // default does nothing.
-class GraphicsStandIn : public QObject, public OnAirGraphics {
+class OutputGraphics : public QObject, public OnAirGraphics {
     Q_OBJECT
 
 public:
-    explicit GraphicsStandIn(Playout &playout);
+    explicit OutputGraphics(Playout &playout);
 
     // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
     virtual QWidget *breakingNewsBox() { return nullptr; }
@@ -125,6 +125,20 @@ public:
         setWorkingValue("ControlsHiddenDuringVideoPlayoutDuringLive", v);
     }
     void endVideoOverLive() override;
+    void setCmdWeatherBoxCaption(const QString &c) override { setCaption("cmdWeatherBox", c); }
+    void enableCmdExit() override { enableControl("cmdExit", true); }
+    void disableScrollButtons() override
+    {
+        enableControl("cmdStartStopScrolls", false);
+        enableControl("cmdRefreshScrolls", false);
+        enableControl("cmdNextScroll", false);
+    }
+    void disableScrollNavigation() override
+    {
+        enableControl("cmdNextScroll", false);
+        enableControl("txtgoto", false);
+        enableControl("cmdScrollGoto", false);
+    }
 
 private:
     static QWidget *window();
@@ -132,6 +146,7 @@ private:
     QVariant workingValue(const char *name) const;
     void setWorkingValue(const char *name, const QVariant &v);
     void showControl(const char *name, bool visible);
+    void enableControl(const char *name, bool enabled);
     void startTimer(const char *name);
     void setCaption(const char *name, const QString &caption);
 
