@@ -105,7 +105,9 @@ const std::vector<OnAirGraphic> &onAirGraphics()
         { "score panels", { LayerScores }, [](G &g) -> QObject * { return &g.scorePanels; }, {},
             { { N::loadPanels,
                 [](G &g, int step) {
-                    if (step == 18)
+                    if (step == 8)
+                        g.scorePanels.sizeDirectScores();
+                    else if (step == 18)
                         g.scorePanels.Form_Load();
                 } } } },
         { "vertical ads clock", {}, [](G &g) -> QObject * { return &g.verticalAds; }, {},

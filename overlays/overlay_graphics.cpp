@@ -20,6 +20,9 @@ struct RefreshRow {
     int interval;
     std::vector<uint8_t> layers;
     bool idleWhileSessionStopped;
+    // Hands the copy to the graphic whose box it copies. A graphic with two copies gets them
+    // together at its second row.
+    void (*hand)(OverlayGraphics &graphics, WindowCopy *copy);
 };
 
 // Every refresh timer of a window-copy layer, with its layers. tmrSWFVA is the vertical
@@ -27,23 +30,47 @@ struct RefreshRow {
 const std::vector<RefreshRow> &refreshTable()
 {
     using namespace OverlayLayerTable;
+    using G = OverlayGraphics;
+    using C = WindowCopy;
     static const std::vector<RefreshRow> rows = {
-        { "tmrScrollGraphicswf", 100, { LayerGraphicScroll }, true },
-        { "tmrShockUCN", 100, { LayerGraphicScroll }, true },
-        { "tmrCaptionswf", 100, { LayerCaption }, false },
-        { "tmrBNswf", 100, { LayerBreakingNews }, false },
-        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false },
-        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false },
-        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false },
-        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false },
-        { "tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 }, false },
-        { "tmrPollswf", 100, { LayerPoll }, false },
-        { "tmrDeckLinkShockTime", 100, { LayerTimeBox }, false },
-        { "tmrYoureDecklink", 100, { LayerYouAreWatching }, false },
-        { "tmrDCricket", 100, { LayerScores }, false },
-        { "tmrCricketScoreswf", 100, { LayerScores }, false },
-        { "tmrFullCU", 100, { LayerComingUpList }, false },
-        { "tmrWeather", 3000, { LayerWeather }, false },
+        { "tmrScrollGraphicswf", 100, { LayerGraphicScroll }, true,
+            [](G &g, C *c) { g.scrollAds.tmrScrollGraphicswf = c; } },
+        { "tmrShockUCN", 100, { LayerGraphicScroll }, true,
+            [](G &g, C *c) { g.scrollAds.setRefresh(g.scrollAds.tmrScrollGraphicswf, c); } },
+        { "tmrCaptionswf", 100, { LayerCaption }, false,
+            [](G &g, C *c) {
+                g.captions.tmrCaptionswf = c;
+                c->setBox(0, g.captions.picCaptionswf);
+            } },
+        { "tmrBNswf", 100, { LayerBreakingNews }, false,
+            [](G &g, C *c) {
+                g.breakingNews.tmrBNswf = c;
+                c->setBox(0, g.breakingNews.picBN);
+            } },
+        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false, [](G &g, C *c) { g.logos.setRefresh(0, c); } },
+        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false, [](G &g, C *c) { g.logos.setRefresh(1, c); } },
+        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false, [](G &g, C *c) { g.logos.setRefresh(2, c); } },
+        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false, [](G &g, C *c) { g.logos.setRefresh(3, c); } },
+        { "tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 }, false,
+            [](G &g, C *c) { g.magicBars.attach(c); } },
+        { "tmrPollswf", 100, { LayerPoll }, false, [](G &g, C *c) { g.pollBox.attach(c); } },
+        { "tmrDeckLinkShockTime", 100, { LayerTimeBox }, false,
+            [](G &g, C *c) { g.timeBox.attach(c); } },
+        { "tmrYoureDecklink", 100, { LayerYouAreWatching }, false,
+            [](G &g, C *c) {
+                g.nowNext.tmrYoureDecklink = c;
+                c->setBox(0, g.nowNext.picYoureDecklink);
+            } },
+        { "tmrDCricket", 100, { LayerScores }, false,
+            [](G &g, C *c) { g.scorePanels.tmrDCricket = c; } },
+        { "tmrCricketScoreswf", 100, { LayerScores }, false,
+            [](G &g, C *c) { g.scorePanels.attach(c, g.scorePanels.tmrDCricket); } },
+        { "tmrFullCU", 100, { LayerComingUpList }, false,
+            [](G &g, C *c) {
+                g.comingUpList.tmrFullCU = c;
+                c->setBox(0, g.comingUpList.picComingFull);
+            } },
+        { "tmrWeather", 3000, { LayerWeather }, false, [](G &g, C *c) { g.weatherBox.attach(c); } },
     };
     return rows;
 }
@@ -83,29 +110,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
             targets.append({ layer, nullptr });
         m_refresh.push_back(std::make_unique<WindowCopy>(window, playout.ports,
             QString::fromLatin1(row.timer), row.interval, targets, row.idleWhileSessionStopped));
+        row.hand(*this, m_refresh.back().get());
     }
-    breakingNews.tmrBNswf = refresh(QStringLiteral("tmrBNswf"));
-    breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
-    captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
-    captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
-    // Magic bars, time box, poll, weather and score boxes.
-    magicBars.attach(refresh(QStringLiteral("tmrMagicBarSWF")));
-    timeBox.attach(refresh(QStringLiteral("tmrDeckLinkShockTime")));
-    pollBox.attach(refresh(QStringLiteral("tmrPollswf")));
-    weatherBox.attach(refresh(QStringLiteral("tmrWeather")));
-    scorePanels.attach(
-        refresh(QStringLiteral("tmrCricketScoreswf")), refresh(QStringLiteral("tmrDCricket")));
-    // Logo slots: the Flash boxes' copies; an item's file hides the scrolls as the engine does.
-    for (int k = 0; k < 4; ++k)
-        logos.setRefresh(k, refresh(QStringLiteral("tmrLogoswf(%1)").arg(k)));
+    // An item's file hides the scrolls as the engine does.
     instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
-    // Now/next bar and coming-up list.
-    nowNext.tmrYoureDecklink = refresh(QStringLiteral("tmrYoureDecklink"));
-    nowNext.tmrYoureDecklink->setBox(0, nowNext.picYoureDecklink);
-    comingUpList.tmrFullCU = refresh(QStringLiteral("tmrFullCU"));
-    comingUpList.tmrFullCU->setBox(0, comingUpList.picComingFull);
-    scrollAds.setRefresh(
-        refresh(QStringLiteral("tmrScrollGraphicswf")), refresh(QStringLiteral("tmrShockUCN")));
 }
 
 void OverlayGraphics::GotoAdRecordInScriptFile(int record)
@@ -147,11 +155,6 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
 QWidget *OverlayGraphics::infoLinePicture(int line)
 {
     return line >= 0 && line < 4 ? infoLines.picInfoLine[size_t(line)] : nullptr;
-}
-
-QWidget *OverlayGraphics::breakingNewsBox()
-{
-    return breakingNews.picBN;
 }
 
 QWidget *OverlayGraphics::flcContainer()
@@ -294,14 +297,6 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
     // Each graphic answers its own procedures by name on the output window.
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));
-    // The score, poll and weather boxes, as other windows reach them on the output window.
-    window.picCricketScore = g->scorePanels.picCricketScore;
-    window.shockcricketscore = g->scorePanels.shockcricketscore;
-    window.picDirectCricketScore = g->scorePanels.picDirectCricketScore;
-    window.shockDirectScores = g->scorePanels.shockDirectScores;
-    window.picPollswf = g->pollBox.picPollswf;
-    window.shockPoll = g->pollBox.shockPoll;
-    window.picWeatherBox = g->weatherBox.picWeatherBox;
     for (int k = 0; k < 4; ++k)
         window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
     g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;

@@ -80,7 +80,6 @@ public:
     const std::vector<std::unique_ptr<WindowCopy>> &refreshTimers() const { return m_refresh; }
     QTimer *refreshTimer(const QString &name) override;
     void setRefreshBox(const QString &name, QWidget *box) override;
-    QWidget *breakingNewsBox() override;
     QWidget *infoLinePicture(int line) override;
     QWidget *flcContainer() override;
 

@@ -272,7 +272,7 @@ void frmPlay::SetContainerZOrder()
     // The overlay containers are sources of layers, never seen: the player lies over them.
     Pexor1->raise();
     Chanlive->raise();
-    sizeScorePanels();
+    m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 8);
 }
 
 void frmPlay::SetMoviePositionS()

@@ -97,8 +97,7 @@ public:
 
     // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA.
     VerticalBanner &banner() { return *m_banner; }
-    // The on-air graphics the working window's console switches: the logo slots kept hidden
-    // for the session, the score and poll movies with their pictures and timers.
+    // The logo slots the working window's console keeps hidden for the session.
     short HideLogo1ForThisSession = 0;
     short HideLogo2ForThisSession = 0;
     short HideLogo3ForThisSession = 0;
@@ -108,27 +107,12 @@ public:
     QString LogoFilePath2;
     QString LogoFilePath3;
     QString LogoFilePath4;
-    // Empty until the on-air graphics draw into them: the breaking-news bar, the weather box
-    // (shown while it is on) and the Now box's text, whose places and sizes the layout editor
-    // hands the player.
-    QWidget *picBN = nullptr;
-    QWidget *picWeatherBox = nullptr;
+    // The Now box's text, whose place and size the layout editor hands the player.
     QWidget *PicMovieName = nullptr;
-    QWidget *picCricketScore = nullptr;
-    QWidget *picPollswf = nullptr;
-    QWidget *shockcricketscore = nullptr;
-    QWidget *shockPoll = nullptr;
-    QTimer *tmrDCricket = nullptr;
-    QTimer *tmrCricketScoreswf = nullptr;
+    // The poll result request, its 15-second timer and the hidden box of its last reply.
     QTimer *tmrPOLL = nullptr;
-    QTimer *tmrPollswf = nullptr;
-    // The poll result request and the hidden box of its last reply.
     PollResult &poll() { return *m_poll; }
     QLineEdit *Text1 = nullptr;
-    // The manual score panel's bar: the movie shockDirectScores in its black box, which
-    // tmrDCricket copies onto the score layer.
-    QWidget *picDirectCricketScore = nullptr;
-    QWidget *shockDirectScores = nullptr;
     // The FLC advertisement strip, a window above the player at the scroll position; the
     // settings window moves it when the scroll top changes.
     QWidget *picFLCContainer = nullptr;
@@ -196,7 +180,6 @@ private:
     void SetContainerZOrder();
     void runLoadStep(int step, const std::function<void()> &action);
     void buildConsoleGraphics();
-    void sizeScorePanels();
 
     std::unique_ptr<PexorPlayer> m_output;
     std::unique_ptr<PexorPlayer> m_music;

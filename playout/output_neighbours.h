@@ -21,8 +21,7 @@ class OutputGraphics : public QObject, public OnAirGraphics {
 public:
     explicit OutputGraphics(Playout &playout);
 
-    // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
-    virtual QWidget *breakingNewsBox() { return nullptr; }
+    // The info lines' pictures (0 to 3), as the news settings window reaches them.
     virtual QWidget *infoLinePicture(int) { return nullptr; }
     // The refresh timers of the window-copy layers, by name, and the box a timer copies.
     virtual QTimer *refreshTimer(const QString &) { return nullptr; }
