@@ -137,12 +137,6 @@ WindowCopy *OverlayGraphics::refresh(const QString &timerName) const
     return nullptr;
 }
 
-QTimer *OverlayGraphics::refreshTimer(const QString &name)
-{
-    WindowCopy *copy = refresh(name);
-    return copy ? copy->timer() : nullptr;
-}
-
 void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
 {
     if (WindowCopy *copy = refresh(name)) {

@@ -78,8 +78,8 @@ public:
     // The refresh timers by name; nullptr for a name that is none.
     WindowCopy *refresh(const QString &timerName) const;
     const std::vector<std::unique_ptr<WindowCopy>> &refreshTimers() const { return m_refresh; }
-    QTimer *refreshTimer(const QString &name) override;
-    void setRefreshBox(const QString &name, QWidget *box) override;
+    // The box a refresh timer copies, each tick.
+    void setRefreshBox(const QString &name, QWidget *box);
     QWidget *infoLinePicture(int line) override;
     QWidget *flcContainer() override;
 

@@ -23,9 +23,6 @@ public:
 
     // The info lines' pictures (0 to 3), as the news settings window reaches them.
     virtual QWidget *infoLinePicture(int) { return nullptr; }
-    // The refresh timers of the window-copy layers, by name, and the box a timer copies.
-    virtual QTimer *refreshTimer(const QString &) { return nullptr; }
-    virtual void setRefreshBox(const QString &, QWidget *) { }
 
     // The scroll advertisements' FLC strip: start an animation of the ads folder, hide the strip
     // (the animation runs on to its end).

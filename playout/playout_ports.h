@@ -103,6 +103,7 @@ public:
         // BNEWSTOP, BNEWSLEFT).
         placeNewsBoxes,
         // The window's unload: the logo-slot, scroll-hide and news-bar flags go back to clear.
+        // New cues go above these two, which stay last.
         clearOverlayFlags,
         clearNewsBarFlags,
     };
@@ -112,7 +113,7 @@ public:
         ShowBreakingNews, // non-zero starts, 0 stops
         LoadEmergencyLine, // 0 or 1
         showEmergencyLine, // 0 or 1: tmrFlashNews(4 + n) and its box
-        loadPanels, // the output window's load step that sets up the panels
+        loadPanels, // the output window's load step that sets up the panels; stays last
     };
     // What the playout reads of the graphics.
     enum class Showing : uint8_t {

@@ -103,7 +103,7 @@ const Form kForms[] = {
     // The movies of the output window the console plays and fills.
     { R"re(\bcallControl\()re", Reach::Procedure, "ShockwaveFlash" },
     // The output window's timers by name, through its on-air graphics.
-    { R"re(\b(?:disableTimer|refreshTimer)\()re", Reach::Control, "frmPlay", "QTimer" },
+    { R"re(\bdisableTimer\()re", Reach::Control, "frmPlay", "QTimer" },
     { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
     { R"re(\bnames\[\]\s*=\s*\{)re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp", Args::Table },
     // The layout editor's sizes of the output window's boxes.
