@@ -44,7 +44,6 @@ public slots:
     void ShowBreakingNews(int Bshow);
 
 public:
-
     // The hidden box copied onto the layer, its label and the four Flash controls in it:
     // shockSample01 to shockSample03 (the built-in animations) and shockSample99.
     QWidget *picBN;

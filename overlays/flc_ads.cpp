@@ -9,8 +9,8 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/flc_player.h"
-#include "playout/output_neighbours.h"
 #include "playout/frmPlay.h"
+#include "playout/output_neighbours.h"
 #include "playout/playout_ports.h"
 
 #include <QEvent>

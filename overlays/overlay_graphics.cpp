@@ -47,10 +47,14 @@ const std::vector<RefreshRow> &refreshTable()
                 g.breakingNews.tmrBNswf = c;
                 c->setBox(0, g.breakingNews.picBN);
             } },
-        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false, [](G &g, C *c) { g.logos.setRefresh(0, c); } },
-        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false, [](G &g, C *c) { g.logos.setRefresh(1, c); } },
-        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false, [](G &g, C *c) { g.logos.setRefresh(2, c); } },
-        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false, [](G &g, C *c) { g.logos.setRefresh(3, c); } },
+        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(0, c); } },
+        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(1, c); } },
+        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(2, c); } },
+        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(3, c); } },
         { "tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 }, false,
             [](G &g, C *c) { g.magicBars.attach(c); } },
         { "tmrPollswf", 100, { LayerPoll }, false, [](G &g, C *c) { g.pollBox.attach(c); } },

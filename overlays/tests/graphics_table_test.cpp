@@ -37,8 +37,8 @@ TEST(GraphicsTable, NoLayerBelongsToTwoGraphics)
     for (const OnAirGraphic &row : onAirGraphics()) {
         for (uint8_t layer : row.layers) {
             const auto [it, fresh] = owner.emplace(layer, row.name);
-            EXPECT_TRUE(fresh) << "layer " << int(layer) << " belongs to " << it->second
-                               << " and " << row.name;
+            EXPECT_TRUE(fresh) << "layer " << int(layer) << " belongs to " << it->second << " and "
+                               << row.name;
         }
     }
 }
