@@ -185,10 +185,10 @@ public:
             [g = m_graphics.get()](int index) { g->router.Pexor1_ScrollOver(index); });
         QObject::connect(&pexor, &Pexor::LayerComplete, m_graphics.get(),
             [g = m_graphics.get()](int index) { g->router.Pexor1_LayerComplete(index); });
-        m_graphics->RefreshInfoLines();
+        m_graphics->infoLines.RefreshInfoLines();
         for (int index = 0; index < 4; ++index)
-            m_graphics->tmrFlashNews_START(index);
-        m_graphics->ShowBreakingNews(1);
+            m_graphics->newsBars.tmrFlashNews_START(index);
+        m_graphics->breakingNews.ShowBreakingNews(1);
         m_graphics->captions.ShowCaption(QStringLiteral("Asha Rao"), QStringLiteral("Reporter"));
         // The time box, the weather box and the poll box: each copied once a change, never a
         // frame.
@@ -206,9 +206,9 @@ public:
         cities[0].City = QStringLiteral("PUNE");
         cities[1].City = QStringLiteral("GOA");
         writeWeatherRows(cities);
-        m_graphics->loadPanels(28);
-        m_graphics->ShowTimeBoxNow();
-        m_graphics->ShowWeatherData();
+        m_graphics->timeBox.Form_Load();
+        m_graphics->timeBox.ShowTimeBoxNow();
+        m_graphics->weatherBox.ShowWeatherData();
         m_graphics->pollBox.shockPoll->Play();
         m_graphics->pollBox.tmrPollswf->start();
         // A running scroll ad: a still graphic for a second, then its text strip moving across.
@@ -248,7 +248,7 @@ public:
         entry.FromDate = QStringLiteral("01-Jan-2000");
         entry.ToDate = QStringLiteral("31-Dec-2099");
         writeGroupFile(QStringLiteral("C:\\Data\\scripts\\Bench.SC"), { entry });
-        m_graphics->SetUpScrollArea();
+        m_graphics->scrollAds.SetUpScrollArea();
         m_graphics->scrollAds.TmrWaitAminute->stop();
         m_graphics->scrollAds.OpenScriptFile();
     }

@@ -30,5 +30,7 @@ public:
     void setEnabled(bool enabled);
     // An item started while squeezed: the full phase from 0.
     void reset();
+
+public slots:
     void tmrBannerAds_Timer();
 };

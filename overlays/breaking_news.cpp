@@ -298,3 +298,8 @@ void BreakingNews::changed()
     if (tmrBNswf)
         tmrBNswf->markChanged();
 }
+
+void BreakingNews::placeBox()
+{
+    picBN->move(store().BNEWSLEFT, store().BNEWSTOP);
+}

@@ -19,6 +19,8 @@ class QWidget;
 // the item as a text layer that may come in and go out on a clock.
 class BreakingNews : public QObject {
     Q_OBJECT
+    // What the working window's video squeeze reads.
+    Q_PROPERTY(bool BreakingNewsShowing READ BreakingNewsShowing)
 
 public:
     BreakingNews(QWidget &window, const PlayoutPorts &ports);
@@ -26,8 +28,8 @@ public:
     bool BreakingNewsShowing() const { return m_showing; }
     // Taken off for a break: the text clock stops too, or it would bring the item back on air.
     void setBreakingNewsShowing(bool showing);
-    // Non-zero starts (or restarts) the style BnewsSWF names, 0 stops.
-    void ShowBreakingNews(int Bshow);
+    // The box back at its place (BNEWSLEFT, BNEWSTOP).
+    void placeBox();
     // The running style is a picture sequence.
     bool isSequence() const;
     // The layer router's breaking-news row: a sequence pass ended while the news shows.
@@ -37,6 +39,11 @@ public:
     // One second of the sequence text's in/out clock.
     void tmrBNTextInOut_Timer();
 
+public slots:
+    // Non-zero starts (or restarts) the style BnewsSWF names, 0 stops.
+    void ShowBreakingNews(int Bshow);
+
+public:
     // The hidden box copied onto the layer, its label and the four Flash controls in it:
     // shockSample01 to shockSample03 (the built-in animations) and shockSample99.
     QWidget *picBN;

@@ -10,6 +10,7 @@
 #include "platform/windows.h"
 #include "player/flc_player.h"
 #include "playout/frmPlay.h"
+#include "playout/output_neighbours.h"
 #include "playout/playout_ports.h"
 
 #include <QEvent>
@@ -40,7 +41,7 @@ int playerTop()
 
 } // namespace
 
-FlcAds::FlcAds(QWidget &window, OnAirGraphics &graphics)
+FlcAds::FlcAds(QWidget &window, OutputGraphics &graphics)
     : picFLCContainer(named(new QWidget(&window), QStringLiteral("picFLCContainer")))
     , MasFLCPlayer1(named(new FlcPlayer(picFLCContainer), QStringLiteral("MasFLCPlayer1")))
     , m_graphics(graphics)

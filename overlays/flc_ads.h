@@ -4,7 +4,7 @@
 #include <QString>
 
 class FlcPlayer;
-class OnAirGraphics;
+class OutputGraphics;
 class QWidget;
 
 // FLC advertisements of the scroll scripts: the animation plays full-frame in MasFLCPlayer1, of
@@ -14,7 +14,7 @@ class FlcAds : public QObject {
     Q_OBJECT
 
 public:
-    FlcAds(QWidget &window, OnAirGraphics &graphics);
+    FlcAds(QWidget &window, OutputGraphics &graphics);
 
     QWidget *picFLCContainer;
     FlcPlayer *MasFLCPlayer1;
@@ -34,5 +34,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    OnAirGraphics &m_graphics;
+    OutputGraphics &m_graphics;
 };

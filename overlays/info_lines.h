@@ -41,7 +41,6 @@ public:
     // 1: the advance ignores the info-line layers (after a take-off or a format error).
     int16_t SupressInofLines = 0;
 
-    void RefreshInfoLines();
     void DrawInfoLinePair(int16_t line, PictureBox &picture, const int16_t &current);
     void LoadInfoMessage(const QString &path);
     // The player reported that line n's layer scrolled out.
@@ -58,6 +57,9 @@ public:
     std::function<void(int index)> restartLine;
     // Pairs drawn, for the benchmark's count.
     int pairsDrawn = 0;
+
+public slots:
+    void RefreshInfoLines();
 
 private:
     void render(PictureBox &picture, int64_t left);

@@ -29,7 +29,7 @@ LayerRouter::LayerRouter(OverlayGraphics &graphics)
                               player().SetImageSequenceOverlay(index, g->nowNext.NameBarPattern,
                                   s.NowBGLeft, s.NowBGTop, 0, 255, 0);
                           else
-                              g->ShowMovieNameContinuous();
+                              g->movieName.ShowMovieNameContinuous();
                       } });
     m_rows.push_back({ Event::LayerComplete, LayerGraphicScroll, always, [g, player](int index) {
                           player().SetImageSequenceOverlay(index, QString(), 0, 0, 0, 0, 0);

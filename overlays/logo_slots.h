@@ -94,6 +94,10 @@ public slots:
     void EnableLogos();
     void HideChannelLogozForAds();
     void SetIniLogoNames();
+    void LoadNShowChannelLogoz1() { LoadNShowChannelLogoz(1); }
+    void LoadNShowChannelLogoz2() { LoadNShowChannelLogoz(2); }
+    void LoadNShowChannelLogoz3() { LoadNShowChannelLogoz(3); }
+    void LoadNShowChannelLogoz4() { LoadNShowChannelLogoz(4); }
     void JustShowChannelLogoz1() { JustShowChannelLogoz(1); }
     void JustShowChannelLogoz2() { JustShowChannelLogoz(2); }
     void JustShowChannelLogoz3() { JustShowChannelLogoz(3); }

@@ -117,7 +117,7 @@ void OnAirMagicBars::showMagicBarsNow()
             tmrMagicBarSWF->setBox(1, m_laidD ? picMagicBar2 : nullptr);
             tmrMagicBarSWF->start();
         }
-        MagicBarsAreShowing = 1;
+        m_showing = 1;
     } catch (const platform::RuntimeError &e) {
         ShowMsg(
             QStringLiteral("Error when displaying Magic Bars SMB") + QString::number(e.number()));
@@ -137,5 +137,5 @@ void OnAirMagicBars::HideMagicBars()
     };
     hide(OverlayLayerTable::LayerMagicBar1, m_laidU, picMagicBar);
     hide(OverlayLayerTable::LayerMagicBar2, m_laidD, picMagicBar2);
-    MagicBarsAreShowing = 0;
+    m_showing = 0;
 }

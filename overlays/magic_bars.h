@@ -29,17 +29,19 @@ public:
     WindowCopy *tmrMagicBarSWF = nullptr;
     void attach(WindowCopy *copy);
 
-    uint8_t MagicBarsAreShowing = 0;
 
     // The band for an output frame width; the two tops from the console's positions.
     static QSize bandSize(double frameWidth);
     static int firstTop(double magicBar1Top);
     static int secondTop(double frameHeight, double magicBar2Top);
 
+public slots:
     void showMagicBarsNow();
     void HideMagicBars();
+    int MagicBarsAreShowing() const { return m_showing; }
 
 private:
+    uint8_t m_showing = 0;
     const PlayoutPorts &m_ports;
     bool m_laidU = false;
     bool m_laidD = false;

@@ -26,8 +26,6 @@ public:
     // Steps of the first fade, 5 ms apart.
     QTimer tmrBarFade;
 
-    void tmrFlashNews_START(int Index);
-    void HideInfoLinesOnly();
     // The window's unload: no line counts as started.
     void clearOnAirFlags();
     // One step of the running fade; tests call it instead of waiting.
@@ -35,6 +33,10 @@ public:
     bool fading() const { return m_fadeLine != 0; }
     // Bar pictures loaded from their skins, for the benchmark's count.
     int barsLoaded = 0;
+
+public slots:
+    void tmrFlashNews_START(int Index);
+    void HideInfoLinesOnly();
 
 private:
     void loadBar(int line);

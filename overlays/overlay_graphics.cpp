@@ -1,5 +1,7 @@
 #include "overlays/overlay_graphics.h"
 
+#include "overlays/graphics_table.h"
+
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
@@ -11,8 +13,6 @@
 
 #include <QTimer>
 
-KELVANE_REGISTER_PROVIDER(frmPlay, OverlayGraphics);
-
 namespace {
 
 struct RefreshRow {
@@ -20,6 +20,9 @@ struct RefreshRow {
     int interval;
     std::vector<uint8_t> layers;
     bool idleWhileSessionStopped;
+    // Hands the copy to the graphic whose box it copies. A graphic with two copies gets them
+    // together at its second row.
+    void (*hand)(OverlayGraphics &graphics, WindowCopy *copy);
 };
 
 // Every refresh timer of a window-copy layer, with its layers. tmrSWFVA is the vertical
@@ -27,23 +30,51 @@ struct RefreshRow {
 const std::vector<RefreshRow> &refreshTable()
 {
     using namespace OverlayLayerTable;
+    using G = OverlayGraphics;
+    using C = WindowCopy;
     static const std::vector<RefreshRow> rows = {
-        { "tmrScrollGraphicswf", 100, { LayerGraphicScroll }, true },
-        { "tmrShockUCN", 100, { LayerGraphicScroll }, true },
-        { "tmrCaptionswf", 100, { LayerCaption }, false },
-        { "tmrBNswf", 100, { LayerBreakingNews }, false },
-        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false },
-        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false },
-        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false },
-        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false },
-        { "tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 }, false },
-        { "tmrPollswf", 100, { LayerPoll }, false },
-        { "tmrDeckLinkShockTime", 100, { LayerTimeBox }, false },
-        { "tmrYoureDecklink", 100, { LayerYouAreWatching }, false },
-        { "tmrDCricket", 100, { LayerScores }, false },
-        { "tmrCricketScoreswf", 100, { LayerScores }, false },
-        { "tmrFullCU", 100, { LayerComingUpList }, false },
-        { "tmrWeather", 3000, { LayerWeather }, false },
+        { "tmrScrollGraphicswf", 100, { LayerGraphicScroll }, true,
+            [](G &g, C *c) { g.scrollAds.tmrScrollGraphicswf = c; } },
+        { "tmrShockUCN", 100, { LayerGraphicScroll }, true,
+            [](G &g, C *c) { g.scrollAds.setRefresh(g.scrollAds.tmrScrollGraphicswf, c); } },
+        { "tmrCaptionswf", 100, { LayerCaption }, false,
+            [](G &g, C *c) {
+                g.captions.tmrCaptionswf = c;
+                c->setBox(0, g.captions.picCaptionswf);
+            } },
+        { "tmrBNswf", 100, { LayerBreakingNews }, false,
+            [](G &g, C *c) {
+                g.breakingNews.tmrBNswf = c;
+                c->setBox(0, g.breakingNews.picBN);
+            } },
+        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(0, c); } },
+        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(1, c); } },
+        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(2, c); } },
+        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false,
+            [](G &g, C *c) { g.logos.setRefresh(3, c); } },
+        { "tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 }, false,
+            [](G &g, C *c) { g.magicBars.attach(c); } },
+        { "tmrPollswf", 100, { LayerPoll }, false, [](G &g, C *c) { g.pollBox.attach(c); } },
+        { "tmrDeckLinkShockTime", 100, { LayerTimeBox }, false,
+            [](G &g, C *c) { g.timeBox.attach(c); } },
+        { "tmrYoureDecklink", 100, { LayerYouAreWatching }, false,
+            [](G &g, C *c) {
+                g.nowNext.tmrYoureDecklink = c;
+                c->setBox(0, g.nowNext.picYoureDecklink);
+            } },
+        { "tmrDCricket", 100, { LayerScores }, false,
+            [](G &g, C *c) { g.scorePanels.tmrDCricket = c; } },
+        { "tmrCricketScoreswf", 100, { LayerScores }, false,
+            [](G &g, C *c) { g.scorePanels.attach(c, g.scorePanels.tmrDCricket); } },
+        { "tmrFullCU", 100, { LayerComingUpList }, false,
+            [](G &g, C *c) {
+                g.comingUpList.tmrFullCU = c;
+                c->setBox(0, g.comingUpList.picComingFull);
+            } },
+        { "tmrWeather", 3000, { LayerWeather }, false, [](G &g, C *c) { g.weatherBox.attach(c); } },
     };
     return rows;
 }
@@ -51,7 +82,7 @@ const std::vector<RefreshRow> &refreshTable()
 } // namespace
 
 OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
-    : GraphicsStandIn(playout)
+    : OutputGraphics(playout)
     , infoLines(window, playout.ports)
     , newsBars(window, playout.ports, infoLines)
     , emergency(window, newsBars.FlashNewsBox[0]->height())
@@ -83,29 +114,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
             targets.append({ layer, nullptr });
         m_refresh.push_back(std::make_unique<WindowCopy>(window, playout.ports,
             QString::fromLatin1(row.timer), row.interval, targets, row.idleWhileSessionStopped));
+        row.hand(*this, m_refresh.back().get());
     }
-    breakingNews.tmrBNswf = refresh(QStringLiteral("tmrBNswf"));
-    breakingNews.tmrBNswf->setBox(0, breakingNews.picBN);
-    captions.tmrCaptionswf = refresh(QStringLiteral("tmrCaptionswf"));
-    captions.tmrCaptionswf->setBox(0, captions.picCaptionswf);
-    // Magic bars, time box, poll, weather and score boxes.
-    magicBars.attach(refresh(QStringLiteral("tmrMagicBarSWF")));
-    timeBox.attach(refresh(QStringLiteral("tmrDeckLinkShockTime")));
-    pollBox.attach(refresh(QStringLiteral("tmrPollswf")));
-    weatherBox.attach(refresh(QStringLiteral("tmrWeather")));
-    scorePanels.attach(
-        refresh(QStringLiteral("tmrCricketScoreswf")), refresh(QStringLiteral("tmrDCricket")));
-    // Logo slots: the Flash boxes' copies; an item's file hides the scrolls as the engine does.
-    for (int k = 0; k < 4; ++k)
-        logos.setRefresh(k, refresh(QStringLiteral("tmrLogoswf(%1)").arg(k)));
-    instructions.hideScrolls = [this] { HideScrollsOnly(); };
-    // Now/next bar and coming-up list.
-    nowNext.tmrYoureDecklink = refresh(QStringLiteral("tmrYoureDecklink"));
-    nowNext.tmrYoureDecklink->setBox(0, nowNext.picYoureDecklink);
-    comingUpList.tmrFullCU = refresh(QStringLiteral("tmrFullCU"));
-    comingUpList.tmrFullCU->setBox(0, comingUpList.picComingFull);
-    scrollAds.setRefresh(
-        refresh(QStringLiteral("tmrScrollGraphicswf")), refresh(QStringLiteral("tmrShockUCN")));
+    // An item's file hides the scrolls as the engine does.
+    instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
 }
 
 void OverlayGraphics::GotoAdRecordInScriptFile(int record)
@@ -129,12 +141,6 @@ WindowCopy *OverlayGraphics::refresh(const QString &timerName) const
     return nullptr;
 }
 
-QTimer *OverlayGraphics::refreshTimer(const QString &name)
-{
-    WindowCopy *copy = refresh(name);
-    return copy ? copy->timer() : nullptr;
-}
-
 void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
 {
     if (WindowCopy *copy = refresh(name)) {
@@ -149,10 +155,124 @@ QWidget *OverlayGraphics::infoLinePicture(int line)
     return line >= 0 && line < 4 ? infoLines.picInfoLine[size_t(line)] : nullptr;
 }
 
-void OverlayGraphics::placeNewsBoxes()
+QWidget *OverlayGraphics::flcContainer()
 {
-    emergency.placeNewsBoxes();
-    breakingNews.picBN->move(store().BNEWSLEFT, store().BNEWSTOP);
+    return flcAds.picFLCContainer;
+}
+
+void OverlayGraphics::cue(Cue cue)
+{
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        for (const OnAirGraphic::Answer &answer : row.cues) {
+            if (answer.cue == cue)
+                answer.act(*this);
+        }
+    }
+}
+
+void OverlayGraphics::cue(NumberCue cue, int n)
+{
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        for (const OnAirGraphic::NumberAnswer &answer : row.numberCues) {
+            if (answer.cue == cue)
+                answer.act(*this, n);
+        }
+    }
+}
+
+bool OverlayGraphics::showing(Showing what) const
+{
+    switch (what) {
+    case Showing::MagicBars:
+        return magicBars.MagicBarsAreShowing() != 0;
+    case Showing::BreakingNews:
+        return breakingNews.BreakingNewsShowing();
+    case Showing::WeatherBox:
+        return weatherBox.visible();
+    case Showing::BreakingNewsSequence:
+        return breakingNews.isSequence();
+    }
+    return false;
+}
+
+void OverlayGraphics::setBreakingNewsShowing(bool showing)
+{
+    breakingNews.setBreakingNewsShowing(showing);
+}
+
+void OverlayGraphics::ApplyInstructionFile(const QString &path)
+{
+    instructions.ApplyItemInstructions(path);
+}
+
+void OverlayGraphics::ShowWaterMark(const QImage &picture)
+{
+    watermark.showPicture(picture);
+}
+
+void OverlayGraphics::stackEmergencyLines(bool line1, bool line2)
+{
+    emergency.stackEmergencyLines(line1, line2);
+}
+
+void OverlayGraphics::FillComingUpFromSchedule(const QString &date)
+{
+    comingUpList.UpdateComingUpBannerTB(date);
+}
+
+void OverlayGraphics::startComingUpMovie(int width, int height)
+{
+    comingUpList.start(width, height);
+}
+
+QImage OverlayGraphics::comingUpPicture()
+{
+    return comingUpList.picture();
+}
+
+void OverlayGraphics::startFlcAd(const QString &adName)
+{
+    flcAds.start(adName);
+}
+
+void OverlayGraphics::hideFlcStrip()
+{
+    flcAds.hideStrip();
+}
+
+void OverlayGraphics::startScrollAdGif(const QString &file, int topOffset, int alpha)
+{
+    logos.startScrollAdGif(file, topOffset, alpha);
+}
+
+void OverlayGraphics::stopScrollAdGif()
+{
+    logos.stopScrollAdGif();
+}
+
+void OverlayGraphics::LoadScala()
+{
+    signage.LoadScala();
+}
+
+void OverlayGraphics::PlaceScalaWindow(int left, int top)
+{
+    signage.PlaceScalaWindow(left, top);
+}
+
+void OverlayGraphics::setPollCounts(int yes, int no)
+{
+    pollBox.setPollCounts(yes, no);
+}
+
+void OverlayGraphics::StartScrollnowx()
+{
+    scrollAds.StartScrollnowx();
+}
+
+void OverlayGraphics::PUSH2NEXTSCROLL()
+{
+    scrollAds.PUSH2NEXTSCROLL();
 }
 
 void OverlayGraphics::disableTimer(const QString &name)
@@ -166,41 +286,20 @@ void OverlayGraphics::disableTimer(const QString &name)
         timer->stop();
 }
 
-// Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock: the
-// output window's load steps that set them up.
-void OverlayGraphics::loadPanels(int step)
-{
-    if (step == 18)
-        scorePanels.Form_Load();
-    else if (step == 28)
-        timeBox.Form_Load();
-    else if (step == 32)
-        verticalAds.Form_Load();
-}
-
 namespace {
 
-std::unique_ptr<GraphicsStandIn> makeGraphics(frmPlay &window, Playout &playout)
+std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
 {
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
-    platform::windows::addProvider(&window, &g->captions);
-    // The score, poll and weather boxes, as other windows reach them on the output window.
-    window.picCricketScore = g->scorePanels.picCricketScore;
-    window.shockcricketscore = g->scorePanels.shockcricketscore;
-    window.picDirectCricketScore = g->scorePanels.picDirectCricketScore;
-    window.shockDirectScores = g->scorePanels.shockDirectScores;
-    window.picPollswf = g->pollBox.picPollswf;
-    window.shockPoll = g->pollBox.shockPoll;
-    window.picWeatherBox = g->weatherBox.picWeatherBox;
-    platform::windows::addProvider(&window, &g->watermark);
-    platform::windows::addProvider(&window, &g->logos);
+    // Each graphic answers its own procedures by name on the output window.
+    for (const OnAirGraphic &row : onAirGraphics())
+        platform::windows::addProvider(&window, row.part(*g));
     for (int k = 0; k < 4; ++k)
         window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
-    platform::windows::addProvider(&window, &g->flcAds);
-    platform::windows::addProvider(&window, &g->signage);
-    platform::windows::addProvider(&window, &g->scrollAds);
     g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
+    QObject::connect(window.tmrForScrollStart, &QTimer::timeout, &g->scrollAds,
+        &ScrollAds::tmrForScrollStart_Timer);
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
         [g](int index) { g->router.Pexor1_ScrollOver(index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,

@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 #include "platform/rich_text_box.h"
 #include "platform/value_rules.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 #include "playout/playout.h"
 #include "playout/session_log.h"
 #include "text/picture_box.h"

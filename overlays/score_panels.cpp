@@ -1,17 +1,22 @@
 #include "overlays/score_panels.h"
 
+#include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/swf_writer.h"
+#include "playout/score_bar_movie.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -100,4 +105,17 @@ void ScorePanels::Form_Load()
 {
     shockcricketscore->SetVariable(QStringLiteral("txtLine1"), QStringLiteral("CRICKET"));
     shockcricketscore->SetVariable(QStringLiteral("txtLine2"), QStringLiteral("SCORE"));
+}
+
+void ScorePanels::sizeDirectScores()
+{
+    const SettingsStore &s = store();
+    // 106.875 at 1920 wide, to the nearest pixel.
+    const int height = s.Resolution == 1920 ? 107 : s.Resolution == 1280 ? 100 : 57;
+    const double frameWidth = std::max(1.0, double(s.FrameWidth));
+    const bool wide = s.Resolution == 1920;
+    picDirectCricketScore->resize(int(std::lround(wide ? frameWidth * 0.7 : frameWidth)), height);
+    const QSize movie(int(std::lround(wide ? frameWidth * 0.75 : frameWidth)), height);
+    shockDirectScores->setGeometry(QRect(QPoint(0, 0), movie));
+    shockDirectScores->setMovieData(score_bar::movie(movie), QStringLiteral("directscores.swf"));
 }

@@ -38,4 +38,6 @@ public:
 
     // The output window's load: the ticker's two texts.
     void Form_Load();
+    // The manual panel's bar and its movie at the size the output resolution gives them.
+    void sizeDirectScores();
 };

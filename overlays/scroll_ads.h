@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-class GraphicsStandIn;
+class OutputGraphics;
 class Playout;
 class PictureBox;
 class WindowCopy;
@@ -38,7 +38,7 @@ class ScrollAds : public QObject {
 
 public:
     // graphics brings what other parts own: the FLC strip, the GIF player, the signage window.
-    ScrollAds(QWidget &window, Playout &playout, GraphicsStandIn &graphics);
+    ScrollAds(QWidget &window, Playout &playout, OutputGraphics &graphics);
     // The two refresh timers of the graphic scroll layer.
     void setRefresh(WindowCopy *scrollGraphic, WindowCopy *shockUcn);
 
@@ -164,7 +164,7 @@ private:
 
     QWidget &m_window;
     Playout &m_playout;
-    GraphicsStandIn &m_graphics;
+    OutputGraphics &m_graphics;
     int m_depth = 0;
     // The ad the walk started last: still on air as started, or cut short by a halt. Only a
     // halted ad plays again when the scrolls come back: each start bills a line in the log.

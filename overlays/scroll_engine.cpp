@@ -10,7 +10,7 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playout/frmPlay.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 #include "playout/playout.h"
 #include "text/picture_box.h"
 
@@ -41,7 +41,7 @@ QLabel *hiddenLabel(QWidget *parent, const QString &name)
 
 } // namespace
 
-ScrollAds::ScrollAds(QWidget &window, Playout &playout, GraphicsStandIn &graphics)
+ScrollAds::ScrollAds(QWidget &window, Playout &playout, OutputGraphics &graphics)
     : CrwBox2003(named(new QWidget(&window), QStringLiteral("CrwBox2003")))
     , ShockwaveFlash1playads(
           named(new platform::ShockwaveFlash(CrwBox2003), QStringLiteral("ShockwaveFlash1playads")))
@@ -116,23 +116,14 @@ QTimer *ScrollAds::timer(const char *name, int interval)
 
 void ScrollAds::enableConsoleExit()
 {
-    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
-    if (!console)
-        return;
-    if (auto *exit = console->findChild<QWidget *>(QStringLiteral("cmdExit")))
-        exit->setEnabled(true);
+    if (WorkingWindow *working = m_playout.ports.working)
+        working->enableCmdExit();
 }
 
 void ScrollAds::disableScrollButtons()
 {
-    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
-    if (!console)
-        return;
-    for (QWidget *button : { console->findChild<QWidget *>(QStringLiteral("cmdStartStopScrolls")),
-             console->findChild<QWidget *>(QStringLiteral("cmdRefreshScrolls")),
-             console->findChild<QWidget *>(QStringLiteral("cmdNextScroll")) })
-        if (button)
-            button->setEnabled(false);
+    if (WorkingWindow *working = m_playout.ports.working)
+        working->disableScrollButtons();
 }
 
 void ScrollAds::tmrForScrollStart_Timer()

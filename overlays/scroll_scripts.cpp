@@ -14,7 +14,7 @@
 #include "platform/swf_header.h"
 #include "platform/value_rules.h"
 #include "playout/frmPlay.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 #include "playout/play_reports.h"
 #include "playout/playout.h"
 #include "playout/session_log.h"

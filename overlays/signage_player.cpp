@@ -144,22 +144,13 @@ void SignagePlayer::launchWaitOver()
         return;
     WindowSystem &system = windowSystem();
     system.stripFrame(system.find(windowTitle()));
-    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
-    if (console && s.OutputOnSecondScreen == -1) {
-        // The player walks its own script: the console's scroll navigation has nothing to do.
-        for (QWidget *control : { console->findChild<QWidget *>(QStringLiteral("cmdNextScroll")),
-                 console->findChild<QWidget *>(QStringLiteral("txtgoto")),
-                 console->findChild<QWidget *>(QStringLiteral("cmdScrollGoto")) }) {
-            if (control)
-                control->setEnabled(false);
-        }
-    }
+    // The player walks its own script: the console's scroll navigation has nothing to do.
+    if (m_ports.working && s.OutputOnSecondScreen == -1)
+        m_ports.working->disableScrollNavigation();
     PlaceScalaWindow(s.SignageLeftPixels * kTwips, topTwips());
-    if (m_ports.working)
+    if (m_ports.working) {
         m_ports.working->hidePictureCover();
-    if (console) {
-        if (auto *exit = console->findChild<QWidget *>(QStringLiteral("cmdExit")))
-            exit->setEnabled(true);
+        m_ports.working->enableCmdExit();
     }
     tmrRefreshScala->start(100);
 }

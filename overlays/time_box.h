@@ -34,9 +34,11 @@ public:
 
     // The output window's load: the movie, its first texts and Timer4, the box's place and size.
     void Form_Load();
+    void Timer4_Timer();
+
+public slots:
     void ShowTimeBoxNow();
     void HideTimeBoxNow();
-    void Timer4_Timer();
 
 private:
     const PlayoutPorts &m_ports;

@@ -35,6 +35,8 @@ public:
 
     // The output window's load: the clock runs when TBVerticalAds is 1.
     void Form_Load();
+
+public slots:
     void tmrTBVertAds_Timer();
 
 private:

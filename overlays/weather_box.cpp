@@ -8,7 +8,6 @@
 #include "platform/windows.h"
 #include "playout/playout_ports.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -73,10 +72,8 @@ bool WeatherBox::visible() const
 
 void WeatherBox::setConsoleCaption(const QString &caption)
 {
-    if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
-        if (auto *button = console->findChild<QAbstractButton *>(QStringLiteral("cmdWeatherBox")))
-            button->setText(caption);
-    }
+    if (m_ports.working)
+        m_ports.working->setCmdWeatherBoxCaption(caption);
 }
 
 void WeatherBox::ShowWeatherData()

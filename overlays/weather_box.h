@@ -17,6 +17,8 @@ class WindowCopy;
 // the weather layer once a step.
 class WeatherBox : public QObject {
     Q_OBJECT
+    // What the working window's video squeeze reads.
+    Q_PROPERTY(bool picWeatherBox_Visible READ visible)
 
 public:
     WeatherBox(QWidget &window, const PlayoutPorts &ports);
@@ -40,6 +42,8 @@ public:
     int WeatherIndex = 1;
 
     bool visible() const;
+
+public slots:
     void ShowWeatherData();
     void tmrWeather_Timer();
     void KeyForWeatherPressed();

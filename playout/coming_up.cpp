@@ -25,7 +25,7 @@ void ComingUp::PlayComingUp(QString &dt)
     if (s.TimeBasedPlayout == 1)
         p.ports.graphics->FillComingUpFromSchedule(dt);
     else
-        p.ports.graphics->FillComingUpFromPlaylist();
+        p.ports.graphics->cue(OnAirGraphics::Cue::FillComingUpFromPlaylist);
     if (st.NothingComingUp == 1) {
         p.loop.PlayTopVideo();
         return;
@@ -34,16 +34,16 @@ void ComingUp::PlayComingUp(QString &dt)
     player.Stop();
     if (s.ScrollState == 1) {
         s.ScrollState = 2;
-        p.ports.graphics->HideInfoLinesOnly();
-        p.ports.graphics->HideScrollsOnly();
+        p.ports.graphics->cue(OnAirGraphics::Cue::HideInfoLinesOnly);
+        p.ports.graphics->cue(OnAirGraphics::Cue::HideScrollsOnly);
     }
-    p.ports.graphics->HideChannelLogozForAds();
+    p.ports.graphics->cue(OnAirGraphics::Cue::HideChannelLogozForAds);
     player.SetDestRect(160, 160, 400, 260);
     player.Start();
     p.ports.graphics->startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
     player.SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerComingUpList),
         p.ports.graphics->comingUpPicture(), 0, 0, -1, 255, 0, 0);
-    p.ports.graphics->enableComingUpRefresh();
+    p.ports.graphics->cue(OnAirGraphics::Cue::enableComingUpRefresh);
 }
 
 void ComingUp::tmrBLANKorLIVE_Timer()

@@ -10,7 +10,7 @@
 #include "playlist/file_list_box.h"
 #include "playout/live_inputs.h"
 #include "playout/operator_keys.h"
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 #include "playout/overlay_visibility.h"
 #include "playout/pexor_player.h"
 #include "playout/play_reports.h"
@@ -31,7 +31,6 @@
 KELVANE_REGISTER_WINDOW(frmPlay);
 // On the second screen or the first at the output's full size, as the session places it.
 KELVANE_WINDOW_PLACES_ITSELF(frmPlay);
-KELVANE_REGISTER_PROVIDER(frmPlay, GraphicsStandIn);
 KELVANE_REGISTER_PROVIDER(frmPlay, OverlayVisibility);
 
 frmPlay::frmPlay()
@@ -44,7 +43,6 @@ frmPlay::frmPlay()
     tmrForScrollStart = new QTimer(this);
     tmrForScrollStart->setObjectName(QStringLiteral("tmrForScrollStart"));
     tmrForScrollStart->setInterval(4000);
-    connect(tmrForScrollStart, &QTimer::timeout, this, &frmPlay::tmrForScrollStart_Timer);
     Pexor1->setObjectName(QStringLiteral("Pexor1"));
     PexorMP3->setObjectName(QStringLiteral("PexorMP3"));
     PexorMP3->hide();
@@ -79,7 +77,6 @@ frmPlay::frmPlay()
     m_playout->ports.graphics = m_graphics.get();
     m_overlays = std::make_unique<OverlayVisibility>(*m_playout);
     m_playout->ports.overlays = m_overlays.get();
-    platform::windows::addProvider(this, m_graphics.get());
     platform::windows::addProvider(this, m_overlays.get());
     m_keys = std::make_unique<OperatorKeys>(*m_playout);
     m_live = std::make_unique<LiveSide>(*m_playout);
@@ -218,15 +215,15 @@ void frmPlay::Form_Load()
         if (!s.JOVAKID.isEmpty() && s.ShowPolls == 1)
             p.ports.working->cmdSMSPoll_Click();
     });
-    runLoadStep(18, [&] { m_graphics->loadPanels(18); });
+    runLoadStep(18, [&] { m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 18); });
     runLoadStep(19, [&] {
-        p.ports.graphics->RefreshInfoLines();
+        p.ports.graphics->cue(OnAirGraphics::Cue::RefreshInfoLines);
         s.RtfScrollOnLayer = 1;
     });
     runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
     // The logo folders are read when the on-air graphics are made; the slots' next files here.
-    runLoadStep(21, [&] { SetIniLogoNames(); });
-    runLoadStep(23, [&] { p.ports.graphics->HideYouAreWatching(); });
+    runLoadStep(21, [&] { m_graphics->cue(OnAirGraphics::Cue::SetIniLogoNames); });
+    runLoadStep(23, [&] { p.ports.graphics->cue(OnAirGraphics::Cue::HideYouAreWatching); });
     runLoadStep(26, [&] { SetMoviePositionS(); });
     runLoadStep(27, [&] {
         if (platform::paths::isFile(s.BarSkin) && !s.BarSkin.isEmpty())
@@ -238,8 +235,8 @@ void frmPlay::Form_Load()
             + QStringLiteral(" is missing... Please copy it to the Skins folder"));
     });
     // The time box: its movie, its texts and Timer4, its place and size.
-    runLoadStep(28, [&] { m_graphics->loadPanels(28); });
-    runLoadStep(32, [&] { m_graphics->loadPanels(32); });
+    runLoadStep(28, [&] { m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 28); });
+    runLoadStep(32, [&] { m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 32); });
     runLoadStep(32, [&] {
         setAutoFillBackground(true);
         QPalette black = palette();
@@ -251,7 +248,7 @@ void frmPlay::Form_Load()
         p.ports.working->setLBLTIME(QString());
         if (s.BnewsAutoStart == 1) {
             s.BreakingNewsOn = 1;
-            p.ports.graphics->ShowBreakingNews(1);
+            p.ports.graphics->cue(OnAirGraphics::NumberCue::ShowBreakingNews, 1);
         }
         if (s.QuillorEdition == 1 || s.QuillorProEdition == 1)
             Pexor1->setDVMixer(1);
@@ -269,7 +266,7 @@ void frmPlay::Form_Load()
         if (s.ShowCrawlers == 1)
             m_keys->ScrollsOnAir = -1;
     });
-    runLoadStep(36, [&] { m_graphics->SetUpScrollArea(); });
+    runLoadStep(36, [&] { m_graphics->cue(OnAirGraphics::Cue::SetUpScrollArea); });
 }
 
 void frmPlay::SetContainerZOrder()
@@ -277,7 +274,7 @@ void frmPlay::SetContainerZOrder()
     // The overlay containers are sources of layers, never seen: the player lies over them.
     Pexor1->raise();
     Chanlive->raise();
-    sizeScorePanels();
+    m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 8);
 }
 
 void frmPlay::SetMoviePositionS()
@@ -397,15 +394,6 @@ void frmPlay::StopAllTimers()
     m_playout->log.StopAllTimers();
 }
 
-bool frmPlay::BreakingNewsShowing() const
-{
-    return m_graphics->BreakingNewsShowing();
-}
-bool frmPlay::picWeatherBox_Visible() const
-{
-    return m_graphics->weatherBoxVisible();
-}
-
 void frmPlay::SkeySPressed()
 {
     m_keys->SkeySPressed();
@@ -514,9 +502,4 @@ void frmPlay::EnableGapToShowControls(int interval)
 void frmPlay::EnableScrollStart()
 {
     tmrForScrollStart->start();
-}
-void frmPlay::tmrForScrollStart_Timer()
-{
-    // The engine stops the timer once a scrollable item plays.
-    m_graphics->tmrForScrollStart_Timer();
 }

@@ -10,7 +10,7 @@ class Pexor;
 class Chanlogo;
 class Playout;
 class PexorPlayer;
-class GraphicsStandIn;
+class OutputGraphics;
 class LiveSide;
 class FillerListLink;
 class WorkingWindowLink;
@@ -44,9 +44,6 @@ class frmPlay : public QWidget {
     Q_PROPERTY(int fileFillersCount READ fileFillersCount)
     // How many files the session's filler order holds (0: none made).
     Q_PROPERTY(int FillerCount READ FillerCount)
-    // What the working window's video squeeze reads of the on-air graphics.
-    Q_PROPERTY(bool BreakingNewsShowing READ BreakingNewsShowing)
-    Q_PROPERTY(bool picWeatherBox_Visible READ picWeatherBox_Visible)
     // The on-air graphics the working window's console switches.
     Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1ForThisSession)
     Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2ForThisSession)
@@ -67,13 +64,13 @@ public:
     Chanlogo *Chanlive;
 
     // Makes the on-air graphics when the window is built; the overlays library sets it.
-    using GraphicsFactory = std::unique_ptr<GraphicsStandIn> (*)(frmPlay &window, Playout &playout);
+    using GraphicsFactory = std::unique_ptr<OutputGraphics> (*)(frmPlay &window, Playout &playout);
     static GraphicsFactory &graphicsFactory();
 
     Playout &playout() { return *m_playout; }
     OverlayVisibility &overlays() { return *m_overlays; }
     OperatorKeys &keys() { return *m_keys; }
-    GraphicsStandIn &graphics() { return *m_graphics; }
+    OutputGraphics &graphics() { return *m_graphics; }
     LiveSide &live() { return *m_live; }
 
     // Advertisement play reports: the report timer and the hidden box of the last reply.
@@ -100,10 +97,7 @@ public:
 
     // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA.
     VerticalBanner &banner() { return *m_banner; }
-    bool BreakingNewsShowing() const;
-    bool picWeatherBox_Visible() const;
-    // The on-air graphics the working window's console switches: the logo slots kept hidden
-    // for the session, the score and poll movies with their pictures and timers.
+    // The logo slots the working window's console keeps hidden for the session.
     short HideLogo1ForThisSession = 0;
     short HideLogo2ForThisSession = 0;
     short HideLogo3ForThisSession = 0;
@@ -113,27 +107,12 @@ public:
     QString LogoFilePath2;
     QString LogoFilePath3;
     QString LogoFilePath4;
-    // Empty until the on-air graphics draw into them: the breaking-news bar, the weather box
-    // (shown while it is on) and the Now box's text, whose places and sizes the layout editor
-    // hands the player.
-    QWidget *picBN = nullptr;
-    QWidget *picWeatherBox = nullptr;
+    // The Now box's text, whose place and size the layout editor hands the player.
     QWidget *PicMovieName = nullptr;
-    QWidget *picCricketScore = nullptr;
-    QWidget *picPollswf = nullptr;
-    QWidget *shockcricketscore = nullptr;
-    QWidget *shockPoll = nullptr;
-    QTimer *tmrDCricket = nullptr;
-    QTimer *tmrCricketScoreswf = nullptr;
+    // The poll result request, its 15-second timer and the hidden box of its last reply.
     QTimer *tmrPOLL = nullptr;
-    QTimer *tmrPollswf = nullptr;
-    // The poll result request and the hidden box of its last reply.
     PollResult &poll() { return *m_poll; }
     QLineEdit *Text1 = nullptr;
-    // The manual score panel's bar: the movie shockDirectScores in its black box, which
-    // tmrDCricket copies onto the score layer.
-    QWidget *picDirectCricketScore = nullptr;
-    QWidget *shockDirectScores = nullptr;
     // The FLC advertisement strip, a window above the player at the scroll position; the
     // settings window moves it when the scroll top changes.
     QWidget *picFLCContainer = nullptr;
@@ -191,16 +170,6 @@ public slots:
     void SelectFirstFiller();
     void EnableGapToShowControls(int interval);
     void EnableScrollStart();
-    void tmrForScrollStart_Timer();
-    // The console's overlay switches.
-    void RefreshInfoLines();
-    void RTXSCROOOOLPART2();
-    void ShowComingBAR();
-    void SetIniLogoNames();
-    void LoadNShowChannelLogoz1();
-    void LoadNShowChannelLogoz2();
-    void LoadNShowChannelLogoz3();
-    void LoadNShowChannelLogoz4();
     void tmrPOLL_Timer();
 
 protected:
@@ -211,11 +180,10 @@ private:
     void SetContainerZOrder();
     void runLoadStep(int step, const std::function<void()> &action);
     void buildConsoleGraphics();
-    void sizeScorePanels();
 
     std::unique_ptr<PexorPlayer> m_output;
     std::unique_ptr<PexorPlayer> m_music;
-    std::unique_ptr<GraphicsStandIn> m_graphics;
+    std::unique_ptr<OutputGraphics> m_graphics;
     std::unique_ptr<LiveSide> m_live;
     std::unique_ptr<VerticalBanner> m_banner;
     std::unique_ptr<PlayReports> m_reports;

@@ -79,7 +79,7 @@ void OperatorKeys::pause()
 
 void OperatorKeys::hideInfoLines()
 {
-    p.ports.graphics->HideInfoLinesOnly();
+    p.ports.graphics->cue(OnAirGraphics::Cue::HideInfoLinesOnly);
 }
 
 void OperatorKeys::nextItem()
@@ -157,7 +157,7 @@ void OperatorKeys::SkeySPressed()
         s.SupressScroll = 1;
         graphics.disableTimer(QStringLiteral("timer1playad"));
         graphics.disableTimer(QStringLiteral("tmrForSWFBanners"));
-        graphics.HideScrollsOnly();
+        graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
         ScrollsOnAir = 0;
         return;
     }
@@ -165,7 +165,7 @@ void OperatorKeys::SkeySPressed()
     s.ScrollsStoppedByOperator = 0;
     s.ScrollAdsHalted = 0;
     ScrollsOnAir = -1;
-    graphics.SkipToNextAD();
+    graphics.cue(OnAirGraphics::Cue::SkipToNextAD);
 }
 
 void OperatorKeys::KeepCursorOffOutput()

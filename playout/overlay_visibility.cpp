@@ -40,11 +40,11 @@ void OverlayVisibility::HideCONTROLS()
 
     p.ports.live->HidePIP();
     player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerTimeBox), 0);
-    graphics.HideYouAreWatching();
-    graphics.HideChannelLogozForAds();
-    graphics.HideInfoLinesOnly();
-    graphics.HideScrollsOnly();
-    if (graphics.BreakingNewsShowing()) {
+    graphics.cue(OnAirGraphics::Cue::HideYouAreWatching);
+    graphics.cue(OnAirGraphics::Cue::HideChannelLogozForAds);
+    graphics.cue(OnAirGraphics::Cue::HideInfoLinesOnly);
+    graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
+    if (graphics.showing(OnAirGraphics::Showing::BreakingNews)) {
         player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBreakingNews), 0);
         player.SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(), 0, 0,
             QString(), 0, 0, 0, 0, 0, 0, 0);
@@ -56,8 +56,8 @@ void OverlayVisibility::HideCONTROLS()
         working.ShowHideCricketScores(0);
     if (s.DirectScoresOn == 1)
         player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerScores), 0);
-    if (graphics.weatherBoxVisible()) {
-        graphics.KeyForWeatherPressed();
+    if (graphics.showing(OnAirGraphics::Showing::WeatherBox)) {
+        graphics.cue(OnAirGraphics::Cue::KeyForWeatherPressed);
         s.OverlaysHiddenForAd = 1;
     }
 }
@@ -89,31 +89,31 @@ void OverlayVisibility::ShowCONTROLS()
     if (s.WeatherOnStartup == 1 || s.OverlaysHiddenForAd == 1) {
         s.OverlaysHiddenForAd = 0;
         // The weather key toggles; a box already on air would otherwise go off here.
-        if (!graphics.weatherBoxVisible())
-            graphics.KeyForWeatherPressed();
+        if (!graphics.showing(OnAirGraphics::Showing::WeatherBox))
+            graphics.cue(OnAirGraphics::Cue::KeyForWeatherPressed);
     }
-    graphics.ShowTimeBoxNow();
+    graphics.cue(OnAirGraphics::Cue::ShowTimeBoxNow);
 
-    graphics.placeNewsBoxes();
+    graphics.cue(OnAirGraphics::Cue::placeNewsBoxes);
     const bool line1 = s.Emline1Show == 1;
     const bool line2 = s.Emline2Show == 1;
     if (line1) {
-        graphics.LoadEmergencyLine(0);
-        graphics.showEmergencyLine(0);
+        graphics.cue(OnAirGraphics::NumberCue::LoadEmergencyLine, 0);
+        graphics.cue(OnAirGraphics::NumberCue::showEmergencyLine, 0);
     }
     if (line2) {
-        graphics.LoadEmergencyLine(1);
-        graphics.showEmergencyLine(1);
+        graphics.cue(OnAirGraphics::NumberCue::LoadEmergencyLine, 1);
+        graphics.cue(OnAirGraphics::NumberCue::showEmergencyLine, 1);
     }
     if (line1 || line2)
         graphics.stackEmergencyLines(line1, line2);
 
     if (s.HideFillerScrolls == 1 && p.state.PLAYINGFILLER != 0)
-        graphics.HideScrollsOnly();
+        graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
     else if (s.ScrollEngine == QLatin1String("QUENVAR") && s.NoScrollItem == 0)
-        graphics.ShowScrollsOnly();
+        graphics.cue(OnAirGraphics::Cue::ShowScrollsOnly);
     if (s.BreakingNewsOn == 1)
-        graphics.ShowBreakingNews(1);
+        graphics.cue(OnAirGraphics::NumberCue::ShowBreakingNews, 1);
     s.OverlaysShown = 1;
 }
 

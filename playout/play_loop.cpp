@@ -129,7 +129,7 @@ void PlayLoop::PlayTopVideo()
     p.ports.PexorMP3->Stop();
     if (showWindow)
         showWindow();
-    p.ports.graphics->HideMovieNameContinuous();
+    p.ports.graphics->cue(OnAirGraphics::Cue::HideMovieNameContinuous);
     st.Label1.clear();
     // A late Complete of the fillers' graph never reaches the item after them, so nothing of the
     // fillers' end may make this item start twice.
@@ -202,7 +202,7 @@ PlayLoop::Outcome PlayLoop::startFiller(
     st.onAirSerial = 0;
     p.fillers.MakeRandomChart2011();
     p.fillers.PlayFillers();
-    p.ports.graphics->EnableLogos();
+    p.ports.graphics->cue(OnAirGraphics::Cue::EnableLogos);
     p.ports.overlays->enableGapToShowControls();
     return Outcome::Started;
 }
@@ -211,8 +211,8 @@ void PlayLoop::startComingUp(const PlaylistRecord &row)
 {
     PlayoutState &st = p.state;
     store().FirstItemStarted = 1;
-    p.ports.graphics->HideInfoLinesOnly();
-    p.ports.graphics->HideScrollsOnly();
+    p.ports.graphics->cue(OnAirGraphics::Cue::HideInfoLinesOnly);
+    p.ports.graphics->cue(OnAirGraphics::Cue::HideScrollsOnly);
     p.ports.overlays->HideCONTROLS();
     QString text = trimmed(row.File);
     if (text == QLatin1String("COMING UP LIST"))
@@ -274,7 +274,7 @@ void PlayLoop::startLive(const PlaylistRecord &row)
 void PlayLoop::startScrolls()
 {
     p.state.SCROLLS_ALREADY_INITED = -1;
-    p.ports.graphics->tmrForScrollStart_Timer();
+    p.ports.graphics->cue(OnAirGraphics::Cue::tmrForScrollStart_Timer);
 }
 
 PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
@@ -290,7 +290,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
 
     if (advertisement) {
         if (s.VideoSqueezed == 1) {
-            p.ports.graphics->resetBannerCycle();
+            p.ports.graphics->cue(OnAirGraphics::Cue::resetBannerCycle);
             p.ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBanner), 0);
             p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
         }
@@ -306,7 +306,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         }
         p.ports.working->hidePictureCover();
         p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
-        p.ports.graphics->setBannerCycleEnabled(false);
+        p.ports.graphics->cue(OnAirGraphics::Cue::stopBannerCycle);
     } else {
         st.PLAYINGSPOTADSCURRENTLY = 0;
         // A Time that is no time ("MULTI", empty) counts from 0.
@@ -328,18 +328,18 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             return Outcome::Waiting;
         }
         if (s.CompressInterval > 0)
-            p.ports.graphics->setBannerCycleEnabled(true);
+            p.ports.graphics->cue(OnAirGraphics::Cue::startBannerCycle);
         for (int slot = 1; slot <= 4; ++slot) {
             if (st.LogoChangedByItem[size_t(slot)] == 1) {
                 st.LogoChangedByItem[size_t(slot)] = 0;
-                p.ports.graphics->LoadNShowChannelLogoz(slot);
+                p.ports.graphics->cue(OnAirGraphics::NumberCue::LoadNShowChannelLogoz, slot);
             }
         }
         if (st.ScrollsHiddenByItem == 1) {
             st.ScrollsHiddenByItem = 0;
-            p.ports.graphics->ShowScrollsOnly();
+            p.ports.graphics->cue(OnAirGraphics::Cue::ShowScrollsOnly);
         }
-        p.ports.graphics->EnableLogos();
+        p.ports.graphics->cue(OnAirGraphics::Cue::EnableLogos);
         s.HoldOverlaysHidden = 0;
         if (row.CAT == PlaylistCategory::NoScroll) {
             s.HoldOverlaysHidden = 1;
@@ -411,9 +411,9 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         ? titled && !advertisement
         : s.ShowMovieNameCont == 1 && row.COMT == 1 && !advertisement;
     if (showName)
-        p.ports.graphics->ShowMovieNameContinuous();
+        p.ports.graphics->cue(OnAirGraphics::Cue::ShowMovieNameContinuous);
     else
-        p.ports.graphics->HideMovieNameContinuous();
+        p.ports.graphics->cue(OnAirGraphics::Cue::HideMovieNameContinuous);
 
     StartOpenedItem();
     if (s.SonvelEdition == 1) {
@@ -504,10 +504,10 @@ void PlayLoop::StartOpenedItem()
     }
     s.ChannelStarted = 1;
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
-        p.ports.graphics->HideMagicBars();
-    if (p.ports.graphics->MagicBarsAreShowing() == 0 && s.ShowMagicBars == 1
+        p.ports.graphics->cue(OnAirGraphics::Cue::HideMagicBars);
+    if (!p.ports.graphics->showing(OnAirGraphics::Showing::MagicBars) && s.ShowMagicBars == 1
         && st.PLAYINGSPOTADSCURRENTLY == 0)
-        p.ports.graphics->showMagicBarsNow();
+        p.ports.graphics->cue(OnAirGraphics::Cue::showMagicBarsNow);
     p.ports.working->enableTimer1();
     p.ports.working->resetPictureShield();
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
@@ -548,12 +548,12 @@ void PlayLoop::endOfList()
         return;
     }
     if (s.TimeBasedPlayout == 0) {
-        p.ports.graphics->HideYouAreWatching();
+        p.ports.graphics->cue(OnAirGraphics::Cue::HideYouAreWatching);
         if (s.ShowCrawlers == 1)
             startScrolls();
         else
             st.ScrollStartDone = -1;
-        p.ports.graphics->EnableLogos();
+        p.ports.graphics->cue(OnAirGraphics::Cue::EnableLogos);
         p.ports.overlays->enableGapToShowControls();
         if (s.LiveAfterPLEnds == 1) {
             p.ports.live->StartTV();
@@ -701,7 +701,7 @@ void PlayLoop::nextItem()
         p.comingUp.endBlankOrLive();
         return;
     case OnAirKind::ComingUp:
-        p.ports.graphics->FlashOver();
+        p.ports.graphics->cue(OnAirGraphics::Cue::FlashOver);
         return;
     default:
         completeItem();

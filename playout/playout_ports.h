@@ -64,78 +64,84 @@ public:
     virtual void setDeinterlaceInput(int value) = 0;
 };
 
-// The on-air graphics of the output window that the playout switches.
+// The on-air graphics as the playout switches them in its loop: as an item starts and ends,
+// for a break and its return, for a squeeze, and as the output window loads and unloads. A cue
+// reaches the one graphic of the graphics table that answers it.
 class OnAirGraphics {
 public:
+    enum class Cue : uint8_t {
+        HideMovieNameContinuous,
+        ShowMovieNameContinuous,
+        HideInfoLinesOnly,
+        RefreshInfoLines,
+        HideScrollsOnly,
+        ShowScrollsOnly,
+        tmrForScrollStart_Timer,
+        StopScrollEngine,
+        SkipToNextAD,
+        SetUpScrollArea,
+        EnableLogos,
+        HideChannelLogozForAds,
+        SetIniLogoNames,
+        showMagicBarsNow,
+        HideMagicBars,
+        HideYouAreWatching,
+        // The banner cycle's tmrBannerAds on and off; the reset puts it back to its full-picture
+        // phase with its second counter at 0.
+        startBannerCycle,
+        stopBannerCycle,
+        resetBannerCycle,
+        // Coming-up list: filled from the playlist, its 100 ms refresh of the background layer,
+        // and its end.
+        FillComingUpFromPlaylist,
+        enableComingUpRefresh,
+        FlashOver,
+        KeyForWeatherPressed,
+        ShowTimeBoxNow,
+        HideTimeBoxNow,
+        // The emergency-line and breaking-news boxes back at their places (NEWSLINEBOXLEFT,
+        // BNEWSTOP, BNEWSLEFT).
+        placeNewsBoxes,
+        // The window's unload: the logo-slot, scroll-hide and news-bar flags go back to clear.
+        // New cues go above these two, which stay last.
+        clearOverlayFlags,
+        clearNewsBarFlags,
+    };
+    // Cues that carry a number.
+    enum class NumberCue : uint8_t {
+        LoadNShowChannelLogoz, // a slot, 1 to 4
+        ShowBreakingNews, // non-zero starts, 0 stops
+        LoadEmergencyLine, // 0 or 1
+        showEmergencyLine, // 0 or 1: tmrFlashNews(4 + n) and its box
+        loadPanels, // the output window's load step that sets up the panels; stays last
+    };
+    // What the playout reads of the graphics.
+    enum class Showing : uint8_t {
+        MagicBars,
+        BreakingNews,
+        WeatherBox,
+        BreakingNewsSequence, // the breaking news runs as a picture sequence
+    };
+
     virtual ~OnAirGraphics() = default;
+    virtual void cue(Cue cue) = 0;
+    virtual void cue(NumberCue cue, int n) = 0;
+    virtual bool showing(Showing what) const = 0;
+    // Taken off for a break without its cue: the breaking news counts as not showing.
+    virtual void setBreakingNewsShowing(bool showing) = 0;
     virtual void ApplyInstructionFile(const QString &path) = 0;
-    virtual void HideMovieNameContinuous() = 0;
-    virtual void ShowMovieNameContinuous() = 0;
-    virtual void HideInfoLinesOnly() = 0;
-    virtual void HideScrollsOnly() = 0;
-    virtual void ShowScrollsOnly() = 0;
-    virtual void EnableLogos() = 0;
-    virtual void LoadNShowChannelLogoz(int slot) = 0; // 1 to 4
-    virtual void HideChannelLogozForAds() = 0;
     virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
-    virtual void showMagicBarsNow() = 0;
-    virtual void HideMagicBars() = 0;
-    virtual int MagicBarsAreShowing() const = 0;
-    virtual void HideYouAreWatching() = 0;
-    virtual void tmrForScrollStart_Timer() = 0;
-    virtual void StopScrollEngine() = 0;
-    // The banner cycle: enable or disable tmrBannerAds; reset puts it back to its full-picture
-    // phase with its second counter at 0.
-    virtual void setBannerCycleEnabled(bool enabled) = 0;
-    virtual void resetBannerCycle() = 0;
-    // Coming-up list: fill it (setting the playout's NothingComingUp when nothing is listed),
-    // start its movie at the output size, the picture to lay on the background layer, the
-    // 100 ms refresh of that layer, and its end.
-    virtual void FillComingUpFromPlaylist() = 0;
+    // Each line switched on is loaded, its timer started and its box shown, the boxes stacked
+    // from NEWSLINEBOXTOP.
+    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
+    // Coming-up list: fill it from the day's schedule (setting the playout's NothingComingUp
+    // when nothing is listed), start its movie at the output size, the picture to lay on the
+    // background layer.
     virtual void FillComingUpFromSchedule(const QString &date) = 0;
     virtual void startComingUpMovie(int width, int height) = 0;
     virtual QImage comingUpPicture() = 0;
-    virtual void enableComingUpRefresh() = 0;
-    virtual void FlashOver() = 0;
-    // The window's unload: the logo-slot, scroll-hide and news-bar flags go back to clear.
-    virtual void clearOverlayFlags() = 0;
-    virtual void clearNewsBarFlags() = 0;
-    // The breaking news runs as a picture sequence (its skin file is a PNG).
-    virtual bool breakingNewsIsSequence() const = 0;
     // Stops one of the graphics' own timers by its name (scroll engine, logos, boxes).
     virtual void disableTimer(const QString &name) = 0;
-
-    // What the overlays' hide and show and the operator keys switch.
-    virtual bool BreakingNewsShowing() const = 0;
-    virtual void setBreakingNewsShowing(bool showing) = 0;
-    virtual void ShowBreakingNews(int show) = 0;
-    virtual bool weatherBoxVisible() const = 0;
-    virtual void KeyForWeatherPressed() = 0;
-    virtual void ShowTimeBoxNow() = 0;
-    virtual void HideTimeBoxNow() = 0;
-    // The emergency-line and breaking-news boxes back at their places (NEWSLINEBOXLEFT,
-    // BNEWSTOP, BNEWSLEFT); then each line switched on is loaded, its timer started and its box
-    // shown, the boxes stacked from NEWSLINEBOXTOP.
-    virtual void placeNewsBoxes() = 0;
-    virtual void LoadEmergencyLine(int n) = 0;
-    virtual void showEmergencyLine(int n) = 0; // 0 or 1: tmrFlashNews(4 + n) and its box
-    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
-    virtual void SkipToNextAD() = 0;
-    // What the working window's overlay switches call; the least form keeps nothing.
-    virtual void RefreshInfoLines() { }
-    virtual void tmrFlashNews_START(int /*index*/) { }
-    virtual void LoadScala() { }
-    virtual void PlaceScalaWindow(int /*left*/, int /*top*/) { }
-    virtual void RTXSCROOOOLPART2() { }
-    virtual void GotoAdRecordInScriptFile(int /*record*/) { }
-    virtual void ShowComingBAR() { }
-    virtual void OverlayLogo(int /*slot*/, const QString & /*file*/, int /*left*/, int /*top*/,
-        int /*height*/, int /*width*/, int /*kind*/, int /*smooth*/, int /*alpha*/)
-    {
-    }
-    virtual void SetIniLogoNames() { }
-    // The poll box's counts after each poll result.
-    virtual void setPollCounts(int /*yes*/, int /*no*/) { }
 };
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
@@ -188,6 +194,15 @@ public:
     virtual void setControlsHiddenDuringVideoPlayoutDuringLive(int value) = 0;
     // Its end: cmdStopVideoDuringLive disabled, Timer3Ad stopped, the progress bar emptied.
     virtual void endVideoOverLive() = 0;
+
+    // What the on-air graphics switch on the console: the weather key's caption, the exit button
+    // enabled, the scroll buttons (cmdStartStopScrolls, cmdRefreshScrolls, cmdNextScroll)
+    // disabled, and the scroll navigation (cmdNextScroll, txtgoto, cmdScrollGoto) disabled while
+    // the signage player walks its own script.
+    virtual void setCmdWeatherBoxCaption(const QString &caption) = 0;
+    virtual void enableCmdExit() = 0;
+    virtual void disableScrollButtons() = 0;
+    virtual void disableScrollNavigation() = 0;
 };
 
 // Live inputs, picture-in-picture and advertisements over live.

@@ -210,7 +210,8 @@ void SessionLog::Form_Unload()
     const PlayoutPorts &ports = p.ports;
     auto graphics = [&]() -> OnAirGraphics & { return need(ports.graphics, "graphics"); };
 
-    guarded(QStringLiteral("overlay flags"), [&] { graphics().clearOverlayFlags(); });
+    guarded(QStringLiteral("overlay flags"),
+        [&] { graphics().cue(OnAirGraphics::Cue::clearOverlayFlags); });
     guarded(QStringLiteral("ReadLogoINI"), [] { ReadLogoINI(); });
 
     // Timers, in the window's order; each one on its own so one failure stops no other.
@@ -239,7 +240,8 @@ void SessionLog::Form_Unload()
     disable(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
     disable(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
     disable(QStringLiteral("Timer4"));
-    guarded(QStringLiteral("tmrBannerAds"), [&] { graphics().setBannerCycleEnabled(false); });
+    guarded(QStringLiteral("tmrBannerAds"),
+        [&] { graphics().cue(OnAirGraphics::Cue::stopBannerCycle); });
     traceStep("CSS-10.A");
 
     using namespace OverlayLayerTable;
@@ -250,13 +252,14 @@ void SessionLog::Form_Unload()
                 .SetImageSequenceOverlay(layerIndex(entry), QString(), 0, 0, 0, 0, 0);
         });
     guarded(QStringLiteral("breaking news layer"), [&] {
-        if (graphics().breakingNewsIsSequence())
+        if (graphics().showing(OnAirGraphics::Showing::BreakingNewsSequence))
             need(ports.Pexor1, "player")
                 .SetImageSequenceOverlay(layerIndex(LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
     });
     traceStep("CSS-10.B");
 
-    guarded(QStringLiteral("news bar flags"), [&] { graphics().clearNewsBarFlags(); });
+    guarded(QStringLiteral("news bar flags"),
+        [&] { graphics().cue(OnAirGraphics::Cue::clearNewsBarFlags); });
     guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
         need(ports.working, "working window")
             .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
@@ -290,7 +293,8 @@ void SessionLog::Form_Unload()
     store().OutputWindowRunning = 0;
     traceStep("CSS-10.H");
 
-    guarded(QStringLiteral("StopScrollEngine"), [&] { graphics().StopScrollEngine(); });
+    guarded(QStringLiteral("StopScrollEngine"),
+        [&] { graphics().cue(OnAirGraphics::Cue::StopScrollEngine); });
     traceStep("CSS-10.I");
     traceStep("CSS-10.J");
 }

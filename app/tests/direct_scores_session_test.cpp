@@ -9,6 +9,7 @@
 #include "core/record_list.h"
 #include "core/store.h"
 #include "layout/frmChannelLogos.h"
+#include "overlays/overlay_graphics.h"
 #include "platform/product.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -198,7 +199,8 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
     // The team score in the first field of the bar's top row, and nothing on its second row.
     panel->Text8->setText("LIONS");
     panel->Text3->setText("123");
-    const QImage bar = m_output->picDirectCricketScore->grab().toImage();
+    const QImage bar = static_cast<OverlayGraphics &>(m_output->graphics())
+                            .scorePanels.picDirectCricketScore->grab().toImage();
     const int row = bar.height() / 2;
     EXPECT_GT(whitePixels(bar, QRect(0, 0, int(bar.width() * 0.24), row)), 40);
     EXPECT_EQ(whitePixels(bar, QRect(0, row, bar.width(), bar.height() - row)), 0);

@@ -162,7 +162,7 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
     weather->Command3->click();
     ASSERT_EQ(graphics.weatherBox.cities.size(), 1);
     EXPECT_EQ(graphics.weatherBox.cities.first().city, "PUNE");
-    EXPECT_TRUE(graphics.weatherBoxVisible());
+    EXPECT_TRUE(graphics.weatherBox.visible());
 
     // An emptied table opens the editor and sets the console's weather button to Start.
     platform::windows::unload("frmWeather");

@@ -191,10 +191,14 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     ASSERT_NE(pollButton, nullptr);
     EXPECT_EQ(m_output->tmrPOLL->interval(), 15000);
     EXPECT_TRUE(m_output->tmrPOLL->isActive());
-    EXPECT_TRUE(m_output->tmrPollswf->isActive());
+    EXPECT_TRUE(static_cast<OverlayGraphics &>(m_output->graphics())
+                    .pollBox.tmrPollswf->timer()
+                    ->isActive());
     pollButton->click();
     EXPECT_FALSE(m_output->tmrPOLL->isActive());
-    EXPECT_FALSE(m_output->tmrPollswf->isActive());
+    EXPECT_FALSE(static_cast<OverlayGraphics &>(m_output->graphics())
+                     .pollBox.tmrPollswf->timer()
+                     ->isActive());
     EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 440), Blue); }, WaitMs))
         << std::hex << pixelAt(400, 440);
     store().JOVAKID.clear();
@@ -235,11 +239,11 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
         << said();
     EXPECT_EQ(store().VideoSqueezed, 1);
     // The squeeze takes the weather box off through its key, which shows on the console.
-    EXPECT_FALSE(graphics.weatherBoxVisible());
+    EXPECT_FALSE(graphics.weatherBox.visible());
     EXPECT_EQ(weatherButton->text(), "Start");
     EXPECT_TRUE(
         waitFor([&] { return near(pixelAt(5, 5), Blue) && store().VideoSqueezed == 0; }, WaitMs))
         << std::hex << pixelAt(5, 5);
-    EXPECT_TRUE(graphics.weatherBoxVisible());
+    EXPECT_TRUE(graphics.weatherBox.visible());
     EXPECT_EQ(weatherButton->text(), "Stop");
 }

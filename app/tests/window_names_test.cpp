@@ -103,7 +103,7 @@ const Form kForms[] = {
     // The movies of the output window the console plays and fills.
     { R"re(\bcallControl\()re", Reach::Procedure, "ShockwaveFlash" },
     // The output window's timers by name, through its on-air graphics.
-    { R"re(\b(?:disableTimer|refreshTimer)\()re", Reach::Control, "frmPlay", "QTimer" },
+    { R"re(\bdisableTimer\()re", Reach::Control, "frmPlay", "QTimer" },
     { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
     { R"re(\bnames\[\]\s*=\s*\{)re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp", Args::Table },
     // The layout editor's sizes of the output window's boxes.
@@ -111,9 +111,10 @@ const Form kForms[] = {
     // The output window's and the console's reach into the working window.
     { R"re(\bcallWorkingWindow\()re", Reach::Procedure, "frmMovieData" },
     { R"re(\b(?:set)?[wW]orkingValue\()re", Reach::Value, "frmMovieData" },
-    { R"re(\bshowControl\()re", Reach::Control, "frmMovieData", "QWidget", "playout/output_stand_ins.h" },
-    { R"re(\bstartTimer\()re", Reach::Control, "frmMovieData", "QTimer", "playout/output_stand_ins.h" },
-    { R"re(\bsetCaption\()re", Reach::Control, "frmMovieData", "QAbstractButton", "playout/output_stand_ins.h" },
+    { R"re(\bshowControl\()re", Reach::Control, "frmMovieData", "QWidget", "playout/output_neighbours.h" },
+    { R"re(\bstartTimer\()re", Reach::Control, "frmMovieData", "QTimer", "playout/output_neighbours.h" },
+    { R"re(\benableControl\()re", Reach::Control, "frmMovieData", "QWidget", "playout/output_neighbours.h" },
+    { R"re(\bsetCaption\()re", Reach::Control, "frmMovieData", "QAbstractButton", "playout/output_neighbours.h" },
     // The working window's frame finding its own controls.
     { R"re(\bcontrol\()re", Reach::Control, "frmMovieData", "QWidget", "playlist/working_window_frame.cpp" },
 };
@@ -162,7 +163,7 @@ const char *const kRelaySites[] = {
     "platform/rich_text_box.cpp",
     "platform/windows.cpp",
     "playlist/working_window_frame.cpp",
-    "playout/output_stand_ins.cpp",
+    "playout/output_neighbours.cpp",
     "playout/session_log.cpp",
     "schedule/output_link.cpp",
     "schedule/output_link.h",
@@ -233,7 +234,7 @@ const Receiver kReceivers[] = {
     { "w", "frmMovieData", "playlist/" },
     { "w", "frmMovieData", "schedule/" },
     { "w", "frmMakeAds", "ads/" },
-    { "w", "frmMovieData", "playout/output_stand_ins.cpp" },
+    { "w", "frmMovieData", "playout/output_neighbours.cpp" },
     { "m_window", "frmPlay", "overlays/" },
 };
 

@@ -52,11 +52,11 @@ TEST_F(BannerCycleTest, ThePhasesAlternateAtTheirSettings)
         cycle().reset();
         log.clear();
         second = 0;
-        graphics().setBannerCycleEnabled(true);
+        graphics().bannerCycle.setEnabled(true);
         run(c.ticks);
         EXPECT_EQ(log, c.expected) << c.interval << " " << c.duration;
         EXPECT_EQ(cycle().tmrBannerAds->isActive(), c.running) << c.interval;
-        graphics().setBannerCycleEnabled(false);
+        graphics().bannerCycle.setEnabled(false);
     }
 }
 
@@ -64,15 +64,15 @@ TEST_F(BannerCycleTest, DisablingFreezesThePhaseAndItsCount)
 {
     store().CompressInterval = 3;
     store().CompressDuration = 5;
-    graphics().setBannerCycleEnabled(true);
+    graphics().bannerCycle.setEnabled(true);
     run(5);
     EXPECT_EQ(log, QStringList { "ContractVideo at 3" });
-    graphics().setBannerCycleEnabled(false);
+    graphics().bannerCycle.setEnabled(false);
     EXPECT_FALSE(cycle().tmrBannerAds->isActive());
     EXPECT_EQ(cycle().CompressPhase, 1);
     EXPECT_EQ(cycle().BannerCycleSeconds, 2);
     // Switched on again, the squeezed phase runs out its remaining three seconds.
-    graphics().setBannerCycleEnabled(true);
+    graphics().bannerCycle.setEnabled(true);
     EXPECT_EQ(cycle().tmrBannerAds->interval(), 1000);
     run(3);
     EXPECT_EQ(log, (QStringList { "ContractVideo at 3", "ExpandVideo at 8" }));
@@ -84,7 +84,7 @@ TEST_F(BannerCycleTest, AnItemStartedWhileSqueezedStartsTheFullPhaseAgain)
     store().CompressDuration = 10;
     run(6);
     ASSERT_EQ(cycle().CompressPhase, 1);
-    graphics().resetBannerCycle();
+    graphics().bannerCycle.reset();
     EXPECT_EQ(cycle().CompressPhase, 0);
     EXPECT_EQ(cycle().BannerCycleSeconds, 0);
     log.clear();

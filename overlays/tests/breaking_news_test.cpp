@@ -103,7 +103,7 @@ TEST_F(BreakingNewsTest, ASequenceStartsItsPatternOnceAPassAndTheStopEmptiesBoth
             QStringList({ "Pexor1.SetImageSequenceOverlay 27 " + c.pattern, text("Flood warning"),
                 "cmdStartStopBreakingNews Stop" }));
         EXPECT_TRUE(news().BreakingNewsShowing());
-        EXPECT_TRUE(graphics().breakingNewsIsSequence());
+        EXPECT_TRUE(graphics().breakingNews.isSequence());
         calls.clear();
         news().nextItem();
         EXPECT_EQ(calls,
@@ -231,7 +231,7 @@ TEST_F(BreakingNewsTest, TheFlashStylesShowTheirMovieInTheBoxOnTheLayer)
             QStringList(
                 { "Pexor1.SetBitmapOverlay 27 100 400 -1 255", "cmdStartStopBreakingNews Stop" }));
         EXPECT_TRUE(news().tmrBNswf->isActive());
-        EXPECT_FALSE(graphics().breakingNewsIsSequence());
+        EXPECT_FALSE(graphics().breakingNews.isSequence());
     }
     EXPECT_FALSE(news().shockSample[3]->EmbedMovie());
 }

@@ -93,7 +93,7 @@ TEST_F(InfoLinesTest, TheRebuildDrawsEachUsedLinesFirstPairAndSkipsAnEmptyFolder
 
     // A line whose folder is empty is never started.
     calls.clear();
-    graphics().tmrFlashNews_START(1);
+    graphics().newsBars.tmrFlashNews_START(1);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
@@ -216,7 +216,7 @@ TEST_F(InfoLinesTest, AColourThatIsNoNumberEndsTheRebuildWithItsMessage)
         s.RTFNEWSCOLOR1 = QString::fromLatin1(c.colour);
         messages.clear();
         calls.clear();
-        graphics().RefreshInfoLines();
+        graphics().infoLines.RefreshInfoLines();
         EXPECT_EQ(messages.texts(),
             QStringList { QStringLiteral("Error when Reading Info Lines RIL %1").arg(c.error) });
         EXPECT_TRUE(calls.isEmpty());

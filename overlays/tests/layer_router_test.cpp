@@ -28,7 +28,7 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
     root.writeFile("C:\\Data\\Info1\\a.rtf", "{\\rtf1 A}");
     root.writeFile("C:\\Data\\Info1\\a.txt", "-40\r\n");
     ObservedGraphics &g = graphics();
-    g.RefreshInfoLines();
+    g.infoLines.RefreshInfoLines();
     g.breakingNews.BreakingNewsPattern = QStringLiteral("C:\\Seq\\bn%03d.png");
     using Event = LayerRouter::Event;
     struct Case {

@@ -56,7 +56,7 @@ TEST_F(MovieNameTest, TheNameShowsOverItsLoopingBackgroundOnlyWhileASettingIsOn)
         playout().state.Label1 = c.label;
         graphics().nowNext.NameBarMode.clear();
         calls.clear();
-        graphics().ShowMovieNameContinuous();
+        graphics().movieName.ShowMovieNameContinuous();
         EXPECT_EQ(calls, c.expected);
         EXPECT_EQ(graphics().nowNext.NameBarMode, c.skin && !c.expected.isEmpty() ? "NOWONLY" : "");
     }
@@ -67,7 +67,7 @@ TEST_F(MovieNameTest, ItsBackgroundRestartsAfterAPassAndTheNowNextBarHandsTheLay
     SettingsStore &s = store();
     s.ShowMovieNameCont = 1;
     playout().state.Label1 = QStringLiteral("Film");
-    graphics().ShowMovieNameContinuous();
+    graphics().movieName.ShowMovieNameContinuous();
     calls.clear();
     graphics().router.Pexor1_LayerComplete(30);
     EXPECT_EQ(calls, (QStringList { emptied, background }));
@@ -89,7 +89,7 @@ TEST_F(MovieNameTest, HidingLeavesTheLayersToTheBackInBoxWhileItShows)
         s.BackInShowing = backIn;
         timeline->start();
         calls.clear();
-        graphics().HideMovieNameContinuous();
+        graphics().movieName.HideMovieNameContinuous();
         EXPECT_EQ(calls, backIn ? QStringList() : hidden);
         EXPECT_EQ(timeline->isActive(), backIn != 0);
     }

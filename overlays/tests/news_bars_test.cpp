@@ -33,7 +33,7 @@ protected:
     // The rebuild, then a start of line 1 with every fade step run.
     void start(int index = 0)
     {
-        graphics().tmrFlashNews_START(index);
+        graphics().newsBars.tmrFlashNews_START(index);
         while (graphics().newsBars.fading())
             graphics().newsBars.fadeStep();
     }
@@ -86,7 +86,7 @@ TEST_F(NewsBarsTest, AStartLaysTheBarByItsStyleAndTheTextOverIt)
             QSize(720, 30) },
         { "switched off", [&] { s.InfoLine1show = 0; }, {}, {} },
     };
-    graphics().RefreshInfoLines();
+    graphics().infoLines.RefreshInfoLines();
     s.InfoLine1Started = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,15 +107,15 @@ TEST_F(NewsBarsTest, AStartLaysTheBarByItsStyleAndTheTextOverIt)
     // No other index starts anything.
     s.InfoLine1show = 1;
     calls.clear();
-    graphics().tmrFlashNews_START(4);
-    graphics().tmrFlashNews_START(-1);
+    graphics().newsBars.tmrFlashNews_START(4);
+    graphics().newsBars.tmrFlashNews_START(-1);
     EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(NewsBarsTest, TheFirstStartFadesTheBarInStepByStepAndLaterStartsShowItAtOnce)
 {
     store().ShowNewsbar1 = 1;
-    graphics().RefreshInfoLines();
+    graphics().infoLines.RefreshInfoLines();
     calls.clear();
     start();
     const QStringList bars = callsMatching("Pexor1.SetBitmapOverlay 15 ");
@@ -136,10 +136,10 @@ TEST_F(NewsBarsTest, TheFirstStartFadesTheBarInStepByStepAndLaterStartsShowItAtO
 TEST_F(NewsBarsTest, TakeOffHidesEveryBarThenEveryTextAndStopsTheAdvance)
 {
     store().ShowNewsbar1 = 1;
-    graphics().RefreshInfoLines();
+    graphics().infoLines.RefreshInfoLines();
     start();
     calls.clear();
-    graphics().HideInfoLinesOnly();
+    graphics().newsBars.HideInfoLinesOnly();
     QStringList expected;
     for (int layer = 15; layer <= 22; ++layer)
         expected << QStringLiteral("Pexor1.SetOverlayAlpha %1 0").arg(layer);
@@ -165,19 +165,19 @@ TEST_F(NewsBarsTest, AStartOrTakeOffDuringTheFadeEndsTheFadeFirst)
     s.InfoLine2Top = 300;
     s.InfoLine2Trans = 100;
     root.writeFile("C:\\Data\\Info2\\b.rtf", "{\\rtf1 B}");
-    graphics().RefreshInfoLines();
+    graphics().infoLines.RefreshInfoLines();
     calls.clear();
-    graphics().tmrFlashNews_START(0);
+    graphics().newsBars.tmrFlashNews_START(0);
     graphics().newsBars.fadeStep();
     ASSERT_TRUE(graphics().newsBars.fading());
-    graphics().tmrFlashNews_START(1);
+    graphics().newsBars.tmrFlashNews_START(1);
     EXPECT_EQ(calls.mid(2, 2),
         (QStringList { "Pexor1.SetBitmapOverlay 15 0 400 1048592 250",
             "Pexor1.SetBitmapOverlay 19 0 400 0 255" }));
     EXPECT_EQ(s.InfoLine1Started, 1);
 
     calls.clear();
-    graphics().HideInfoLinesOnly();
+    graphics().newsBars.HideInfoLinesOnly();
     EXPECT_EQ(calls.mid(0, 2),
         (QStringList { "Pexor1.SetBitmapOverlay 16 0 300 1048592 100",
             "Pexor1.SetBitmapOverlay 20 0 300 0 255" }));
@@ -185,7 +185,7 @@ TEST_F(NewsBarsTest, AStartOrTakeOffDuringTheFadeEndsTheFadeFirst)
     EXPECT_EQ(s.InfoLine2Started, 1);
 
     // The window's unload forgets which lines were on air: the next start fades again.
-    graphics().clearNewsBarFlags();
+    graphics().newsBars.clearOnAirFlags();
     EXPECT_EQ(s.InfoLine1Started, 0);
     EXPECT_EQ(s.InfoLine2Started, 0);
 }

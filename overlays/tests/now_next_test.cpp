@@ -157,7 +157,7 @@ TEST_F(NowNextTest, TheMoviesEndOrTheWindowTakesTheFlashBarOff)
 
     bar().ShowComingBAR();
     calls.clear();
-    graphics().HideYouAreWatching();
+    graphics().nowNext.HideYouAreWatching();
     EXPECT_EQ(barLayer(), QStringList { "Pexor1.SetBitmapOverlay 31 0 0 0 0" });
     EXPECT_FALSE(bar().tmrYoureDecklink->isActive());
 }

@@ -66,7 +66,7 @@ TEST_F(ScrollEngineTest, TheStartTakesTheSourceOfTheSessionsScrolls)
         ads().tmrCheckForTBScrolls->stop();
         tmrForScrollStart->start();
         calls.clear();
-        g().tmrForScrollStart_Timer();
+        g().scrollAds.tmrForScrollStart_Timer();
         EXPECT_EQ(tmrForScrollStart->isActive(), c.startTimerRuns);
         EXPECT_EQ(s.ScrollState, c.state);
         EXPECT_EQ(s.SignageLeftPixels, c.signageLeft);
@@ -90,7 +90,7 @@ TEST_F(ScrollEngineTest, ACategoryEightItemSkipsOneAdAtTheStart)
     writeScript({ { "A1.AD" }, { "B2.AD" } });
     ads().OpenScriptFile();
     playout().state.SkipScrollAdAtStart = 1;
-    g().tmrForScrollStart_Timer();
+    g().scrollAds.tmrForScrollStart_Timer();
     EXPECT_EQ(playout().state.SkipScrollAdAtStart, 0);
     EXPECT_EQ(ads().lblAdfile->text(), "B2.AD");
     EXPECT_EQ(store().CurrentAdRecord, 3);
@@ -137,14 +137,14 @@ TEST_F(ScrollEngineTest, HideAndShowActOnTheEngineThatRuns)
         s.ScrollAdsHalted = 0;
         s.SupressScroll = 0;
         calls.clear();
-        g().HideScrollsOnly();
+        g().scrollAds.HideScrollsOnly();
         EXPECT_EQ(s.ScrollState, c.stateAfterHide);
         EXPECT_EQ(calls, c.hideCalls);
         EXPECT_EQ(s.ScrollAdsHalted, c.hideCalls.contains("stopScrollAdGif") ? -1 : 0);
         calls.clear();
         // No script in this data folder: a resumed own script only says so.
         messages.clear();
-        g().ShowScrollsOnly();
+        g().scrollAds.ShowScrollsOnly();
         EXPECT_EQ(s.ScrollState, c.stateAfterShow);
         QStringList showCalls;
         for (const QString &call : calls)
@@ -161,18 +161,18 @@ TEST_F(ScrollEngineTest, AHaltedAdPlaysAgainFromItsStartAndTheFirstRecordStaysFi
     writeAd("A1.AD", layout(), "a.bmp", 5);
     writeAd("B2.AD", layout(), "a.bmp", 5);
     writeScript({ { "A1.AD" }, { "B2.AD" } });
-    g().SetUpScrollArea();
+    g().scrollAds.SetUpScrollArea();
     ads().OpenScriptFile();
     for (const QString &ad : { QString("A1.AD"), QString("B2.AD") }) {
         SCOPED_TRACE(ad.toStdString());
         EXPECT_TRUE(ads().timer1playad->isActive());
-        g().HideScrollsOnly();
+        g().scrollAds.HideScrollsOnly();
         EXPECT_FALSE(ads().timer1playad->isActive());
         EXPECT_EQ(store().ScrollAdsHalted, -1);
         // Its strip is taken off: still moving unseen, its end would cut the replay short.
         EXPECT_TRUE(Pexor1.laid.at(24).picture.isNull());
         ads().lblAdfile->clear();
-        g().ShowScrollsOnly();
+        g().scrollAds.ShowScrollsOnly();
         EXPECT_EQ(ads().lblAdfile->text(), ad);
         EXPECT_EQ(store().SupressScroll, 0);
         EXPECT_TRUE(ads().timer1playad->isActive());
@@ -201,10 +201,10 @@ TEST_F(ScrollEngineTest, TheOverlaysReturnLeavesTheFirstAdOnAirLoggedOnceAndABre
         root.writeFile("C:\\Data\\PlayLogs\\ScrollAds-14Dec2026.txt", QByteArray());
         store().CurrentAdRecord = 0;
         store().ScriptRecordCount = 0;
-        g().SetUpScrollArea();
+        g().scrollAds.SetUpScrollArea();
         for (const QString &step : c.steps) {
             if (step == "show")
-                g().ShowScrollsOnly();
+                g().scrollAds.ShowScrollsOnly();
             else if (step == "start")
                 ads().TmrWaitAminute_Timer();
             else
@@ -214,12 +214,12 @@ TEST_F(ScrollEngineTest, TheOverlaysReturnLeavesTheFirstAdOnAirLoggedOnceAndABre
         EXPECT_EQ(store().CurrentAdRecord, 2);
         EXPECT_TRUE(ads().timer1playad->isActive());
         // A break halts it; its end plays it again from its start, a start logged again.
-        g().HideScrollsOnly();
-        g().ShowScrollsOnly();
+        g().scrollAds.HideScrollsOnly();
+        g().scrollAds.ShowScrollsOnly();
         EXPECT_EQ(scrollLog().count(" A1.AD"), 2);
         EXPECT_EQ(store().CurrentAdRecord, 2);
         EXPECT_TRUE(ads().timer1playad->isActive());
-        g().StopScrollEngine();
+        g().scrollAds.StopScrollEngine();
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(ScrollEngineTest, TheSetUpSizesTheWholeMovieAdAndArmsTheScriptOnlyWithScr
         s.FrameWidth = c.frameWidth;
         s.swf640 = c.swf640;
         s.CaptionScrollSpeed = 0;
-        g().SetUpScrollArea();
+        g().scrollAds.SetUpScrollArea();
         EXPECT_EQ(ads().UCNSwfLeft, c.left);
         EXPECT_EQ(ads().picUCNSwf->size(), c.box);
         EXPECT_EQ(s.CaptionScrollSpeed, 2);
@@ -285,7 +285,7 @@ TEST_F(ScrollEngineTest, TheSetUpSizesTheWholeMovieAdAndArmsTheScriptOnlyWithScr
     ads().ScrollBoxesReady = 0;
     store().ShowCrawlers = 0;
     store().CaptionScrollSpeed = 0;
-    g().SetUpScrollArea();
+    g().scrollAds.SetUpScrollArea();
     EXPECT_EQ(ads().ScrollBoxesReady, 0);
     EXPECT_EQ(store().CaptionScrollSpeed, 0);
     EXPECT_FALSE(ads().TmrWaitAminute->isActive());
@@ -297,7 +297,7 @@ TEST_F(ScrollEngineTest, TheFlcBackgroundTakesTheSettingsColourOrBlackForNoColou
         { "5e9", 0 }, { "1e400", 0 }, { "94d824", 0 } };
     for (const auto &[text, colour] : colours) {
         store().FLCBGCOLOR = QString::fromLatin1(text);
-        g().SetUpScrollArea();
+        g().scrollAds.SetUpScrollArea();
         EXPECT_EQ(ads().picFLCBGCOLOR->BackColor(), colour) << text;
         // The steps after the colour still run.
         EXPECT_EQ(ads().ScrollBoxesReady, 1) << text;
@@ -308,11 +308,11 @@ TEST_F(ScrollEngineTest, TheFlcBackgroundTakesTheSettingsColourOrBlackForNoColou
 
 TEST_F(ScrollEngineTest, TheUnloadStopsTheCopiesAndCountsTheScrollsAsHidden)
 {
-    g().SetUpScrollArea();
+    g().scrollAds.SetUpScrollArea();
     g().refresh("tmrScrollGraphicswf")->start();
     g().refresh("tmrShockUCN")->start();
     ads().ScrollsRunning = -1;
-    g().StopScrollEngine();
+    g().scrollAds.StopScrollEngine();
     EXPECT_FALSE(g().refresh("tmrScrollGraphicswf")->isActive());
     EXPECT_FALSE(g().refresh("tmrShockUCN")->isActive());
     EXPECT_FALSE(ads().TmrWaitAminute->isActive());

@@ -208,14 +208,14 @@ TEST_F(ScrollScriptsTest, TheLogAppendsOneLinePerStartEvenForAHaltedAdPlayedAgai
     writeTextAd("A1.AD");
     writeTextAd("B2.AD");
     writeScript({ { "A1.AD" }, { "B2.AD" } });
-    g().SetUpScrollArea();
+    g().scrollAds.SetUpScrollArea();
     ads().OpenScriptFile();
     clock.advanceSecs(65);
     ads().PUSH2NEXTSCROLL();
-    g().HideScrollsOnly();
+    g().scrollAds.HideScrollsOnly();
     EXPECT_EQ(store().ScrollAdsHalted, -1);
     clock.advanceSecs(3600 * 14);
-    g().ShowScrollsOnly();
+    g().scrollAds.ShowScrollsOnly();
     EXPECT_EQ(store().CurrentAdRecord, 3);
     EXPECT_EQ(scrollLog(), "14-12-2026 10:00:00 A1.AD\r\n14-12-2026 10:01:05 B2.AD\r\n");
     // Each day has its own log, named in English.
@@ -283,7 +283,7 @@ TEST_F(ScrollScriptsTest, KeySStopsTheScrollsAndStartsThemAgainAtTheNextAd)
     writeTextAd("A1.AD");
     writeTextAd("B2.AD");
     writeScript({ { "A1.AD" }, { "B2.AD" } });
-    g().SetUpScrollArea();
+    g().scrollAds.SetUpScrollArea();
     ads().OpenScriptFile();
     OperatorKeys keys(playout());
     keys.ScrollsOnAir = -1;
@@ -294,7 +294,7 @@ TEST_F(ScrollScriptsTest, KeySStopsTheScrollsAndStartsThemAgainAtTheNextAd)
     EXPECT_EQ(store().ScrollState, 2);
     EXPECT_TRUE(calls.contains("Pexor1.SetOverlayAlpha 24 0"));
     // Hidden by the operator, a break's end shows nothing.
-    g().ShowScrollsOnly();
+    g().scrollAds.ShowScrollsOnly();
     EXPECT_EQ(playing(), "A1.AD");
     EXPECT_EQ(store().CurrentAdRecord, 2);
     keys.SkeySPressed();
@@ -323,7 +323,7 @@ TEST_F(ScrollScriptsTest, AWholeMovieAdShowsCentredAndTheNextFollowsItsLastTenFr
     writeMovie("C:\\Data\\ads\\Promo.SWF", 30);
     writeTextAd("A1.AD");
     writeScript({ { "Promo.SWF" }, { "A1.AD" } });
-    g().SetUpScrollArea();
+    g().scrollAds.SetUpScrollArea();
     ads().OpenScriptFile();
     const FakePlayer::Laid &laid = Pexor1.laid.at(25);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(600, 450));
@@ -357,7 +357,7 @@ TEST_F(ScrollScriptsTest, AScrollTopNoWholeNumberHoldsCountsAsTheDefaultTop)
     writeScript({ { "Promo.SWF" } });
     root.writeFile("C:\\Data\\images\\ad.gif",
         gif_file::make(2, 2, { qRgb(255, 0, 0), 0, 0, 0 }, { { 0, 0, 0, 0 } }));
-    g().SetUpScrollArea();
+    g().scrollAds.SetUpScrollArea();
     const auto graphicTop = [this] {
         return Pexor1.laid.count(25) ? std::optional(Pexor1.laid.at(25).y) : std::nullopt;
     };

@@ -186,8 +186,8 @@ TEST_F(SignageTest, ATopNoWholeNumberOfTwipsHoldsCountsAsTheDefaultTop)
         EXPECT_EQ(windows->log, QStringList { placed });
         // Parked for a break and placed back by the scroll engine.
         windows->log.clear();
-        graphics().HideScrollsOnly();
-        graphics().ShowScrollsOnly();
+        graphics().scrollAds.HideScrollsOnly();
+        graphics().scrollAds.ShowScrollsOnly();
         EXPECT_EQ(windows->log,
             QStringList({ "strip 7", QStringLiteral("top 7 -18000,%1 800x600").arg(c.y), "strip 7",
                 placed }));

@@ -102,7 +102,7 @@ TEST_F(TimeBoxTest, TheBoxIsCopiedOnlyWhenTheMinuteChanges)
     box().Form_Load();
     EXPECT_TRUE(box().Timer4->isActive());
     EXPECT_EQ(box().Timer4->interval(), 1000);
-    graphics().ShowTimeBoxNow();
+    graphics().timeBox.ShowTimeBoxNow();
     const auto &laid = Pexor1.laid.at(37);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(600, 20));
     EXPECT_EQ(laid.key, 0);
@@ -130,7 +130,7 @@ TEST_F(TimeBoxTest, NothingShowsWithoutTheSettingOrTheMovie)
     store().ShowTimeBox = 0;
     box().Form_Load();
     EXPECT_FALSE(box().Timer4->isActive());
-    graphics().ShowTimeBoxNow();
+    graphics().timeBox.ShowTimeBoxNow();
     EXPECT_EQ(Pexor1.laid.count(37), 0u);
     EXPECT_FALSE(box().tmrDeckLinkShockTime->isActive());
 
@@ -155,8 +155,8 @@ TEST_F(TimeBoxTest, NothingShowsWithoutTheSettingOrTheMovie)
 TEST_F(TimeBoxTest, HidingKeepsTimer4Running)
 {
     box().Form_Load();
-    graphics().ShowTimeBoxNow();
-    graphics().HideTimeBoxNow();
+    graphics().timeBox.ShowTimeBoxNow();
+    graphics().timeBox.HideTimeBoxNow();
     const auto &laid = Pexor1.laid.at(37);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(0, 0));
     EXPECT_EQ(laid.alpha, 0);

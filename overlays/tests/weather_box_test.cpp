@@ -51,11 +51,11 @@ protected:
 TEST_F(WeatherBoxTest, EachCityShowsItsMinimumThenItsMaximumInTurn)
 {
     table({ "PUNE", "GOA", "DELHI" });
-    graphics().ShowWeatherData();
+    graphics().weatherBox.ShowWeatherData();
     EXPECT_EQ(rotation(6),
         (QStringList { "PUNE MIN -1", "PUNE MAX +1", "GOA MIN -2", "GOA MAX +2", "DELHI MIN -3",
             "DELHI MAX +3", "PUNE MIN -1" }));
-    EXPECT_TRUE(graphics().weatherBoxVisible());
+    EXPECT_TRUE(graphics().weatherBox.visible());
     EXPECT_TRUE(box().tmrWeather->isActive());
     EXPECT_EQ(box().tmrWeather->timer()->interval(), 3000);
 }
@@ -66,7 +66,7 @@ TEST_F(WeatherBoxTest, AFullTableRotatesThroughAllHundredCities)
     for (int i = 1; i <= 100; ++i)
         cities << QStringLiteral("C%1").arg(i);
     table(cities);
-    graphics().ShowWeatherData();
+    graphics().weatherBox.ShowWeatherData();
     const QStringList seen = rotation(200);
     EXPECT_EQ(seen[198], "C100 MIN -100");
     EXPECT_EQ(seen[199], "C100 MAX +100");
@@ -87,8 +87,8 @@ TEST_F(WeatherBoxTest, ATableWithoutACityKeepsTheBoxOffAndOpensTheEditor)
     for (const Case &c : cases) {
         if (c.file)
             table(c.cities);
-        graphics().ShowWeatherData();
-        EXPECT_FALSE(graphics().weatherBoxVisible()) << c.name;
+        graphics().weatherBox.ShowWeatherData();
+        EXPECT_FALSE(graphics().weatherBox.visible()) << c.name;
         EXPECT_FALSE(box().tmrWeather->isActive()) << c.name;
         EXPECT_EQ(Pexor1.laid.count(36), 0u) << c.name;
         QWidget *editor = platform::windows::find(QStringLiteral("frmWeather"));
@@ -111,7 +111,7 @@ TEST_F(WeatherBoxTest, AnIconOutsideTheConditionsShowsPictureZero)
         rows[0].City = QStringLiteral("PUNE");
         rows[0].Icon = QString::fromLatin1(c.icon);
         ASSERT_TRUE(writeWeatherRows(rows));
-        graphics().ShowWeatherData();
+        graphics().weatherBox.ShowWeatherData();
         EXPECT_EQ(box().imgWeatherIcon->pixmap().toImage(),
             WeatherCondition::picture(c.picture).convertToFormat(
                 box().imgWeatherIcon->pixmap().toImage().format()))
@@ -123,7 +123,7 @@ TEST_F(WeatherBoxTest, ThePanelGoesOnAirAtItsPlaceAndAlphaAndIsCopiedOnceAStep)
 {
     store().WeatherAlpha = 128;
     table({ "PUNE", "GOA" });
-    graphics().ShowWeatherData();
+    graphics().weatherBox.ShowWeatherData();
     const auto &laid = Pexor1.laid.at(36);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(560, 40));
     EXPECT_EQ(laid.key, -1);
@@ -140,17 +140,17 @@ TEST_F(WeatherBoxTest, ThePanelGoesOnAirAtItsPlaceAndAlphaAndIsCopiedOnceAStep)
 TEST_F(WeatherBoxTest, TheKeyTogglesTheBoxAndAReloadStartsAtCityOne)
 {
     table({ "PUNE", "GOA" });
-    graphics().KeyForWeatherPressed();
-    EXPECT_TRUE(graphics().weatherBoxVisible());
+    graphics().weatherBox.KeyForWeatherPressed();
+    EXPECT_TRUE(graphics().weatherBox.visible());
     rotation(3);
     EXPECT_EQ(shown(), "GOA MAX +2");
     table({ "MUMBAI", "GOA" });
-    graphics().ShowWeatherData();
+    graphics().weatherBox.ShowWeatherData();
     EXPECT_EQ(shown(), "MUMBAI MIN -1");
     EXPECT_EQ(box().WeatherIndex, 1);
 
-    graphics().KeyForWeatherPressed();
-    EXPECT_FALSE(graphics().weatherBoxVisible());
+    graphics().weatherBox.KeyForWeatherPressed();
+    EXPECT_FALSE(graphics().weatherBox.visible());
     EXPECT_FALSE(box().tmrWeather->isActive());
     EXPECT_EQ(calls.last(), "Pexor1.SetOverlayAlpha 36 0");
 }

@@ -258,52 +258,91 @@ public:
         ports.phone = this;
     }
 
-    // Graphics.
+    // Graphics: each cue as a line under the name of the procedure it reaches.
+    void cue(Cue c) override
+    {
+        using C = Cue;
+        static const std::map<C, const char *> names = {
+            { C::HideMovieNameContinuous, "HideMovieNameContinuous" },
+            { C::ShowMovieNameContinuous, "ShowMovieNameContinuous" },
+            { C::HideInfoLinesOnly, "HideInfoLinesOnly" },
+            { C::RefreshInfoLines, "RefreshInfoLines" },
+            { C::HideScrollsOnly, "HideScrollsOnly" },
+            { C::ShowScrollsOnly, "ShowScrollsOnly" },
+            { C::tmrForScrollStart_Timer, "tmrForScrollStart_Timer" },
+            { C::StopScrollEngine, "StopScrollEngine" },
+            { C::SkipToNextAD, "SkipToNextAD" },
+            { C::SetUpScrollArea, "SetUpScrollArea" },
+            { C::EnableLogos, "EnableLogos" },
+            { C::HideChannelLogozForAds, "HideChannelLogozForAds" },
+            { C::SetIniLogoNames, "SetIniLogoNames" },
+            { C::showMagicBarsNow, "showMagicBarsNow" },
+            { C::HideMagicBars, "HideMagicBars" },
+            { C::HideYouAreWatching, "HideYouAreWatching" },
+            { C::startBannerCycle, "tmrBannerAds 1" },
+            { C::stopBannerCycle, "tmrBannerAds 0" },
+            { C::resetBannerCycle, "resetBannerCycle" },
+            { C::FillComingUpFromPlaylist, "FillComingUpFromPlaylist" },
+            { C::enableComingUpRefresh, "tmrFullCU" },
+            { C::FlashOver, "FlashOver" },
+            { C::KeyForWeatherPressed, "KeyForWeatherPressed" },
+            { C::ShowTimeBoxNow, "ShowTimeBoxNow" },
+            { C::HideTimeBoxNow, "HideTimeBoxNow" },
+            { C::placeNewsBoxes, "placeNewsBoxes" },
+            { C::clearOverlayFlags, "clearOverlayFlags" },
+            { C::clearNewsBarFlags, "clearNewsBarFlags" },
+        };
+        // The load's own cues are not the playout's: they stay out of the log.
+        if (c == C::RefreshInfoLines || c == C::SetIniLogoNames || c == C::SetUpScrollArea)
+            return;
+        m_log << QString::fromLatin1(names.at(c));
+        if (c == C::showMagicBarsNow)
+            magicBars = 1;
+        else if (c == C::HideMagicBars)
+            magicBars = 0;
+        else if (c == C::tmrForScrollStart_Timer && onScrollStart)
+            onScrollStart();
+        else if (c == C::FillComingUpFromPlaylist && onFill)
+            onFill();
+        else if (c == C::FlashOver && onFlashOver)
+            onFlashOver();
+        else if (c == C::KeyForWeatherPressed)
+            weatherVisible = !weatherVisible;
+    }
+    void cue(NumberCue c, int n) override
+    {
+        if (c == NumberCue::LoadNShowChannelLogoz)
+            m_log << QStringLiteral("LoadNShowChannelLogoz%1").arg(n);
+        else if (c == NumberCue::ShowBreakingNews)
+            m_log << QStringLiteral("ShowBreakingNews %1").arg(n);
+        else if (c == NumberCue::LoadEmergencyLine)
+            m_log << QStringLiteral("LoadEmergencyLine %1").arg(n);
+        else if (c == NumberCue::showEmergencyLine)
+            m_log << QStringLiteral("showEmergencyLine %1").arg(n);
+    }
+    bool showing(Showing what) const override
+    {
+        switch (what) {
+        case Showing::MagicBars:
+            return magicBars != 0;
+        case Showing::BreakingNews:
+            return breakingNewsShowing;
+        case Showing::WeatherBox:
+            return weatherVisible;
+        case Showing::BreakingNewsSequence:
+            return breakingNewsSequence;
+        }
+        return false;
+    }
+    void setBreakingNewsShowing(bool s) override { breakingNewsShowing = s; }
     void ApplyInstructionFile(const QString &path) override
     {
         m_log << "ApplyInstructionFile " + path;
     }
-    void HideMovieNameContinuous() override { m_log << "HideMovieNameContinuous"; }
-    void ShowMovieNameContinuous() override { m_log << "ShowMovieNameContinuous"; }
-    void HideInfoLinesOnly() override { m_log << "HideInfoLinesOnly"; }
-    void HideScrollsOnly() override { m_log << "HideScrollsOnly"; }
-    void ShowScrollsOnly() override { m_log << "ShowScrollsOnly"; }
-    void EnableLogos() override { m_log << "EnableLogos"; }
-    void LoadNShowChannelLogoz(int slot) override
-    {
-        m_log << QStringLiteral("LoadNShowChannelLogoz%1").arg(slot);
-    }
-    void HideChannelLogozForAds() override { m_log << "HideChannelLogozForAds"; }
     void ShowWaterMark(const QImage &) override { m_log << "ShowWaterMark"; }
-    void showMagicBarsNow() override
+    void stackEmergencyLines(bool a, bool b) override
     {
-        m_log << "showMagicBarsNow";
-        magicBars = 1;
-    }
-    void HideMagicBars() override
-    {
-        m_log << "HideMagicBars";
-        magicBars = 0;
-    }
-    int MagicBarsAreShowing() const override { return magicBars; }
-    void HideYouAreWatching() override { m_log << "HideYouAreWatching"; }
-    void tmrForScrollStart_Timer() override
-    {
-        m_log << "tmrForScrollStart_Timer";
-        if (onScrollStart)
-            onScrollStart();
-    }
-    void StopScrollEngine() override { m_log << "StopScrollEngine"; }
-    void setBannerCycleEnabled(bool on) override
-    {
-        m_log << QStringLiteral("tmrBannerAds %1").arg(on);
-    }
-    void resetBannerCycle() override { m_log << "resetBannerCycle"; }
-    void FillComingUpFromPlaylist() override
-    {
-        m_log << "FillComingUpFromPlaylist";
-        if (onFill)
-            onFill();
+        m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
     }
     void FillComingUpFromSchedule(const QString &d) override
     {
@@ -316,45 +355,7 @@ public:
         m_log << QStringLiteral("startComingUpMovie %1 %2").arg(w).arg(h);
     }
     QImage comingUpPicture() override { return QImage(4, 4, QImage::Format_ARGB32); }
-    void enableComingUpRefresh() override { m_log << "tmrFullCU"; }
-    void FlashOver() override
-    {
-        m_log << "FlashOver";
-        if (onFlashOver)
-            onFlashOver();
-    }
-    void clearOverlayFlags() override { m_log << "clearOverlayFlags"; }
-    void clearNewsBarFlags() override { m_log << "clearNewsBarFlags"; }
-    bool breakingNewsIsSequence() const override { return breakingNewsSequence; }
     void disableTimer(const QString &name) override { m_log << "disable " + name; }
-    bool BreakingNewsShowing() const override { return breakingNewsShowing; }
-    void setBreakingNewsShowing(bool s) override { breakingNewsShowing = s; }
-    void ShowBreakingNews(int show) override
-    {
-        m_log << QStringLiteral("ShowBreakingNews %1").arg(show);
-    }
-    bool weatherBoxVisible() const override { return weatherVisible; }
-    void KeyForWeatherPressed() override
-    {
-        m_log << "KeyForWeatherPressed";
-        weatherVisible = !weatherVisible;
-    }
-    void ShowTimeBoxNow() override { m_log << "ShowTimeBoxNow"; }
-    void HideTimeBoxNow() override { m_log << "HideTimeBoxNow"; }
-    void placeNewsBoxes() override { m_log << "placeNewsBoxes"; }
-    void LoadEmergencyLine(int n) override
-    {
-        m_log << QStringLiteral("LoadEmergencyLine %1").arg(n);
-    }
-    void showEmergencyLine(int n) override
-    {
-        m_log << QStringLiteral("showEmergencyLine %1").arg(n);
-    }
-    void stackEmergencyLines(bool a, bool b) override
-    {
-        m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
-    }
-    void SkipToNextAD() override { m_log << "SkipToNextAD"; }
 
     // Overlays.
     void HideCONTROLS() override { m_log << "HideCONTROLS"; }
@@ -414,6 +415,13 @@ public:
         m_log << QStringLiteral("ShowHideCricketScores %1").arg(show);
     }
     void cmdRefreshLogos_Click() override { m_log << "cmdRefreshLogos_Click"; }
+    void setCmdWeatherBoxCaption(const QString &c) override
+    {
+        consoleSwitches << "cmdWeatherBox " + c;
+    }
+    void enableCmdExit() override { consoleSwitches << "enableCmdExit"; }
+    void disableScrollButtons() override { consoleSwitches << "disableScrollButtons"; }
+    void disableScrollNavigation() override { consoleSwitches << "disableScrollNavigation"; }
     void setCmdStartStopScrollsCaption(const QString &c) override
     {
         m_log << "cmdStartStopScrolls " + c;
@@ -447,6 +455,8 @@ public:
     void TapiStart() override { m_log << "TapiStart"; }
     void OffTheLine() override { m_log << "OffTheLine"; }
 
+    // The console's switches the graphics make, kept apart from the call log.
+    QStringList consoleSwitches;
     int magicBars = 0;
     bool breakingNewsShowing = false;
     bool weatherVisible = false;

@@ -318,10 +318,11 @@ public:
         , m_failing(std::move(failing))
     {
     }
-    void clearOverlayFlags() override
+    void cue(Cue c) override
     {
-        RecordingNeighbours::clearOverlayFlags();
-        check();
+        RecordingNeighbours::cue(c);
+        if (c == Cue::clearOverlayFlags || c == Cue::StopScrollEngine)
+            check();
     }
     void disableTimer(const QString &name) override
     {
@@ -331,11 +332,6 @@ public:
     void StopLive() override
     {
         RecordingNeighbours::StopLive();
-        check();
-    }
-    void StopScrollEngine() override
-    {
-        RecordingNeighbours::StopScrollEngine();
         check();
     }
 

@@ -12,24 +12,18 @@
 
 class Playout;
 
-// What the output window asks of its on-air graphics besides the playout's calls: the boxes and
-// timers other windows reach, and the hooks between the graphics' parts. The graphics library
-// implements it; each default does nothing.
-class GraphicsStandIn : public QObject, public OnAirGraphics {
+// The output window's on-air graphics as the window holds them: the playout's port, and what the
+// window and the graphics' own parts ask besides. The graphics library implements it; each
+// default does nothing.
+class OutputGraphics : public QObject, public OnAirGraphics {
     Q_OBJECT
 
 public:
-    explicit GraphicsStandIn(Playout &playout);
+    explicit OutputGraphics(Playout &playout);
 
-    // The boxes other windows move: the breaking-news box and the info lines' pictures (0 to 3).
-    virtual QWidget *breakingNewsBox() { return nullptr; }
+    // The info lines' pictures (0 to 3), as the news settings window reaches them.
     virtual QWidget *infoLinePicture(int) { return nullptr; }
-    // The refresh timers of the window-copy layers, by name, and the box a timer copies.
-    virtual QTimer *refreshTimer(const QString &) { return nullptr; }
-    virtual void setRefreshBox(const QString &, QWidget *) { }
 
-    // The scroll advertisements' boxes and timers, made ready as the window's load ends.
-    virtual void SetUpScrollArea() { }
     // The scroll advertisements' FLC strip: start an animation of the ads folder, hide the strip
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
@@ -39,9 +33,13 @@ public:
     // lies in the images folder), the graphic's top offset and alpha.
     virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
     virtual void stopScrollAdGif() { }
-    // The output window's load steps that set up the panels (score ticker, time box,
-    // vertical-ad clock), by the step's number.
-    virtual void loadPanels(int /*step*/) { }
+    // The outside signage player the scrolls bring up and park.
+    virtual void LoadScala() { }
+    virtual void PlaceScalaWindow(int /*left*/, int /*top*/) { }
+    // The scroll script walked on to a record (the FLC strip's end).
+    virtual void GotoAdRecordInScriptFile(int /*record*/) { }
+    // The poll box's counts after each poll result.
+    virtual void setPollCounts(int /*yes*/, int /*no*/) { }
 
 private:
     Playout &p;
@@ -123,6 +121,20 @@ public:
         setWorkingValue("ControlsHiddenDuringVideoPlayoutDuringLive", v);
     }
     void endVideoOverLive() override;
+    void setCmdWeatherBoxCaption(const QString &c) override { setCaption("cmdWeatherBox", c); }
+    void enableCmdExit() override { enableControl("cmdExit", true); }
+    void disableScrollButtons() override
+    {
+        enableControl("cmdStartStopScrolls", false);
+        enableControl("cmdRefreshScrolls", false);
+        enableControl("cmdNextScroll", false);
+    }
+    void disableScrollNavigation() override
+    {
+        enableControl("cmdNextScroll", false);
+        enableControl("txtgoto", false);
+        enableControl("cmdScrollGoto", false);
+    }
 
 private:
     static QWidget *window();
@@ -130,6 +142,7 @@ private:
     QVariant workingValue(const char *name) const;
     void setWorkingValue(const char *name, const QVariant &v);
     void showControl(const char *name, bool visible);
+    void enableControl(const char *name, bool enabled);
     void startTimer(const char *name);
     void setCaption(const char *name, const QString &caption);
 

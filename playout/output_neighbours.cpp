@@ -1,4 +1,4 @@
-#include "playout/output_stand_ins.h"
+#include "playout/output_neighbours.h"
 
 #include "core/dialogs.h"
 #include "core/news_text_files.h"
@@ -12,7 +12,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-GraphicsStandIn::GraphicsStandIn(Playout &playout)
+OutputGraphics::OutputGraphics(Playout &playout)
     : p(playout)
 {
 }
@@ -71,6 +71,14 @@ void WorkingWindowLink::showControl(const char *name, bool visible)
     if (QWidget *w = window()) {
         if (auto *control = w->findChild<QWidget *>(QLatin1String(name)))
             control->setVisible(visible);
+    }
+}
+
+void WorkingWindowLink::enableControl(const char *name, bool enabled)
+{
+    if (QWidget *w = window()) {
+        if (auto *control = w->findChild<QWidget *>(QLatin1String(name)))
+            control->setEnabled(enabled);
     }
 }
 
