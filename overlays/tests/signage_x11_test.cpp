@@ -2,6 +2,7 @@
 #include "overlays/tests/x11_probe.h"
 #include "testing/message_capture.h"
 #include "testing/wait_for.h"
+#include "testing/xvfb_server.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,29 +15,19 @@
 namespace {
 
 using testing_support::waitFor;
+using testing_support::XvfbServer;
 
 // The real window system on an X server of the test's own, with the stand-in player program.
 class SignageX11Test : public overlays_testing::OverlayTest {
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is missing: scripts/setup-deps installs it";
-        server.setProgram(xvfb);
-        server.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"),
-            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(10000));
-        QByteArray number;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                number += server.readAllStandardOutput();
-                return number.contains('\n');
-            },
-            10000));
+        ASSERT_FALSE(XvfbServer::program().isEmpty())
+            << "Xvfb is missing: scripts/setup-deps installs it";
+        const QByteArray display = server.start(QStringLiteral("1920x1080x24"));
+        ASSERT_FALSE(display.isEmpty());
         m_display = qgetenv("DISPLAY");
-        qputenv("DISPLAY", ":" + number.trimmed());
+        qputenv("DISPLAY", display);
 
         SettingsStore &s = store();
         s.ScaleX = 1;
@@ -55,16 +46,13 @@ protected:
         // Closed while the server is up: a connection it drops would end this program.
         graphics().signage.setWindowSystem(nullptr);
         observer.reset();
-        if (server.processId() > 0) {
-            ::kill(pid_t(server.processId()), SIGTERM);
-            server.waitForFinished(10000);
-        }
+        server.stop();
         qputenv("DISPLAY", m_display);
     }
 
     QRect placed(WindowSystem::Window window) { return observer->rectangle(window); }
 
-    QProcess server;
+    XvfbServer server;
     std::unique_ptr<WindowSystem> observer;
 
 private:

@@ -2,6 +2,7 @@
 // is the composed frame, put by the server from the frame memory, with what lies over it.
 #include "player/tests/output_window/pattern.h"
 #include "testing/wait_for.h"
+#include "testing/xvfb_server.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,28 +17,17 @@
 namespace {
 
 using testing_support::waitFor;
+using testing_support::XvfbServer;
 using namespace output_window;
 
 class X11OutputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
+        if (XvfbServer::program().isEmpty())
             GTEST_SKIP() << "Xvfb is missing: scripts/setup-deps installs it";
-        server.start(xvfb,
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp") });
-        ASSERT_TRUE(server.waitForStarted(10000));
-        QByteArray number;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                number += server.readAllStandardOutput();
-                return number.contains('\n');
-            },
-            10000));
-        display = ":" + number.trimmed();
+        display = server.start(QStringLiteral("640x480x24"));
+        ASSERT_FALSE(display.isEmpty());
         connection = xcb_connect(display.constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(connection), 0);
     }
@@ -51,10 +41,7 @@ protected:
         }
         if (connection)
             xcb_disconnect(connection);
-        if (server.processId() > 0) {
-            ::kill(pid_t(server.processId()), SIGTERM);
-            server.waitForFinished(10000);
-        }
+        server.stop();
     }
 
     // The window's pixels where they differ from phase's frame with the box over it, "" when
@@ -89,7 +76,7 @@ protected:
         return found;
     }
 
-    QProcess server;
+    XvfbServer server;
     QProcess program;
     QByteArray display;
     xcb_connection_t *connection = nullptr;
