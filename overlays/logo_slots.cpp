@@ -554,6 +554,12 @@ void LogoSlots::UpdateANIGIF()
         top, kScrollGifKey, GraphicAlpha, 0, 0);
 }
 
+void LogoSlots::SetLogoText(int Index, const QString &text)
+{
+    if (Index >= 0 && Index <= 3)
+        slot[size_t(Index)].shockLogo->SetVariable(QStringLiteral("txtline1"), text);
+}
+
 void LogoSlots::startScrollAdGif(const QString &file, int topOffset, int alpha)
 {
     GraphicTopOffset = topOffset;

@@ -103,6 +103,8 @@ public slots:
     void JustShowChannelLogoz3() { JustShowChannelLogoz(3); }
     void JustShowChannelLogoz4() { JustShowChannelLogoz(4); }
     void UpdateANIGIF();
+    // The text a Flash logo of slot Index (0 to 3) shows in its movie's "txtline1".
+    void SetLogoText(int Index, const QString &text);
 
 public:
     void JustShowChannelLogoz(int n);

@@ -200,6 +200,21 @@ Output::Output(QObject *outputPlayer)
     move(123, 45);
 }
 
+void Output::ShowInfoLine(int Index)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    QWidget *line = picInfoLine[size_t(Index)];
+    line->show();
+    line->move(width(), line->y());
+}
+
+void Output::SetLogoText(int Index, const QString &text)
+{
+    if (Index >= 0 && Index <= 3)
+        shockLogo[size_t(Index)]->SetVariable(QStringLiteral("txtline1"), text);
+}
+
 QTimer *Output::timer(const char *name) const
 {
     return findChild<QTimer *>(QString::fromLatin1(name));

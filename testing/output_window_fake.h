@@ -154,6 +154,9 @@ public slots:
     int MagicBarsAreShowing();
     void RefreshInfoLines();
     void tmrFlashNews_START(int Index);
+    // The line's picture and the logo's text, as the info lines and logo slots answer them.
+    void ShowInfoLine(int Index);
+    void SetLogoText(int Index, const QString &text);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();
