@@ -105,7 +105,7 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , bannerCycle(window)
     , pollBox(window)
     , weatherBox(window, playout.ports)
-    , scorePanels(window)
+    , scorePanels(window, playout.ports)
     , verticalAds(window)
 {
     for (const RefreshRow &row : refreshTable()) {

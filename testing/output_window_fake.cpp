@@ -1,5 +1,7 @@
 #include "testing/output_window_fake.h"
 
+#include "core/overlay_layers.h"
+#include "core/store.h"
 #include "platform/flash_player.h"
 #include "platform/windows.h"
 
@@ -213,6 +215,38 @@ void Output::SetLogoText(int Index, const QString &text)
 {
     if (Index >= 0 && Index <= 3)
         shockLogo[size_t(Index)]->SetVariable(QStringLiteral("txtline1"), text);
+}
+
+void Output::SendDirectScores(const QStringList &Values, int Restart)
+{
+    auto *bar = findChild<Movie *>(QStringLiteral("shockDirectScores"));
+    if (Restart == 1)
+        bar->GotoFrame(1);
+    for (qsizetype i = 0; i + 1 < Values.size(); i += 2)
+        bar->SetVariable(Values[i], Values[i + 1]);
+    if (Restart == 1)
+        bar->Play();
+}
+
+void Output::ShowDirectScores(int Show)
+{
+    const int layer = layerIndex(OverlayLayerTable::LayerScores);
+    if (Show != 1) {
+        timer("tmrDCricket")->stop();
+        output_link::callOutputPlayer("SetOverlayAlpha", { layer, 0 });
+        return;
+    }
+    findChild<Movie *>(QStringLiteral("shockDirectScores"))->Play();
+    timer("tmrCricketScoreswf")->stop();
+    const SettingsStore &s = store();
+    output_link::laySnapshot("picDirectCricketScore", layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
+    timer("tmrDCricket")->start();
+}
+
+void Output::HideDirectScores(int Hide)
+{
+    output_link::callOutputPlayer(
+        "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerScores), Hide == 1 ? 0 : 255 });
 }
 
 QTimer *Output::timer(const char *name) const

@@ -157,6 +157,11 @@ public slots:
     // The line's picture and the logo's text, as the info lines and logo slots answer them.
     void ShowInfoLine(int Index);
     void SetLogoText(int Index, const QString &text);
+    // The manual score bar, as the score graphic answers it: its movie, its box laid on the
+    // score layer, its copy and the ticker's.
+    void SendDirectScores(const QStringList &Values, int Restart);
+    void ShowDirectScores(int Show);
+    void HideDirectScores(int Hide);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();
