@@ -162,3 +162,10 @@ void ScorePanels::HideDirectScores(int Hide)
 {
     m_ports.Pexor1->SetOverlayAlpha(scoreLayer(), Hide == 1 ? 0 : 255);
 }
+
+void ScorePanels::PlaceScores(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    m_ports.Pexor1->MoveOverlay(scoreLayer(), s.SCORELEFT, s.SCORETOP, picCricketScore->width(),
+        picCricketScore->height(), RefWidth, RefHeight);
+}

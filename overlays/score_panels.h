@@ -53,6 +53,9 @@ public slots:
     void ShowDirectScores(int Show);
     // The layer hidden (1) or shown again (0); the copy goes on.
     void HideDirectScores(int Hide);
+    // The score layer moved to the layout's place at the ticker's size; the reference is the
+    // output frame's size the layer was laid at.
+    void PlaceScores(int RefWidth, int RefHeight);
 
 private:
     const PlayoutPorts &m_ports;

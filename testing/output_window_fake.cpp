@@ -3,6 +3,7 @@
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
+#include "platform/handles.h"
 #include "platform/windows.h"
 
 #include <QLabel>
@@ -247,6 +248,55 @@ void Output::HideDirectScores(int Hide)
 {
     output_link::callOutputPlayer(
         "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerScores), Hide == 1 ? 0 : 255 });
+}
+
+void Output::PlaceLogos(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    const std::pair<int, int> places[] = { { s.LogoLeft1, s.LogoTop1 }, { s.LogoLeft2, s.LogoTop2 },
+        { s.LogoLeft3, s.LogoTop3 }, { s.LogoLeft4, s.LogoTop4 } };
+    for (int k = 0; k < 4; ++k)
+        output_link::callOutputPlayer("MoveOverlay",
+            { layerIndex(uint8_t(OverlayLayerTable::LayerLogo1 + k)), places[k].first,
+                places[k].second, -1, -1, RefWidth, RefHeight });
+}
+
+void Output::PlaceTimeBox()
+{
+    const SettingsStore &s = store();
+    if (s.ShowTimeBox == 1)
+        output_link::laySnapshot("PicShockwaveTimeBox", layerIndex(OverlayLayerTable::LayerTimeBox),
+            s.CLOCKLEFT, s.CLOCKTOP, 0, 255);
+}
+
+void Output::PlaceScores(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    const QWidget *box = findChild<QWidget *>(QStringLiteral("picCricketScore"));
+    output_link::callOutputPlayer("MoveOverlay",
+        { layerIndex(OverlayLayerTable::LayerScores), int(s.SCORELEFT), int(s.SCORETOP),
+            box->width(), box->height(), RefWidth, RefHeight });
+}
+
+void Output::PlaceWeatherBox()
+{
+    if (picWeatherBox->isHidden())
+        return;
+    const SettingsStore &s = store();
+    const int layer = layerIndex(OverlayLayerTable::LayerWeather);
+    output_link::laySnapshot(
+        "picWeatherBox", layer, s.WEATHERLEFT, s.WEATHERTOP, -1, s.WeatherAlpha);
+    output_link::callOutputPlayer("UpdateBitmapOverlayFromWindow",
+        { layer, int(platform::handles::windowHandle(picWeatherBox)) });
+}
+
+void Output::PlaceWatermark()
+{
+    const SettingsStore &s = store();
+    const auto *box = findChild<QLabel *>(QStringLiteral("picWaterMark"));
+    if (s.ShowLogo5 == 1 && !box->pixmap().isNull())
+        output_link::laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark),
+            s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
 }
 
 QTimer *Output::timer(const char *name) const

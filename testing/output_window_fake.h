@@ -162,6 +162,12 @@ public slots:
     void SendDirectScores(const QStringList &Values, int Restart);
     void ShowDirectScores(int Show);
     void HideDirectScores(int Hide);
+    // The layout's places, as the logo slots, the time box and the score graphic answer them.
+    void PlaceLogos(int RefWidth, int RefHeight);
+    void PlaceTimeBox();
+    void PlaceScores(int RefWidth, int RefHeight);
+    void PlaceWeatherBox();
+    void PlaceWatermark();
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();
