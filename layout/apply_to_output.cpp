@@ -61,21 +61,6 @@ void placeSignageWindow()
         exit->setEnabled(true);
 }
 
-void placeBreakingNews()
-{
-    using namespace OverlayLayerTable;
-    const SettingsStore &s = store();
-    mark("RPO-9");
-    if (s.BreakingNewsFileType == QLatin1String("PNG")) {
-        moveLayer(LayerBreakingNews, s.BNEWSLEFT, s.BNEWSTOP);
-        setTextOverlay(layerIndex(LayerBreakingNewsText), s.BreakingNewsLines[0],
-            s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, 1,
-            1, 16777215, -1, 0, 0);
-    } else {
-        laySnapshot("picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
-    }
-}
-
 } // namespace
 
 void ApplyToOutput()
@@ -85,8 +70,6 @@ void ApplyToOutput()
     if (s.OutputWindowRunning != 1 || !outputWindow())
         return;
 
-    if (QWidget *bar = outputControl<QWidget>("picBN"))
-        bar->move(s.BNEWSLEFT, s.BNEWSTOP);
     mark("RPO-1");
     callOutput("PlaceWeatherBox");
     mark("RPO-2");
@@ -118,7 +101,8 @@ void ApplyToOutput()
     mark("RPO-8");
     callOutput("PlaceScores", { reference.width(), reference.height() });
     if (outputValue("BreakingNewsShowing").toInt() == 1)
-        placeBreakingNews();
+        mark("RPO-9");
+    callOutput("PlaceBreakingNews", { reference.width(), reference.height() });
     mark("RPO-10-END");
 }
 

@@ -299,6 +299,27 @@ void Output::PlaceWatermark()
             s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
 }
 
+void Output::PlaceBreakingNews(int RefWidth, int RefHeight)
+{
+    using namespace OverlayLayerTable;
+    const SettingsStore &s = store();
+    auto *box = findChild<QWidget *>(QStringLiteral("picBN"));
+    box->move(s.BNEWSLEFT, s.BNEWSTOP);
+    if (!BreakingNewsShowing)
+        return;
+    if (s.BreakingNewsFileType != QLatin1String("PNG")) {
+        output_link::laySnapshot(
+            "picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
+        return;
+    }
+    output_link::callOutputPlayer("MoveOverlay",
+        { layerIndex(LayerBreakingNews), int(s.BNEWSLEFT), int(s.BNEWSTOP), -1, -1, RefWidth,
+            RefHeight });
+    output_link::setTextOverlay(layerIndex(LayerBreakingNewsText), s.BreakingNewsLines[0],
+        s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, 1, 1,
+        16777215, -1, 0, 0);
+}
+
 QTimer *Output::timer(const char *name) const
 {
     return findChild<QTimer *>(QString::fromLatin1(name));

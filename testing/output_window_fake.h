@@ -168,6 +168,7 @@ public slots:
     void PlaceScores(int RefWidth, int RefHeight);
     void PlaceWeatherBox();
     void PlaceWatermark();
+    void PlaceBreakingNews(int RefWidth, int RefHeight);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();
