@@ -4,13 +4,10 @@
 #include "core/overlay_layers.h"
 #include "core/settings_loader.h"
 #include "core/store.h"
-#include "platform/handles.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "schedule/output_link.h"
-
-#include <QLabel>
 
 using namespace output_link;
 
@@ -64,21 +61,6 @@ void placeSignageWindow()
         exit->setEnabled(true);
 }
 
-void placeBreakingNews()
-{
-    using namespace OverlayLayerTable;
-    const SettingsStore &s = store();
-    mark("RPO-9");
-    if (s.BreakingNewsFileType == QLatin1String("PNG")) {
-        moveLayer(LayerBreakingNews, s.BNEWSLEFT, s.BNEWSTOP);
-        setTextOverlay(layerIndex(LayerBreakingNewsText), s.BreakingNewsLines[0],
-            s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, 1,
-            1, 16777215, -1, 0, 0);
-    } else {
-        laySnapshot("picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
-    }
-}
-
 } // namespace
 
 void ApplyToOutput()
@@ -88,36 +70,18 @@ void ApplyToOutput()
     if (s.OutputWindowRunning != 1 || !outputWindow())
         return;
 
-    if (QWidget *bar = outputControl<QWidget>("picBN"))
-        bar->move(s.BNEWSLEFT, s.BNEWSTOP);
     mark("RPO-1");
-    if (QWidget *weather = outputControl<QWidget>("picWeatherBox");
-        weather && !weather->isHidden()) {
-        laySnapshot("picWeatherBox", layerIndex(LayerWeather), s.WEATHERLEFT, s.WEATHERTOP, -1,
-            s.WeatherAlpha);
-        callOutputPlayer("UpdateBitmapOverlayFromWindow",
-            { layerIndex(LayerWeather), int(platform::handles::windowHandle(weather)) });
-    }
+    callOutput("PlaceWeatherBox");
     mark("RPO-2");
     if (s.ScrollEngine == QLatin1String("SCALA"))
         placeSignageWindow();
     mark("RPO-3");
-    // The watermark's box is empty until a watermark was loaded into it: a picture of the empty
-    // box would go on air as a black block.
-    const auto *waterMark = outputControl<QLabel>("picWaterMark");
-    if (s.ShowLogo5 == 1 && waterMark && !waterMark->pixmap().isNull()) {
-        laySnapshot("picWaterMark", layerIndex(LayerWatermark), s.LogoLeft5, s.LogoTop5,
-            s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
-    }
+    callOutput("PlaceWatermark");
     mark("RPO-4");
-    moveLayer(LayerLogo1, s.LogoLeft1, s.LogoTop1);
-    moveLayer(LayerLogo2, s.LogoLeft2, s.LogoTop2);
-    moveLayer(LayerLogo3, s.LogoLeft3, s.LogoTop3);
-    moveLayer(LayerLogo4, s.LogoLeft4, s.LogoTop4);
+    const QSize reference = referenceSize();
+    callOutput("PlaceLogos", { reference.width(), reference.height() });
     mark("RPO-5");
-    if (s.ShowTimeBox == 1)
-        laySnapshot(
-            "PicShockwaveTimeBox", layerIndex(LayerTimeBox), s.CLOCKLEFT, s.CLOCKTOP, 0, 255);
+    callOutput("PlaceTimeBox");
     if (outputValue("PIPIsRrunning").toInt() == 1)
         moveLayer(LayerPIP, s.WLIVELEFT, s.WLIVETOP, s.WLIVEWIDTH, s.WLIVEHEIGHT);
     mark("RPO-6");
@@ -135,10 +99,10 @@ void ApplyToOutput()
             QStringLiteral("frmMovieData"), QStringLiteral("cmdMovieName_Click"));
     }
     mark("RPO-8");
-    const QSize score = boxSize("picCricketScore");
-    moveLayer(LayerScores, s.SCORELEFT, s.SCORETOP, score.width(), score.height());
+    callOutput("PlaceScores", { reference.width(), reference.height() });
     if (outputValue("BreakingNewsShowing").toInt() == 1)
-        placeBreakingNews();
+        mark("RPO-9");
+    callOutput("PlaceBreakingNews", { reference.width(), reference.height() });
     mark("RPO-10-END");
 }
 

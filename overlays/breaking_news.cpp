@@ -303,3 +303,21 @@ void BreakingNews::placeBox()
 {
     picBN->move(store().BNEWSLEFT, store().BNEWSTOP);
 }
+
+void BreakingNews::PlaceBreakingNews(int RefWidth, int RefHeight)
+{
+    placeBox();
+    if (!m_showing)
+        return;
+    const SettingsStore &s = store();
+    const int layer = layerIndex(OverlayLayerTable::LayerBreakingNews);
+    if (s.BreakingNewsFileType != QLatin1String("PNG")) {
+        m_ports.Pexor1->SetBitmapOverlay(
+            layer, picBN->grab().toImage(), s.BNEWSLEFT, s.BNEWSTOP, -1, 255, 0, 0);
+        return;
+    }
+    m_ports.Pexor1->MoveOverlay(layer, s.BNEWSLEFT, s.BNEWSTOP, -1, -1, RefWidth, RefHeight);
+    m_ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText),
+        s.BreakingNewsLines[0], s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop,
+        s.BNFont, s.BNSize, 1, 1, 16777215, -1, 0, 0);
+}

@@ -42,6 +42,9 @@ public:
 public slots:
     // Non-zero starts (or restarts) the style BnewsSWF names, 0 stops.
     void ShowBreakingNews(int Bshow);
+    // The box at the layout's place and, while the news shows, its layer and text moved there;
+    // the reference is the output frame's size the layer was laid at.
+    void PlaceBreakingNews(int RefWidth, int RefHeight);
 
 public:
     // The hidden box copied onto the layer, its label and the four Flash controls in it:

@@ -115,6 +115,16 @@ void InfoLines::RefreshInfoLines()
     }
 }
 
+void InfoLines::ShowInfoLine(int Index)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    PictureBox &picture = *picInfoLine[size_t(Index)];
+    picture.show();
+    if (QWidget *window = picture.parentWidget())
+        picture.move(window->width(), picture.y());
+}
+
 void InfoLines::render(PictureBox &picture, int64_t left)
 {
     const QRect page(0, 0, picture.ScaleWidth() * kTwips, picture.ScaleHeight() * kTwips);

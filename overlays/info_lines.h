@@ -60,6 +60,9 @@ public:
 
 public slots:
     void RefreshInfoLines();
+    // Line Index's picture (0 to 3) shown at the window's right edge, where its scroll starts:
+    // the news window's switch turns a line on with it.
+    void ShowInfoLine(int Index);
 
 private:
     void render(PictureBox &picture, int64_t left);

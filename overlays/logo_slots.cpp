@@ -554,6 +554,22 @@ void LogoSlots::UpdateANIGIF()
         top, kScrollGifKey, GraphicAlpha, 0, 0);
 }
 
+void LogoSlots::SetLogoText(int Index, const QString &text)
+{
+    if (Index >= 0 && Index <= 3)
+        slot[size_t(Index)].shockLogo->SetVariable(QStringLiteral("txtline1"), text);
+}
+
+void LogoSlots::PlaceLogos(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    const std::pair<int, int> places[] = { { s.LogoLeft1, s.LogoTop1 }, { s.LogoLeft2, s.LogoTop2 },
+        { s.LogoLeft3, s.LogoTop3 }, { s.LogoLeft4, s.LogoTop4 } };
+    for (int k = 0; k < 4; ++k)
+        m_ports.Pexor1->MoveOverlay(layerIndex(uint8_t(OverlayLayerTable::LayerLogo1 + k)),
+            places[k].first, places[k].second, -1, -1, RefWidth, RefHeight);
+}
+
 void LogoSlots::startScrollAdGif(const QString &file, int topOffset, int alpha)
 {
     GraphicTopOffset = topOffset;

@@ -103,6 +103,11 @@ public slots:
     void JustShowChannelLogoz3() { JustShowChannelLogoz(3); }
     void JustShowChannelLogoz4() { JustShowChannelLogoz(4); }
     void UpdateANIGIF();
+    // The text a Flash logo of slot Index (0 to 3) shows in its movie's "txtline1".
+    void SetLogoText(int Index, const QString &text);
+    // The four logo layers moved to the layout's places, each keeping its size; the reference
+    // is the output frame's size the layers were laid at.
+    void PlaceLogos(int RefWidth, int RefHeight);
 
 public:
     void JustShowChannelLogoz(int n);

@@ -105,7 +105,7 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , bannerCycle(window)
     , pollBox(window)
     , weatherBox(window, playout.ports)
-    , scorePanels(window)
+    , scorePanels(window, playout.ports)
     , verticalAds(window)
 {
     for (const RefreshRow &row : refreshTable()) {
@@ -148,11 +148,6 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
         // Nothing reports what these boxes' movies change yet: they are copied each tick.
         copy->setCopy(WindowCopy::Copy::EveryTick);
     }
-}
-
-QWidget *OverlayGraphics::infoLinePicture(int line)
-{
-    return line >= 0 && line < 4 ? infoLines.picInfoLine[size_t(line)] : nullptr;
 }
 
 QWidget *OverlayGraphics::flcContainer()
@@ -295,8 +290,6 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
     // Each graphic answers its own procedures by name on the output window.
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));
-    for (int k = 0; k < 4; ++k)
-        window.shockLogo[size_t(k)] = g->logos.slot[size_t(k)].shockLogo;
     g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
     QObject::connect(window.tmrForScrollStart, &QTimer::timeout, &g->scrollAds,
         &ScrollAds::tmrForScrollStart_Timer);

@@ -1,5 +1,6 @@
 #include "overlays/score_panels.h"
 
+#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
@@ -7,6 +8,7 @@
 #include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/swf_writer.h"
+#include "playout/playout_ports.h"
 #include "playout/score_bar_movie.h"
 
 #include <QDir>
@@ -22,16 +24,23 @@ namespace {
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 64;
+constexpr int kPureGreen = 65280;
+
+int scoreLayer()
+{
+    return layerIndex(OverlayLayerTable::LayerScores);
+}
 
 } // namespace
 
-ScorePanels::ScorePanels(QWidget &window)
+ScorePanels::ScorePanels(QWidget &window, const PlayoutPorts &ports)
     : picCricketScore(named(new QWidget(&window), QStringLiteral("picCricketScore")))
     , shockcricketscore(
           named(new platform::ShockwaveFlash(picCricketScore), QStringLiteral("shockcricketscore")))
     , picDirectCricketScore(named(new QWidget(&window), QStringLiteral("picDirectCricketScore")))
     , shockDirectScores(named(
           new platform::ShockwaveFlash(picDirectCricketScore), QStringLiteral("shockDirectScores")))
+    , m_ports(ports)
 {
     picDirectCricketScore->setAutoFillBackground(true);
     QPalette black = picDirectCricketScore->palette();
@@ -118,4 +127,45 @@ void ScorePanels::sizeDirectScores()
     const QSize movie(int(std::lround(wide ? frameWidth * 0.75 : frameWidth)), height);
     shockDirectScores->setGeometry(QRect(QPoint(0, 0), movie));
     shockDirectScores->setMovieData(score_bar::movie(movie), QStringLiteral("directscores.swf"));
+}
+
+void ScorePanels::SendDirectScores(const QStringList &Values, int Restart)
+{
+    if (Restart == 1)
+        shockDirectScores->GotoFrame(1);
+    for (qsizetype i = 0; i + 1 < Values.size(); i += 2)
+        shockDirectScores->SetVariable(Values[i], Values[i + 1]);
+    if (Restart == 1)
+        shockDirectScores->Play();
+}
+
+void ScorePanels::ShowDirectScores(int Show)
+{
+    if (Show != 1) {
+        if (tmrDCricket)
+            tmrDCricket->stop();
+        m_ports.Pexor1->SetOverlayAlpha(scoreLayer(), 0);
+        return;
+    }
+    shockDirectScores->Play();
+    // The score layer has one owner: the ticker's copy stops while the panel's runs.
+    if (tmrCricketScoreswf)
+        tmrCricketScoreswf->stop();
+    const SettingsStore &s = store();
+    m_ports.Pexor1->SetBitmapOverlay(scoreLayer(), picDirectCricketScore->grab().toImage(),
+        s.SCORELEFT, s.SCORETOP, kPureGreen, 255, 0, 0);
+    if (tmrDCricket)
+        tmrDCricket->start();
+}
+
+void ScorePanels::HideDirectScores(int Hide)
+{
+    m_ports.Pexor1->SetOverlayAlpha(scoreLayer(), Hide == 1 ? 0 : 255);
+}
+
+void ScorePanels::PlaceScores(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    m_ports.Pexor1->MoveOverlay(scoreLayer(), s.SCORELEFT, s.SCORETOP, picCricketScore->width(),
+        picCricketScore->height(), RefWidth, RefHeight);
 }

@@ -6,6 +6,7 @@
 
 class QWidget;
 class WindowCopy;
+struct PlayoutPorts;
 namespace platform {
 class ShockwaveFlash;
 }
@@ -18,7 +19,7 @@ class ScorePanels : public QObject {
     Q_OBJECT
 
 public:
-    explicit ScorePanels(QWidget &window);
+    ScorePanels(QWidget &window, const PlayoutPorts &ports);
 
     QWidget *picCricketScore;
     platform::ShockwaveFlash *shockcricketscore;
@@ -40,4 +41,22 @@ public:
     void Form_Load();
     // The manual panel's bar and its movie at the size the output resolution gives them.
     void sizeDirectScores();
+
+    // Also the output window's procedures by name, as the manual score panel hands over its
+    // values and its switches.
+public slots:
+    // The panel's values on its bar, name and value in turn; with Restart 1 the bar's movie goes
+    // back to its first frame before and plays after.
+    void SendDirectScores(const QStringList &Values, int Restart);
+    // 1: the bar plays and takes the score layer from the ticker, copied on at the score place;
+    // 0: its copy stops and the layer is cleared.
+    void ShowDirectScores(int Show);
+    // The layer hidden (1) or shown again (0); the copy goes on.
+    void HideDirectScores(int Hide);
+    // The score layer moved to the layout's place at the ticker's size; the reference is the
+    // output frame's size the layer was laid at.
+    void PlaceScores(int RefWidth, int RefHeight);
+
+private:
+    const PlayoutPorts &m_ports;
 };

@@ -136,3 +136,11 @@ void TimeBox::HideTimeBoxNow()
     m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
         PicShockwaveTimeBox->grab().toImage(), 0, 0, 0, 0, 0, 0);
 }
+
+void TimeBox::PlaceTimeBox()
+{
+    const SettingsStore &s = store();
+    if (s.ShowTimeBox == 1)
+        m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
+            PicShockwaveTimeBox->grab().toImage(), s.CLOCKLEFT, s.CLOCKTOP, 0, 255, 0, 0);
+}

@@ -39,6 +39,8 @@ public:
 public slots:
     void ShowTimeBoxNow();
     void HideTimeBoxNow();
+    // A time box switched on is laid again at the layout's place.
+    void PlaceTimeBox();
 
 private:
     const PlayoutPorts &m_ports;

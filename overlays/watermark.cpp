@@ -112,3 +112,15 @@ void Watermark::hideForBreaks()
     if (m_ports.Pexor1)
         m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerWatermark), 0);
 }
+
+void Watermark::PlaceWatermark()
+{
+    const SettingsStore &s = store();
+    // The box is empty until a watermark was loaded into it: a picture of the empty box would go
+    // on air as a black block.
+    if (s.ShowLogo5 != 1 || picWaterMark->pixmap().isNull() || !m_ports.Pexor1)
+        return;
+    m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerWatermark),
+        picWaterMark->grab().toImage(), s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? kWhite : 0,
+        s.WMARKTRANS, 0, 0);
+}

@@ -32,6 +32,8 @@ public:
 public slots:
     void ShowWaterMark();
     void HideWaterMark();
+    // A watermark switched on is laid again at the layout's place, once its box holds a picture.
+    void PlaceWatermark();
 
 private:
     void setPicture(const QImage &picture);

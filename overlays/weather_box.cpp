@@ -143,3 +143,14 @@ void WeatherBox::KeyForWeatherPressed()
     setConsoleCaption(QStringLiteral("Stop"));
     ShowWeatherData();
 }
+
+void WeatherBox::PlaceWeatherBox()
+{
+    if (picWeatherBox->isHidden())
+        return;
+    const SettingsStore &s = store();
+    const int layer = layerIndex(OverlayLayerTable::LayerWeather);
+    m_ports.Pexor1->SetBitmapOverlay(layer, picWeatherBox->grab().toImage(), s.WEATHERLEFT,
+        s.WEATHERTOP, -1, s.WeatherAlpha, 0, 0);
+    m_ports.Pexor1->UpdateBitmapOverlayFromWindow(layer, picWeatherBox);
+}

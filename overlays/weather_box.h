@@ -47,6 +47,8 @@ public slots:
     void ShowWeatherData();
     void tmrWeather_Timer();
     void KeyForWeatherPressed();
+    // A box that is shown is laid again at the layout's place and copied on from there.
+    void PlaceWeatherBox();
 
 private:
     // One step of the rotation; false while no city is loaded.

@@ -21,9 +21,6 @@ void frmPlay::buildConsoleGraphics()
         return named(widget, QString::fromLatin1(name));
     };
     PicMovieName = hidden(new QLabel, "PicMovieName");
-    for (int i = 0; i < 4; ++i) {
-        picInfoLine[size_t(i)] = m_graphics->infoLinePicture(i);
-    }
     picFLCContainer = m_graphics->flcContainer();
     const auto timer = [this](const char *name, int interval) {
         auto *t = named(new QTimer(this), QString::fromLatin1(name));

@@ -116,10 +116,6 @@ public:
     // The FLC advertisement strip, a window above the player at the scroll position; the
     // settings window moves it when the scroll top changes.
     QWidget *picFLCContainer = nullptr;
-    // The info lines' text boxes and the Flash logos of slots 1 to 4, as the news settings
-    // window reaches them.
-    std::array<QWidget *, 4> picInfoLine {};
-    std::array<platform::ShockwaveFlash *, 4> shockLogo {};
 
 public slots:
     void Form_Load();

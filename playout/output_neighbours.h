@@ -21,9 +21,6 @@ class OutputGraphics : public QObject, public OnAirGraphics {
 public:
     explicit OutputGraphics(Playout &playout);
 
-    // The info lines' pictures (0 to 3), as the news settings window reaches them.
-    virtual QWidget *infoLinePicture(int) { return nullptr; }
-
     // The scroll advertisements' FLC strip: start an animation of the ads folder, hide the strip
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }

@@ -1,6 +1,9 @@
 #include "testing/output_window_fake.h"
 
+#include "core/overlay_layers.h"
+#include "core/store.h"
 #include "platform/flash_player.h"
+#include "platform/handles.h"
 #include "platform/windows.h"
 
 #include <QLabel>
@@ -201,6 +204,123 @@ Output::Output(QObject *outputPlayer)
     child(new QWidget, "picBN")->hide();
     child(new QWidget, "PicMovieName")->resize(300, 40);
     move(123, 45);
+}
+
+void Output::ShowInfoLine(int Index)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    QWidget *line = picInfoLine[size_t(Index)];
+    line->show();
+    line->move(width(), line->y());
+}
+
+void Output::SetLogoText(int Index, const QString &text)
+{
+    if (Index >= 0 && Index <= 3)
+        shockLogo[size_t(Index)]->SetVariable(QStringLiteral("txtline1"), text);
+}
+
+void Output::SendDirectScores(const QStringList &Values, int Restart)
+{
+    auto *bar = findChild<Movie *>(QStringLiteral("shockDirectScores"));
+    if (Restart == 1)
+        bar->GotoFrame(1);
+    for (qsizetype i = 0; i + 1 < Values.size(); i += 2)
+        bar->SetVariable(Values[i], Values[i + 1]);
+    if (Restart == 1)
+        bar->Play();
+}
+
+void Output::ShowDirectScores(int Show)
+{
+    const int layer = layerIndex(OverlayLayerTable::LayerScores);
+    if (Show != 1) {
+        timer("tmrDCricket")->stop();
+        output_link::callOutputPlayer("SetOverlayAlpha", { layer, 0 });
+        return;
+    }
+    findChild<Movie *>(QStringLiteral("shockDirectScores"))->Play();
+    timer("tmrCricketScoreswf")->stop();
+    const SettingsStore &s = store();
+    output_link::laySnapshot("picDirectCricketScore", layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
+    timer("tmrDCricket")->start();
+}
+
+void Output::HideDirectScores(int Hide)
+{
+    output_link::callOutputPlayer(
+        "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerScores), Hide == 1 ? 0 : 255 });
+}
+
+void Output::PlaceLogos(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    const std::pair<int, int> places[] = { { s.LogoLeft1, s.LogoTop1 }, { s.LogoLeft2, s.LogoTop2 },
+        { s.LogoLeft3, s.LogoTop3 }, { s.LogoLeft4, s.LogoTop4 } };
+    for (int k = 0; k < 4; ++k)
+        output_link::callOutputPlayer("MoveOverlay",
+            { layerIndex(uint8_t(OverlayLayerTable::LayerLogo1 + k)), places[k].first,
+                places[k].second, -1, -1, RefWidth, RefHeight });
+}
+
+void Output::PlaceTimeBox()
+{
+    const SettingsStore &s = store();
+    if (s.ShowTimeBox == 1)
+        output_link::laySnapshot("PicShockwaveTimeBox", layerIndex(OverlayLayerTable::LayerTimeBox),
+            s.CLOCKLEFT, s.CLOCKTOP, 0, 255);
+}
+
+void Output::PlaceScores(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    const QWidget *box = findChild<QWidget *>(QStringLiteral("picCricketScore"));
+    output_link::callOutputPlayer("MoveOverlay",
+        { layerIndex(OverlayLayerTable::LayerScores), int(s.SCORELEFT), int(s.SCORETOP),
+            box->width(), box->height(), RefWidth, RefHeight });
+}
+
+void Output::PlaceWeatherBox()
+{
+    if (picWeatherBox->isHidden())
+        return;
+    const SettingsStore &s = store();
+    const int layer = layerIndex(OverlayLayerTable::LayerWeather);
+    output_link::laySnapshot(
+        "picWeatherBox", layer, s.WEATHERLEFT, s.WEATHERTOP, -1, s.WeatherAlpha);
+    output_link::callOutputPlayer("UpdateBitmapOverlayFromWindow",
+        { layer, int(platform::handles::windowHandle(picWeatherBox)) });
+}
+
+void Output::PlaceWatermark()
+{
+    const SettingsStore &s = store();
+    const auto *box = findChild<QLabel *>(QStringLiteral("picWaterMark"));
+    if (s.ShowLogo5 == 1 && !box->pixmap().isNull())
+        output_link::laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark),
+            s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
+}
+
+void Output::PlaceBreakingNews(int RefWidth, int RefHeight)
+{
+    using namespace OverlayLayerTable;
+    const SettingsStore &s = store();
+    auto *box = findChild<QWidget *>(QStringLiteral("picBN"));
+    box->move(s.BNEWSLEFT, s.BNEWSTOP);
+    if (!BreakingNewsShowing)
+        return;
+    if (s.BreakingNewsFileType != QLatin1String("PNG")) {
+        output_link::laySnapshot(
+            "picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
+        return;
+    }
+    output_link::callOutputPlayer("MoveOverlay",
+        { layerIndex(LayerBreakingNews), int(s.BNEWSLEFT), int(s.BNEWSTOP), -1, -1, RefWidth,
+            RefHeight });
+    output_link::setTextOverlay(layerIndex(LayerBreakingNewsText), s.BreakingNewsLines[0],
+        s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, 1, 1,
+        16777215, -1, 0, 0);
 }
 
 QTimer *Output::timer(const char *name) const

@@ -154,6 +154,21 @@ public slots:
     int MagicBarsAreShowing();
     void RefreshInfoLines();
     void tmrFlashNews_START(int Index);
+    // The line's picture and the logo's text, as the info lines and logo slots answer them.
+    void ShowInfoLine(int Index);
+    void SetLogoText(int Index, const QString &text);
+    // The manual score bar, as the score graphic answers it: its movie, its box laid on the
+    // score layer, its copy and the ticker's.
+    void SendDirectScores(const QStringList &Values, int Restart);
+    void ShowDirectScores(int Show);
+    void HideDirectScores(int Hide);
+    // The layout's places, as the logo slots, the time box and the score graphic answer them.
+    void PlaceLogos(int RefWidth, int RefHeight);
+    void PlaceTimeBox();
+    void PlaceScores(int RefWidth, int RefHeight);
+    void PlaceWeatherBox();
+    void PlaceWatermark();
+    void PlaceBreakingNews(int RefWidth, int RefHeight);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();

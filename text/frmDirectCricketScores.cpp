@@ -36,16 +36,11 @@ namespace {
 
 const QString kReplayFile = QStringLiteral("c:\\shot.avi");
 const QString kReplayPictures = QStringLiteral("c:\\Replay\\*.png");
-constexpr int kPureGreen = 65280;
 
-int scoreLayer()
+// The score graphic of the output window takes the bar's values, name and value in turn.
+void sendToBar(const QStringList &values, bool restart = false)
 {
-    return layerIndex(OverlayLayerTable::LayerScores);
-}
-
-QObject *scoreBar()
-{
-    return outputControl<QObject>("shockDirectScores");
+    callOutput("SendDirectScores", { values, restart ? 1 : 0 });
 }
 
 // A number too large to hold counts as none, as text that is no number does.
@@ -274,14 +269,9 @@ void frmDirectCricketScores::Form_Load()
     Text11->setText(QString());
     Text12->setText(QStringLiteral("0"));
     Text13->setText(QString());
-    callControl(scoreBar(), "SetVariable", { QStringLiteral("txtTGT"), QStringLiteral(" ") });
+    sendToBar({ QStringLiteral("txtTGT"), QStringLiteral(" ") });
     store().DirectScoresOn = 1;
-    callControl(scoreBar(), "Play");
-    const SettingsStore &s = store();
-    // The score layer has one owner: the internet score bar's refresh stops while the panel's runs.
-    enableOutputTimer("tmrCricketScoreswf", false);
-    laySnapshot("picDirectCricketScore", scoreLayer(), s.SCORELEFT, s.SCORETOP, kPureGreen, 255);
-    enableOutputTimer("tmrDCricket", true);
+    callOutput("ShowDirectScores", { 1 });
 }
 
 void frmDirectCricketScores::Form_Unload()
@@ -289,16 +279,12 @@ void frmDirectCricketScores::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    enableOutputTimer("tmrDCricket", false);
     store().DirectScoresOn = 0;
-    callOutputPlayer("SetOverlayAlpha", { scoreLayer(), 0 });
+    callOutput("ShowDirectScores", { 0 });
 }
 
-void frmDirectCricketScores::SendScores(const QString &line)
+QStringList frmDirectCricketScores::scores(const QString &line) const
 {
-    QObject *bar = scoreBar();
-    if (!bar)
-        return;
     const std::pair<const char *, QString> variables[] = {
         { "txtCurrTeamScore", Text8->text() + u' ' + Text3->text() + u'-' + Text4->text() },
         { "txtCurrOver", Text5->text() },
@@ -307,8 +293,15 @@ void frmDirectCricketScores::SendScores(const QString &line)
         { "txtline3", line },
         { "txtOppTeam", Text15->text() },
     };
+    QStringList values;
     for (const auto &[name, value] : variables)
-        callControl(bar, "SetVariable", { QString::fromLatin1(name), value });
+        values << QString::fromLatin1(name) << value;
+    return values;
+}
+
+void frmDirectCricketScores::SendScores(const QString &line)
+{
+    sendToBar(scores(line));
 }
 
 void frmDirectCricketScores::UpdateRunRate()
@@ -341,10 +334,7 @@ void frmDirectCricketScores::prompt(const QString &text, QLineEdit *box)
 
 void frmDirectCricketScores::showStep()
 {
-    QObject *bar = scoreBar();
-    callControl(bar, "GotoFrame", { 1 });
-    SendScores(Text13->text());
-    callControl(bar, "Play");
+    sendToBar(scores(Text13->text()), true);
 }
 
 void frmDirectCricketScores::Command6_Click()
@@ -353,8 +343,7 @@ void frmDirectCricketScores::Command6_Click()
         prompt(QStringLiteral("Enter Target Runs"), Text6);
         return;
     }
-    callControl(scoreBar(), "SetVariable",
-        { QStringLiteral("txtTGT"), QStringLiteral("TARGET ") + Text6->text() });
+    sendToBar({ QStringLiteral("txtTGT"), QStringLiteral("TARGET ") + Text6->text() });
 }
 
 void frmDirectCricketScores::Command7_Click()
@@ -399,7 +388,7 @@ void frmDirectCricketScores::Command4_Click()
 void frmDirectCricketScores::Command11_Click()
 {
     const bool hide = ScoreBarHidden == 0;
-    callOutputPlayer("SetOverlayAlpha", { scoreLayer(), hide ? 0 : 255 });
+    callOutput("HideDirectScores", { hide ? 1 : 0 });
     ScoreBarHidden = hide ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -71,6 +72,8 @@ public slots:
     void Form_Unload();
 
     void SendScores(const QString &line);
+    // The bar's values for a score line, name and value in turn.
+    QStringList scores(const QString &line) const;
     void UpdateRunRate();
     void ParseOvers(const QString &text);
 

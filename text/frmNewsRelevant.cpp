@@ -624,11 +624,7 @@ void frmNewsRelevant::chkShowRTFLines_Click(int Index)
     }
     if (s.OutputWindowRunning != 1)
         return;
-    if (QWidget *line = outputControl<QWidget>(qPrintable(indexed("picInfoLine", Index)))) {
-        line->show();
-        if (QWidget *output = outputWindow())
-            line->move(output->width(), line->y());
-    }
+    callOutput("ShowInfoLine", { Index });
     callOutput("RefreshInfoLines");
     if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
         if (auto *button
@@ -848,9 +844,7 @@ void frmNewsRelevant::Command1_Click(int Index)
 {
     if (Index < 0 || Index > 3)
         return;
-    if (auto *logo
-        = outputControl<platform::ShockwaveFlash>(qPrintable(indexed("shockLogo", Index))))
-        logo->SetVariable(QStringLiteral("txtline1"), txtLogoText[size_t(Index)]->text());
+    callOutput("SetLogoText", { Index, txtLogoText[size_t(Index)]->text() });
 }
 
 void frmNewsRelevant::cmbFont_Change(int Index)

@@ -23,6 +23,7 @@
 #include "text/frmEditNotepad.h"
 #include "text/frmNewsRelevant.h"
 #include "text/frmWeather.h"
+#include "text/picture_box.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -142,7 +143,7 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
     EXPECT_TRUE(waitFor([] { return store().InfoLine2Started == 1; }, WaitMs));
     EXPECT_EQ(
         console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"))->text(), "Stop");
-    EXPECT_TRUE(output->picInfoLine[1]->isVisibleTo(output));
+    EXPECT_TRUE(graphics.infoLines.picInfoLine[1]->isVisibleTo(output));
 }
 
 TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)

@@ -134,14 +134,10 @@ struct Computed {
     int count;
 };
 
-constexpr int kInfoLines = int(std::tuple_size_v<decltype(frmPlay::picInfoLine)>);
-constexpr int kLogoMovies = int(std::tuple_size_v<decltype(frmPlay::shockLogo)>);
 constexpr int kLogoSlots = int(std::tuple_size_v<decltype(LogoSlots::slot)>);
 
 // clang-format off
 const Computed kComputed[] = {
-    { "text/frmNewsRelevant.cpp", "picInfoLine(%1)", 0, kInfoLines },
-    { "text/frmNewsRelevant.cpp", "shockLogo(%1)", 0, kLogoMovies },
     { "overlays/logo_slots.cpp", "HideLogo%1ForThisSession", 1, kLogoSlots },
     { "overlays/logo_slots.cpp", "LogoFilePath%1", 1, kLogoSlots },
     { "playout/session_log.cpp", "tmrChannelLogo%1", 1, kLogoSlots },

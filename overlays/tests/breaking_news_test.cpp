@@ -313,3 +313,25 @@ TEST_F(BreakingNewsTest, ARestartInAnotherStyleLeavesNothingOfTheOneBefore)
     EXPECT_FALSE(news().tmrBNswf->isActive());
     EXPECT_FALSE(news().shockSample[0]->Playing());
 }
+
+TEST_F(BreakingNewsTest, ANewLayoutMovesTheBoxAndOnlyANewsOnAirMovesItsLayerAndText)
+{
+    items("Flood warning\r\n");
+    SettingsStore &s = store();
+    s.BNEWSLEFT = 4;
+    s.BNEWSTOP = 300;
+    calls.clear();
+    news().PlaceBreakingNews(720, 576);
+    EXPECT_EQ(news().picBN->pos(), QPoint(4, 300));
+    EXPECT_TRUE(calls.isEmpty()) << calls.join('\n').toStdString();
+
+    news().ShowBreakingNews(1);
+    s.BNEWSLEFT = 20;
+    s.BNEWSTOP = 350;
+    calls.clear();
+    news().PlaceBreakingNews(720, 576);
+    EXPECT_EQ(news().picBN->pos(), QPoint(20, 350));
+    EXPECT_EQ(calls,
+        QStringList({ "Pexor1.MoveOverlay 27 20 350 -1 -1 720 576",
+            "Pexor1.SetTextOverlay 28 Flood warning 30 355 Arial 20 16777215 -1 1 1 0 0" }));
+}
