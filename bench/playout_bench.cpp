@@ -29,6 +29,7 @@
 #include "playout/playout.h"
 #include "playout/tests/playout_fixture.h"
 
+#include "bench_scroll_ad.h"
 #include "cpu_measure.h"
 #include "on_air_scene.h"
 
@@ -228,26 +229,8 @@ public:
         const QString picture = m_root.native(QStringLiteral("C:\\Data\\images\\still.bmp"));
         QDir().mkpath(QFileInfo(picture).path());
         still.save(picture, "BMP");
-        ScrollLayout layout;
-        layout.ScrollSpeed = 4;
-        layout.ScrollLevel = 480;
-        layout.TextBoxHeight = 60;
-        AdFileRecord header;
-        header.B = ScrollPositionString::make(layout, 1080).text;
-        header.C = -3000;
-        header.E = kTransparentColour;
-        AdFileRecord graphic;
-        graphic.B = QStringLiteral("still.bmp");
-        graphic.D = 1;
-        writeAdFile(QStringLiteral("C:\\Data\\ads\\Bench.AD"), header, { graphic });
-        m_root.writeFile("C:\\Data\\ads\\Bench.mt",
-            "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;}\\cf1\\b\\fs60 "
-            "Visit the new market hall on the river, open every day from nine}");
-        AdGroupRecord entry;
-        entry.Ad = QStringLiteral("Bench.AD");
-        entry.FromDate = QStringLiteral("01-Jan-2000");
-        entry.ToDate = QStringLiteral("31-Dec-2099");
-        writeGroupFile(QStringLiteral("C:\\Data\\scripts\\Bench.SC"), { entry });
+        writeBenchScrollAd(QStringLiteral("C:\\Data"));
+        m_root.writeFile("C:\\Data\\ads\\Bench.mt", kBenchScrollAdText);
         m_graphics->scrollAds.SetUpScrollArea();
         m_graphics->scrollAds.TmrWaitAminute->stop();
         m_graphics->scrollAds.OpenScriptFile();

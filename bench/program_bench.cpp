@@ -18,6 +18,7 @@
 // own instead of headless (Xvfb, two 1920x1080 screens side by side: the output window opens on
 // the second), and counts the server's CPU time as the program's, since it draws the output
 // window. The last line is the "none" case, medians over the rounds.
+#include "bench_scroll_ad.h"
 #include "cpu_measure.h"
 
 #include "ads/ad_file_record.h"
@@ -138,9 +139,7 @@ bool writeOnAirFiles(const QString &data)
             "Storm warning for the coast\r\nSchools closed tomorrow\r\nRoads reopen at noon\r\n")
         || !writeFile(data + QStringLiteral("/skins/timebox/timebox.swf"), clock.bytes())
         || !savePicture(data + QStringLiteral("/images/still.bmp"), still, "BMP")
-        || !writeFile(data + QStringLiteral("/ads/Bench.mt"),
-            "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;}\\cf1\\b\\fs60 "
-            "Visit the new market hall on the river, open every day from nine}"))
+        || !writeFile(data + QStringLiteral("/ads/Bench.mt"), kBenchScrollAdText))
         return false;
     QDir().mkpath(data + QStringLiteral("/scripts"));
 
@@ -150,24 +149,7 @@ bool writeOnAirFiles(const QString &data)
     WeatherRows cities;
     cities[0].City = QStringLiteral("PUNE");
     cities[1].City = QStringLiteral("GOA");
-    ScrollLayout layout;
-    layout.ScrollSpeed = 4;
-    layout.ScrollLevel = 480;
-    layout.TextBoxHeight = 60;
-    AdFileRecord header;
-    header.B = ScrollPositionString::make(layout, 1080).text;
-    header.C = -3000;
-    header.E = kTransparentColour;
-    AdFileRecord graphic;
-    graphic.B = QStringLiteral("still.bmp");
-    graphic.D = 1;
-    AdGroupRecord entry;
-    entry.Ad = QStringLiteral("Bench.AD");
-    entry.FromDate = QStringLiteral("01-Jan-2000");
-    entry.ToDate = QStringLiteral("31-Dec-2099");
-    return writeWeatherRows(cities)
-        && writeAdFile(QStringLiteral("C:\\Keldra3\\ads\\Bench.AD"), header, { graphic })
-        && writeGroupFile(QStringLiteral("C:\\Keldra3\\scripts\\Bench.SC"), { entry });
+    return writeWeatherRows(cities) && writeBenchScrollAd(QStringLiteral("C:\\Keldra3"));
 }
 
 // A fresh station: the installer's set-up, then the edition's settings, the output size and a
