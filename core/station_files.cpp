@@ -51,21 +51,6 @@ QByteArray encoded(const QImage &picture, const char *format)
     return bytes;
 }
 
-platform::SwfEditText field(int id, const QRect &bounds, int height, const QColor &colour,
-    const QString &variable, const QString &text = QString())
-{
-    platform::SwfEditText f;
-    f.id = id;
-    f.bounds = QRect(QPoint(0, 0), bounds.size());
-    f.fontId = 1;
-    f.fontHeight = height;
-    f.color = colour;
-    f.variable = variable;
-    f.hasText = !text.isEmpty();
-    f.initialText = text;
-    return f;
-}
-
 } // namespace
 
 namespace station_files {
@@ -108,8 +93,8 @@ QByteArray nowNextBarMovie()
     };
     int id = 2;
     for (const auto &f : fields) {
-        platform::SwfEditText text = field(id, f.place, f.height, f.colour,
-            QString::fromLatin1(f.variable), QString::fromLatin1(f.text));
+        platform::SwfEditText text = platform::swfTextField(id, f.place.size(), 1, f.height,
+            f.colour, QString::fromLatin1(f.variable), QString::fromLatin1(f.text));
         text.border = f.border;
         movie.defineEditText(text);
         movie.place(id - 1, id, f.place.topLeft());
@@ -126,9 +111,10 @@ QByteArray timeBoxMovieBytes()
     platform::SwfWriter movie(QSize(90, 32), 12);
     movie.setBackground(QColor(0, 40, 110));
     movie.defineFont(1, QStringLiteral("Arial"), true);
-    movie.defineEditText(field(2, QRect(0, 1, 90, 17), 14, Qt::white, QStringLiteral("txttime")));
     movie.defineEditText(
-        field(3, QRect(0, 17, 90, 14), 11, QColor(200, 220, 255), QStringLiteral("txtDate")));
+        platform::swfTextField(2, QSize(90, 17), 1, 14, Qt::white, QStringLiteral("txttime")));
+    movie.defineEditText(platform::swfTextField(
+        3, QSize(90, 14), 1, 11, QColor(200, 220, 255), QStringLiteral("txtDate")));
     movie.place(1, 2, QPoint(4, 1));
     movie.place(2, 3, QPoint(4, 17));
     for (int frame = 0; frame < 12; ++frame)

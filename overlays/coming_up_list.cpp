@@ -75,16 +75,9 @@ QByteArray comingUpMovie()
     int depth = 1;
     const auto field = [&](QRect bounds, int height, const QString &variable,
                            platform::SwfEditText::Align align, const QString &text = {}) {
-        platform::SwfEditText f;
-        f.id = id++;
-        f.bounds = QRect(QPoint(0, 0), bounds.size());
-        f.fontId = 1;
-        f.fontHeight = height;
-        f.color = Qt::white;
+        platform::SwfEditText f
+            = platform::swfTextField(id++, bounds.size(), 1, height, Qt::white, variable, text);
         f.align = align;
-        f.variable = variable;
-        f.hasText = !text.isEmpty();
-        f.initialText = text;
         movie.defineEditText(f);
         movie.place(depth++, f.id, bounds.topLeft());
     };

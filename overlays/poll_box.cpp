@@ -58,18 +58,11 @@ QByteArray PollBox::movie()
     int depth = 1;
     const auto field = [&](int id, QRect place, int size, const QColor &colour,
                            const QString &variable, const QString &text = QString()) {
-        platform::SwfEditText f;
-        f.id = id;
-        f.bounds = QRect(QPoint(0, 0), place.size());
-        f.fontId = 1;
-        f.fontHeight = size;
-        f.color = colour;
+        platform::SwfEditText f
+            = platform::swfTextField(id, place.size(), 1, size, colour, variable, text);
         f.align = platform::SwfEditText::Align::Center;
         f.multiline = true;
         f.wordWrap = true;
-        f.variable = variable;
-        f.hasText = !text.isEmpty();
-        f.initialText = text;
         movie.defineEditText(f);
         movie.place(depth++, id, place.topLeft());
     };

@@ -291,4 +291,19 @@ QByteArray SwfWriter::bytes(bool compressed) const
     return out + packed;
 }
 
+SwfEditText swfTextField(int id, QSize size, int fontId, int fontHeight, const QColor &colour,
+    const QString &variable, const QString &text)
+{
+    SwfEditText f;
+    f.id = id;
+    f.bounds = QRect(QPoint(0, 0), size);
+    f.fontId = fontId;
+    f.fontHeight = fontHeight;
+    f.color = colour;
+    f.variable = variable;
+    f.hasText = !text.isEmpty();
+    f.initialText = text;
+    return f;
+}
+
 } // namespace platform

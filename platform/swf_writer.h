@@ -32,6 +32,10 @@ struct SwfEditText {
     QString initialText;
 };
 
+// A field of font fontId at the origin of its place, showing variable (and text until it is set).
+SwfEditText swfTextField(int id, QSize size, int fontId, int fontHeight, const QColor &colour,
+    const QString &variable, const QString &text = {});
+
 // The control tags of a timeline: the movie's own, or a sprite's.
 class SwfTimeline {
 public:
