@@ -28,6 +28,11 @@ void BannerCycle::setEnabled(bool enabled)
         tmrBannerAds->stop();
 }
 
+void BannerCycle::StartBannerCycle()
+{
+    tmrBannerAds->start();
+}
+
 void BannerCycle::reset()
 {
     CompressPhase = 0;

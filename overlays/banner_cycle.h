@@ -33,4 +33,7 @@ public:
 
 public slots:
     void tmrBannerAds_Timer();
+    // Also the output window's procedure by name: the console starts the cycle again after a
+    // video played over live.
+    void StartBannerCycle();
 };

@@ -304,6 +304,15 @@ void BreakingNews::placeBox()
     picBN->move(store().BNEWSLEFT, store().BNEWSTOP);
 }
 
+void BreakingNews::HideBreakingNewsLayers()
+{
+    if (!m_showing)
+        return;
+    m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBreakingNews), 0);
+    m_ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(),
+        0, 0, QString(), 0, 0, 0, 0, 0, 0, 0);
+}
+
 void BreakingNews::PlaceBreakingNews(int RefWidth, int RefHeight)
 {
     placeBox();

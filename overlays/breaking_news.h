@@ -45,6 +45,9 @@ public slots:
     // The box at the layout's place and, while the news shows, its layer and text moved there;
     // the reference is the output frame's size the layer was laid at.
     void PlaceBreakingNews(int RefWidth, int RefHeight);
+    // The working window's squeeze: while the news shows, its layer hidden and its text emptied;
+    // it still counts as showing, so the squeeze's end starts it again.
+    void HideBreakingNewsLayers();
 
 public:
     // The hidden box copied onto the layer, its label and the four Flash controls in it:

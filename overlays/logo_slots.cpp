@@ -570,6 +570,13 @@ void LogoSlots::PlaceLogos(int RefWidth, int RefHeight)
             places[k].first, places[k].second, -1, -1, RefWidth, RefHeight);
 }
 
+void LogoSlots::SetLogoAlpha(int Index, int Alpha)
+{
+    if (Index >= 0 && Index < int(slot.size()))
+        m_ports.Pexor1->SetOverlayAlpha(
+            layerIndex(uint8_t(OverlayLayerTable::LayerLogo1 + Index)), Alpha);
+}
+
 void LogoSlots::startScrollAdGif(const QString &file, int topOffset, int alpha)
 {
     GraphicTopOffset = topOffset;

@@ -108,6 +108,8 @@ public slots:
     // The four logo layers moved to the layout's places, each keeping its size; the reference
     // is the output frame's size the layers were laid at.
     void PlaceLogos(int RefWidth, int RefHeight);
+    // The layer of slot Index (0 to 3) at Alpha, as the console's logo box fades it out.
+    void SetLogoAlpha(int Index, int Alpha);
 
 public:
     void JustShowChannelLogoz(int n);

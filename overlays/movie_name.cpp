@@ -47,3 +47,33 @@ void MovieName::HideMovieNameContinuous()
         layerIndex(OverlayLayerTable::LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0);
     m_nowNext.tmrNowNextInout->stop();
 }
+
+void MovieName::ShowBackInPicture(const QString &Pattern)
+{
+    const SettingsStore &s = store();
+    OutputPlayer &player = *p.ports.Pexor1;
+    const int layer = layerIndex(OverlayLayerTable::LayerMovieNamePicture);
+    player.SetImageSequenceOverlay(layer, QString(), 0, 0, 0, 0, 0);
+    player.SetImageSequenceOverlay(layer, Pattern, s.BackinBGLeft, s.BackinBGTop, 0, 255, 1);
+}
+
+void MovieName::ShowBackInCountdown(const QString &Text)
+{
+    const SettingsStore &s = store();
+    OutputPlayer &player = *p.ports.Pexor1;
+    player.SetTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), Text,
+        s.BackinMarginLeft + s.BackinBGLeft, s.BackinMarginTop + s.BackinBGTop, s.NowNextFont,
+        s.NowTextSize, 1, s.NowTextItalics, 16777215, -1, 0, 0);
+    player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerMovieNamePicture), 255);
+}
+
+void MovieName::EndBackIn()
+{
+    const SettingsStore &s = store();
+    OutputPlayer &player = *p.ports.Pexor1;
+    player.SetTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), QString(),
+        s.NowNextMarginLeft + s.NowBGLeft, s.NowNextMarginTop + s.NowBGTop, s.NowNextFont,
+        s.NowTextSize, 1, s.NowTextItalics, 16777215, -1, 0, 0);
+    player.SetImageSequenceOverlay(
+        layerIndex(OverlayLayerTable::LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0);
+}

@@ -17,6 +17,12 @@ public:
 public slots:
     void ShowMovieNameContinuous();
     void HideMovieNameContinuous();
+    // The working window's back-in countdown, which owns both layers while it shows: its looping
+    // picture (Pattern) at the back-in place, the time left as text with the picture shown, and
+    // at its end the text emptied at the now/next place and the picture taken off.
+    void ShowBackInPicture(const QString &Pattern);
+    void ShowBackInCountdown(const QString &Text);
+    void EndBackIn();
 
 private:
     Playout &p;

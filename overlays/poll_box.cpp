@@ -1,16 +1,23 @@
 #include "overlays/poll_box.h"
 
+#include "core/overlay_layers.h"
+#include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/swf_writer.h"
+#include "playout/frmPlay.h"
+#include "playout/playout_ports.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -19,9 +26,11 @@ constexpr int kHeight = 150;
 
 } // namespace
 
-PollBox::PollBox(QWidget &window)
+PollBox::PollBox(QWidget &window, const PlayoutPorts &ports)
     : picPollswf(named(new QWidget(&window), QStringLiteral("picPollswf")))
     , shockPoll(named(new platform::ShockwaveFlash(picPollswf), QStringLiteral("shockPoll")))
+    , m_window(window)
+    , m_ports(ports)
 {
     picPollswf->setAutoFillBackground(true);
     QPalette black = picPollswf->palette();
@@ -95,4 +104,37 @@ void PollBox::setPollCounts(int yes, int no)
 {
     shockPoll->SetVariable(QStringLiteral("polly"), QString::number(yes));
     shockPoll->SetVariable(QStringLiteral("polln"), QString::number(no));
+}
+
+void PollBox::ShowPollBox(const QString &Question, const QString &YesLine, const QString &NoLine)
+{
+    const std::pair<const char *, QString> lines[]
+        = { { "txtLine1", Question }, { "txtLine2", YesLine }, { "txtLine3", NoLine },
+              { "txtLine4", NoLine }, { "txtLine5", NoLine } };
+    for (const auto &[name, text] : lines)
+        shockPoll->SetVariable(QString::fromLatin1(name), text);
+    // The result request and its clock are the output window's.
+    if (auto *output = qobject_cast<frmPlay *>(&m_window)) {
+        output->tmrPOLL_Timer();
+        if (output->tmrPOLL)
+            output->tmrPOLL->start();
+    }
+    shockPoll->GotoFrame(1);
+    shockPoll->Play();
+    shockPoll->setGeometry(0, 0, kWidth, kHeight);
+    picPollswf->resize(kWidth, kHeight);
+    const SettingsStore &s = store();
+    m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerPoll),
+        picPollswf->grab().toImage(), s.PollBoxleft, s.PollBoxTop, -1, 255, 0, 0);
+    if (tmrPollswf)
+        tmrPollswf->start();
+}
+
+void PollBox::HidePollBox()
+{
+    if (auto *output = qobject_cast<frmPlay *>(&m_window); output && output->tmrPOLL)
+        output->tmrPOLL->stop();
+    if (tmrPollswf)
+        tmrPollswf->stop();
+    m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerPoll), 0);
 }

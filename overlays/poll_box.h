@@ -17,7 +17,7 @@ class PollBox : public QObject {
     Q_OBJECT
 
 public:
-    explicit PollBox(QWidget &window);
+    PollBox(QWidget &window, const PlayoutPorts &ports);
 
     QWidget *picPollswf;
     platform::ShockwaveFlash *shockPoll;
@@ -33,4 +33,17 @@ public:
     static bool ensureMovie();
 
     void setPollCounts(int yes, int no);
+
+    // Also the output window's procedures by name, as the console's poll switch turns the box
+    // on and off.
+public slots:
+    // The question and the voting lines in the movie, one result request at once and then every
+    // 15 seconds, the movie from its first frame laid on the poll layer and copied on.
+    void ShowPollBox(const QString &Question, const QString &YesLine, const QString &NoLine);
+    // The requests and the copy stopped, the layer cleared.
+    void HidePollBox();
+
+private:
+    QWidget &m_window;
+    const PlayoutPorts &m_ports;
 };

@@ -163,6 +163,27 @@ void ScorePanels::HideDirectScores(int Hide)
     m_ports.Pexor1->SetOverlayAlpha(scoreLayer(), Hide == 1 ? 0 : 255);
 }
 
+void ScorePanels::ShowCricketScores(int Show)
+{
+    if (Show == 0) {
+        m_ports.Pexor1->SetOverlayAlpha(scoreLayer(), 0);
+        // A hidden ticker's copy would take the layer back from a manual panel opened later.
+        if (tmrCricketScoreswf)
+            tmrCricketScoreswf->stop();
+        return;
+    }
+    if (Show != 1)
+        return;
+    shockcricketscore->Play();
+    const SettingsStore &s = store();
+    m_ports.Pexor1->SetBitmapOverlay(scoreLayer(), picCricketScore->grab().toImage(), s.SCORELEFT,
+        s.SCORETOP, kPureGreen, 255, 0, 0);
+    if (tmrDCricket)
+        tmrDCricket->stop();
+    if (tmrCricketScoreswf)
+        tmrCricketScoreswf->start();
+}
+
 void ScorePanels::PlaceScores(int RefWidth, int RefHeight)
 {
     const SettingsStore &s = store();

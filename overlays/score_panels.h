@@ -53,6 +53,9 @@ public slots:
     void ShowDirectScores(int Show);
     // The layer hidden (1) or shown again (0); the copy goes on.
     void HideDirectScores(int Hide);
+    // The console's score switch: 1 plays the ticker and lays it on the score layer, copied on
+    // in place of the manual panel's bar; 0 clears the layer and stops the ticker's copy.
+    void ShowCricketScores(int Show);
     // The score layer moved to the layout's place at the ticker's size; the reference is the
     // output frame's size the layer was laid at.
     void PlaceScores(int RefWidth, int RefHeight);

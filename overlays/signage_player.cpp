@@ -201,6 +201,11 @@ void SignagePlayer::tmrRefreshScala_Timer()
     CheckScalaWindow();
 }
 
+void SignagePlayer::StopScalaWatch()
+{
+    tmrRefreshScala->stop();
+}
+
 void SignagePlayer::CloseScalaPlayer()
 {
     SettingsStore &s = store();

@@ -46,6 +46,8 @@ public slots:
     void CheckScalaWindow();
     void CloseScalaPlayer();
     void tmrRefreshScala_Timer();
+    // The watch stopped: the operator parked the player out of view, or the session stopped.
+    void StopScalaWatch();
     // What follows the waits; tests call them in place of waiting.
     void launchWaitOver();
     void closeWaitOver();

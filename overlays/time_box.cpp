@@ -144,3 +144,8 @@ void TimeBox::PlaceTimeBox()
         m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
             PicShockwaveTimeBox->grab().toImage(), s.CLOCKLEFT, s.CLOCKTOP, 0, 255, 0, 0);
 }
+
+void TimeBox::HideTimeBoxPicture()
+{
+    PicShockwaveTimeBox->hide();
+}

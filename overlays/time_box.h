@@ -41,6 +41,9 @@ public slots:
     void HideTimeBoxNow();
     // A time box switched on is laid again at the layout's place.
     void PlaceTimeBox();
+    // The box put out of sight for the working window's squeeze; its layer is left to
+    // HideTimeBoxNow.
+    void HideTimeBoxPicture();
 
 private:
     const PlayoutPorts &m_ports;

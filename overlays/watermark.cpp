@@ -124,3 +124,10 @@ void Watermark::PlaceWatermark()
         picWaterMark->grab().toImage(), s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? kWhite : 0,
         s.WMARKTRANS, 0, 0);
 }
+
+void Watermark::RefreshWaterMark()
+{
+    // At an advertisement's first frame the refresh must not bring back what its break took off.
+    if (!hiddenForBreak())
+        PlaceWatermark();
+}

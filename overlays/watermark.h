@@ -34,6 +34,8 @@ public slots:
     void HideWaterMark();
     // A watermark switched on is laid again at the layout's place, once its box holds a picture.
     void PlaceWatermark();
+    // The console's logo refresh: laid again as PlaceWatermark does, unless a break took it off.
+    void RefreshWaterMark();
 
 private:
     void setPicture(const QImage &picture);

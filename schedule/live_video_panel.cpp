@@ -241,7 +241,7 @@ void LiveVideoPanel::cmdStopVideoDuringLive_Click()
             "SetVideoOverlay", { layerIndex(LayerVideoOverLive), QString(), 0, 0, 0, 0, 0 });
     } else {
         if (s.CompressInterval > 0)
-            enableOutputTimer("tmrBannerAds", true);
+            callOutput("StartBannerCycle");
         callOutput("pexorun2_MovieOver");
         setOutputPlayerValue("Volume", s.OffScreenOutput == 1 ? int(s.DecklinkVol) : 100);
         callOutputPlayer(

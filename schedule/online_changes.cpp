@@ -2,10 +2,8 @@
 #include "schedule/online_changes.h"
 
 #include "core/dialogs.h"
-#include "core/overlay_layers.h"
 #include "core/settings_loader.h"
 #include "core/store.h"
-#include "platform/handles.h"
 #include "platform/named_widget.h"
 #include "platform/value_rules.h"
 #include "playlist/frmMovieData.h"
@@ -226,13 +224,13 @@ void OnlineChanges::HideOverlayLogos(int NOX, std::function<void()> then)
     m_afterFade = std::move(then);
     if (NOX < 0 || NOX > 3) {
         // No slot: nothing fades.
-        m_fadeLayer = -1;
+        m_fadeSlot = -1;
         m_fadeSteps = 1;
         m_fadeDone = 1;
         fadeTick();
         return;
     }
-    m_fadeLayer = layerIndex(OverlayLayerTable::LayerLogo1) + NOX;
+    m_fadeSlot = NOX;
     m_fadeFrom = logoSlot(NOX + 1).transparency;
     m_fadeDone = 0;
     // The counter's values from the transparency down to 0 in steps of 0.03, then a last 0.
@@ -245,14 +243,14 @@ void OnlineChanges::fadeTick()
     const int perTick = (m_fadeSteps + kFadeTicks - 1) / kFadeTicks;
     for (int i = 0; i < perTick && m_fadeDone < m_fadeSteps; ++i, ++m_fadeDone) {
         const double counter = m_fadeFrom - 0.03 * m_fadeDone;
-        callOutputPlayer(
-            "SetOverlayAlpha", { m_fadeLayer, int(platform::roundHalfEven(counter)) });
+        if (m_fadeSlot >= 0)
+            callOutput("SetLogoAlpha", { m_fadeSlot, int(platform::roundHalfEven(counter)) });
     }
     if (m_fadeDone < m_fadeSteps)
         return;
     tmrLogoFade.stop();
-    if (m_fadeLayer >= 0)
-        callOutputPlayer("SetOverlayAlpha", { m_fadeLayer, 0 });
+    if (m_fadeSlot >= 0)
+        callOutput("SetLogoAlpha", { m_fadeSlot, 0 });
     m_fadeSteps = 0;
     for (QCheckBox *box : logoBoxes())
         box->setEnabled(true);
@@ -276,16 +274,7 @@ void OnlineChanges::cmdRefreshLogos_Click()
     callOutput("LoadNShowChannelLogoz2");
     callOutput("LoadNShowChannelLogoz3");
     callOutput("LoadNShowChannelLogoz4");
-    // The output's watermark box is empty until a watermark is loaded into it: a grab of it
-    // would be a black box on air.
-    const auto *waterMark = outputControl<QLabel>("picWaterMark");
-    // At an advertisement's first frame this refresh must not bring back a watermark its break
-    // took off.
-    const bool offForBreak = s.LogoHide5ForBreaks == 1
-        && outputValue("PLAYINGSPOTADSCURRENTLY").toInt() != 0;
-    if (s.ShowLogo5 == 1 && !offForBreak && waterMark && !waterMark->pixmap().isNull())
-        laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
-            s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 0xFFFFFF : 0, s.WMARKTRANS);
+    callOutput("RefreshWaterMark");
     cmdRefreshLogos->setEnabled(true);
 }
 
@@ -302,18 +291,8 @@ void OnlineChanges::cmdCricketScore_Click()
 
 void OnlineChanges::ShowHideCricketScores(int flag)
 {
-    const SettingsStore &s = store();
-    const int scores = layerIndex(OverlayLayerTable::LayerScores);
-    if (flag == 0) {
-        callOutputPlayer("SetOverlayAlpha", { scores, 0 });
-        // A hidden ticker's copy would take the layer back from a manual panel opened later.
-        enableOutputTimer("tmrCricketScoreswf", false);
-    } else if (flag == 1) {
-        callControl(outputControl("shockcricketscore"), "Play");
-        laySnapshot("picCricketScore", scores, s.SCORELEFT, s.SCORETOP, 65280, 255);
-        enableOutputTimer("tmrDCricket", false);
-        enableOutputTimer("tmrCricketScoreswf", true);
-    }
+    if (flag == 0 || flag == 1)
+        callOutput("ShowCricketScores", { flag });
 }
 
 void OnlineChanges::cmdStartStopInfoLines_Click()
@@ -348,7 +327,7 @@ void OnlineChanges::cmdStartStopScrolls_Click()
             cmdStartStopScrolls->setText(QStringLiteral("Start"));
             s.ScrollsStoppedByOperator = 1;
             // Parked out of view; the watch would bring it back, and Start places it again.
-            enableOutputTimer("tmrRefreshScala", false);
+            callOutput("StopScalaWatch");
             const int top = settings_loader::wholeSetting(
                 s.SCALATOP, &SettingsValues::SCALATOP, [](double t) { return std::trunc(t * 15); });
             callOutput("PlaceScalaWindow", { -18000 * 15, top });
@@ -413,31 +392,13 @@ void OnlineChanges::cmdSMSPoll_Click()
         return;
     if (w.ShockPoll_Visible == -1) {
         w.ShockPoll_Visible = 0;
-        enableOutputTimer("tmrPOLL", false);
-        enableOutputTimer("tmrPollswf", false);
-        callOutputPlayer("SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerPoll), 0 });
+        callOutput("HidePollBox");
         return;
     }
-    QObject *poll = outputControl("shockPoll");
-    const QString sms = store().PollSMSNumber;
-    const QString no = pollNoLine(s.JOVAKID, sms);
-    const std::pair<const char *, QString> lines[] = { { "txtLine1", s.PollQn },
-        { "txtLine2", pollYesLine(s.JOVAKID, sms) }, { "txtLine3", no },
-        { "txtLine4", no }, { "txtLine5", no } };
-    for (const auto &[name, text] : lines)
-        callControl(poll, "SetVariable", { QString::fromLatin1(name), text });
-    callOutput("tmrPOLL_Timer");
-    enableOutputTimer("tmrPOLL", true);
+    const QString sms = s.PollSMSNumber;
+    callOutput(
+        "ShowPollBox", { s.PollQn, pollYesLine(s.JOVAKID, sms), pollNoLine(s.JOVAKID, sms) });
     w.ShockPoll_Visible = -1;
-    callControl(poll, "GotoFrame", { 1 });
-    callControl(poll, "Play");
-    if (auto *movie = qobject_cast<QWidget *>(poll))
-        movie->setGeometry(0, 0, 200, 150);
-    if (auto *box = outputControl<QWidget>("picPollswf"))
-        box->resize(200, 150);
-    laySnapshot("picPollswf", layerIndex(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
-        -1, 255);
-    enableOutputTimer("tmrPollswf", true);
 }
 
 void OnlineChanges::Command22_Click()

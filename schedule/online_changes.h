@@ -80,7 +80,8 @@ private:
     std::array<QCheckBox *, 4> logoBoxes() const;
 
     frmMovieData &w;
-    int m_fadeLayer = 0;
+    // The logo slot fading (0 to 3), -1 for none.
+    int m_fadeSlot = 0;
     double m_fadeFrom = 0;
     int m_fadeDone = 0;
     int m_fadeSteps = 0;

@@ -2,7 +2,6 @@
 
 #include "core/air_text.h"
 #include "core/store.h"
-#include "platform/handles.h"
 #include "platform/text_picture.h"
 #include "player/Pexor.h"
 
@@ -80,22 +79,6 @@ void enableOutputTimer(const char *name, bool enabled)
         timer->start();
     else
         timer->stop();
-}
-
-void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
-{
-    QWidget *picture = outputControl<QWidget>(control);
-    if (!picture)
-        return;
-    const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
-    callOutputPlayer("SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
-    platform::handles::releaseBitmap(handle);
-}
-
-void callControl(QObject *control, const char *procedure, const QVariantList &args)
-{
-    if (control)
-        platform::windows::callOn(control, QLatin1String(procedure), args);
 }
 
 void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,

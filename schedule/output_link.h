@@ -50,11 +50,6 @@ QVariant callOutputPlayer(const char *procedure, const QVariantList &args = {});
 void setOutputPlayerValue(const char *name, const QVariant &value);
 // One of the output window's timers, started or stopped; nothing when it has none of the name.
 void enableOutputTimer(const char *name, bool enabled);
-// A picture of one of the output window's controls, laid on a layer of its player as a bitmap
-// handle for the one call.
-void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha);
-// A procedure of a control (a movie, say), when there is one.
-void callControl(QObject *control, const char *procedure, const QVariantList &args = {});
 // The output player's SetTextOverlay; nothing while the output window is not loaded.
 void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,
     int FontSize, int fbold, int fitalic, int FColor, int BColor, int ScrollX, int ScrollY);

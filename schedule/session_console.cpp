@@ -54,7 +54,6 @@ KELVANE_REGISTER_PROVIDER(frmMovieData, ChromaKeying);
 using output_link::askOutput;
 using output_link::callOutput;
 using output_link::callOutputPlayer;
-using output_link::enableOutputTimer;
 using output_link::outputValue;
 using output_link::setOutputValue;
 
@@ -503,7 +502,7 @@ void SessionConsole::cmdStopSession_Click()
         w.tmrTimebasedPlayout->stop();
     // The live slot's minutes end with the session too.
     m_controls->tmrLiveinTB->stop();
-    enableOutputTimer("tmrRefreshScala", false);
+    callOutput("StopScalaWatch");
     w.SSTab2->setTabEnabled(OnlineChangesTab, false);
     w.SSTab2->setTabEnabled(ChromaKeyingTab, false);
     w.cmdMonitor->setEnabled(false);

@@ -140,8 +140,7 @@ bool VideoSqueeze::ContractVideo()
         return false;
     if (auto *swfva = outputControl<QTimer>("tmrSWFVA"))
         swfva->stop();
-    if (auto *timeBox = outputControl<QWidget>("PicShockwaveTimeBox"))
-        timeBox->hide();
+    callOutput("HideTimeBoxPicture");
     if (BannerIndex >= fileVbanners->count())
         BannerIndex = 0;
     CurrentBanner = fileVbanners->fileName(BannerIndex);
@@ -184,12 +183,7 @@ bool VideoSqueeze::ContractVideo()
 
     callOutput("HideInfoLinesOnly");
     callOutput("HideScrollsOnly");
-    if (outputValue("BreakingNewsShowing").toBool()) {
-        callOutputPlayer(
-            "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerBreakingNews), 0 });
-        output_link::setTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(),
-            0, 0, QString(), 0, 0, 0, 0, 0, 0, 0);
-    }
+    callOutput("HideBreakingNewsLayers");
     callOutput("HideMovieNameContinuous");
     if (outputValue("picWeatherBox_Visible").toBool()) {
         callOutput("KeyForWeatherPressed");

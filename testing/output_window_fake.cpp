@@ -23,6 +23,19 @@ Recorder &recorder()
 
 const QString kOutput = QStringLiteral("frmPlay");
 
+// A picture of one of the window's boxes laid on a layer as a bitmap handle for the one call, as
+// the graphics lay their boxes.
+void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
+{
+    QWidget *picture = output_link::outputControl<QWidget>(control);
+    if (!picture)
+        return;
+    const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
+    output_link::callOutputPlayer(
+        "SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
+    platform::handles::releaseBitmap(handle);
+}
+
 } // namespace
 
 // Placed where the session puts it, as the real one is.
@@ -243,7 +256,7 @@ void Output::ShowDirectScores(int Show)
     findChild<Movie *>(QStringLiteral("shockDirectScores"))->Play();
     timer("tmrCricketScoreswf")->stop();
     const SettingsStore &s = store();
-    output_link::laySnapshot("picDirectCricketScore", layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
+    laySnapshot("picDirectCricketScore", layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
     timer("tmrDCricket")->start();
 }
 
@@ -251,6 +264,116 @@ void Output::HideDirectScores(int Hide)
 {
     output_link::callOutputPlayer(
         "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerScores), Hide == 1 ? 0 : 255 });
+}
+
+void Output::ShowCricketScores(int Show)
+{
+    const int layer = layerIndex(OverlayLayerTable::LayerScores);
+    if (Show == 0) {
+        output_link::callOutputPlayer("SetOverlayAlpha", { layer, 0 });
+        timer("tmrCricketScoreswf")->stop();
+    } else if (Show == 1) {
+        findChild<Movie *>(QStringLiteral("shockcricketscore"))->Play();
+        const SettingsStore &s = store();
+        laySnapshot("picCricketScore", layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
+        timer("tmrDCricket")->stop();
+        timer("tmrCricketScoreswf")->start();
+    }
+}
+
+void Output::ShowPollBox(const QString &Question, const QString &YesLine, const QString &NoLine)
+{
+    auto *poll = findChild<Movie *>(QStringLiteral("shockPoll"));
+    const std::pair<const char *, QString> lines[]
+        = { { "txtLine1", Question }, { "txtLine2", YesLine }, { "txtLine3", NoLine },
+              { "txtLine4", NoLine }, { "txtLine5", NoLine } };
+    for (const auto &[name, text] : lines)
+        poll->SetVariable(QString::fromLatin1(name), text);
+    tmrPOLL_Timer();
+    timer("tmrPOLL")->start();
+    poll->GotoFrame(1);
+    poll->Play();
+    poll->setGeometry(0, 0, 200, 150);
+    findChild<QWidget *>(QStringLiteral("picPollswf"))->resize(200, 150);
+    const SettingsStore &s = store();
+    laySnapshot("picPollswf", layerIndex(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
+        -1, 255);
+    timer("tmrPollswf")->start();
+}
+
+void Output::HidePollBox()
+{
+    timer("tmrPOLL")->stop();
+    timer("tmrPollswf")->stop();
+    output_link::callOutputPlayer(
+        "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerPoll), 0 });
+}
+
+void Output::RefreshWaterMark()
+{
+    if (PLAYINGSPOTADSCURRENTLY == 0 || store().LogoHide5ForBreaks != 1)
+        PlaceWatermark();
+}
+
+void Output::SetLogoAlpha(int Index, int Alpha)
+{
+    if (Index >= 0 && Index <= 3)
+        output_link::callOutputPlayer("SetOverlayAlpha",
+            { layerIndex(uint8_t(OverlayLayerTable::LayerLogo1 + Index)), Alpha });
+}
+
+void Output::StopScalaWatch()
+{
+    tmrRefreshScala->stop();
+}
+
+void Output::StartBannerCycle()
+{
+    timer("tmrBannerAds")->start();
+}
+
+void Output::HideTimeBoxPicture()
+{
+    PicShockwaveTimeBox->hide();
+}
+
+void Output::HideBreakingNewsLayers()
+{
+    if (!BreakingNewsShowing)
+        return;
+    output_link::callOutputPlayer(
+        "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerBreakingNews), 0 });
+    output_link::setTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(), 0,
+        0, QString(), 0, 0, 0, 0, 0, 0, 0);
+}
+
+void Output::ShowBackInPicture(const QString &Pattern)
+{
+    const SettingsStore &s = store();
+    const int picture = layerIndex(OverlayLayerTable::LayerMovieNamePicture);
+    output_link::callOutputPlayer("SetImageSequenceOverlay", { picture, QString(), 0, 0, 0, 0, 0 });
+    output_link::callOutputPlayer(
+        "SetImageSequenceOverlay", { picture, Pattern, s.BackinBGLeft, s.BackinBGTop, 0, 255, 1 });
+}
+
+void Output::ShowBackInCountdown(const QString &Text)
+{
+    const SettingsStore &s = store();
+    output_link::setTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), Text,
+        s.BackinMarginLeft + s.BackinBGLeft, s.BackinMarginTop + s.BackinBGTop, s.NowNextFont,
+        s.NowTextSize, 1, s.NowTextItalics, 16777215, -1, 0, 0);
+    output_link::callOutputPlayer(
+        "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerMovieNamePicture), 255 });
+}
+
+void Output::EndBackIn()
+{
+    const SettingsStore &s = store();
+    output_link::setTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), QString(),
+        s.NowNextMarginLeft + s.NowBGLeft, s.NowNextMarginTop + s.NowBGTop, s.NowNextFont,
+        s.NowTextSize, 1, s.NowTextItalics, 16777215, -1, 0, 0);
+    output_link::callOutputPlayer("SetImageSequenceOverlay",
+        { layerIndex(OverlayLayerTable::LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0 });
 }
 
 void Output::PlaceLogos(int RefWidth, int RefHeight)
@@ -268,8 +391,8 @@ void Output::PlaceTimeBox()
 {
     const SettingsStore &s = store();
     if (s.ShowTimeBox == 1)
-        output_link::laySnapshot("PicShockwaveTimeBox", layerIndex(OverlayLayerTable::LayerTimeBox),
-            s.CLOCKLEFT, s.CLOCKTOP, 0, 255);
+        laySnapshot("PicShockwaveTimeBox", layerIndex(OverlayLayerTable::LayerTimeBox), s.CLOCKLEFT,
+            s.CLOCKTOP, 0, 255);
 }
 
 void Output::PlaceScores(int RefWidth, int RefHeight)
@@ -287,8 +410,7 @@ void Output::PlaceWeatherBox()
         return;
     const SettingsStore &s = store();
     const int layer = layerIndex(OverlayLayerTable::LayerWeather);
-    output_link::laySnapshot(
-        "picWeatherBox", layer, s.WEATHERLEFT, s.WEATHERTOP, -1, s.WeatherAlpha);
+    laySnapshot("picWeatherBox", layer, s.WEATHERLEFT, s.WEATHERTOP, -1, s.WeatherAlpha);
     output_link::callOutputPlayer("UpdateBitmapOverlayFromWindow",
         { layer, int(platform::handles::windowHandle(picWeatherBox)) });
 }
@@ -298,8 +420,8 @@ void Output::PlaceWatermark()
     const SettingsStore &s = store();
     const auto *box = findChild<QLabel *>(QStringLiteral("picWaterMark"));
     if (s.ShowLogo5 == 1 && !box->pixmap().isNull())
-        output_link::laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark),
-            s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
+        laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
+            s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
 }
 
 void Output::PlaceBreakingNews(int RefWidth, int RefHeight)
@@ -311,8 +433,7 @@ void Output::PlaceBreakingNews(int RefWidth, int RefHeight)
     if (!BreakingNewsShowing)
         return;
     if (s.BreakingNewsFileType != QLatin1String("PNG")) {
-        output_link::laySnapshot(
-            "picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
+        laySnapshot("picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
         return;
     }
     output_link::callOutputPlayer("MoveOverlay",

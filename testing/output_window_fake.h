@@ -162,6 +162,21 @@ public slots:
     void SendDirectScores(const QStringList &Values, int Restart);
     void ShowDirectScores(int Show);
     void HideDirectScores(int Hide);
+    // The console's switches and the squeeze and back-in steps, as the score graphic, the poll
+    // box, the watermark, the logo slots, the signage player, the banner cycle, the time box,
+    // breaking news and the movie name answer them.
+    void ShowCricketScores(int Show);
+    void ShowPollBox(const QString &Question, const QString &YesLine, const QString &NoLine);
+    void HidePollBox();
+    void RefreshWaterMark();
+    void SetLogoAlpha(int Index, int Alpha);
+    void StopScalaWatch();
+    void StartBannerCycle();
+    void HideTimeBoxPicture();
+    void HideBreakingNewsLayers();
+    void ShowBackInPicture(const QString &Pattern);
+    void ShowBackInCountdown(const QString &Text);
+    void EndBackIn();
     // The layout's places, as the logo slots, the time box and the score graphic answer them.
     void PlaceLogos(int RefWidth, int RefHeight);
     void PlaceTimeBox();

@@ -99,9 +99,6 @@ const Form kForms[] = {
     { R"re(\bsetOutputPlayerValue\()re", Reach::Value, "Pexor" },
     { R"re(\boutputControl(?:<\s*(?<type>[\w:]+)\s*>)?\()re", Reach::Control, "frmPlay", "QObject" },
     { R"re(\benableOutputTimer\()re", Reach::Control, "frmPlay", "QTimer" },
-    { R"re(\blaySnapshot\()re", Reach::Control, "frmPlay", "QWidget" },
-    // The movies of the output window the console plays and fills.
-    { R"re(\bcallControl\()re", Reach::Procedure, "ShockwaveFlash" },
     // The output window's timers by name, through its on-air graphics.
     { R"re(\bdisableTimer\()re", Reach::Control, "frmPlay", "QTimer" },
     { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
