@@ -28,6 +28,11 @@ void BannerCycle::setEnabled(bool enabled)
         tmrBannerAds->stop();
 }
 
+void BannerCycle::startBannerCycle()
+{
+    setEnabled(true);
+}
+
 void BannerCycle::reset()
 {
     CompressPhase = 0;

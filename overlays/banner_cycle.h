@@ -33,4 +33,6 @@ public:
 
 public slots:
     void tmrBannerAds_Timer();
+    // The settings window's start of the cycle, as startBannerCycle starts it.
+    void startBannerCycle();
 };

@@ -116,6 +116,7 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
             QString::fromLatin1(row.timer), row.interval, targets, row.idleWhileSessionStopped));
         row.hand(*this, m_refresh.back().get());
     }
+    scrollAds.MasFLCPlayer1 = flcAds.MasFLCPlayer1;
     // An item's file hides the scrolls as the engine does.
     instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
 }
@@ -148,11 +149,6 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
         // Nothing reports what these boxes' movies change yet: they are copied each tick.
         copy->setCopy(WindowCopy::Copy::EveryTick);
     }
-}
-
-QWidget *OverlayGraphics::flcContainer()
-{
-    return flcAds.picFLCContainer;
 }
 
 void OverlayGraphics::cue(Cue cue)

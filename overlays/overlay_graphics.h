@@ -80,7 +80,6 @@ public:
     const std::vector<std::unique_ptr<WindowCopy>> &refreshTimers() const { return m_refresh; }
     // The box a refresh timer copies, each tick.
     void setRefreshBox(const QString &name, QWidget *box);
-    QWidget *flcContainer() override;
 
     // What the scroll advertisements and the FLC strip ask of the other graphics.
     void startFlcAd(const QString &adName) override;

@@ -113,9 +113,6 @@ public:
     QTimer *tmrPOLL = nullptr;
     PollResult &poll() { return *m_poll; }
     QLineEdit *Text1 = nullptr;
-    // The FLC advertisement strip, a window above the player at the scroll position; the
-    // settings window moves it when the scroll top changes.
-    QWidget *picFLCContainer = nullptr;
 
 public slots:
     void Form_Load();

@@ -4,6 +4,7 @@
 #include "core/store.h"
 #include "platform/flash_player.h"
 #include "platform/handles.h"
+#include "platform/paths.h"
 #include "platform/windows.h"
 
 #include <QLabel>
@@ -300,6 +301,30 @@ void Output::PlaceWatermark()
     if (s.ShowLogo5 == 1 && !box->pixmap().isNull())
         output_link::laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark),
             s.LogoLeft5, s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
+}
+
+void Output::ShowWaterMarkFile(const QString &file)
+{
+    auto *box = findChild<QLabel *>(QStringLiteral("picWaterMark"));
+    box->setPixmap(QPixmap::fromImage(QImage(platform::paths::toNative(file))));
+    box->resize(box->pixmap().size());
+    ShowWaterMark();
+}
+
+void Output::startBannerCycle()
+{
+    timer("tmrBannerAds")->start();
+}
+
+void Output::PlaceFLCStrip()
+{
+    picFLCContainer->move(picFLCContainer->x(), int(store().SCROLLTOP));
+}
+
+void Output::PlaceFLCPlayer()
+{
+    if (auto *flc = findChild<QWidget *>(QStringLiteral("MasFLCPlayer1")))
+        flc->move(flc->x(), store().FLCOffSet - int(store().OutHeight));
 }
 
 void Output::PlaceBreakingNews(int RefWidth, int RefHeight)

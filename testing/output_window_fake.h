@@ -189,6 +189,12 @@ public slots:
     void HideCONTROLS();
     void ShowWaterMark();
     void HideWaterMark();
+    // The logo window's file in the watermark's box, the banner cycle's start and the FLC
+    // strip's and player's places, as those graphics answer them.
+    void ShowWaterMarkFile(const QString &file);
+    void startBannerCycle();
+    void PlaceFLCStrip();
+    void PlaceFLCPlayer();
     void tmrPOLL_Timer();
     void StopChroma(int Liveno);
     void ShowTVNo2();
