@@ -13,6 +13,8 @@
 
 #include <QTimer>
 
+KELVANE_REGISTER_PROVIDER(frmPlay, OverlayGraphics);
+
 namespace {
 
 struct RefreshRow {
@@ -171,6 +173,14 @@ void OverlayGraphics::cue(NumberCue cue, int n)
     }
 }
 
+void OverlayGraphics::PlaceFromLayout(int step, int RefWidth, int RefHeight)
+{
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        if (row.place.act && row.place.step == step)
+            row.place.act(*this, QSize(RefWidth, RefHeight));
+    }
+}
+
 bool OverlayGraphics::showing(Showing what) const
 {
     switch (what) {
@@ -286,6 +296,9 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
     // Each graphic answers its own procedures by name on the output window.
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));
+    platform::windows::addProvider(&window, g);
+    // Made after the graphics, with the window's other console boxes.
+    g->movieName.nowTextBox = [&window] { return window.PicMovieName; };
     g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
     QObject::connect(window.tmrForScrollStart, &QTimer::timeout, &g->scrollAds,
         &ScrollAds::tmrForScrollStart_Timer);

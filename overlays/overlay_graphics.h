@@ -95,6 +95,11 @@ public:
     virtual void StartScrollnowx();
     virtual void PUSH2NEXTSCROLL();
 
+    // Also the output window's procedure by name: the layout editor's apply, a step at a time.
+public slots:
+    // The graphics that place themselves at the step, from the layout in the settings.
+    void PlaceFromLayout(int step, int RefWidth, int RefHeight);
+
 private:
     Playout &m_playout;
     QWidget &m_window;

@@ -169,6 +169,10 @@ public slots:
     void PlaceWeatherBox();
     void PlaceWatermark();
     void PlaceBreakingNews(int RefWidth, int RefHeight);
+    // The layout editor's apply a step at a time, as the graphics that place themselves answer
+    // it: the signage player's window and the console's cover and exit, and the Now box, besides
+    // the places above.
+    void PlaceFromLayout(int Step, int RefWidth, int RefHeight);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();
