@@ -33,6 +33,6 @@ public:
 
 public slots:
     void tmrBannerAds_Timer();
-    // The settings window's start of the cycle, as startBannerCycle starts it.
+    // The settings window's start of the cycle, as the playout's startBannerCycle cue starts it.
     void startBannerCycle();
 };

@@ -297,7 +297,7 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));
     platform::windows::addProvider(&window, g);
-    // Made after the graphics, with the window's other console boxes.
+    // The window makes the Now text's box after its graphics.
     g->movieName.nowTextBox = [&window] { return window.PicMovieName; };
     g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
     QObject::connect(window.tmrForScrollStart, &QTimer::timeout, &g->scrollAds,

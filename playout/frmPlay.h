@@ -107,7 +107,7 @@ public:
     QString LogoFilePath2;
     QString LogoFilePath3;
     QString LogoFilePath4;
-    // The Now box's text, whose place and size the layout editor hands the player.
+    // The Now box's text, whose size the movie name gives its layer when the layout moves it.
     QWidget *PicMovieName = nullptr;
     // The poll result request, its 15-second timer and the hidden box of its last reply.
     QTimer *tmrPOLL = nullptr;
