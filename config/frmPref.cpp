@@ -759,7 +759,7 @@ void frmPref::cmdStart_Click()
         return;
     }
     if (s.ChannelStarted == 1)
-        output_link::enableOutputTimer("tmrBannerAds", true);
+        output_link::callOutput("StartBannerCycle");
 }
 
 // ---- Live switches and the small handlers ----

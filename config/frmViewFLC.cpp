@@ -85,8 +85,7 @@ void frmViewFLC::Slider1_Change()
     if (s.ChannelStarted != 1)
         return;
     // Only a running output's strip moves: the output window is found, never loaded.
-    if (auto *flc = output_link::outputControl<QWidget>("MasFLCPlayer1"))
-        flc->move(flc->x(), s.FLCOffSet - int(s.OutHeight));
+    output_link::callOutput("PlaceFLCPlayer");
 }
 
 void frmViewFLC::cmdOK_Click()

@@ -499,8 +499,7 @@ void follow(Follow what)
     case Follow::FlcStrip:
         if (s.ChannelStarted != 1)
             break;
-        if (auto *strip = output_link::outputControl<QWidget>("picFLCContainer"))
-            strip->move(strip->x(), int(s.SCROLLTOP));
+        output_link::callOutput("PlaceFLCStrip");
         break;
     case Follow::CardOutput:
         if (hdLayout(s) && s.DisplayUnitNumber == 4)

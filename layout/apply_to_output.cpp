@@ -2,10 +2,8 @@
 
 #include "core/debug_trace.h"
 #include "core/overlay_layers.h"
-#include "core/settings_loader.h"
 #include "core/store.h"
 #include "platform/paths.h"
-#include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "schedule/output_link.h"
 
@@ -13,15 +11,10 @@ using namespace output_link;
 
 namespace {
 
-void mark(const char *step)
+void mark(const QString &step)
 {
     if (store().DebugVersion == 1)
-        appendDebugTrace(QLatin1String(step));
-}
-
-int whole(double value)
-{
-    return int(platform::roundHalfEven(value));
+        appendDebugTrace(step);
 }
 
 // The output frame's size, with which the player laid every layer: a move that keeps it only
@@ -39,26 +32,10 @@ void moveLayer(uint8_t entry, int x, int y, int w = -1, int h = -1)
         { layerIndex(entry), x, y, w, h, reference.width(), reference.height() });
 }
 
-QSize boxSize(const char *control)
+// The graphics that place themselves at one step of the apply, each from the new layout.
+void placeGraphics(int step, QSize reference)
 {
-    const QWidget *box = outputControl<QWidget>(control);
-    return box ? box->size() : QSize();
-}
-
-void placeSignageWindow()
-{
-    const SettingsStore &s = store();
-    // Twips, as the output window places the signage player's window itself.
-    const int top = settings_loader::wholeSetting(
-        s.SCALATOP, &SettingsValues::SCALATOP, [](double t) { return t * 15; });
-    callOutput("PlaceScalaWindow", { whole(s.SignageLeftPixels * 15), top });
-    QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"));
-    if (!console)
-        return;
-    if (auto *cover = console->findChild<QWidget *>(QStringLiteral("PictureCover")))
-        cover->hide();
-    if (auto *exit = console->findChild<QWidget *>(QStringLiteral("cmdExit")))
-        exit->setEnabled(true);
+    callOutput("PlaceFromLayout", { step, reference.width(), reference.height() });
 }
 
 } // namespace
@@ -70,26 +47,17 @@ void ApplyToOutput()
     if (s.OutputWindowRunning != 1 || !outputWindow())
         return;
 
-    mark("RPO-1");
-    callOutput("PlaceWeatherBox");
-    mark("RPO-2");
-    if (s.ScrollEngine == QLatin1String("SCALA"))
-        placeSignageWindow();
-    mark("RPO-3");
-    callOutput("PlaceWatermark");
-    mark("RPO-4");
     const QSize reference = referenceSize();
-    callOutput("PlaceLogos", { reference.width(), reference.height() });
-    mark("RPO-5");
-    callOutput("PlaceTimeBox");
+    // The weather box, the signage player's window, the watermark, the logo slots, the time box.
+    for (int step = 1; step <= 5; ++step) {
+        mark(QStringLiteral("RPO-%1").arg(step));
+        placeGraphics(step, reference);
+    }
     if (outputValue("PIPIsRrunning").toInt() == 1)
         moveLayer(LayerPIP, s.WLIVELEFT, s.WLIVETOP, s.WLIVEWIDTH, s.WLIVEHEIGHT);
     mark("RPO-6");
-    // The Now box's picture is always 365 by 67 on the output.
-    moveLayer(LayerMovieNamePicture, s.NowBGLeft, s.NowBGTop, 365, 67);
-    const QSize nowText = boxSize("PicMovieName");
-    moveLayer(LayerNowNextText, s.NowBGLeft + s.NowNextMarginLeft, s.NowBGTop + s.NowNextMarginTop,
-        nowText.width(), nowText.height());
+    // The Now box.
+    placeGraphics(6, reference);
     mark("RPO-7");
     // Off and on again: a Now box on air comes back at its new place, one that was off ends off.
     if (platform::windows::isLoaded(QStringLiteral("frmMovieData"))) {
@@ -99,10 +67,11 @@ void ApplyToOutput()
             QStringLiteral("frmMovieData"), QStringLiteral("cmdMovieName_Click"));
     }
     mark("RPO-8");
-    callOutput("PlaceScores", { reference.width(), reference.height() });
+    // The scores, then the breaking news.
+    placeGraphics(8, reference);
     if (outputValue("BreakingNewsShowing").toInt() == 1)
         mark("RPO-9");
-    callOutput("PlaceBreakingNews", { reference.width(), reference.height() });
+    placeGraphics(9, reference);
     mark("RPO-10-END");
 }
 

@@ -648,12 +648,7 @@ void frmChannelLogos::chkShowLogo_Click(int Index)
         clearQuietly(chkShowLogo[4]);
         return;
     }
-    // The box takes its picture's size: the console's logo refresh lays a grab of the whole box.
-    if (auto *picture = output_link::outputControl<QLabel>("picWaterMark")) {
-        picture->setPixmap(QPixmap::fromImage(QImage(platform::paths::toNative(file))));
-        picture->resize(picture->pixmap().size());
-    }
-    output_link::callOutput("ShowWaterMark");
+    output_link::callOutput("ShowWaterMarkFile", { file });
 }
 
 void frmChannelLogos::clearQuietly(QCheckBox *box)

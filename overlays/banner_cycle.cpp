@@ -30,7 +30,7 @@ void BannerCycle::setEnabled(bool enabled)
 
 void BannerCycle::StartBannerCycle()
 {
-    tmrBannerAds->start();
+    setEnabled(true);
 }
 
 void BannerCycle::reset()

@@ -34,6 +34,6 @@ public:
 public slots:
     void tmrBannerAds_Timer();
     // Also the output window's procedure by name: the console starts the cycle again after a
-    // video played over live.
+    // video played over live, the settings window after a save.
     void StartBannerCycle();
 };

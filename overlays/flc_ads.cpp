@@ -72,6 +72,16 @@ void FlcAds::start(const QString &adName)
     picFLCContainer->raise();
 }
 
+void FlcAds::PlaceFLCStrip()
+{
+    picFLCContainer->move(picFLCContainer->x(), int(store().SCROLLTOP));
+}
+
+void FlcAds::PlaceFLCPlayer()
+{
+    MasFLCPlayer1->move(MasFLCPlayer1->x(), playerTop());
+}
+
 void FlcAds::hideStrip()
 {
     picFLCContainer->hide();

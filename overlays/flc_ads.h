@@ -29,6 +29,10 @@ public slots:
     void PlayNextFLC();
     void MasFLCPlayer1_StartAnimation();
     void MasFLCPlayer1_EndAnimation();
+    // The settings windows' moves: the strip to the scroll position SCROLLTOP, the player to
+    // the band FLCOffSet selects.
+    void PlaceFLCStrip();
+    void PlaceFLCPlayer();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

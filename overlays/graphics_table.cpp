@@ -42,7 +42,8 @@ const std::vector<OnAirGraphic> &onAirGraphics()
         { "breaking news", { LayerBreakingNews, LayerBreakingNewsText },
             [](G &g) -> QObject * { return &g.breakingNews; },
             { { C::placeNewsBoxes, [](G &g) { g.breakingNews.placeBox(); } } },
-            { { N::ShowBreakingNews, [](G &g, int n) { g.breakingNews.ShowBreakingNews(n); } } } },
+            { { N::ShowBreakingNews, [](G &g, int n) { g.breakingNews.ShowBreakingNews(n); } } },
+            { 9, [](G &g, QSize r) { g.breakingNews.PlaceBreakingNews(r.width(), r.height()); } } },
         { "captions", { LayerCaption }, [](G &g) -> QObject * { return &g.captions; }, {}, {} },
         { "now/next bar", { LayerYouAreWatching }, [](G &g) -> QObject * { return &g.nowNext; },
             { { C::HideYouAreWatching, [](G &g) { g.nowNext.HideYouAreWatching(); } } }, {} },
@@ -51,14 +52,15 @@ const std::vector<OnAirGraphic> &onAirGraphics()
             { { C::HideMovieNameContinuous, [](G &g) { g.movieName.HideMovieNameContinuous(); } },
                 { C::ShowMovieNameContinuous,
                     [](G &g) { g.movieName.ShowMovieNameContinuous(); } } },
-            {} },
+            {}, { 6, [](G &g, QSize r) { g.movieName.PlaceMovieName(r); } } },
         { "coming-up list", { LayerComingUpList },
             [](G &g) -> QObject * { return &g.comingUpList; },
             { { C::FillComingUpFromPlaylist, [](G &g) { g.comingUpList.UpdateComingUpBanner(); } },
                 { C::enableComingUpRefresh, [](G &g) { g.comingUpList.enableRefresh(); } },
                 { C::FlashOver, [](G &g) { g.comingUpList.FlashOver(); } } },
             {} },
-        { "watermark", { LayerWatermark }, [](G &g) -> QObject * { return &g.watermark; }, {}, {} },
+        { "watermark", { LayerWatermark }, [](G &g) -> QObject * { return &g.watermark; }, {}, {},
+            { 3, [](G &g, QSize) { g.watermark.PlaceWatermark(); } } },
         { "logo slots", { LayerLogo1, LayerLogo2, LayerLogo3, LayerLogo4 },
             [](G &g) -> QObject * { return &g.logos; },
             { { C::EnableLogos, [](G &g) { g.logos.EnableLogos(); } },
@@ -66,10 +68,12 @@ const std::vector<OnAirGraphic> &onAirGraphics()
                 { C::SetIniLogoNames, [](G &g) { g.logos.SetIniLogoNames(); } },
                 { C::clearOverlayFlags, [](G &g) { g.logos.clearFlags(); } } },
             { { N::LoadNShowChannelLogoz,
-                [](G &g, int slot) { g.logos.LoadNShowChannelLogoz(slot); } } } },
+                [](G &g, int slot) { g.logos.LoadNShowChannelLogoz(slot); } } },
+            { 4, [](G &g, QSize r) { g.logos.PlaceLogos(r.width(), r.height()); } } },
         { "item instructions", {}, [](G &g) -> QObject * { return &g.instructions; }, {}, {} },
         { "FLC strip", {}, [](G &g) -> QObject * { return &g.flcAds; }, {}, {} },
-        { "signage player", {}, [](G &g) -> QObject * { return &g.signage; }, {}, {} },
+        { "signage player", {}, [](G &g) -> QObject * { return &g.signage; }, {}, {},
+            { 2, [](G &g, QSize) { g.signage.placeFromLayout(); } } },
         { "scroll ads", { LayerTextScroll, LayerGraphicScroll },
             [](G &g) -> QObject * { return &g.scrollAds; },
             { { C::HideScrollsOnly, [](G &g) { g.scrollAds.HideScrollsOnly(); } },
@@ -91,7 +95,8 @@ const std::vector<OnAirGraphic> &onAirGraphics()
                 [](G &g, int step) {
                     if (step == 28)
                         g.timeBox.Form_Load();
-                } } } },
+                } } },
+            { 5, [](G &g, QSize) { g.timeBox.PlaceTimeBox(); } } },
         { "banner cycle", {}, [](G &g) -> QObject * { return &g.bannerCycle; },
             { { C::startBannerCycle, [](G &g) { g.bannerCycle.setEnabled(true); } },
                 { C::stopBannerCycle, [](G &g) { g.bannerCycle.setEnabled(false); } },
@@ -99,8 +104,8 @@ const std::vector<OnAirGraphic> &onAirGraphics()
             {} },
         { "poll box", { LayerPoll }, [](G &g) -> QObject * { return &g.pollBox; }, {}, {} },
         { "weather box", { LayerWeather }, [](G &g) -> QObject * { return &g.weatherBox; },
-            { { C::KeyForWeatherPressed, [](G &g) { g.weatherBox.KeyForWeatherPressed(); } } },
-            {} },
+            { { C::KeyForWeatherPressed, [](G &g) { g.weatherBox.KeyForWeatherPressed(); } } }, {},
+            { 1, [](G &g, QSize) { g.weatherBox.PlaceWeatherBox(); } } },
         { "score panels", { LayerScores }, [](G &g) -> QObject * { return &g.scorePanels; }, {},
             { { N::loadPanels,
                 [](G &g, int step) {
@@ -108,7 +113,8 @@ const std::vector<OnAirGraphic> &onAirGraphics()
                         g.scorePanels.sizeDirectScores();
                     else if (step == 18)
                         g.scorePanels.Form_Load();
-                } } } },
+                } } },
+            { 8, [](G &g, QSize r) { g.scorePanels.PlaceScores(r.width(), r.height()); } } },
         { "vertical ads clock", {}, [](G &g) -> QObject * { return &g.verticalAds; }, {},
             { { N::loadPanels,
                 [](G &g, int step) {

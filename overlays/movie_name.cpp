@@ -8,6 +8,7 @@
 #include "playout/playout.h"
 
 #include <QTimer>
+#include <QWidget>
 
 MovieName::MovieName(Playout &playout, NowNext &nowNext)
     : p(playout)
@@ -33,6 +34,20 @@ void MovieName::ShowMovieNameContinuous()
     player.SetTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), p.state.Label1.toUpper(),
         s.OnlyNowLeft + s.NowBGLeft, s.OnlyNowTop + s.NowBGTop, s.NowNextFont, s.NowTextSize, 1,
         s.NowTextItalics, 16777215, -1, 0, 0);
+}
+
+void MovieName::PlaceMovieName(QSize reference)
+{
+    const SettingsStore &s = store();
+    OutputPlayer &player = *p.ports.Pexor1;
+    // The Now box's picture is always 365 by 67 on the output.
+    player.MoveOverlay(layerIndex(OverlayLayerTable::LayerMovieNamePicture), s.NowBGLeft,
+        s.NowBGTop, 365, 67, reference.width(), reference.height());
+    const QWidget *box = nowTextBox ? nowTextBox() : nullptr;
+    const QSize text = box ? box->size() : QSize();
+    player.MoveOverlay(layerIndex(OverlayLayerTable::LayerNowNextText),
+        s.NowBGLeft + s.NowNextMarginLeft, s.NowBGTop + s.NowNextMarginTop, text.width(),
+        text.height(), reference.width(), reference.height());
 }
 
 void MovieName::HideMovieNameContinuous()

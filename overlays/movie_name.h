@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
+
+#include <functional>
 
 class NowNext;
 class Playout;
+class QWidget;
 
 // The continuous movie name: a looping background sequence on the movie-name layer with the
 // name on air, upper-cased, on the now/next text layer. It shares both layers with the picture
@@ -13,6 +17,11 @@ class MovieName : public QObject {
 
 public:
     MovieName(Playout &playout, NowNext &nowNext);
+
+    // The output window's box of the Now text, whose size the text layer takes.
+    std::function<QWidget *()> nowTextBox;
+    // Both layers moved to the layout's Now box; reference is the output frame's size.
+    void PlaceMovieName(QSize reference);
 
 public slots:
     void ShowMovieNameContinuous();

@@ -13,6 +13,8 @@
 
 #include <QTimer>
 
+KELVANE_REGISTER_PROVIDER(frmPlay, OverlayGraphics);
+
 namespace {
 
 struct RefreshRow {
@@ -116,6 +118,7 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
             QString::fromLatin1(row.timer), row.interval, targets, row.idleWhileSessionStopped));
         row.hand(*this, m_refresh.back().get());
     }
+    scrollAds.MasFLCPlayer1 = flcAds.MasFLCPlayer1;
     // An item's file hides the scrolls as the engine does.
     instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
 }
@@ -150,11 +153,6 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
     }
 }
 
-QWidget *OverlayGraphics::flcContainer()
-{
-    return flcAds.picFLCContainer;
-}
-
 void OverlayGraphics::cue(Cue cue)
 {
     for (const OnAirGraphic &row : onAirGraphics()) {
@@ -172,6 +170,14 @@ void OverlayGraphics::cue(NumberCue cue, int n)
             if (answer.cue == cue)
                 answer.act(*this, n);
         }
+    }
+}
+
+void OverlayGraphics::PlaceFromLayout(int step, int RefWidth, int RefHeight)
+{
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        if (row.place.act && row.place.step == step)
+            row.place.act(*this, QSize(RefWidth, RefHeight));
     }
 }
 
@@ -290,6 +296,9 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
     // Each graphic answers its own procedures by name on the output window.
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));
+    platform::windows::addProvider(&window, g);
+    // The window makes the Now text's box after its graphics.
+    g->movieName.nowTextBox = [&window] { return window.PicMovieName; };
     g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
     QObject::connect(window.tmrForScrollStart, &QTimer::timeout, &g->scrollAds,
         &ScrollAds::tmrForScrollStart_Timer);

@@ -80,7 +80,6 @@ public:
     const std::vector<std::unique_ptr<WindowCopy>> &refreshTimers() const { return m_refresh; }
     // The box a refresh timer copies, each tick.
     void setRefreshBox(const QString &name, QWidget *box);
-    QWidget *flcContainer() override;
 
     // What the scroll advertisements and the FLC strip ask of the other graphics.
     void startFlcAd(const QString &adName) override;
@@ -95,6 +94,11 @@ public:
     // The layer router's seams into the scroll engine.
     virtual void StartScrollnowx();
     virtual void PUSH2NEXTSCROLL();
+
+    // Also the output window's procedure by name: the layout editor's apply, a step at a time.
+public slots:
+    // The graphics that place themselves at the step, from the layout in the settings.
+    void PlaceFromLayout(int step, int RefWidth, int RefHeight);
 
 private:
     Playout &m_playout;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+class FlcPlayer;
 class OutputGraphics;
 class Playout;
 class PictureBox;
@@ -57,6 +58,9 @@ public:
     QLineEdit *txtUnicodePlay;
     QCheckBox *chkUTH;
     QLabel *lblEndPoint, *lblAdfile, *label3playad, *lblPic, *lblAd, *lblDate;
+    // The FLC strip's player, which the set-up lays at the output size; handed over by the
+    // graphics.
+    FlcPlayer *MasFLCPlayer1 = nullptr;
 
     // The FLC strip's back colour box.
     PictureBox *picFLCBGCOLOR;

@@ -4,6 +4,7 @@
 #include "overlays/window_copy.h"
 #include "platform/flash_player.h"
 #include "platform/value_rules.h"
+#include "player/flc_player.h"
 #include "playout/playout.h"
 #include "text/picture_box.h"
 
@@ -37,10 +38,10 @@ void ScrollAds::SetUpScrollArea()
     ShockUCN->setWMode(QStringLiteral("transparent"));
     RTXContainer->resize(std::max(1, platform::toI32(800 * s.ScaleX)), RTXContainer->height());
     ScrollsOn = -1;
-    if (auto *flc = m_window.findChild<QWidget *>(QStringLiteral("MasFLCPlayer1"))) {
-        flc->setGeometry(flc->x(), s.FLCOffSet - s.OutHeight, platform::toI32(800 * s.ScaleX),
-            platform::toI32(600 * s.ScaleY));
-        flc->raise();
+    if (MasFLCPlayer1) {
+        MasFLCPlayer1->setGeometry(MasFLCPlayer1->x(), s.FLCOffSet - s.OutHeight,
+            platform::toI32(800 * s.ScaleX), platform::toI32(600 * s.ScaleY));
+        MasFLCPlayer1->raise();
     }
     if (s.CaptionScrollSpeed == 0)
         s.CaptionScrollSpeed = 2;

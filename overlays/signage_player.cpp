@@ -155,6 +155,18 @@ void SignagePlayer::launchWaitOver()
     tmrRefreshScala->start(100);
 }
 
+void SignagePlayer::placeFromLayout()
+{
+    const SettingsStore &s = store();
+    if (s.ScrollEngine != QLatin1String("SCALA"))
+        return;
+    PlaceScalaWindow(whole(s.SignageLeftPixels * kTwips), topTwips());
+    if (m_ports.working) {
+        m_ports.working->hidePictureCover();
+        m_ports.working->enableCmdExit();
+    }
+}
+
 void SignagePlayer::PlaceScalaWindow(double left, double top)
 {
     // Kept even when the window is not there yet: the watch puts it here once it is.

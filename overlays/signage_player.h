@@ -37,6 +37,10 @@ public:
     QTimer *closeWait;
     qint64 processId() const { return m_pid; }
 
+    // The layout editor's apply, while the signage player is the scroll engine: its window at
+    // the layout's place, the console's cover off and its exit on.
+    void placeFromLayout();
+
     // Also the output window's procedures by name: this part is one of its providers.
 public slots:
     void LoadScala();

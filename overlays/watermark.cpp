@@ -93,6 +93,12 @@ void Watermark::showPicture(const QImage &picture)
     lay(store().WMARKTRANS);
 }
 
+void Watermark::ShowWaterMarkFile(const QString &file)
+{
+    setPicture(QImage(platform::paths::toNative(file)));
+    ShowWaterMark();
+}
+
 void Watermark::HideWaterMark()
 {
     m_alpha = store().WMARKTRANS;

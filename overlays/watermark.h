@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QImage;
+class QString;
 class QLabel;
 class QTimer;
 class QWidget;
@@ -32,6 +33,8 @@ public:
 public slots:
     void ShowWaterMark();
     void HideWaterMark();
+    // The logo window's chosen file loaded into the box, then on air as ShowWaterMark lays it.
+    void ShowWaterMarkFile(const QString &file);
     // A watermark switched on is laid again at the layout's place, once its box holds a picture.
     void PlaceWatermark();
     // The console's logo refresh: laid again as PlaceWatermark does, unless a break took it off.

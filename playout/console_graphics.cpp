@@ -21,7 +21,6 @@ void frmPlay::buildConsoleGraphics()
         return named(widget, QString::fromLatin1(name));
     };
     PicMovieName = hidden(new QLabel, "PicMovieName");
-    picFLCContainer = m_graphics->flcContainer();
     const auto timer = [this](const char *name, int interval) {
         auto *t = named(new QTimer(this), QString::fromLatin1(name));
         t->setInterval(interval);

@@ -107,15 +107,12 @@ public:
     QString LogoFilePath2;
     QString LogoFilePath3;
     QString LogoFilePath4;
-    // The Now box's text, whose place and size the layout editor hands the player.
+    // The Now box's text, whose size the movie name gives its layer when the layout moves it.
     QWidget *PicMovieName = nullptr;
     // The poll result request, its 15-second timer and the hidden box of its last reply.
     QTimer *tmrPOLL = nullptr;
     PollResult &poll() { return *m_poll; }
     QLineEdit *Text1 = nullptr;
-    // The FLC advertisement strip, a window above the player at the scroll position; the
-    // settings window moves it when the scroll top changes.
-    QWidget *picFLCContainer = nullptr;
 
 public slots:
     void Form_Load();

@@ -1,9 +1,12 @@
 #include "testing/output_window_fake.h"
 
 #include "core/overlay_layers.h"
+#include "core/settings_loader.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
 #include "platform/handles.h"
+#include "platform/paths.h"
+#include "platform/value_rules.h"
 #include "platform/windows.h"
 
 #include <QLabel>
@@ -422,6 +425,75 @@ void Output::PlaceWatermark()
     if (s.ShowLogo5 == 1 && !box->pixmap().isNull())
         laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
             s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
+}
+
+void Output::PlaceFromLayout(int Step, int RefWidth, int RefHeight)
+{
+    using namespace OverlayLayerTable;
+    const SettingsStore &s = store();
+    switch (Step) {
+    case 1:
+        PlaceWeatherBox();
+        break;
+    case 2:
+        if (s.ScrollEngine == QLatin1String("SCALA")) {
+            PlaceScalaWindow(int(platform::roundHalfEven(s.SignageLeftPixels * 15)),
+                settings_loader::wholeSetting(
+                    s.SCALATOP, &SettingsValues::SCALATOP, [](double top) { return top * 15; }));
+            if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
+                console->findChild<QWidget *>(QStringLiteral("PictureCover"))->hide();
+                console->findChild<QWidget *>(QStringLiteral("cmdExit"))->setEnabled(true);
+            }
+        }
+        break;
+    case 3:
+        PlaceWatermark();
+        break;
+    case 4:
+        PlaceLogos(RefWidth, RefHeight);
+        break;
+    case 5:
+        PlaceTimeBox();
+        break;
+    case 6: {
+        const QSize text = findChild<QWidget *>(QStringLiteral("PicMovieName"))->size();
+        output_link::callOutputPlayer("MoveOverlay",
+            { layerIndex(LayerMovieNamePicture), int(s.NowBGLeft), int(s.NowBGTop), 365, 67,
+                RefWidth, RefHeight });
+        output_link::callOutputPlayer("MoveOverlay",
+            { layerIndex(LayerNowNextText), s.NowBGLeft + s.NowNextMarginLeft,
+                s.NowBGTop + s.NowNextMarginTop, text.width(), text.height(), RefWidth,
+                RefHeight });
+        break;
+    }
+    case 8:
+        PlaceScores(RefWidth, RefHeight);
+        break;
+    case 9:
+        PlaceBreakingNews(RefWidth, RefHeight);
+        break;
+    default:
+        break;
+    }
+}
+
+void Output::ShowWaterMarkFile(const QString &file)
+{
+    auto *box = findChild<QLabel *>(QStringLiteral("picWaterMark"));
+    box->setPixmap(QPixmap::fromImage(QImage(platform::paths::toNative(file))));
+    box->resize(box->pixmap().size());
+    ShowWaterMark();
+}
+
+void Output::PlaceFLCStrip()
+{
+    picFLCContainer->move(picFLCContainer->x(), int(store().SCROLLTOP));
+}
+
+void Output::PlaceFLCPlayer()
+{
+    if (auto *flc = findChild<QWidget *>(QStringLiteral("MasFLCPlayer1")))
+        flc->move(flc->x(), store().FLCOffSet - int(store().OutHeight));
 }
 
 void Output::PlaceBreakingNews(int RefWidth, int RefHeight)

@@ -184,6 +184,10 @@ public slots:
     void PlaceWeatherBox();
     void PlaceWatermark();
     void PlaceBreakingNews(int RefWidth, int RefHeight);
+    // The layout editor's apply a step at a time, as the graphics that place themselves answer
+    // it: the signage player's window and the console's cover and exit, and the Now box, besides
+    // the places above.
+    void PlaceFromLayout(int Step, int RefWidth, int RefHeight);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();
@@ -204,6 +208,11 @@ public slots:
     void HideCONTROLS();
     void ShowWaterMark();
     void HideWaterMark();
+    // The logo window's file in the watermark's box and the FLC
+    // strip's and player's places, as those graphics answer them.
+    void ShowWaterMarkFile(const QString &file);
+    void PlaceFLCStrip();
+    void PlaceFLCPlayer();
     void tmrPOLL_Timer();
     void StopChroma(int Liveno);
     void ShowTVNo2();

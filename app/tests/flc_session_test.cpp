@@ -62,7 +62,8 @@ TEST_F(FlcSession, TheStripShowsItsBandOverTheOutputButNotInTheComposedFrame)
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr) << said();
     auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
-    ASSERT_EQ(output->picFLCContainer, graphics.flcAds.picFLCContainer);
+    QWidget *picFLCContainer = output->findChild<QWidget *>(QStringLiteral("picFLCContainer"));
+    ASSERT_EQ(picFLCContainer, graphics.flcAds.picFLCContainer);
     FlcPlayer *player = output->findChild<FlcPlayer *>(QStringLiteral("MasFLCPlayer1"));
     ASSERT_EQ(player, graphics.flcAds.MasFLCPlayer1);
     SettingsStore &s = store();
@@ -73,8 +74,8 @@ TEST_F(FlcSession, TheStripShowsItsBandOverTheOutputButNotInTheComposedFrame)
             64, 40, { { Qt::red, Qt::green }, { Qt::red, Qt::green } }, 400));
     s.ScrollAdsHalted = -1;
     QImage strip;
-    QObject::connect(player, &FlcPlayer::StartAnimation,
-        [&] { strip = output->picFLCContainer->grab().toImage(); });
+    QObject::connect(
+        player, &FlcPlayer::StartAnimation, [&] { strip = picFLCContainer->grab().toImage(); });
     struct Case {
         int offset;
         QRgb top, bottom; // strip rows 10 and 240
@@ -94,11 +95,11 @@ TEST_F(FlcSession, TheStripShowsItsBandOverTheOutputButNotInTheComposedFrame)
         EXPECT_TRUE(near(strip.pixel(20, 10), c.top)) << std::hex << strip.pixel(20, 10);
         EXPECT_TRUE(near(strip.pixel(20, 240), c.bottom)) << std::hex << strip.pixel(20, 240);
         // The output's own frame goes on showing the programme where the strip stands.
-        const QPoint inStrip = output->picFLCContainer->geometry().center();
+        const QPoint inStrip = picFLCContainer->geometry().center();
         EXPECT_TRUE(near(pixelAt(output, inStrip.x(), inStrip.y()), qRgb(0, 0, 255)));
         ASSERT_TRUE(waitFor([&] { return ends > 0; }, WaitMs));
         QObject::disconnect(counting);
-        EXPECT_TRUE(output->picFLCContainer->isHidden());
+        EXPECT_TRUE(picFLCContainer->isHidden());
     }
 
     // The next advertisement is asked for by name, as the end asks for it.

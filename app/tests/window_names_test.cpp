@@ -103,8 +103,6 @@ const Form kForms[] = {
     { R"re(\bdisableTimer\()re", Reach::Control, "frmPlay", "QTimer" },
     { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
     { R"re(\bnames\[\]\s*=\s*\{)re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp", Args::Table },
-    // The layout editor's sizes of the output window's boxes.
-    { R"re(\bboxSize\()re", Reach::Control, "frmPlay", "QWidget", "layout/apply_to_output.cpp" },
     // The output window's and the console's reach into the working window.
     { R"re(\bcallWorkingWindow\()re", Reach::Procedure, "frmMovieData" },
     { R"re(\b(?:set)?[wW]orkingValue\()re", Reach::Value, "frmMovieData" },
@@ -162,7 +160,6 @@ const char *const kRelaySites[] = {
     "schedule/output_link.h",
     "schedule/session_console.cpp",
     "schedule/video_squeeze.cpp",
-    "layout/apply_to_output.cpp",
     "schedule/output_window.cpp",
     "schedule/online_changes.cpp",
 };

@@ -94,3 +94,19 @@ TEST_F(MovieNameTest, HidingLeavesTheLayersToTheBackInBoxWhileItShows)
         EXPECT_EQ(timeline->isActive(), backIn != 0);
     }
 }
+
+// The layout's apply moves both layers to the new Now box, the text at the size of its box.
+TEST_F(MovieNameTest, ANewLayoutMovesThePictureAndTheTextToTheNowBox)
+{
+    SettingsStore &s = store();
+    s.NowNextMarginLeft = 5;
+    s.NowNextMarginTop = 6;
+    QWidget text;
+    text.resize(300, 40);
+    graphics().movieName.nowTextBox = [&text] { return &text; };
+    calls.clear();
+    graphics().PlaceFromLayout(6, 720, 576);
+    EXPECT_EQ(calls,
+        QStringList({ "Pexor1.MoveOverlay 30 24 328 365 67 720 576",
+            "Pexor1.MoveOverlay 35 29 334 300 40 720 576" }));
+}

@@ -122,6 +122,26 @@ TEST_F(SignageTest, PlacingStripsTheWindowAndSetsItOnTopAtTheDesignSize)
     EXPECT_TRUE(windows->log.isEmpty());
 }
 
+// The layout's apply places the window only while the signage player is the scroll engine, and
+// then takes the console's cover off and turns its exit on.
+TEST_F(SignageTest, ANewLayoutPlacesTheWindowWhileThePlayerIsTheScrollEngine)
+{
+    for (const QString engine : { "QUENVAR", "SCALA" }) {
+        SCOPED_TRACE(engine.toStdString());
+        const bool scala = engine == QLatin1String("SCALA");
+        store().ScrollEngine = engine;
+        windows->log.clear();
+        calls.clear();
+        neighbours.consoleSwitches.clear();
+        graphics().PlaceFromLayout(2, 720, 576);
+        EXPECT_EQ(windows->log,
+            scala ? QStringList({ "strip 7", "top 7 1280,500 800x600" }) : QStringList());
+        EXPECT_EQ(calls, scala ? QStringList { "hidePictureCover" } : QStringList());
+        EXPECT_EQ(
+            neighbours.consoleSwitches, scala ? QStringList { "enableCmdExit" } : QStringList());
+    }
+}
+
 TEST_F(SignageTest, TheWatchBringsTheLeftEdgeBack)
 {
     struct Case {
