@@ -6,7 +6,6 @@
 #include "player/Pexor.h"
 
 #include <QDebug>
-#include <QTimer>
 
 namespace output_link {
 
@@ -68,17 +67,6 @@ void setOutputPlayerValue(const char *name, const QVariant &value)
 {
     if (QObject *player = outputPlayer())
         platform::windows::setValue(player, QLatin1String(name), value);
-}
-
-void enableOutputTimer(const char *name, bool enabled)
-{
-    auto *timer = outputControl<QTimer>(name);
-    if (!timer)
-        return;
-    if (enabled)
-        timer->start();
-    else
-        timer->stop();
 }
 
 void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,

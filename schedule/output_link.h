@@ -48,8 +48,6 @@ void setOutputValue(const char *name, const QVariant &value, Reach reach = Reach
 QVariant callOutputPlayer(const char *procedure, const QVariantList &args = {});
 // A property of the output player (such as Volume).
 void setOutputPlayerValue(const char *name, const QVariant &value);
-// One of the output window's timers, started or stopped; nothing when it has none of the name.
-void enableOutputTimer(const char *name, bool enabled);
 // The output player's SetTextOverlay; nothing while the output window is not loaded.
 void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QString &FontName,
     int FontSize, int fbold, int fitalic, int FColor, int BColor, int ScrollX, int ScrollY);

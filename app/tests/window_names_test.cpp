@@ -98,7 +98,6 @@ const Form kForms[] = {
     { R"re(\bcallOutputPlayer\()re", Reach::Procedure, "Pexor" },
     { R"re(\bsetOutputPlayerValue\()re", Reach::Value, "Pexor" },
     { R"re(\boutputControl(?:<\s*(?<type>[\w:]+)\s*>)?\()re", Reach::Control, "frmPlay", "QObject" },
-    { R"re(\benableOutputTimer\()re", Reach::Control, "frmPlay", "QTimer" },
     // The output window's timers by name, through its on-air graphics.
     { R"re(\bdisableTimer\()re", Reach::Control, "frmPlay", "QTimer" },
     { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
