@@ -9,6 +9,7 @@
 #include "player/Pexor.h"
 #include "playout/frmPlay.h"
 #include "playout/playout.h"
+#include "playout/vertical_banner.h"
 #include "text/picture_box.h"
 
 #include <QTimer>
@@ -270,15 +271,22 @@ void OverlayGraphics::PUSH2NEXTSCROLL()
     scrollAds.PUSH2NEXTSCROLL();
 }
 
-void OverlayGraphics::disableTimer(const QString &name)
+void OverlayGraphics::stopTimer(Timer timer, int index)
 {
-    if (WindowCopy *copy = refresh(name)) {
-        copy->stop();
-        return;
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        for (const OnAirGraphic::TimerAnswer &answer : row.timers) {
+            if (answer.timer == timer)
+                answer.stop(*this, index);
+        }
     }
-    // The window's other timers: the logos', the poll's, the scroll engine's ...
-    if (auto *timer = m_window.findChild<QTimer *>(name))
-        timer->stop();
+    // The output window's own timers, which no graphic owns.
+    auto *output = qobject_cast<frmPlay *>(&m_window);
+    if (!output)
+        return;
+    if (timer == Timer::tmrPOLL && output->tmrPOLL)
+        output->tmrPOLL->stop();
+    else if (timer == Timer::tmrSWFVA)
+        output->banner().tmrSWFVA->stop();
 }
 
 namespace {

@@ -53,7 +53,7 @@ public:
     void FillComingUpFromSchedule(const QString &date) override;
     void startComingUpMovie(int width, int height) override;
     QImage comingUpPicture() override;
-    void disableTimer(const QString &name) override;
+    void stopTimer(Timer timer, int index = 0) override;
 
     InfoLines infoLines;
     NewsBars newsBars;

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <iterator>
+
 class QWidget;
 
 // What the playout engine of the output window reaches outside itself. Each interface is
@@ -140,9 +143,51 @@ public:
     virtual void FillComingUpFromSchedule(const QString &date) = 0;
     virtual void startComingUpMovie(int width, int height) = 0;
     virtual QImage comingUpPicture() = 0;
-    // Stops one of the graphics' own timers by its name (scroll engine, logos, boxes).
-    virtual void disableTimer(const QString &name) = 0;
+    // The timers the playout stops for a scroll key, a live start and the window's unload,
+    // named as the timers are; each is stopped by the graphic that owns it. Those of an array
+    // take their index as the timer's name does.
+    enum class Timer : uint8_t {
+        // The scroll engine's, its graphic scroll's copy and its start.
+        tmrCheckForTBScrolls,
+        tmrForSWFBanners,
+        tmrScrollGraphicswf,
+        TmrWaitAminute,
+        timer1playad,
+        timer2playad,
+        tmrForScrollStart,
+        tmrCaptionswf,
+        tmrBNswf,
+        tmrChannelLogo, // a slot, 1 to 4
+        tmrLogoswf, // a slot, 0 to 3
+        tmrCricketScoreswf,
+        tmrDeckLinkShockTime,
+        Timer4,
+        // The output window's own: the poll result's and the vertical banner's copy.
+        tmrPOLL,
+        tmrSWFVA,
+        tmrPollswf,
+        tmrTBVertAds,
+        tmrYoureDecklink,
+        tmrBARSSHOW,
+        // No part of the station has these: their stop does nothing.
+        tmrWaitASecForNextEMLine, // 0 or 1
+    };
+    // A timer's name, as the traces and the tests' journals write it.
+    static QString timerName(Timer timer, int index = 0);
+    virtual void stopTimer(Timer timer, int index = 0) = 0;
 };
+
+inline QString OnAirGraphics::timerName(Timer timer, int index)
+{
+    static const char *const names[] = { "tmrCheckForTBScrolls", "tmrForSWFBanners",
+        "tmrScrollGraphicswf", "TmrWaitAminute", "timer1playad", "timer2playad",
+        "tmrForScrollStart", "tmrCaptionswf", "tmrBNswf", "tmrChannelLogo%1", "tmrLogoswf(%1)",
+        "tmrCricketScoreswf", "tmrDeckLinkShockTime", "Timer4", "tmrPOLL", "tmrSWFVA", "tmrPollswf",
+        "tmrTBVertAds", "tmrYoureDecklink", "tmrBARSSHOW", "tmrWaitASecForNextEMLine(%1)" };
+    static_assert(std::size(names) == size_t(Timer::tmrWaitASecForNextEMLine) + 1);
+    const QString name = QString::fromLatin1(names[size_t(timer)]);
+    return name.contains(u'%') ? name.arg(index) : name;
+}
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
 // has started.

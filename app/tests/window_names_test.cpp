@@ -102,10 +102,6 @@ const Form kForms[] = {
     { R"re(\blaySnapshot\()re", Reach::Control, "frmPlay", "QWidget" },
     // The movies of the output window the console plays and fills.
     { R"re(\bcallControl\()re", Reach::Procedure, "ShockwaveFlash" },
-    // The output window's timers by name, through its on-air graphics.
-    { R"re(\bdisableTimer\()re", Reach::Control, "frmPlay", "QTimer" },
-    { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
-    { R"re(\bnames\[\]\s*=\s*\{)re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp", Args::Table },
     // The layout editor's sizes of the output window's boxes.
     { R"re(\bboxSize\()re", Reach::Control, "frmPlay", "QWidget", "layout/apply_to_output.cpp" },
     // The output window's and the console's reach into the working window.
@@ -140,8 +136,6 @@ constexpr int kLogoSlots = int(std::tuple_size_v<decltype(LogoSlots::slot)>);
 const Computed kComputed[] = {
     { "overlays/logo_slots.cpp", "HideLogo%1ForThisSession", 1, kLogoSlots },
     { "overlays/logo_slots.cpp", "LogoFilePath%1", 1, kLogoSlots },
-    { "playout/session_log.cpp", "tmrChannelLogo%1", 1, kLogoSlots },
-    { "playout/session_log.cpp", "tmrLogoswf(%1)", 0, kLogoSlots },
 };
 // clang-format on
 
@@ -154,13 +148,11 @@ const char *const kRelaySites[] = {
     "core/browse.cpp",
     "core/dialog_replies.cpp",
     "core/frmColorPicker.cpp",
-    "overlays/overlay_graphics.cpp",
     "platform/back_color.cpp",
     "platform/rich_text_box.cpp",
     "platform/windows.cpp",
     "playlist/working_window_frame.cpp",
     "playout/output_neighbours.cpp",
-    "playout/session_log.cpp",
     "schedule/output_link.cpp",
     "schedule/output_link.h",
     "schedule/session_console.cpp",

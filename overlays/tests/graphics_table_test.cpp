@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,51 @@ TEST(GraphicsTable, EveryGraphicAnswersOnTheOutputWindow)
     const QList<QObject *> providers = platform::windows::providersOf(&window);
     for (const OnAirGraphic &row : onAirGraphics())
         EXPECT_TRUE(providers.contains(row.part(graphics))) << row.name;
+}
+
+// The playout stops each timer through the graphic that owns it: every timer it names is on the
+// output window, and stopping one leaves every other running.
+TEST(GraphicsTable, EachTimerThePlayoutStopsStopsThatTimerAlone)
+{
+    using Timer = OnAirGraphics::Timer;
+    testing_support::TestRoot root;
+    frmPlay window;
+    OnAirGraphics &graphics = window.graphics();
+    const struct {
+        Timer timer;
+        int first, count;
+    } arrays[] = { { Timer::tmrChannelLogo, 1, 4 }, { Timer::tmrLogoswf, 0, 4 } };
+    std::vector<std::pair<Timer, int>> stops;
+    for (int t = 0; t < int(Timer::tmrWaitASecForNextEMLine); ++t) {
+        int first = 0, count = 1;
+        for (const auto &a : arrays) {
+            if (a.timer == Timer(t)) {
+                first = a.first;
+                count = a.count;
+            }
+        }
+        for (int i = first; i < first + count; ++i)
+            stops.emplace_back(Timer(t), i);
+    }
+    std::vector<QTimer *> timers;
+    for (const auto &[timer, index] : stops) {
+        const QString name = OnAirGraphics::timerName(timer, index);
+        timers.push_back(window.findChild<QTimer *>(name));
+        ASSERT_NE(timers.back(), nullptr) << name.toStdString();
+        timers.back()->start();
+    }
+    for (size_t k = 0; k < stops.size(); ++k) {
+        graphics.stopTimer(stops[k].first, stops[k].second);
+        for (size_t j = 0; j < stops.size(); ++j)
+            EXPECT_EQ(timers[j]->isActive(), j > k)
+                << "after "
+                << OnAirGraphics::timerName(stops[k].first, stops[k].second).toStdString() << ": "
+                << timers[j]->objectName().toStdString();
+    }
+    // The timer no part has: nothing to stop, nothing else stopped.
+    timers.front()->start();
+    graphics.stopTimer(Timer::tmrWaitASecForNextEMLine, 0);
+    EXPECT_TRUE(timers.front()->isActive());
 }
 
 } // namespace

@@ -355,7 +355,10 @@ public:
         m_log << QStringLiteral("startComingUpMovie %1 %2").arg(w).arg(h);
     }
     QImage comingUpPicture() override { return QImage(4, 4, QImage::Format_ARGB32); }
-    void disableTimer(const QString &name) override { m_log << "disable " + name; }
+    void stopTimer(Timer timer, int index) override
+    {
+        m_log << "disable " + timerName(timer, index);
+    }
 
     // Overlays.
     void HideCONTROLS() override { m_log << "HideCONTROLS"; }
