@@ -35,6 +35,12 @@ void MovieName::ShowMovieNameContinuous()
         s.NowTextItalics, 16777215, -1, 0, 0);
 }
 
+void MovieName::clearSequence()
+{
+    p.ports.Pexor1->SetImageSequenceOverlay(
+        layerIndex(OverlayLayerTable::LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0);
+}
+
 void MovieName::HideMovieNameContinuous()
 {
     // The back-in box owns both layers while it shows.

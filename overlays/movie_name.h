@@ -14,6 +14,9 @@ class MovieName : public QObject {
 public:
     MovieName(Playout &playout, NowNext &nowNext);
 
+    // The window's unload: the background sequence's layer emptied.
+    void clearSequence();
+
 public slots:
     void ShowMovieNameContinuous();
     void HideMovieNameContinuous();

@@ -185,15 +185,8 @@ bool OverlayGraphics::showing(Showing what) const
         return breakingNews.BreakingNewsShowing();
     case Showing::WeatherBox:
         return weatherBox.visible();
-    case Showing::BreakingNewsSequence:
-        return breakingNews.isSequence();
     }
     return false;
-}
-
-void OverlayGraphics::setBreakingNewsShowing(bool showing)
-{
-    breakingNews.setBreakingNewsShowing(showing);
 }
 
 void OverlayGraphics::ApplyInstructionFile(const QString &path)
@@ -219,11 +212,6 @@ void OverlayGraphics::FillComingUpFromSchedule(const QString &date)
 void OverlayGraphics::startComingUpMovie(int width, int height)
 {
     comingUpList.start(width, height);
-}
-
-QImage OverlayGraphics::comingUpPicture()
-{
-    return comingUpList.picture();
 }
 
 void OverlayGraphics::startFlcAd(const QString &adName)

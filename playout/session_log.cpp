@@ -3,7 +3,6 @@
 #include "core/debug_trace.h"
 #include "core/edition.h"
 #include "core/logo_settings.h"
-#include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
@@ -247,18 +246,14 @@ void SessionLog::Form_Unload()
         [&] { graphics().cue(OnAirGraphics::Cue::stopBannerCycle); });
     traceStep("CSS-10.A");
 
-    using namespace OverlayLayerTable;
-    for (uint8_t entry :
-        { LayerMovieNamePicture, LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 })
-        guarded(QStringLiteral("sequence layer %1").arg(int(entry)), [&] {
-            need(ports.Pexor1, "player")
-                .SetImageSequenceOverlay(layerIndex(entry), QString(), 0, 0, 0, 0, 0);
-        });
-    guarded(QStringLiteral("breaking news layer"), [&] {
-        if (graphics().showing(OnAirGraphics::Showing::BreakingNewsSequence))
-            need(ports.Pexor1, "player")
-                .SetImageSequenceOverlay(layerIndex(LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
-    });
+    // The picture sequences, each on its own.
+    guarded(QStringLiteral("movie name sequence"),
+        [&] { graphics().cue(OnAirGraphics::Cue::clearMovieNameSequence); });
+    for (int bar = 1; bar <= 4; ++bar)
+        guarded(QStringLiteral("news bar %1 sequence").arg(bar),
+            [&] { graphics().cue(OnAirGraphics::NumberCue::clearInfoBarSequence, bar); });
+    guarded(QStringLiteral("breaking news sequence"),
+        [&] { graphics().cue(OnAirGraphics::Cue::clearBreakingNewsSequence); });
     traceStep("CSS-10.B");
 
     guarded(QStringLiteral("news bar flags"),
