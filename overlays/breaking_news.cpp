@@ -90,6 +90,21 @@ void BreakingNews::setBreakingNewsShowing(bool showing)
     }
 }
 
+void BreakingNews::takeOffForBreak()
+{
+    m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBreakingNews), 0);
+    m_ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(),
+        0, 0, QString(), 0, 0, 0, 0, 0, 0, 0);
+    setBreakingNewsShowing(false);
+}
+
+void BreakingNews::clearSequence()
+{
+    if (isSequence())
+        m_ports.Pexor1->SetImageSequenceOverlay(
+            layerIndex(OverlayLayerTable::LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
+}
+
 bool BreakingNews::isSequence() const
 {
     const QString &kind = store().BreakingNewsFileType;

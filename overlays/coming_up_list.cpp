@@ -231,6 +231,12 @@ QImage ComingUpList::picture() const
     return picComingFull->grab().toImage();
 }
 
+void ComingUpList::lay()
+{
+    p.ports.Pexor1->SetBitmapOverlay(
+        layerIndex(OverlayLayerTable::LayerComingUpList), picture(), 0, 0, -1, 255, 0, 0);
+}
+
 void ComingUpList::enableRefresh()
 {
     if (tmrFullCU)

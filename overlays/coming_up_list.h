@@ -40,6 +40,8 @@ public:
     // The box and the movie at the output size, the movie playing from its first frame.
     void start(int width, int height);
     QImage picture() const;
+    // The picture on the background layer, as the list starts.
+    void lay();
     void enableRefresh();
 
 public slots:

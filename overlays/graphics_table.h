@@ -13,8 +13,8 @@ class OverlayGraphics;
 // One on-air graphic of the output window: its name, the layers of core/overlay_layers.h that it
 // alone writes, its part, which answers the graphic's procedures by name as one of the output
 // window's providers, what it does at the playout's cues (an item's start and end, a break
-// and its return, a squeeze, the window's load and unload) and how it places itself from the
-// screen layout.
+// and its return, a squeeze, the window's load and unload), which of its timers it stops
+// and how it places itself from the screen layout.
 struct OnAirGraphic {
     struct Answer {
         OnAirGraphics::Cue cue;
@@ -30,11 +30,17 @@ struct OnAirGraphic {
         int step = 0;
         void (*act)(OverlayGraphics &graphics, QSize reference) = nullptr;
     };
+    // A timer of the graphic's own that the playout stops; index as the timer's name takes it.
+    struct TimerAnswer {
+        OnAirGraphics::Timer timer;
+        void (*stop)(OverlayGraphics &graphics, int index);
+    };
     const char *name;
     std::vector<uint8_t> layers;
     QObject *(*part)(OverlayGraphics &graphics);
     std::vector<Answer> cues;
     std::vector<NumberAnswer> numberCues;
+    std::vector<TimerAnswer> timers = {};
     // None for a graphic the layout does not place.
     Place place {};
 };

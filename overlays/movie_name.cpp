@@ -50,6 +50,12 @@ void MovieName::PlaceMovieName(QSize reference)
         text.height(), reference.width(), reference.height());
 }
 
+void MovieName::clearSequence()
+{
+    p.ports.Pexor1->SetImageSequenceOverlay(
+        layerIndex(OverlayLayerTable::LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0);
+}
+
 void MovieName::HideMovieNameContinuous()
 {
     // The back-in box owns both layers while it shows.

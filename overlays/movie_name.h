@@ -22,6 +22,8 @@ public:
     std::function<QWidget *()> nowTextBox;
     // Both layers moved to the layout's Now box; reference is the output frame's size.
     void PlaceMovieName(QSize reference);
+    // The window's unload: the background sequence's layer emptied.
+    void clearSequence();
 
 public slots:
     void ShowMovieNameContinuous();

@@ -95,6 +95,12 @@ void NewsBars::layText(int n)
     infoLineOnAir(n) = 1;
 }
 
+void NewsBars::clearBarSequence(int line)
+{
+    if (line >= 1 && line <= 4)
+        m_ports.Pexor1->SetImageSequenceOverlay(barLayer(line), QString(), 0, 0, 0, 0, 0);
+}
+
 void NewsBars::tmrFlashNews_START(int Index)
 {
     if (Index < 0 || Index > 3)

@@ -28,6 +28,8 @@ public:
 
     // The window's unload: no line counts as started.
     void clearOnAirFlags();
+    // The window's unload: bar 1 to 4's picture sequence emptied.
+    void clearBarSequence(int line);
     // One step of the running fade; tests call it instead of waiting.
     void fadeStep();
     bool fading() const { return m_fadeLine != 0; }

@@ -9,6 +9,7 @@
 #include "player/Pexor.h"
 #include "playout/frmPlay.h"
 #include "playout/playout.h"
+#include "playout/vertical_banner.h"
 #include "text/picture_box.h"
 
 #include <QTimer>
@@ -190,15 +191,8 @@ bool OverlayGraphics::showing(Showing what) const
         return breakingNews.BreakingNewsShowing();
     case Showing::WeatherBox:
         return weatherBox.visible();
-    case Showing::BreakingNewsSequence:
-        return breakingNews.isSequence();
     }
     return false;
-}
-
-void OverlayGraphics::setBreakingNewsShowing(bool showing)
-{
-    breakingNews.setBreakingNewsShowing(showing);
 }
 
 void OverlayGraphics::ApplyInstructionFile(const QString &path)
@@ -224,11 +218,6 @@ void OverlayGraphics::FillComingUpFromSchedule(const QString &date)
 void OverlayGraphics::startComingUpMovie(int width, int height)
 {
     comingUpList.start(width, height);
-}
-
-QImage OverlayGraphics::comingUpPicture()
-{
-    return comingUpList.picture();
 }
 
 void OverlayGraphics::startFlcAd(const QString &adName)
@@ -276,15 +265,22 @@ void OverlayGraphics::PUSH2NEXTSCROLL()
     scrollAds.PUSH2NEXTSCROLL();
 }
 
-void OverlayGraphics::disableTimer(const QString &name)
+void OverlayGraphics::stopTimer(Timer timer, int index)
 {
-    if (WindowCopy *copy = refresh(name)) {
-        copy->stop();
-        return;
+    for (const OnAirGraphic &row : onAirGraphics()) {
+        for (const OnAirGraphic::TimerAnswer &answer : row.timers) {
+            if (answer.timer == timer)
+                answer.stop(*this, index);
+        }
     }
-    // The window's other timers: the logos', the poll's, the scroll engine's ...
-    if (auto *timer = m_window.findChild<QTimer *>(name))
-        timer->stop();
+    // The output window's own timers, which no graphic owns.
+    auto *output = qobject_cast<frmPlay *>(&m_window);
+    if (!output)
+        return;
+    if (timer == Timer::tmrPOLL && output->tmrPOLL)
+        output->tmrPOLL->stop();
+    else if (timer == Timer::tmrSWFVA)
+        output->banner().tmrSWFVA->stop();
 }
 
 namespace {

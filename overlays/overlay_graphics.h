@@ -46,14 +46,12 @@ public:
     void cue(Cue cue) override;
     void cue(NumberCue cue, int n) override;
     bool showing(Showing what) const override;
-    void setBreakingNewsShowing(bool showing) override;
     void ApplyInstructionFile(const QString &path) override;
     void ShowWaterMark(const QImage &picture) override;
     void stackEmergencyLines(bool line1, bool line2) override;
     void FillComingUpFromSchedule(const QString &date) override;
     void startComingUpMovie(int width, int height) override;
-    QImage comingUpPicture() override;
-    void disableTimer(const QString &name) override;
+    void stopTimer(Timer timer, int index = 0) override;
 
     InfoLines infoLines;
     NewsBars newsBars;

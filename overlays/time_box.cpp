@@ -137,6 +137,11 @@ void TimeBox::HideTimeBoxNow()
         PicShockwaveTimeBox->grab().toImage(), 0, 0, 0, 0, 0, 0);
 }
 
+void TimeBox::hideLayer()
+{
+    m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerTimeBox), 0);
+}
+
 void TimeBox::PlaceTimeBox()
 {
     const SettingsStore &s = store();

@@ -35,6 +35,8 @@ public:
     // The output window's load: the movie, its first texts and Timer4, the box's place and size.
     void Form_Load();
     void Timer4_Timer();
+    // For a break: the layer out of sight, its copy going on.
+    void hideLayer();
 
 public slots:
     void ShowTimeBoxNow();

@@ -1,7 +1,6 @@
 #include "playout/coming_up.h"
 
 #include "core/dialogs.h"
-#include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/paths.h"
@@ -41,8 +40,7 @@ void ComingUp::PlayComingUp(QString &dt)
     player.SetDestRect(160, 160, 400, 260);
     player.Start();
     p.ports.graphics->startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
-    player.SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerComingUpList),
-        p.ports.graphics->comingUpPicture(), 0, 0, -1, 255, 0, 0);
+    p.ports.graphics->cue(OnAirGraphics::Cue::layComingUpList);
     p.ports.graphics->cue(OnAirGraphics::Cue::enableComingUpRefresh);
 }
 

@@ -139,7 +139,7 @@ void LiveSide::StartTV()
     OnAirGraphics &graphics = *p.ports.graphics;
     s.LiveIsOn = 1;
     graphics.cue(OnAirGraphics::Cue::EnableLogos);
-    graphics.disableTimer(QStringLiteral("tmrBARSSHOW"));
+    graphics.stopTimer(OnAirGraphics::Timer::tmrBARSSHOW);
     if (s.ShowCrawlers == 1) {
         p.state.SCROLLS_ALREADY_INITED = -1;
         graphics.cue(OnAirGraphics::Cue::tmrForScrollStart_Timer);

@@ -155,8 +155,8 @@ void OperatorKeys::SkeySPressed()
         s.ScrollAdsHalted = -1;
         s.ScrollsStoppedByOperator = 1;
         s.SupressScroll = 1;
-        graphics.disableTimer(QStringLiteral("timer1playad"));
-        graphics.disableTimer(QStringLiteral("tmrForSWFBanners"));
+        graphics.stopTimer(OnAirGraphics::Timer::timer1playad);
+        graphics.stopTimer(OnAirGraphics::Timer::tmrForSWFBanners);
         graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
         ScrollsOnAir = 0;
         return;

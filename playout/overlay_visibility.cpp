@@ -34,28 +34,23 @@ void OverlayVisibility::HideCONTROLS()
         return;
     s.OverlaysShown = 0;
     s.ControlsHidden = 1;
-    OutputPlayer &player = *p.ports.Pexor1;
     OnAirGraphics &graphics = *p.ports.graphics;
     WorkingWindow &working = *p.ports.working;
 
     p.ports.live->HidePIP();
-    player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerTimeBox), 0);
+    graphics.cue(OnAirGraphics::Cue::hideTimeBoxLayer);
     graphics.cue(OnAirGraphics::Cue::HideYouAreWatching);
     graphics.cue(OnAirGraphics::Cue::HideChannelLogozForAds);
     graphics.cue(OnAirGraphics::Cue::HideInfoLinesOnly);
     graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
-    if (graphics.showing(OnAirGraphics::Showing::BreakingNews)) {
-        player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBreakingNews), 0);
-        player.SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(), 0, 0,
-            QString(), 0, 0, 0, 0, 0, 0, 0);
-        graphics.setBreakingNewsShowing(false);
-    }
+    if (graphics.showing(OnAirGraphics::Showing::BreakingNews))
+        graphics.cue(OnAirGraphics::Cue::takeBreakingNewsOff);
     if (working.ShockPoll_Visible())
         working.cmdSMSPoll_Click();
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(0);
     if (s.DirectScoresOn == 1)
-        player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerScores), 0);
+        graphics.cue(OnAirGraphics::Cue::hideScoreLayer);
     if (graphics.showing(OnAirGraphics::Showing::WeatherBox)) {
         graphics.cue(OnAirGraphics::Cue::KeyForWeatherPressed);
         s.OverlaysHiddenForAd = 1;
@@ -65,7 +60,6 @@ void OverlayVisibility::HideCONTROLS()
 void OverlayVisibility::ShowCONTROLS()
 {
     SettingsStore &s = store();
-    OutputPlayer &player = *p.ports.Pexor1;
     OnAirGraphics &graphics = *p.ports.graphics;
     WorkingWindow &working = *p.ports.working;
 
@@ -82,7 +76,7 @@ void OverlayVisibility::ShowCONTROLS()
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(1);
     if (s.DirectScoresOn == 1)
-        player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerScores), 255);
+        graphics.cue(OnAirGraphics::Cue::showScoreLayer);
     // The info-lines button toggles on its caption: lines that ran start again from their
     // beginning, lines the operator stopped stay off, lines never started start.
     working.cmdStartStopInfoLines_Click();

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <iterator>
+
 class QWidget;
 
 // What the playout engine of the output window reaches outside itself. Each interface is
@@ -94,14 +97,26 @@ public:
         // Coming-up list: filled from the playlist, its 100 ms refresh of the background layer,
         // and its end.
         FillComingUpFromPlaylist,
+        // Its picture laid on the background layer, between its movie's start and its refresh.
+        layComingUpList,
         enableComingUpRefresh,
         FlashOver,
         KeyForWeatherPressed,
         ShowTimeBoxNow,
         HideTimeBoxNow,
+        // For a break: the time box's layer out of sight; the breaking news off its layer and
+        // text, counting as not showing; the manual score bar's layer out and back.
+        hideTimeBoxLayer,
+        takeBreakingNewsOff,
+        hideScoreLayer,
+        showScoreLayer,
         // The emergency-line and breaking-news boxes back at their places (NEWSLINEBOXLEFT,
         // BNEWSTOP, BNEWSLEFT).
         placeNewsBoxes,
+        // The window's unload: the movie name's picture sequence emptied, and the breaking
+        // news's while it runs as one.
+        clearMovieNameSequence,
+        clearBreakingNewsSequence,
         // The window's unload: the logo-slot, scroll-hide and news-bar flags go back to clear.
         // New cues go above these two, which stay last.
         clearOverlayFlags,
@@ -113,6 +128,7 @@ public:
         ShowBreakingNews, // non-zero starts, 0 stops
         LoadEmergencyLine, // 0 or 1
         showEmergencyLine, // 0 or 1: tmrFlashNews(4 + n) and its box
+        clearInfoBarSequence, // the window's unload: a news bar's picture sequence, 1 to 4
         loadPanels, // the output window's load step that sets up the panels; stays last
     };
     // What the playout reads of the graphics.
@@ -120,29 +136,66 @@ public:
         MagicBars,
         BreakingNews,
         WeatherBox,
-        BreakingNewsSequence, // the breaking news runs as a picture sequence
     };
 
     virtual ~OnAirGraphics() = default;
     virtual void cue(Cue cue) = 0;
     virtual void cue(NumberCue cue, int n) = 0;
     virtual bool showing(Showing what) const = 0;
-    // Taken off for a break without its cue: the breaking news counts as not showing.
-    virtual void setBreakingNewsShowing(bool showing) = 0;
     virtual void ApplyInstructionFile(const QString &path) = 0;
     virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
     // Each line switched on is loaded, its timer started and its box shown, the boxes stacked
     // from NEWSLINEBOXTOP.
     virtual void stackEmergencyLines(bool line1, bool line2) = 0;
     // Coming-up list: fill it from the day's schedule (setting the playout's NothingComingUp
-    // when nothing is listed), start its movie at the output size, the picture to lay on the
-    // background layer.
+    // when nothing is listed), start its movie at the output size.
     virtual void FillComingUpFromSchedule(const QString &date) = 0;
     virtual void startComingUpMovie(int width, int height) = 0;
-    virtual QImage comingUpPicture() = 0;
-    // Stops one of the graphics' own timers by its name (scroll engine, logos, boxes).
-    virtual void disableTimer(const QString &name) = 0;
+    // The timers the playout stops for a scroll key, a live start and the window's unload,
+    // named as the timers are; each is stopped by the graphic that owns it. Those of an array
+    // take their index as the timer's name does.
+    enum class Timer : uint8_t {
+        // The scroll engine's, its graphic scroll's copy and its start.
+        tmrCheckForTBScrolls,
+        tmrForSWFBanners,
+        tmrScrollGraphicswf,
+        TmrWaitAminute,
+        timer1playad,
+        timer2playad,
+        tmrForScrollStart,
+        tmrCaptionswf,
+        tmrBNswf,
+        tmrChannelLogo, // a slot, 1 to 4
+        tmrLogoswf, // a slot, 0 to 3
+        tmrCricketScoreswf,
+        tmrDeckLinkShockTime,
+        Timer4,
+        // The output window's own: the poll result's and the vertical banner's copy.
+        tmrPOLL,
+        tmrSWFVA,
+        tmrPollswf,
+        tmrTBVertAds,
+        tmrYoureDecklink,
+        tmrBARSSHOW,
+        // No part of the station has these: their stop does nothing.
+        tmrWaitASecForNextEMLine, // 0 or 1
+    };
+    // A timer's name, as the traces and the tests' journals write it.
+    static QString timerName(Timer timer, int index = 0);
+    virtual void stopTimer(Timer timer, int index = 0) = 0;
 };
+
+inline QString OnAirGraphics::timerName(Timer timer, int index)
+{
+    static const char *const names[] = { "tmrCheckForTBScrolls", "tmrForSWFBanners",
+        "tmrScrollGraphicswf", "TmrWaitAminute", "timer1playad", "timer2playad",
+        "tmrForScrollStart", "tmrCaptionswf", "tmrBNswf", "tmrChannelLogo%1", "tmrLogoswf(%1)",
+        "tmrCricketScoreswf", "tmrDeckLinkShockTime", "Timer4", "tmrPOLL", "tmrSWFVA", "tmrPollswf",
+        "tmrTBVertAds", "tmrYoureDecklink", "tmrBARSSHOW", "tmrWaitASecForNextEMLine(%1)" };
+    static_assert(std::size(names) == size_t(Timer::tmrWaitASecForNextEMLine) + 1);
+    const QString name = QString::fromLatin1(names[size_t(timer)]);
+    return name.contains(u'%') ? name.arg(index) : name;
+}
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
 // has started.

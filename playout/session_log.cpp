@@ -3,7 +3,6 @@
 #include "core/debug_trace.h"
 #include "core/edition.h"
 #include "core/logo_settings.h"
-#include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
@@ -179,13 +178,18 @@ void SessionLog::tmrPlayPoints_Timer()
 
 void SessionLog::StopAllTimers()
 {
-    // The scroll engine's timers on the window; timerForATOP, the last, is this log's own.
-    static const char *const names[] = { "tmrCheckForTBScrolls", "tmrForSWFBanners",
-        "tmrScrollGraphicswf", "TmrWaitAminute", "timer1playad", "timer2playad" };
-    for (const char *name : names)
-        guarded(QLatin1String(name),
-            [&] { need(p.ports.graphics, "graphics").disableTimer(QLatin1String(name)); });
+    // The scroll engine's timers; timerForATOP, the last, is this log's own.
+    using T = OnAirGraphics::Timer;
+    for (T timer : { T::tmrCheckForTBScrolls, T::tmrForSWFBanners, T::tmrScrollGraphicswf,
+             T::TmrWaitAminute, T::timer1playad, T::timer2playad })
+        stopGraphicsTimer(timer);
     timerForATOP.stop();
+}
+
+void SessionLog::stopGraphicsTimer(OnAirGraphics::Timer timer, int index)
+{
+    guarded(OnAirGraphics::timerName(timer, index),
+        [&] { need(p.ports.graphics, "graphics").stopTimer(timer, index); });
 }
 
 void SessionLog::Form_QueryUnload()
@@ -197,8 +201,7 @@ void SessionLog::Form_QueryUnload()
 void SessionLog::tmrForExiting_Timer()
 {
     tmrForExiting.stop();
-    guarded(QStringLiteral("timer1playad"),
-        [&] { need(p.ports.graphics, "graphics").disableTimer(QStringLiteral("timer1playad")); });
+    stopGraphicsTimer(OnAirGraphics::Timer::timer1playad);
     store().ScrollAdsHalted = -1;
     p.state.WindowClosing = -1;
     if (unloadWindow)
@@ -215,47 +218,42 @@ void SessionLog::Form_Unload()
     guarded(QStringLiteral("ReadLogoINI"), [] { ReadLogoINI(); });
 
     // Timers, in the window's order; each one on its own so one failure stops no other.
-    const auto disable
-        = [&](const QString &name) { guarded(name, [&] { graphics().disableTimer(name); }); };
-    disable(QStringLiteral("tmrCaptionswf"));
-    disable(QStringLiteral("tmrBNswf"));
+    using T = OnAirGraphics::Timer;
+    stopGraphicsTimer(T::tmrCaptionswf);
+    stopGraphicsTimer(T::tmrBNswf);
     for (int slot = 1; slot <= 4; ++slot)
-        disable(QStringLiteral("tmrChannelLogo%1").arg(slot));
-    disable(QStringLiteral("tmrCricketScoreswf"));
-    disable(QStringLiteral("tmrDeckLinkShockTime"));
+        stopGraphicsTimer(T::tmrChannelLogo, slot);
+    stopGraphicsTimer(T::tmrCricketScoreswf);
+    stopGraphicsTimer(T::tmrDeckLinkShockTime);
     p.fillers.tmrFillerOver.stop();
-    disable(QStringLiteral("tmrForScrollStart"));
+    stopGraphicsTimer(T::tmrForScrollStart);
     guarded(QStringLiteral("tmrGapToShowControls"),
         [&] { need(ports.overlays, "overlays").disableGapToShowControls(); });
     for (int i = 0; i <= 3; ++i)
-        disable(QStringLiteral("tmrLogoswf(%1)").arg(i));
+        stopGraphicsTimer(T::tmrLogoswf, i);
     tmrPlayPoints.stop();
-    disable(QStringLiteral("tmrPOLL"));
-    disable(QStringLiteral("tmrPollswf"));
+    stopGraphicsTimer(T::tmrPOLL);
+    stopGraphicsTimer(T::tmrPollswf);
     p.loop.tmrSeconds.stop();
-    disable(QStringLiteral("tmrSWFVA"));
-    disable(QStringLiteral("tmrTBVertAds"));
-    disable(QStringLiteral("tmrYoureDecklink"));
+    stopGraphicsTimer(T::tmrSWFVA);
+    stopGraphicsTimer(T::tmrTBVertAds);
+    stopGraphicsTimer(T::tmrYoureDecklink);
     // tmrWaitASecForNextScroll, next in the list, is a timer no part of the station has.
-    disable(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
-    disable(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
-    disable(QStringLiteral("Timer4"));
+    stopGraphicsTimer(T::tmrWaitASecForNextEMLine, 0);
+    stopGraphicsTimer(T::tmrWaitASecForNextEMLine, 1);
+    stopGraphicsTimer(T::Timer4);
     guarded(QStringLiteral("tmrBannerAds"),
         [&] { graphics().cue(OnAirGraphics::Cue::stopBannerCycle); });
     traceStep("CSS-10.A");
 
-    using namespace OverlayLayerTable;
-    for (uint8_t entry :
-        { LayerMovieNamePicture, LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 })
-        guarded(QStringLiteral("sequence layer %1").arg(int(entry)), [&] {
-            need(ports.Pexor1, "player")
-                .SetImageSequenceOverlay(layerIndex(entry), QString(), 0, 0, 0, 0, 0);
-        });
-    guarded(QStringLiteral("breaking news layer"), [&] {
-        if (graphics().showing(OnAirGraphics::Showing::BreakingNewsSequence))
-            need(ports.Pexor1, "player")
-                .SetImageSequenceOverlay(layerIndex(LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
-    });
+    // The picture sequences, each on its own.
+    guarded(QStringLiteral("movie name sequence"),
+        [&] { graphics().cue(OnAirGraphics::Cue::clearMovieNameSequence); });
+    for (int bar = 1; bar <= 4; ++bar)
+        guarded(QStringLiteral("news bar %1 sequence").arg(bar),
+            [&] { graphics().cue(OnAirGraphics::NumberCue::clearInfoBarSequence, bar); });
+    guarded(QStringLiteral("breaking news sequence"),
+        [&] { graphics().cue(OnAirGraphics::Cue::clearBreakingNewsSequence); });
     traceStep("CSS-10.B");
 
     guarded(QStringLiteral("news bar flags"),

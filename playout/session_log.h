@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -50,6 +52,8 @@ public:
     void Form_Unload();
 
 private:
+    // One of the graphics' timers stopped on its own: a failure is traced and stops no other.
+    void stopGraphicsTimer(OnAirGraphics::Timer timer, int index = 0);
     // A file of the data folder holding one number field; failed: whether the last write failed,
     // so a lasting failure is traced once.
     bool writeNumberFile(const char *name, int64_t value, bool &failed);

@@ -98,10 +98,6 @@ const Form kForms[] = {
     { R"re(\bcallOutputPlayer\()re", Reach::Procedure, "Pexor" },
     { R"re(\bsetOutputPlayerValue\()re", Reach::Value, "Pexor" },
     { R"re(\boutputControl(?:<\s*(?<type>[\w:]+)\s*>)?\()re", Reach::Control, "frmPlay", "QObject" },
-    // The output window's timers by name, through its on-air graphics.
-    { R"re(\bdisableTimer\()re", Reach::Control, "frmPlay", "QTimer" },
-    { R"re(\bdisable\()re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp" },
-    { R"re(\bnames\[\]\s*=\s*\{)re", Reach::Control, "frmPlay", "QTimer", "playout/session_log.cpp", Args::Table },
     // The output window's and the console's reach into the working window.
     { R"re(\bcallWorkingWindow\()re", Reach::Procedure, "frmMovieData" },
     { R"re(\b(?:set)?[wW]orkingValue\()re", Reach::Value, "frmMovieData" },
@@ -134,8 +130,6 @@ constexpr int kLogoSlots = int(std::tuple_size_v<decltype(LogoSlots::slot)>);
 const Computed kComputed[] = {
     { "overlays/logo_slots.cpp", "HideLogo%1ForThisSession", 1, kLogoSlots },
     { "overlays/logo_slots.cpp", "LogoFilePath%1", 1, kLogoSlots },
-    { "playout/session_log.cpp", "tmrChannelLogo%1", 1, kLogoSlots },
-    { "playout/session_log.cpp", "tmrLogoswf(%1)", 0, kLogoSlots },
 };
 // clang-format on
 
@@ -148,13 +142,11 @@ const char *const kRelaySites[] = {
     "core/browse.cpp",
     "core/dialog_replies.cpp",
     "core/frmColorPicker.cpp",
-    "overlays/overlay_graphics.cpp",
     "platform/back_color.cpp",
     "platform/rich_text_box.cpp",
     "platform/windows.cpp",
     "playlist/working_window_frame.cpp",
     "playout/output_neighbours.cpp",
-    "playout/session_log.cpp",
     "schedule/output_link.cpp",
     "schedule/output_link.h",
     "schedule/session_console.cpp",

@@ -34,10 +34,10 @@ TEST_F(WindowCopyTest, EveryRefreshTimerIsTheWindowsByNameAndInterval)
         EXPECT_EQ(timer->interval(), t.interval) << t.name;
         EXPECT_FALSE(timer->isActive()) << t.name;
     }
-    // The output window's unload stops them by name.
-    graphics().refresh("tmrWeather")->start();
-    graphics().disableTimer("tmrWeather");
-    EXPECT_FALSE(graphics().refresh("tmrWeather")->isActive());
+    // The output window's unload stops them.
+    graphics().refresh("tmrCaptionswf")->start();
+    graphics().stopTimer(OnAirGraphics::Timer::tmrCaptionswf);
+    EXPECT_FALSE(graphics().refresh("tmrCaptionswf")->isActive());
 }
 
 TEST_F(WindowCopyTest, ABoxIsCopiedOnlyWhenWhatItShowsChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
@@ -256,6 +257,7 @@ public:
         ports.report = this;
         ports.fillerList = this;
         ports.phone = this;
+        player = ports.Pexor1;
     }
 
     // Graphics: each cue as a line under the name of the procedure it reaches.
@@ -283,18 +285,30 @@ public:
             { C::stopBannerCycle, "tmrBannerAds 0" },
             { C::resetBannerCycle, "resetBannerCycle" },
             { C::FillComingUpFromPlaylist, "FillComingUpFromPlaylist" },
+            { C::layComingUpList, nullptr },
             { C::enableComingUpRefresh, "tmrFullCU" },
             { C::FlashOver, "FlashOver" },
             { C::KeyForWeatherPressed, "KeyForWeatherPressed" },
             { C::ShowTimeBoxNow, "ShowTimeBoxNow" },
             { C::HideTimeBoxNow, "HideTimeBoxNow" },
+            { C::hideTimeBoxLayer, nullptr },
+            { C::takeBreakingNewsOff, nullptr },
+            { C::hideScoreLayer, nullptr },
+            { C::showScoreLayer, nullptr },
             { C::placeNewsBoxes, "placeNewsBoxes" },
+            { C::clearMovieNameSequence, nullptr },
+            { C::clearBreakingNewsSequence, nullptr },
             { C::clearOverlayFlags, "clearOverlayFlags" },
             { C::clearNewsBarFlags, "clearNewsBarFlags" },
         };
         // The load's own cues are not the playout's: they stay out of the log.
         if (c == C::RefreshInfoLines || c == C::SetIniLogoNames || c == C::SetUpScrollArea)
             return;
+        // Those the graphics answer with player calls alone leave those calls.
+        if (!names.at(c)) {
+            layerCue(c);
+            return;
+        }
         m_log << QString::fromLatin1(names.at(c));
         if (c == C::showMagicBarsNow)
             magicBars = 1;
@@ -319,6 +333,48 @@ public:
             m_log << QStringLiteral("LoadEmergencyLine %1").arg(n);
         else if (c == NumberCue::showEmergencyLine)
             m_log << QStringLiteral("showEmergencyLine %1").arg(n);
+        else if (c == NumberCue::clearInfoBarSequence && player && n >= 1 && n <= 4) {
+            using namespace OverlayLayerTable;
+            const uint8_t bars[] = { LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 };
+            player->SetImageSequenceOverlay(layerIndex(bars[n - 1]), QString(), 0, 0, 0, 0, 0);
+        }
+    }
+    // The player calls the graphics make for a cue that writes their layers.
+    void layerCue(Cue c)
+    {
+        using namespace OverlayLayerTable;
+        if (!player)
+            return;
+        switch (c) {
+        case Cue::layComingUpList:
+            player->SetBitmapOverlay(layerIndex(LayerComingUpList),
+                QImage(4, 4, QImage::Format_ARGB32), 0, 0, -1, 255, 0, 0);
+            break;
+        case Cue::hideTimeBoxLayer:
+            player->SetOverlayAlpha(layerIndex(LayerTimeBox), 0);
+            break;
+        case Cue::takeBreakingNewsOff:
+            player->SetOverlayAlpha(layerIndex(LayerBreakingNews), 0);
+            player->SetTextOverlay(
+                layerIndex(LayerBreakingNewsText), QString(), 0, 0, QString(), 0, 0, 0, 0, 0, 0, 0);
+            breakingNewsShowing = false;
+            break;
+        case Cue::hideScoreLayer:
+        case Cue::showScoreLayer:
+            player->SetOverlayAlpha(layerIndex(LayerScores), c == Cue::hideScoreLayer ? 0 : 255);
+            break;
+        case Cue::clearMovieNameSequence:
+            player->SetImageSequenceOverlay(
+                layerIndex(LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0);
+            break;
+        case Cue::clearBreakingNewsSequence:
+            if (breakingNewsSequence)
+                player->SetImageSequenceOverlay(
+                    layerIndex(LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
+            break;
+        default:
+            break;
+        }
     }
     bool showing(Showing what) const override
     {
@@ -329,12 +385,9 @@ public:
             return breakingNewsShowing;
         case Showing::WeatherBox:
             return weatherVisible;
-        case Showing::BreakingNewsSequence:
-            return breakingNewsSequence;
         }
         return false;
     }
-    void setBreakingNewsShowing(bool s) override { breakingNewsShowing = s; }
     void ApplyInstructionFile(const QString &path) override
     {
         m_log << "ApplyInstructionFile " + path;
@@ -354,8 +407,10 @@ public:
     {
         m_log << QStringLiteral("startComingUpMovie %1 %2").arg(w).arg(h);
     }
-    QImage comingUpPicture() override { return QImage(4, 4, QImage::Format_ARGB32); }
-    void disableTimer(const QString &name) override { m_log << "disable " + name; }
+    void stopTimer(Timer timer, int index) override
+    {
+        m_log << "disable " + timerName(timer, index);
+    }
 
     // Overlays.
     void HideCONTROLS() override { m_log << "HideCONTROLS"; }
@@ -455,6 +510,8 @@ public:
     void TapiStart() override { m_log << "TapiStart"; }
     void OffTheLine() override { m_log << "OffTheLine"; }
 
+    // The player the graphics write their layers on: the ports' own.
+    OutputPlayer *player = nullptr;
     // The console's switches the graphics make, kept apart from the call log.
     QStringList consoleSwitches;
     int magicBars = 0;

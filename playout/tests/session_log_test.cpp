@@ -324,9 +324,9 @@ public:
         if (c == Cue::clearOverlayFlags || c == Cue::StopScrollEngine)
             check();
     }
-    void disableTimer(const QString &name) override
+    void stopTimer(Timer timer, int index) override
     {
-        RecordingNeighbours::disableTimer(name);
+        RecordingNeighbours::stopTimer(timer, index);
         check();
     }
     void StopLive() override
