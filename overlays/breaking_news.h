@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,7 +19,7 @@ class QWidget;
 // Breaking news on the output window: the items of breakingnews.txt one after another, as a
 // built-in animation, the operator's movie with the item under it, or a picture sequence with
 // the item as a text layer that may come in and go out on a clock.
-class BreakingNews : public QObject {
+class BreakingNews : public QObject, public BreakingNewsGraphic {
     Q_OBJECT
     // What the working window's video squeeze reads.
     Q_PROPERTY(bool BreakingNewsShowing READ BreakingNewsShowing)
@@ -27,7 +29,7 @@ public:
 
     bool BreakingNewsShowing() const { return m_showing; }
     // Taken off for a break: the text clock stops too, or it would bring the item back on air.
-    void setBreakingNewsShowing(bool showing);
+    void setBreakingNewsShowing(bool showing) override;
     // The box back at its place (BNEWSLEFT, BNEWSTOP).
     void placeBox();
     // The running style is a picture sequence.

@@ -216,7 +216,7 @@ void ComingUpList::setVariablesAndPlay(const QList<Entry> &entries)
     ShockwaveFlash1->Play();
 }
 
-void ComingUpList::start(int width, int height)
+void ComingUpList::startComingUpMovie(int width, int height)
 {
     picComingFull->resize(std::max(1, width), std::max(1, height));
     ShockwaveFlash1->setGeometry(picComingFull->rect());
@@ -226,7 +226,7 @@ void ComingUpList::start(int width, int height)
     }
 }
 
-QImage ComingUpList::picture() const
+QImage ComingUpList::comingUpPicture() const
 {
     return picComingFull->grab().toImage();
 }

@@ -150,11 +150,6 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
     }
 }
 
-QWidget *OverlayGraphics::flcContainer()
-{
-    return flcAds.picFLCContainer;
-}
-
 void OverlayGraphics::cue(Cue cue)
 {
     for (const OnAirGraphic &row : onAirGraphics()) {
@@ -190,41 +185,6 @@ bool OverlayGraphics::showing(Showing what) const
     return false;
 }
 
-void OverlayGraphics::setBreakingNewsShowing(bool showing)
-{
-    breakingNews.setBreakingNewsShowing(showing);
-}
-
-void OverlayGraphics::ApplyInstructionFile(const QString &path)
-{
-    instructions.ApplyItemInstructions(path);
-}
-
-void OverlayGraphics::ShowWaterMark(const QImage &picture)
-{
-    watermark.showPicture(picture);
-}
-
-void OverlayGraphics::stackEmergencyLines(bool line1, bool line2)
-{
-    emergency.stackEmergencyLines(line1, line2);
-}
-
-void OverlayGraphics::FillComingUpFromSchedule(const QString &date)
-{
-    comingUpList.UpdateComingUpBannerTB(date);
-}
-
-void OverlayGraphics::startComingUpMovie(int width, int height)
-{
-    comingUpList.start(width, height);
-}
-
-QImage OverlayGraphics::comingUpPicture()
-{
-    return comingUpList.picture();
-}
-
 void OverlayGraphics::startFlcAd(const QString &adName)
 {
     flcAds.start(adName);
@@ -255,11 +215,6 @@ void OverlayGraphics::PlaceScalaWindow(int left, int top)
     signage.PlaceScalaWindow(left, top);
 }
 
-void OverlayGraphics::setPollCounts(int yes, int no)
-{
-    pollBox.setPollCounts(yes, no);
-}
-
 void OverlayGraphics::StartScrollnowx()
 {
     scrollAds.StartScrollnowx();
@@ -287,6 +242,14 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
 {
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
+    // What the playout and the window hand a graphic of their own reaches it directly.
+    playout.ports.breakingNews = &g->breakingNews;
+    playout.ports.instructions = &g->instructions;
+    playout.ports.watermark = &g->watermark;
+    playout.ports.emergencyLines = &g->emergency;
+    playout.ports.comingUp = &g->comingUpList;
+    playout.ports.poll = &g->pollBox;
+    window.picFLCContainer = g->flcAds.picFLCContainer;
     // Each graphic answers its own procedures by name on the output window.
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));

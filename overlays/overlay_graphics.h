@@ -46,13 +46,6 @@ public:
     void cue(Cue cue) override;
     void cue(NumberCue cue, int n) override;
     bool showing(Showing what) const override;
-    void setBreakingNewsShowing(bool showing) override;
-    void ApplyInstructionFile(const QString &path) override;
-    void ShowWaterMark(const QImage &picture) override;
-    void stackEmergencyLines(bool line1, bool line2) override;
-    void FillComingUpFromSchedule(const QString &date) override;
-    void startComingUpMovie(int width, int height) override;
-    QImage comingUpPicture() override;
     void disableTimer(const QString &name) override;
 
     InfoLines infoLines;
@@ -80,7 +73,6 @@ public:
     const std::vector<std::unique_ptr<WindowCopy>> &refreshTimers() const { return m_refresh; }
     // The box a refresh timer copies, each tick.
     void setRefreshBox(const QString &name, QWidget *box);
-    QWidget *flcContainer() override;
 
     // What the scroll advertisements and the FLC strip ask of the other graphics.
     void startFlcAd(const QString &adName) override;
@@ -91,7 +83,6 @@ public:
     void PlaceScalaWindow(int left, int top) override;
     // The script's own position is the record asked for: it takes the record that played.
     void GotoAdRecordInScriptFile(int record) override;
-    void setPollCounts(int yes, int no) override;
     // The layer router's seams into the scroll engine.
     virtual void StartScrollnowx();
     virtual void PUSH2NEXTSCROLL();

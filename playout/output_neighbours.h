@@ -25,7 +25,6 @@ public:
     // (the animation runs on to its end).
     virtual void startFlcAd(const QString & /*adName*/) { }
     virtual void hideFlcStrip() { }
-    virtual QWidget *flcContainer() { return nullptr; }
     // The scroll advertisements' GIF graphic on the fifth GIF control: a stored path (a bare name
     // lies in the images folder), the graphic's top offset and alpha.
     virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
@@ -35,8 +34,6 @@ public:
     virtual void PlaceScalaWindow(int /*left*/, int /*top*/) { }
     // The scroll script walked on to a record (the FLC strip's end).
     virtual void GotoAdRecordInScriptFile(int /*record*/) { }
-    // The poll box's counts after each poll result.
-    virtual void setPollCounts(int /*yes*/, int /*no*/) { }
 
 private:
     Playout &p;

@@ -48,7 +48,7 @@ void OverlayVisibility::HideCONTROLS()
         player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBreakingNews), 0);
         player.SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(), 0, 0,
             QString(), 0, 0, 0, 0, 0, 0, 0);
-        graphics.setBreakingNewsShowing(false);
+        p.ports.breakingNews->setBreakingNewsShowing(false);
     }
     if (working.ShockPoll_Visible())
         working.cmdSMSPoll_Click();
@@ -106,7 +106,7 @@ void OverlayVisibility::ShowCONTROLS()
         graphics.cue(OnAirGraphics::NumberCue::showEmergencyLine, 1);
     }
     if (line1 || line2)
-        graphics.stackEmergencyLines(line1, line2);
+        p.ports.emergencyLines->stackEmergencyLines(line1, line2);
 
     if (s.HideFillerScrolls == 1 && p.state.PLAYINGFILLER != 0)
         graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);

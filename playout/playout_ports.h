@@ -127,21 +127,56 @@ public:
     virtual void cue(Cue cue) = 0;
     virtual void cue(NumberCue cue, int n) = 0;
     virtual bool showing(Showing what) const = 0;
-    // Taken off for a break without its cue: the breaking news counts as not showing.
-    virtual void setBreakingNewsShowing(bool showing) = 0;
-    virtual void ApplyInstructionFile(const QString &path) = 0;
-    virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
-    // Each line switched on is loaded, its timer started and its box shown, the boxes stacked
-    // from NEWSLINEBOXTOP.
-    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
-    // Coming-up list: fill it from the day's schedule (setting the playout's NothingComingUp
-    // when nothing is listed), start its movie at the output size, the picture to lay on the
-    // background layer.
-    virtual void FillComingUpFromSchedule(const QString &date) = 0;
-    virtual void startComingUpMovie(int width, int height) = 0;
-    virtual QImage comingUpPicture() = 0;
     // Stops one of the graphics' own timers by its name (scroll engine, logos, boxes).
     virtual void disableTimer(const QString &name) = 0;
+};
+
+// The graphics the playout hands something of its own, each answered by its graphic.
+// Breaking news taken off for a break without its cue: it counts as not showing.
+class BreakingNewsGraphic {
+public:
+    virtual ~BreakingNewsGraphic() = default;
+    virtual void setBreakingNewsShowing(bool showing) = 0;
+};
+
+// An item's instruction file, applied as the item starts.
+class ItemInstructionsGraphic {
+public:
+    virtual ~ItemInstructionsGraphic() = default;
+    virtual void ApplyItemInstructions(const QString &file) = 0;
+};
+
+// The watermark picture the play loop loaded itself.
+class WatermarkGraphic {
+public:
+    virtual ~WatermarkGraphic() = default;
+    virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
+};
+
+// Each line switched on is loaded, its timer started and its box shown, the boxes stacked from
+// NEWSLINEBOXTOP.
+class EmergencyLinesGraphic {
+public:
+    virtual ~EmergencyLinesGraphic() = default;
+    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
+};
+
+// Coming-up list: fill it from the day's schedule (setting the playout's NothingComingUp when
+// nothing is listed), start its movie at the output size, the picture to lay on the background
+// layer.
+class ComingUpGraphic {
+public:
+    virtual ~ComingUpGraphic() = default;
+    virtual void UpdateComingUpBannerTB(const QString &date) = 0; // "DD-MM-YYYY"
+    virtual void startComingUpMovie(int width, int height) = 0;
+    virtual QImage comingUpPicture() const = 0;
+};
+
+// The poll box's counts after each poll result.
+class PollCountsGraphic {
+public:
+    virtual ~PollCountsGraphic() = default;
+    virtual void setPollCounts(int yes, int no) = 0;
 };
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
@@ -252,6 +287,12 @@ struct PlayoutPorts {
     OutputPlayer *Pexor1 = nullptr;
     OutputPlayer *PexorMP3 = nullptr;
     OnAirGraphics *graphics = nullptr;
+    BreakingNewsGraphic *breakingNews = nullptr;
+    ItemInstructionsGraphic *instructions = nullptr;
+    WatermarkGraphic *watermark = nullptr;
+    EmergencyLinesGraphic *emergencyLines = nullptr;
+    ComingUpGraphic *comingUp = nullptr;
+    PollCountsGraphic *poll = nullptr;
     OverlayControl *overlays = nullptr;
     WorkingWindow *working = nullptr;
     LiveInputs *live = nullptr;

@@ -244,7 +244,7 @@ TEST_F(LogoSlotsTest, BreaksHideTheirSlotsAndStopRotationsWhichStartAgainFromThe
     still("C:\\Data\\wm.bmp");
     logos().SetIniLogoNames();
     logos().EnableLogos();
-    graphics().watermark.showPicture(QImage());
+    graphics().watermark.ShowWaterMark(QImage());
     for (const QString &call : calls)
         for (const char *layer : { " 41 ", " 42 ", " 14 " })
             EXPECT_FALSE(call.contains(QLatin1String(layer))) << call.toStdString();

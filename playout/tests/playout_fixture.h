@@ -234,6 +234,11 @@ private:
 
 // Every neighbour of the playout, recording the calls it gets as lines of one log.
 class RecordingNeighbours : public OnAirGraphics,
+                            public BreakingNewsGraphic,
+                            public ItemInstructionsGraphic,
+                            public WatermarkGraphic,
+                            public EmergencyLinesGraphic,
+                            public ComingUpGraphic,
                             public OverlayControl,
                             public WorkingWindow,
                             public LiveInputs,
@@ -250,6 +255,11 @@ public:
     void plugInto(PlayoutPorts &ports)
     {
         ports.graphics = this;
+        ports.breakingNews = this;
+        ports.instructions = this;
+        ports.watermark = this;
+        ports.emergencyLines = this;
+        ports.comingUp = this;
         ports.overlays = this;
         ports.working = this;
         ports.live = this;
@@ -335,7 +345,7 @@ public:
         return false;
     }
     void setBreakingNewsShowing(bool s) override { breakingNewsShowing = s; }
-    void ApplyInstructionFile(const QString &path) override
+    void ApplyItemInstructions(const QString &path) override
     {
         m_log << "ApplyInstructionFile " + path;
     }
@@ -344,7 +354,7 @@ public:
     {
         m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
     }
-    void FillComingUpFromSchedule(const QString &d) override
+    void UpdateComingUpBannerTB(const QString &d) override
     {
         m_log << "FillComingUpFromSchedule " + d;
         if (onFill)
@@ -354,7 +364,7 @@ public:
     {
         m_log << QStringLiteral("startComingUpMovie %1 %2").arg(w).arg(h);
     }
-    QImage comingUpPicture() override { return QImage(4, 4, QImage::Format_ARGB32); }
+    QImage comingUpPicture() const override { return QImage(4, 4, QImage::Format_ARGB32); }
     void disableTimer(const QString &name) override { m_log << "disable " + name; }
 
     // Overlays.
