@@ -43,6 +43,14 @@ public:
     void tmrNowNextInout_Timer();
     void tmrBARSSHOW_Timer();
 
+    // The movie-name and now/next text layers, which the continuous movie name lays through
+    // these: NameBarPattern at the bar's place (the layer emptied first), the layer emptied, a
+    // text at left and top, the text emptied.
+    void layNameBar(int loop);
+    void clearNameBar();
+    void layNameText(const QString &text, int left, int top);
+    void clearNameText();
+
 public slots:
     void ShowComingBAR();
     void HideYouAreWatching();

@@ -79,9 +79,19 @@ const std::vector<RefreshRow> &refreshTable()
     return rows;
 }
 
+template <class Link> Link &linked(Link *standIn, Link &part)
+{
+    return standIn ? *standIn : part;
+}
+
 } // namespace
 
 OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
+    : OverlayGraphics(playout, window, Links {})
+{
+}
+
+OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window, const Links &links)
     : OutputGraphics(playout)
     , infoLines(window, playout.ports)
     , newsBars(window, playout.ports, infoLines)
@@ -95,9 +105,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , watermark(window, playout.ports, playout.state)
     , logos(window, playout.ports, playout.state, watermark)
     , instructions(window, playout.state, logos)
-    , flcAds(window, *this)
+    , flcAds(window)
     , signage(window, playout.ports)
-    , scrollAds(window, playout, *this)
+    , scrollAds(window, playout, linked<FlcStrip>(links.flc, flcAds),
+          linked<ScrollAdGif>(links.gif, logos), linked<SignageWindow>(links.signage, signage))
     , m_playout(playout)
     , m_window(window)
     , magicBars(window, playout.ports)
@@ -118,11 +129,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     }
     // An item's file hides the scrolls as the engine does.
     instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
-}
-
-void OverlayGraphics::GotoAdRecordInScriptFile(int record)
-{
-    store().CurrentAdRecord = int16_t(scrollAds.walk(record));
+    // The parts made after those that reach them.
+    router.scroll = links.scroll ? links.scroll : &scrollAds;
+    flcAds.walk = links.walk ? links.walk : &scrollAds;
+    logos.graphicScroll = &scrollAds;
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -183,46 +193,6 @@ bool OverlayGraphics::showing(Showing what) const
         return breakingNews.isSequence();
     }
     return false;
-}
-
-void OverlayGraphics::startFlcAd(const QString &adName)
-{
-    flcAds.start(adName);
-}
-
-void OverlayGraphics::hideFlcStrip()
-{
-    flcAds.hideStrip();
-}
-
-void OverlayGraphics::startScrollAdGif(const QString &file, int topOffset, int alpha)
-{
-    logos.startScrollAdGif(file, topOffset, alpha);
-}
-
-void OverlayGraphics::stopScrollAdGif()
-{
-    logos.stopScrollAdGif();
-}
-
-void OverlayGraphics::LoadScala()
-{
-    signage.LoadScala();
-}
-
-void OverlayGraphics::PlaceScalaWindow(int left, int top)
-{
-    signage.PlaceScalaWindow(left, top);
-}
-
-void OverlayGraphics::StartScrollnowx()
-{
-    scrollAds.StartScrollnowx();
-}
-
-void OverlayGraphics::PUSH2NEXTSCROLL()
-{
-    scrollAds.PUSH2NEXTSCROLL();
 }
 
 void OverlayGraphics::disableTimer(const QString &name)

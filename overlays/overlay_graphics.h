@@ -74,18 +74,16 @@ public:
     // The box a refresh timer copies, each tick.
     void setRefreshBox(const QString &name, QWidget *box);
 
-    // What the scroll advertisements and the FLC strip ask of the other graphics.
-    void startFlcAd(const QString &adName) override;
-    void hideFlcStrip() override;
-    void startScrollAdGif(const QString &file, int topOffset, int alpha) override;
-    void stopScrollAdGif() override;
-    void LoadScala() override;
-    void PlaceScalaWindow(int left, int top) override;
-    // The script's own position is the record asked for: it takes the record that played.
-    void GotoAdRecordInScriptFile(int record) override;
-    // The layer router's seams into the scroll engine.
-    virtual void StartScrollnowx();
-    virtual void PUSH2NEXTSCROLL();
+protected:
+    // The parts the graphics hand each other; a test stands recorders in for some of them.
+    struct Links {
+        FlcStrip *flc = nullptr;
+        ScrollAdGif *gif = nullptr;
+        SignageWindow *signage = nullptr;
+        ScrollRestart *scroll = nullptr;
+        ScriptWalk *walk = nullptr;
+    };
+    OverlayGraphics(Playout &playout, QWidget &window, const Links &links);
 
 private:
     Playout &m_playout;

@@ -10,12 +10,27 @@ namespace {
 using testing_support::flushPostedEvents;
 using testing_support::waitFor;
 
-// The graphics with the script walk recording where it is sent.
-class FlcGraphics : public OverlayGraphics {
-public:
-    using OverlayGraphics::OverlayGraphics;
-    void GotoAdRecordInScriptFile(int record) override { records << record; }
+// Where the strip's end sends the script walk, recorded.
+struct WalkLog : ScriptWalk {
+    void playFromRecord(int record) override { records << record; }
     QList<int> records;
+};
+
+// The graphics with the script walk recording where it is sent.
+class FlcGraphics : public WalkLog, public OverlayGraphics {
+public:
+    FlcGraphics(Playout &playout, QWidget &window)
+        : OverlayGraphics(playout, window, links())
+    {
+    }
+
+private:
+    Links links()
+    {
+        Links l;
+        l.walk = this;
+        return l;
+    }
 };
 
 class FlcAdsTest : public overlays_testing::OverlayTest {
@@ -79,7 +94,7 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         flc().records.clear();
         ends = 0;
 
-        flc().startFlcAd(QString::fromLatin1(c.ad));
+        flc().flcAds.startFlcAd(QString::fromLatin1(c.ad));
         EXPECT_EQ(ads.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\") + c.ad);
         EXPECT_EQ(ads.MasFLCPlayer1->StartFrame(), 1);
         EXPECT_EQ(ads.MasFLCPlayer1->PlayState(), 1);
@@ -87,7 +102,7 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         EXPECT_EQ(ads.picFLCContainer->geometry(), QRect(0, 300, 800, 250));
         EXPECT_EQ(ads.MasFLCPlayer1->pos(), QPoint(0, 250 - 600));
         if (c.hiddenWhilePlaying)
-            flc().hideFlcStrip();
+            flc().flcAds.hideFlcStrip();
 
         ASSERT_TRUE(waitFor([&] { return ends > 0; }, 10000));
         flushPostedEvents();
@@ -128,7 +143,7 @@ TEST_F(FlcAdsTest, TheStripShowsTheBandTheOffsetSelects)
         store().FLCOffSet = int16_t(c.offset);
         strip = QImage();
         ends = 0;
-        flc().startFlcAd(QStringLiteral("bands.flc"));
+        flc().flcAds.startFlcAd(QStringLiteral("bands.flc"));
         ASSERT_TRUE(waitFor([&] { return ends > 0; }, 10000));
         ASSERT_EQ(strip.size(), QSize(800, 250));
         for (int x : { 5, 400, 795 }) {
