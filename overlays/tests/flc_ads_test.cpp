@@ -1,7 +1,10 @@
+#include "ads/ad_group_record.h"
 #include "overlays/tests/overlays_fixture.h"
 #include "player/flc_player.h"
 #include "testing/flc_file.h"
 #include "testing/wait_for.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,44 @@ TEST_F(FlcAdsTest, TheStripShowsTheBandTheOffsetSelects)
             EXPECT_EQ(strip.pixelColor(x, 240), c.bottom) << x;
         }
     }
+}
+
+// The output's own graphics hand the scroll ads the strip and the strip the script: an FLC record
+// plays in the strip and its end plays the script's next record.
+TEST_F(FlcAdsTest, InTheOutputsGraphicsTheStripsEndWalksTheScriptOn)
+{
+    SettingsStore &s = store();
+    s.ShowCrawlers = 1;
+    s.ScrollFileForSession = QStringLiteral("Day.SC");
+    s.ScrollEngine = QStringLiteral("QUENVAR");
+    QDir().mkpath(root.native(QStringLiteral("C:\\Data\\scripts")));
+    root.writeFile(QStringLiteral("C:\\Data\\ads\\second.flc"),
+        testing_support::flcFile(32, 16, QList<QColor>(50, Qt::blue), 200));
+    QList<AdGroupRecord> entries;
+    for (const char *ad : { "promo.flc", "second.flc" }) {
+        AdGroupRecord e;
+        e.Ad = QString::fromLatin1(ad);
+        e.FromDate = QStringLiteral("01-Dec-2026");
+        e.ToDate = QStringLiteral("31-Dec-2026");
+        entries << e;
+    }
+    ASSERT_TRUE(writeGroupFile(QStringLiteral("C:\\Data\\scripts\\Day.SC"), entries));
+    FlcAds &strip = graphics().flcAds;
+    int stripEnds = 0;
+    QObject::connect(strip.MasFLCPlayer1, &FlcPlayer::EndAnimation, [&] { ++stripEnds; });
+
+    graphics().scrollAds.OpenScriptFile();
+    EXPECT_EQ(strip.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\promo.flc"));
+    EXPECT_FALSE(strip.picFLCContainer->isHidden());
+    // The second runs ten seconds: it is still on when the first's end has moved the script.
+    ASSERT_TRUE(waitFor([&] { return stripEnds > 0; }, 10000));
+    flushPostedEvents();
+    EXPECT_EQ(stripEnds, 1);
+    EXPECT_EQ(s.CurrentAdRecord, 3);
+    EXPECT_EQ(strip.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\second.flc"));
+    EXPECT_EQ(strip.MasFLCPlayer1->PlayState(), 1);
+    EXPECT_FALSE(strip.picFLCContainer->isHidden());
+    strip.MasFLCPlayer1->setPlayState(0);
 }
 
 } // namespace
