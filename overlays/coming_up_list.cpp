@@ -216,7 +216,7 @@ void ComingUpList::setVariablesAndPlay(const QList<Entry> &entries)
     ShockwaveFlash1->Play();
 }
 
-void ComingUpList::start(int width, int height)
+void ComingUpList::startComingUpMovie(int width, int height)
 {
     picComingFull->resize(std::max(1, width), std::max(1, height));
     ShockwaveFlash1->setGeometry(picComingFull->rect());
@@ -226,7 +226,7 @@ void ComingUpList::start(int width, int height)
     }
 }
 
-QImage ComingUpList::picture() const
+QImage ComingUpList::comingUpPicture() const
 {
     return picComingFull->grab().toImage();
 }
@@ -234,7 +234,7 @@ QImage ComingUpList::picture() const
 void ComingUpList::lay()
 {
     p.ports.Pexor1->SetBitmapOverlay(
-        layerIndex(OverlayLayerTable::LayerComingUpList), picture(), 0, 0, -1, 255, 0, 0);
+        layerIndex(OverlayLayerTable::LayerComingUpList), comingUpPicture(), 0, 0, -1, 255, 0, 0);
 }
 
 void ComingUpList::enableRefresh()

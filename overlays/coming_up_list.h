@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
@@ -22,7 +24,7 @@ bool ensureComingUpMovie();
 // The full-screen coming-up list: the next programmes of the running playlist or of a day
 // schedule in the list movie, which plays in picComingFull on the background layer behind a
 // preview of the first of them; its end starts the next item.
-class ComingUpList : public QObject {
+class ComingUpList : public QObject, public ComingUpGraphic {
     Q_OBJECT
 
 public:
@@ -36,10 +38,10 @@ public:
     // Fill the movie's variables and start the preview; NothingComingUp is set when nothing
     // is listed.
     void UpdateComingUpBanner();
-    void UpdateComingUpBannerTB(const QString &date); // "DD-MM-YYYY"
+    void UpdateComingUpBannerTB(const QString &date) override; // "DD-MM-YYYY"
     // The box and the movie at the output size, the movie playing from its first frame.
-    void start(int width, int height);
-    QImage picture() const;
+    void startComingUpMovie(int width, int height) override;
+    QImage comingUpPicture() const;
     // The picture on the background layer, as the list starts.
     void lay();
     void enableRefresh();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ class QWidget;
 // The two emergency news lines: boxes of the output window itself raised over the player, each
 // showing the first two lines of its text file in one label. They are windows, not layers, so
 // they are not in the composed frame.
-class EmergencyLines : public QObject {
+class EmergencyLines : public QObject, public EmergencyLinesGraphic {
     Q_OBJECT
 
 public:
@@ -35,5 +37,5 @@ public:
     // Line 0 or 1 shown, its timer running.
     void showEmergencyLine(int n);
     // Each shown box as high as 1.2 of its label, stacked from NEWSLINEBOXTOP.
-    void stackEmergencyLines(bool line1, bool line2);
+    void stackEmergencyLines(bool line1, bool line2) override;
 };

@@ -41,10 +41,9 @@ int playerTop()
 
 } // namespace
 
-FlcAds::FlcAds(QWidget &window, OutputGraphics &graphics)
+FlcAds::FlcAds(QWidget &window)
     : picFLCContainer(named(new QWidget(&window), QStringLiteral("picFLCContainer")))
     , MasFLCPlayer1(named(new FlcPlayer(picFLCContainer), QStringLiteral("MasFLCPlayer1")))
-    , m_graphics(graphics)
 {
     const SettingsStore &s = store();
     picFLCContainer->hide();
@@ -60,7 +59,7 @@ FlcAds::FlcAds(QWidget &window, OutputGraphics &graphics)
     connect(MasFLCPlayer1, &FlcPlayer::EndAnimation, this, &FlcAds::MasFLCPlayer1_EndAnimation);
 }
 
-void FlcAds::start(const QString &adName)
+void FlcAds::startFlcAd(const QString &adName)
 {
     MasFLCPlayer1->move(0, playerTop());
     MasFLCPlayer1->resize(frameWidth(), MasFLCPlayer1->height());
@@ -82,7 +81,7 @@ void FlcAds::PlaceFLCPlayer()
     MasFLCPlayer1->move(MasFLCPlayer1->x(), playerTop());
 }
 
-void FlcAds::hideStrip()
+void FlcAds::hideFlcStrip()
 {
     picFLCContainer->hide();
 }
@@ -108,7 +107,8 @@ void FlcAds::PlayNextFLC()
     if (next == s.ScriptRecordCount + 1 || next > INT16_MAX)
         next = 2;
     s.CurrentAdRecord = int16_t(next);
-    m_graphics.GotoAdRecordInScriptFile(next);
+    if (walk)
+        walk->playFromRecord(next);
 }
 
 bool FlcAds::eventFilter(QObject *watched, QEvent *event)

@@ -1,28 +1,31 @@
 #pragma once
 
+#include "overlays/part_links.h"
+
 #include <QObject>
 #include <QString>
 
 class FlcPlayer;
-class OutputGraphics;
 class QWidget;
 
 // FLC advertisements of the scroll scripts: the animation plays full-frame in MasFLCPlayer1, of
 // which the strip picFLCContainer at the scroll position shows the band FLCOffSet selects. The
 // strip is a window over the output, not a layer: it is in no composed frame.
-class FlcAds : public QObject {
+class FlcAds : public QObject, public FlcStrip {
     Q_OBJECT
 
 public:
-    FlcAds(QWidget &window, OutputGraphics &graphics);
+    explicit FlcAds(QWidget &window);
 
     QWidget *picFLCContainer;
     FlcPlayer *MasFLCPlayer1;
+    // The scroll script the strip's end walks on, handed in by the output window's graphics.
+    ScriptWalk *walk = nullptr;
 
     // Plays an animation of the ads folder in the strip.
-    void start(const QString &adName);
+    void startFlcAd(const QString &adName) override;
     // Hides the strip; the animation runs on to its end.
-    void hideStrip();
+    void hideFlcStrip() override;
 
     // Also the output window's procedures by name: this part is one of its providers.
 public slots:
@@ -36,7 +39,4 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    OutputGraphics &m_graphics;
 };

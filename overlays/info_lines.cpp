@@ -229,6 +229,18 @@ void InfoLines::LoadInfoMessage(const QString &path)
     }
 }
 
+void InfoLines::layLine(int line, int x, int top, int speed)
+{
+    m_ports.Pexor1->SetBitmapOverlay(layerIndex(kTextLayers[line - 1]),
+        picInfoLine[size_t(line - 1)]->image(), x, top, 0, 255, -speed, 0);
+}
+
+void InfoLines::hideLines()
+{
+    for (uint8_t layer : kTextLayers)
+        m_ports.Pexor1->SetOverlayAlpha(layerIndex(layer), 0);
+}
+
 void InfoLines::advance(int n)
 {
     if (n < 1 || n > 4 || SupressInofLines != 0)

@@ -53,6 +53,11 @@ public:
     // text picture bound.
     static int64_t pairWidth(int64_t current, int64_t first, int height);
 
+    // Line n's picture on its layer at x and top, scrolling speed pixels a frame to the left, as
+    // the news bars start it; the four lines' layers off.
+    void layLine(int line, int x, int top, int speed);
+    void hideLines();
+
     // Restarts a line's layers (the news bars' start, line index 0 to 3).
     std::function<void(int index)> restartLine;
     // Pairs drawn, for the benchmark's count.

@@ -13,28 +13,27 @@ LayerRouter::LayerRouter(OverlayGraphics &graphics)
     const auto scrollsOn = [] { return store().SupressScroll == 0; };
     const auto linesOn = [g] { return g->infoLines.SupressInofLines == 0; };
     const auto always = [] { return true; };
-    const auto player = [g]() -> OutputPlayer & { return *g->ports().Pexor1; };
-
-    const auto nextScroll = [g](int) { g->PUSH2NEXTSCROLL(); };
+    const auto nextScroll = [this](int) { scroll->PUSH2NEXTSCROLL(); };
     m_rows.push_back({ Event::ScrollOver, LayerTextScroll, scrollsOn, nextScroll });
     m_rows.push_back({ Event::ScrollOverLR, LayerTextScroll, scrollsOn, nextScroll });
     const uint8_t lines[] = { LayerInfoLine1, LayerInfoLine2, LayerInfoLine3, LayerInfoLine4 };
     for (int n = 1; n <= 4; ++n)
         m_rows.push_back(
             { Event::ScrollOver, lines[n - 1], linesOn, [g, n](int) { g->infoLines.advance(n); } });
-    m_rows.push_back({ Event::LayerComplete, LayerMovieNamePicture, always, [g, player](int index) {
-                          const SettingsStore &s = store();
-                          player().SetImageSequenceOverlay(index, QString(), 0, 0, 0, 0, 0);
-                          if (g->nowNext.NameBarMode == QLatin1String("NOWONLY"))
-                              player().SetImageSequenceOverlay(index, g->nowNext.NameBarPattern,
-                                  s.NowBGLeft, s.NowBGTop, 0, 255, 0);
-                          else
+    m_rows.push_back({ Event::LayerComplete, LayerMovieNamePicture, always, [g](int) {
+                          // The bar's pass ended: a now-only bar runs again, else the
+                          // continuous name comes back on an emptied layer.
+                          if (g->nowNext.NameBarMode == QLatin1String("NOWONLY")) {
+                              g->nowNext.layNameBar(0);
+                          } else {
+                              g->nowNext.clearNameBar();
                               g->movieName.ShowMovieNameContinuous();
+                          }
                       } });
-    m_rows.push_back({ Event::LayerComplete, LayerGraphicScroll, always, [g, player](int index) {
-                          player().SetImageSequenceOverlay(index, QString(), 0, 0, 0, 0, 0);
+    m_rows.push_back({ Event::LayerComplete, LayerGraphicScroll, always, [this, g](int) {
+                          g->scrollAds.clearGraphicScroll();
                           if (store().SupressScroll == 0)
-                              g->StartScrollnowx();
+                              scroll->StartScrollnowx();
                       } });
     m_rows.push_back({ Event::LayerComplete, LayerBreakingNews,
         [g] { return g->breakingNews.BreakingNewsShowing(); },

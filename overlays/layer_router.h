@@ -5,6 +5,7 @@
 #include <vector>
 
 class OverlayGraphics;
+class ScrollRestart;
 
 // The output player's layer events, routed by layer to the on-air feature that owns it. Each
 // row names the event, the layer table entry, the gate that must be open and the action; an
@@ -20,6 +21,9 @@ public:
     };
 
     explicit LayerRouter(OverlayGraphics &graphics);
+
+    // The scroll engine the scroll layers' ends restart, handed in by the graphics.
+    ScrollRestart *scroll = nullptr;
 
     void Pexor1_ScrollOver(int Index) { route(Event::ScrollOver, Index); }
     void Pexor1_ScrollOverLR(int Index) { route(Event::ScrollOverLR, Index); }

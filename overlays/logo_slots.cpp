@@ -1,4 +1,5 @@
 #include "overlays/logo_slots.h"
+#include "overlays/scroll_ads.h"
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
@@ -33,8 +34,6 @@ namespace {
 
 // RGB(16, 0, 16): the logo GIFs' back colour, keyed out on the layer.
 constexpr int kGifKey = 1048592;
-// RGB(198, 195, 198): the scroll advertisement GIF's back colour.
-constexpr int kScrollGifKey = 13026246;
 constexpr int kFileNotFound = 53;
 constexpr int kInvalidPicture = 481;
 
@@ -550,8 +549,8 @@ void LogoSlots::UpdateANIGIF()
         return;
     const int top = settings_loader::wholeSetting(s.SCROLLTOP, &SettingsValues::SCROLLTOP,
         [this](double scrollTop) { return GraphicTopOffset + scrollTop; });
-    m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerGraphicScroll), picture, 0,
-        top, kScrollGifKey, GraphicAlpha, 0, 0);
+    if (graphicScroll)
+        graphicScroll->layScrollAdGif(picture, top, GraphicAlpha);
 }
 
 void LogoSlots::SetLogoText(int Index, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlays/part_links.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -12,6 +14,7 @@ class FileListBox;
 class QLabel;
 class QTimer;
 class QWidget;
+class ScrollAds;
 class Watermark;
 class WindowCopy;
 struct PlayoutPorts;
@@ -25,7 +28,7 @@ class ShockwaveFlash;
 // through the slot's logos folder; hidden for advertisement breaks and shown again. Slots differ
 // only by their data (index 0 to 3 for slots 1 to 4). The fifth GIF control carries the scroll
 // advertisements' GIF graphic.
-class LogoSlots : public QObject {
+class LogoSlots : public QObject, public ScrollAdGif {
     Q_OBJECT
 
 public:
@@ -59,6 +62,8 @@ public:
     AniGif *scrollAdGif = nullptr;
     int GraphicTopOffset = 0;
     int GraphicAlpha = 0;
+    // The scroll ads, which lay the GIF's frames on their graphic layer.
+    ScrollAds *graphicScroll = nullptr;
 
     // The window-copy timers of the Flash boxes, made by the graphics with the other refresh
     // timers.
@@ -75,8 +80,8 @@ public:
 
     // The scroll advertisement's GIF graphic: loaded from a stored path (a bare name lies in the
     // images folder), started and laid on its layer frame by frame; stopped.
-    void startScrollAdGif(const QString &file, int topOffset, int alpha);
-    void stopScrollAdGif();
+    void startScrollAdGif(const QString &file, int topOffset, int alpha) override;
+    void stopScrollAdGif() override;
 
     // The rotation's clock and its list's click, the GIF controls' frame event (index 4: the
     // scroll advertisement's GIF).

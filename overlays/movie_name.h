@@ -11,7 +11,7 @@ class QWidget;
 
 // The continuous movie name: a looping background sequence on the movie-name layer with the
 // name on air, upper-cased, on the now/next text layer. It shares both layers with the picture
-// now/next bar and the back-in box: whichever started last owns them.
+// now/next bar, which lays them, and the back-in box: whichever started last shows.
 class MovieName : public QObject {
     Q_OBJECT
 

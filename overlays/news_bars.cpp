@@ -21,7 +21,6 @@ namespace {
 
 using namespace OverlayLayerTable;
 const uint8_t kBarLayers[] = { LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 };
-const uint8_t kTextLayers[] = { LayerInfoLine1, LayerInfoLine2, LayerInfoLine3, LayerInfoLine4 };
 // Red 16, green 0, blue 16: the bar's transparent colour.
 constexpr int kBarKey = 1048592;
 constexpr int kFadeStepMs = 5;
@@ -29,11 +28,6 @@ constexpr int kFadeStepMs = 5;
 int barLayer(int line)
 {
     return layerIndex(kBarLayers[line - 1]);
-}
-
-int textLayer(int line)
-{
-    return layerIndex(kTextLayers[line - 1]);
 }
 
 } // namespace
@@ -89,8 +83,7 @@ void NewsBars::layText(int n)
     // A start point too large for a position starts at 0, as one that is no number.
     const double start = platform::roundHalfEven(platform::leadingNumberOrZero(set.startX));
     const int x = set.speed < 0 && start >= INT32_MIN && start <= INT32_MAX ? int(start) : 0;
-    m_ports.Pexor1->SetBitmapOverlay(textLayer(n), m_lines.picInfoLine[size_t(n - 1)]->image(), x,
-        set.top, 0, 255, -set.speed, 0);
+    m_lines.layLine(n, x, set.top, set.speed);
     m_lines.SupressInofLines = 0;
     infoLineOnAir(n) = 1;
 }
@@ -175,8 +168,7 @@ void NewsBars::HideInfoLinesOnly()
     OutputPlayer &player = *m_ports.Pexor1;
     for (int n = 1; n <= 4; ++n)
         player.SetOverlayAlpha(barLayer(n), 0);
-    for (int n = 1; n <= 4; ++n)
-        player.SetOverlayAlpha(textLayer(n), 0);
+    m_lines.hideLines();
     m_lines.SupressInofLines = 1;
 }
 

@@ -189,21 +189,64 @@ void NowNext::shockYouAreBar_FSCommand(const QString &command, const QString &)
 void NowNext::nowNextText(const QString &text)
 {
     const SettingsStore &s = store();
-    p.ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), text,
-        s.NowNextMarginLeft + s.NowBGLeft, s.NowNextMarginTop + s.NowBGTop, s.NowNextFont,
-        s.NowTextSize, 1, s.NowTextItalics, kWhite, -1, 0, 0);
+    layNameText(text, s.NowNextMarginLeft + s.NowBGLeft, s.NowNextMarginTop + s.NowBGTop);
+}
+
+void NowNext::layNameBar(int loop)
+{
+    const SettingsStore &s = store();
+    layNameBar(NameBarPattern, s.NowBGLeft, s.NowBGTop, loop);
+}
+
+void NowNext::layNameBar(const QString &pattern, int left, int top, int loop)
+{
+    clearNameBar();
+    p.ports.Pexor1->SetImageSequenceOverlay(
+        layerIndex(OverlayLayerTable::LayerMovieNamePicture), pattern, left, top, 0, 255, loop);
+}
+
+void NowNext::showNameBar()
+{
+    p.ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerMovieNamePicture), 255);
+}
+
+void NowNext::placeNameLayers(QSize reference, QSize textBox)
+{
+    const SettingsStore &s = store();
+    OutputPlayer &player = *p.ports.Pexor1;
+    player.MoveOverlay(layerIndex(OverlayLayerTable::LayerMovieNamePicture), s.NowBGLeft,
+        s.NowBGTop, 365, 67, reference.width(), reference.height());
+    player.MoveOverlay(layerIndex(OverlayLayerTable::LayerNowNextText),
+        s.NowBGLeft + s.NowNextMarginLeft, s.NowBGTop + s.NowNextMarginTop, textBox.width(),
+        textBox.height(), reference.width(), reference.height());
+}
+
+void NowNext::clearNameBar()
+{
+    p.ports.Pexor1->SetImageSequenceOverlay(
+        layerIndex(OverlayLayerTable::LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0);
+}
+
+void NowNext::layNameText(const QString &text, int left, int top)
+{
+    const SettingsStore &s = store();
+    p.ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), text, left, top,
+        s.NowNextFont, s.NowTextSize, 1, s.NowTextItalics, kWhite, -1, 0, 0);
+}
+
+void NowNext::clearNameText()
+{
+    p.ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerNowNextText), QString(), 0, 0,
+        QStringLiteral("Arial"), 1, 0, 0, 0, 0, 0, 0);
 }
 
 void NowNext::ShowNowNextPictureBar()
 {
     const SettingsStore &s = store();
-    OutputPlayer &player = *p.ports.Pexor1;
-    const int layer = layerIndex(OverlayLayerTable::LayerMovieNamePicture);
     if (platform::paths::isFile(s.BarSkin)) {
         NameBarPattern = breakingNewsPattern(s.BarSkin);
         NameBarMode = QStringLiteral("NOWNEXT");
-        player.SetImageSequenceOverlay(layer, QString(), 0, 0, 0, 0, 0);
-        player.SetImageSequenceOverlay(layer, NameBarPattern, s.NowBGLeft, s.NowBGTop, 0, 255, 0);
+        layNameBar(0);
     }
     nowNextText(QStringLiteral(" "));
     if (s.NowTextIn == 0) {

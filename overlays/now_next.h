@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 class Playout;
@@ -42,6 +43,19 @@ public:
     void HideComingBarLayer();
     void tmrNowNextInout_Timer();
     void tmrBARSSHOW_Timer();
+
+    // The movie-name and now/next text layers, which the continuous movie name lays through
+    // these: NameBarPattern at the bar's place (the layer emptied first), the layer emptied, a
+    // text at left and top, the text emptied.
+    void layNameBar(int loop);
+    void layNameBar(const QString &pattern, int left, int top, int loop);
+    void clearNameBar();
+    void showNameBar();
+    void layNameText(const QString &text, int left, int top);
+    void clearNameText();
+    // Both layers moved to the layout's Now box (the picture always 365 by 67), the text at the
+    // size of its box; reference is the output frame's size.
+    void placeNameLayers(QSize reference, QSize textBox);
 
 public slots:
     void ShowComingBAR();

@@ -82,9 +82,19 @@ const std::vector<RefreshRow> &refreshTable()
     return rows;
 }
 
+template <class Link> Link &linked(Link *standIn, Link &part)
+{
+    return standIn ? *standIn : part;
+}
+
 } // namespace
 
 OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
+    : OverlayGraphics(playout, window, Links {})
+{
+}
+
+OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window, const Links &links)
     : OutputGraphics(playout)
     , infoLines(window, playout.ports)
     , newsBars(window, playout.ports, infoLines)
@@ -98,9 +108,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     , watermark(window, playout.ports, playout.state)
     , logos(window, playout.ports, playout.state, watermark)
     , instructions(window, playout.state, logos)
-    , flcAds(window, *this)
+    , flcAds(window)
     , signage(window, playout.ports)
-    , scrollAds(window, playout, *this)
+    , scrollAds(window, playout, linked<FlcStrip>(links.flc, flcAds),
+          linked<ScrollAdGif>(links.gif, logos), linked<SignageWindow>(links.signage, signage))
     , m_playout(playout)
     , m_window(window)
     , magicBars(window, playout.ports)
@@ -122,11 +133,10 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     scrollAds.MasFLCPlayer1 = flcAds.MasFLCPlayer1;
     // An item's file hides the scrolls as the engine does.
     instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
-}
-
-void OverlayGraphics::GotoAdRecordInScriptFile(int record)
-{
-    store().CurrentAdRecord = int16_t(scrollAds.walk(record));
+    // The parts made after those that reach them.
+    router.scroll = links.scroll ? links.scroll : &scrollAds;
+    flcAds.walk = links.walk ? links.walk : &scrollAds;
+    logos.graphicScroll = &scrollAds;
 }
 
 OverlayGraphics::~OverlayGraphics() = default;
@@ -195,76 +205,6 @@ bool OverlayGraphics::showing(Showing what) const
     return false;
 }
 
-void OverlayGraphics::ApplyInstructionFile(const QString &path)
-{
-    instructions.ApplyItemInstructions(path);
-}
-
-void OverlayGraphics::ShowWaterMark(const QImage &picture)
-{
-    watermark.showPicture(picture);
-}
-
-void OverlayGraphics::stackEmergencyLines(bool line1, bool line2)
-{
-    emergency.stackEmergencyLines(line1, line2);
-}
-
-void OverlayGraphics::FillComingUpFromSchedule(const QString &date)
-{
-    comingUpList.UpdateComingUpBannerTB(date);
-}
-
-void OverlayGraphics::startComingUpMovie(int width, int height)
-{
-    comingUpList.start(width, height);
-}
-
-void OverlayGraphics::startFlcAd(const QString &adName)
-{
-    flcAds.start(adName);
-}
-
-void OverlayGraphics::hideFlcStrip()
-{
-    flcAds.hideStrip();
-}
-
-void OverlayGraphics::startScrollAdGif(const QString &file, int topOffset, int alpha)
-{
-    logos.startScrollAdGif(file, topOffset, alpha);
-}
-
-void OverlayGraphics::stopScrollAdGif()
-{
-    logos.stopScrollAdGif();
-}
-
-void OverlayGraphics::LoadScala()
-{
-    signage.LoadScala();
-}
-
-void OverlayGraphics::PlaceScalaWindow(int left, int top)
-{
-    signage.PlaceScalaWindow(left, top);
-}
-
-void OverlayGraphics::setPollCounts(int yes, int no)
-{
-    pollBox.setPollCounts(yes, no);
-}
-
-void OverlayGraphics::StartScrollnowx()
-{
-    scrollAds.StartScrollnowx();
-}
-
-void OverlayGraphics::PUSH2NEXTSCROLL()
-{
-    scrollAds.PUSH2NEXTSCROLL();
-}
-
 void OverlayGraphics::stopTimer(Timer timer, int index)
 {
     for (const OnAirGraphic &row : onAirGraphics()) {
@@ -289,6 +229,14 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
 {
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
+    // What the playout and the window hand a graphic of their own reaches it directly.
+    playout.ports.breakingNews = &g->breakingNews;
+    playout.ports.instructions = &g->instructions;
+    playout.ports.watermark = &g->watermark;
+    playout.ports.emergencyLines = &g->emergency;
+    playout.ports.comingUp = &g->comingUpList;
+    playout.ports.poll = &g->pollBox;
+    window.picFLCContainer = g->flcAds.picFLCContainer;
     // Each graphic answers its own procedures by name on the output window.
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));

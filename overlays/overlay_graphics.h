@@ -46,11 +46,6 @@ public:
     void cue(Cue cue) override;
     void cue(NumberCue cue, int n) override;
     bool showing(Showing what) const override;
-    void ApplyInstructionFile(const QString &path) override;
-    void ShowWaterMark(const QImage &picture) override;
-    void stackEmergencyLines(bool line1, bool line2) override;
-    void FillComingUpFromSchedule(const QString &date) override;
-    void startComingUpMovie(int width, int height) override;
     void stopTimer(Timer timer, int index = 0) override;
 
     InfoLines infoLines;
@@ -79,19 +74,16 @@ public:
     // The box a refresh timer copies, each tick.
     void setRefreshBox(const QString &name, QWidget *box);
 
-    // What the scroll advertisements and the FLC strip ask of the other graphics.
-    void startFlcAd(const QString &adName) override;
-    void hideFlcStrip() override;
-    void startScrollAdGif(const QString &file, int topOffset, int alpha) override;
-    void stopScrollAdGif() override;
-    void LoadScala() override;
-    void PlaceScalaWindow(int left, int top) override;
-    // The script's own position is the record asked for: it takes the record that played.
-    void GotoAdRecordInScriptFile(int record) override;
-    void setPollCounts(int yes, int no) override;
-    // The layer router's seams into the scroll engine.
-    virtual void StartScrollnowx();
-    virtual void PUSH2NEXTSCROLL();
+protected:
+    // The parts the graphics hand each other; a test stands recorders in for some of them.
+    struct Links {
+        FlcStrip *flc = nullptr;
+        ScrollAdGif *gif = nullptr;
+        SignageWindow *signage = nullptr;
+        ScrollRestart *scroll = nullptr;
+        ScriptWalk *walk = nullptr;
+    };
+    OverlayGraphics(Playout &playout, QWidget &window, const Links &links);
 
     // Also the output window's procedure by name: the layout editor's apply, a step at a time.
 public slots:

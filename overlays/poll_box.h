@@ -1,10 +1,11 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-struct PlayoutPorts;
 class QWidget;
 class WindowCopy;
 namespace platform {
@@ -13,7 +14,7 @@ class ShockwaveFlash;
 
 // The poll box: our poll movie in picPollswf, switched on and off by the console's poll switch,
 // copied onto the poll layer while on; each poll result hands it the two counts.
-class PollBox : public QObject {
+class PollBox : public QObject, public PollCountsGraphic {
     Q_OBJECT
 
 public:
@@ -32,7 +33,7 @@ public:
     static QByteArray movie();
     static bool ensureMovie();
 
-    void setPollCounts(int yes, int no);
+    void setPollCounts(int yes, int no) override;
 
     // Also the output window's procedures by name, as the console's poll switch turns the box
     // on and off.

@@ -122,7 +122,7 @@ void ScrollAds::PUSH2NEXTSCROLL()
     if (tmrScrollGraphicswf)
         tmrScrollGraphicswf->stop();
     tmrForSWFBanners->stop();
-    m_graphics.stopScrollAdGif();
+    m_gif.stopScrollAdGif();
 }
 
 void ScrollAds::timer1playad_Timer()

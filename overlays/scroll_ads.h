@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overlays/part_links.h"
 #include "platform/text_picture.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 #include <optional>
 
 class FlcPlayer;
-class OutputGraphics;
 class Playout;
 class PictureBox;
 class WindowCopy;
@@ -32,14 +32,15 @@ class RichTextBox;
 // graphic and text on the scroll layers, and the hidden boxes they are drawn in. Its controls
 // and timers are children of the output window under their names; its slots are reached by
 // name like the window's own procedures.
-class ScrollAds : public QObject {
+class ScrollAds : public QObject, public ScrollRestart, public ScriptWalk {
     Q_OBJECT
     Q_PROPERTY(short ScrollsRunning MEMBER ScrollsRunning)
     Q_PROPERTY(QString JPGScrollFile MEMBER JPGScrollFile)
 
 public:
-    // graphics brings what other parts own: the FLC strip, the GIF player, the signage window.
-    ScrollAds(QWidget &window, Playout &playout, OutputGraphics &graphics);
+    // The other parts the scrolls drive: the FLC strip, the GIF player, the signage window.
+    ScrollAds(
+        QWidget &window, Playout &playout, FlcStrip &flc, ScrollAdGif &gif, SignageWindow &signage);
     // The two refresh timers of the graphic scroll layer.
     void setRefresh(WindowCopy *scrollGraphic, WindowCopy *shockUcn);
 
@@ -106,6 +107,10 @@ public:
     // Plays the walk from record, skipping what cannot play; the record it stopped at.
     // walkOn false plays that record or nothing (time-based scrolls).
     int walk(int record, bool walkOn = true);
+    void playFromRecord(int record) override;
+    // The GIF player's frame on the graphic layer; the layer emptied at a sequence's end.
+    void layScrollAdGif(const QImage &picture, int top, int alpha);
+    void clearGraphicScroll();
 
 public slots:
     // Engine.
@@ -114,7 +119,7 @@ public slots:
     void HideScrollsOnly();
     void StopScrollsForAds();
     void StartScrollsAfterAds();
-    void StartScrollnowx();
+    void StartScrollnowx() override;
     void tmrForSWFBanners_Timer();
     void tmrForENDswfUCN_Timer();
     // Set-up at the window's load, wind-down at its unload.
@@ -140,7 +145,7 @@ public slots:
     void RTXScroll();
     void StartTextRoll();
     void StartJPGScroll();
-    void PUSH2NEXTSCROLL();
+    void PUSH2NEXTSCROLL() override;
     void timer1playad_Timer();
     void timer2playad_Timer();
     void RTXSCROOOOLPART2();
@@ -168,7 +173,9 @@ private:
 
     QWidget &m_window;
     Playout &m_playout;
-    OutputGraphics &m_graphics;
+    FlcStrip &m_flc;
+    ScrollAdGif &m_gif;
+    SignageWindow &m_signage;
     int m_depth = 0;
     // The ad the walk started last: still on air as started, or cut short by a halt. Only a
     // halted ad plays again when the scrolls come back: each start bills a line in the log.

@@ -41,7 +41,8 @@ QLabel *hiddenLabel(QWidget *parent, const QString &name)
 
 } // namespace
 
-ScrollAds::ScrollAds(QWidget &window, Playout &playout, OutputGraphics &graphics)
+ScrollAds::ScrollAds(
+    QWidget &window, Playout &playout, FlcStrip &flc, ScrollAdGif &gif, SignageWindow &signage)
     : CrwBox2003(named(new QWidget(&window), QStringLiteral("CrwBox2003")))
     , ShockwaveFlash1playads(
           named(new platform::ShockwaveFlash(CrwBox2003), QStringLiteral("ShockwaveFlash1playads")))
@@ -65,7 +66,9 @@ ScrollAds::ScrollAds(QWidget &window, Playout &playout, OutputGraphics &graphics
     , picFLCBGCOLOR(named(new PictureBox(&window), QStringLiteral("picFLCBGCOLOR")))
     , m_window(window)
     , m_playout(playout)
-    , m_graphics(graphics)
+    , m_flc(flc)
+    , m_gif(gif)
+    , m_signage(signage)
 {
     // Sources of layers, never seen themselves.
     for (QWidget *box : std::initializer_list<QWidget *> { CrwBox2003, picDeckLinkGraphic,
@@ -165,7 +168,7 @@ void ScrollAds::tmrForScrollStart_Timer()
             enableConsoleExit();
         }
     } else if (kind == QLatin1String("CB") && s.SignagePlayerRunning == 0) {
-        m_graphics.LoadScala();
+        m_signage.LoadScala();
     }
 }
 
@@ -183,7 +186,7 @@ void ScrollAds::ShowScrollsOnly()
         s.SupressScroll = 0;
         s.ScrollState = 1;
     } else if (s.ScrollEngine == QLatin1String("SCALA")) {
-        m_graphics.PlaceScalaWindow(platform::toI32(s.SignageLeftPixels * 15), scalaTopTwips());
+        m_signage.PlaceScalaWindow(platform::toI32(s.SignageLeftPixels * 15), scalaTopTwips());
         m_playout.ports.working->hidePictureCover();
         enableConsoleExit();
         s.ScrollState = 1;
@@ -197,7 +200,7 @@ void ScrollAds::HideScrollsOnly()
     if (s.TimeBasedScrolls == 1 || s.ShowCrawlers == 0)
         return;
     if (s.ScrollEngine == QLatin1String("QUENVAR")) {
-        m_graphics.hideFlcStrip();
+        m_flc.hideFlcStrip();
         OutputPlayer &player = *m_playout.ports.Pexor1;
         player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerTextScroll), 0);
         player.SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerGraphicScroll), 0);
@@ -211,7 +214,7 @@ void ScrollAds::HideScrollsOnly()
         }
     } else if (s.ScrollEngine == QLatin1String("SCALA")) {
         // Parked off every screen: the left edge at 0 would leave it over the output.
-        m_graphics.PlaceScalaWindow(kParkedLeft * 15, scalaTopTwips());
+        m_signage.PlaceScalaWindow(kParkedLeft * 15, scalaTopTwips());
         s.ScrollState = 2;
     }
 }
@@ -222,7 +225,7 @@ void ScrollAds::StopScrollsForAds()
     tmrForSWFBanners->stop();
     ShockwaveFlash1playads->Stop();
     ShockUCN->Stop();
-    m_graphics.stopScrollAdGif();
+    m_gif.stopScrollAdGif();
     if (tmrShockUCN)
         tmrShockUCN->stop();
     // The halted ad plays again from its start: its strip, still moving unseen, must not end

@@ -27,6 +27,9 @@
 
 namespace {
 
+// RGB(198, 195, 198): the scroll advertisement GIF's back colour.
+constexpr int kScrollGifKey = 13026246;
+
 // The movie's text variables, as its template fills them.
 class FlashSink : public TemplateVariableSink {
 public:
@@ -265,7 +268,7 @@ void ScrollAds::PlayAdGraphicRow(int record)
 
     bool textRolling = false;
     if (kind == QLatin1String("BMP") || kind == QLatin1String("JPG")) {
-        m_graphics.stopScrollAdGif();
+        m_gif.stopScrollAdGif();
         shockwaveDecklink->hide();
         QImageReader reader(platform::paths::toNative(imagesPath(file)));
         const QImage picture = reader.read();
@@ -276,7 +279,7 @@ void ScrollAds::PlayAdGraphicRow(int record)
         textStep();
         textBoxStep();
     } else if (kind == QLatin1String("SWF")) {
-        m_graphics.stopScrollAdGif();
+        m_gif.stopScrollAdGif();
         shockwaveDecklink->show();
         picDeckLinkGraphic->Cls();
         shockwaveDecklink->setWMode(QStringLiteral("transparent"));
@@ -327,7 +330,7 @@ void ScrollAds::PlayAdGraphicRow(int record)
         tmrForSWFBanners->stop();
         shockwaveDecklink->hide();
         SwfGraphicPlaying = 0;
-        m_graphics.startScrollAdGif(imagesPath(file), GraphicTopOffset, GraphicAlpha);
+        m_gif.startScrollAdGif(imagesPath(file), GraphicTopOffset, GraphicAlpha);
         textStep();
         textBoxStep();
     } else {
@@ -348,4 +351,16 @@ void ScrollAds::PlayAdGraphicRow(int record)
     const int seconds = row.D;
     timer1playad->setInterval(seconds <= 0 ? 1000 : seconds * 1000);
     timer1playad->start();
+}
+
+void ScrollAds::layScrollAdGif(const QImage &picture, int top, int alpha)
+{
+    m_playout.ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerGraphicScroll),
+        picture, 0, top, kScrollGifKey, alpha, 0, 0);
+}
+
+void ScrollAds::clearGraphicScroll()
+{
+    m_playout.ports.Pexor1->SetImageSequenceOverlay(
+        layerIndex(OverlayLayerTable::LayerGraphicScroll), QString(), 0, 0, 0, 0, 0);
 }

@@ -138,6 +138,11 @@ void ScrollAds::GotoAdRecordInScriptFile(int record)
     walk(record);
 }
 
+void ScrollAds::playFromRecord(int record)
+{
+    store().CurrentAdRecord = int16_t(walk(record));
+}
+
 void ScrollAds::SkipToNextAD()
 {
     SettingsStore &s = store();
@@ -323,7 +328,7 @@ int ScrollAds::walk(int record, bool walkOn)
         ShockwaveFlash1playads->hide();
         for (QLabel *box : xpic4)
             box->hide();
-        m_graphics.startFlcAd(name);
+        m_flc.startFlcAd(name);
     } else if (kind == QLatin1String("WF")) {
         startWholeMovieAd(name);
     }
@@ -416,7 +421,7 @@ void ScrollAds::HideScrollAdBoxes()
     for (QLabel *box : xpic4)
         box->hide();
     ShockwaveFlash1playads->hide();
-    m_graphics.hideFlcStrip();
+    m_flc.hideFlcStrip();
 }
 
 void ScrollAds::tmrVexumoForScroll_Timer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overlays/part_links.h"
 #include "overlays/window_system.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ struct PlayoutPorts;
 // The outside signage player: started with the session's script, its window stripped of its
 // frame and kept on top over the output at a fixed place, closed with Esc. Its picture is a
 // window of its own, in no composed frame.
-class SignagePlayer : public QObject {
+class SignagePlayer : public QObject, public SignageWindow {
     Q_OBJECT
 
 public:
@@ -43,9 +44,9 @@ public:
 
     // Also the output window's procedures by name: this part is one of its providers.
 public slots:
-    void LoadScala();
+    void LoadScala() override;
     // Left and top in twips.
-    void PlaceScalaWindow(double left, double top);
+    void PlaceScalaWindow(double left, double top) override;
     void MoveScalaWindow(double left, double top);
     void CheckScalaWindow();
     void CloseScalaPlayer();

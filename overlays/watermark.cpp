@@ -83,7 +83,7 @@ void Watermark::ShowWaterMark()
     lay(s.WMARKTRANS);
 }
 
-void Watermark::showPicture(const QImage &picture)
+void Watermark::ShowWaterMark(const QImage &picture)
 {
     if (store().ShowLogo5 == 0)
         return;

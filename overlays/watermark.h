@@ -1,18 +1,17 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QObject>
 
-class QImage;
-class QString;
 class QLabel;
 class QTimer;
 class QWidget;
-struct PlayoutPorts;
 struct PlayoutState;
 
 // The watermark, the fifth logo: the still of picWaterMark on the watermark layer at
 // WMARKTRANS, white or black keyed out, faded out one alpha step a tick.
-class Watermark : public QObject {
+class Watermark : public QObject, public WatermarkGraphic {
     Q_OBJECT
 
 public:
@@ -23,7 +22,7 @@ public:
     QTimer *tmrWaterMarkFade;
 
     // The play loop loaded the picture itself: into the box, then on air as ShowWaterMark does.
-    void showPicture(const QImage &picture);
+    void ShowWaterMark(const QImage &picture) override;
     // Off for an advertisement break; the next ShowWaterMark brings it back.
     void hideForBreaks();
     // One step of the fade-out; tests call it instead of waiting.

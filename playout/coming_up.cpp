@@ -22,7 +22,7 @@ void ComingUp::PlayComingUp(QString &dt)
         return;
     st.NothingComingUp = 0;
     if (s.TimeBasedPlayout == 1)
-        p.ports.graphics->FillComingUpFromSchedule(dt);
+        p.ports.comingUp->UpdateComingUpBannerTB(dt);
     else
         p.ports.graphics->cue(OnAirGraphics::Cue::FillComingUpFromPlaylist);
     if (st.NothingComingUp == 1) {
@@ -39,7 +39,7 @@ void ComingUp::PlayComingUp(QString &dt)
     p.ports.graphics->cue(OnAirGraphics::Cue::HideChannelLogozForAds);
     player.SetDestRect(160, 160, 400, 260);
     player.Start();
-    p.ports.graphics->startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
+    p.ports.comingUp->startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
     p.ports.graphics->cue(OnAirGraphics::Cue::layComingUpList);
     p.ports.graphics->cue(OnAirGraphics::Cue::enableComingUpRefresh);
 }

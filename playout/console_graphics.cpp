@@ -6,6 +6,7 @@
 #include "platform/named_widget.h"
 #include "player/Pexor.h"
 #include "playout/output_neighbours.h"
+#include "playout/playout.h"
 #include "playout/poll_result.h"
 
 #include <QLabel>
@@ -30,8 +31,10 @@ void frmPlay::buildConsoleGraphics()
     connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
-    m_poll = std::make_unique<PollResult>(
-        Text1, [this](int yes, int no) { m_graphics->setPollCounts(yes, no); });
+    m_poll = std::make_unique<PollResult>(Text1, [this](int yes, int no) {
+        if (PollCountsGraphic *poll = m_playout->ports.poll)
+            poll->setPollCounts(yes, no);
+    });
 }
 
 void frmPlay::tmrPOLL_Timer()

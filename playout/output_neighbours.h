@@ -12,30 +12,13 @@
 
 class Playout;
 
-// The output window's on-air graphics as the window holds them: the playout's port, and what the
-// window and the graphics' own parts ask besides. The graphics library implements it; each
-// default does nothing.
+// The output window's on-air graphics as the window holds them: the playout's port. The
+// graphics library implements it.
 class OutputGraphics : public QObject, public OnAirGraphics {
     Q_OBJECT
 
 public:
     explicit OutputGraphics(Playout &playout);
-
-    // The scroll advertisements' FLC strip: start an animation of the ads folder, hide the strip
-    // (the animation runs on to its end).
-    virtual void startFlcAd(const QString & /*adName*/) { }
-    virtual void hideFlcStrip() { }
-    // The scroll advertisements' GIF graphic on the fifth GIF control: a stored path (a bare name
-    // lies in the images folder), the graphic's top offset and alpha.
-    virtual void startScrollAdGif(const QString & /*file*/, int /*topOffset*/, int /*alpha*/) { }
-    virtual void stopScrollAdGif() { }
-    // The outside signage player the scrolls bring up and park.
-    virtual void LoadScala() { }
-    virtual void PlaceScalaWindow(int /*left*/, int /*top*/) { }
-    // The scroll script walked on to a record (the FLC strip's end).
-    virtual void GotoAdRecordInScriptFile(int /*record*/) { }
-    // The poll box's counts after each poll result.
-    virtual void setPollCounts(int /*yes*/, int /*no*/) { }
 
 private:
     Playout &p;

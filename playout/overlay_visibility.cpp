@@ -100,7 +100,7 @@ void OverlayVisibility::ShowCONTROLS()
         graphics.cue(OnAirGraphics::NumberCue::showEmergencyLine, 1);
     }
     if (line1 || line2)
-        graphics.stackEmergencyLines(line1, line2);
+        p.ports.emergencyLines->stackEmergencyLines(line1, line2);
 
     if (s.HideFillerScrolls == 1 && p.state.PLAYINGFILLER != 0)
         graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);

@@ -229,7 +229,7 @@ void PlayLoop::startBlank(const PlaylistRecord &row)
     SettingsStore &s = store();
     p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
     p.ports.working->setPicLiveStatusVisible(true);
-    p.ports.graphics->ApplyInstructionFile(inDataFolder("blankinstru.ini"));
+    p.ports.instructions->ApplyItemInstructions(inDataFolder("blankinstru.ini"));
     st.onAir = OnAirKind::Blank;
     st.onAirSerial = 0;
     showBanner();
@@ -259,7 +259,7 @@ void PlayLoop::startLive(const PlaylistRecord &row)
     PlayoutState &st = p.state;
     p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
     p.ports.working->setPicLiveStatusVisible(true);
-    p.ports.graphics->ApplyInstructionFile(inDataFolder("liveinstru.ini"));
+    p.ports.instructions->ApplyItemInstructions(inDataFolder("liveinstru.ini"));
     p.ports.Pexor1->Stop();
     st.onAir = OnAirKind::Live;
     st.onAirSerial = 0;
@@ -351,7 +351,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
                 st.SkipScrollAdAtStart = 1;
         }
         if (platform::paths::isFile(path + QLatin1String(".ini")))
-            p.ports.graphics->ApplyInstructionFile(path + QLatin1String(".ini"));
+            p.ports.instructions->ApplyItemInstructions(path + QLatin1String(".ini"));
     }
 
     // Common part.
@@ -500,7 +500,7 @@ void PlayLoop::StartOpenedItem()
     if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
         const QString logo = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
         if (platform::paths::isFile(logo))
-            p.ports.graphics->ShowWaterMark(QImage(platform::paths::toNative(logo)));
+            p.ports.watermark->ShowWaterMark(QImage(platform::paths::toNative(logo)));
     }
     s.ChannelStarted = 1;
     if (st.PLAYINGSPOTADSCURRENTLY != 0)

@@ -142,15 +142,6 @@ public:
     virtual void cue(Cue cue) = 0;
     virtual void cue(NumberCue cue, int n) = 0;
     virtual bool showing(Showing what) const = 0;
-    virtual void ApplyInstructionFile(const QString &path) = 0;
-    virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
-    // Each line switched on is loaded, its timer started and its box shown, the boxes stacked
-    // from NEWSLINEBOXTOP.
-    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
-    // Coming-up list: fill it from the day's schedule (setting the playout's NothingComingUp
-    // when nothing is listed), start its movie at the output size.
-    virtual void FillComingUpFromSchedule(const QString &date) = 0;
-    virtual void startComingUpMovie(int width, int height) = 0;
     // The timers the playout stops for a scroll key, a live start and the window's unload,
     // named as the timers are; each is stopped by the graphic that owns it. Those of an array
     // take their index as the timer's name does.
@@ -196,6 +187,46 @@ inline QString OnAirGraphics::timerName(Timer timer, int index)
     const QString name = QString::fromLatin1(names[size_t(timer)]);
     return name.contains(u'%') ? name.arg(index) : name;
 }
+
+// The graphics the playout hands something of its own, each answered by its graphic.
+
+// An item's instruction file, applied as the item starts.
+class ItemInstructionsGraphic {
+public:
+    virtual ~ItemInstructionsGraphic() = default;
+    virtual void ApplyItemInstructions(const QString &file) = 0;
+};
+
+// The watermark picture the play loop loaded itself.
+class WatermarkGraphic {
+public:
+    virtual ~WatermarkGraphic() = default;
+    virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
+};
+
+// Each line switched on is loaded, its timer started and its box shown, the boxes stacked from
+// NEWSLINEBOXTOP.
+class EmergencyLinesGraphic {
+public:
+    virtual ~EmergencyLinesGraphic() = default;
+    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
+};
+
+// Coming-up list: fill it from the day's schedule (setting the playout's NothingComingUp when
+// nothing is listed), start its movie at the output size.
+class ComingUpGraphic {
+public:
+    virtual ~ComingUpGraphic() = default;
+    virtual void UpdateComingUpBannerTB(const QString &date) = 0; // "DD-MM-YYYY"
+    virtual void startComingUpMovie(int width, int height) = 0;
+};
+
+// The poll box's counts after each poll result.
+class PollCountsGraphic {
+public:
+    virtual ~PollCountsGraphic() = default;
+    virtual void setPollCounts(int yes, int no) = 0;
+};
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
 // has started.
@@ -305,6 +336,11 @@ struct PlayoutPorts {
     OutputPlayer *Pexor1 = nullptr;
     OutputPlayer *PexorMP3 = nullptr;
     OnAirGraphics *graphics = nullptr;
+    ItemInstructionsGraphic *instructions = nullptr;
+    WatermarkGraphic *watermark = nullptr;
+    EmergencyLinesGraphic *emergencyLines = nullptr;
+    ComingUpGraphic *comingUp = nullptr;
+    PollCountsGraphic *poll = nullptr;
     OverlayControl *overlays = nullptr;
     WorkingWindow *working = nullptr;
     LiveInputs *live = nullptr;

@@ -90,7 +90,7 @@ TEST_F(FlcSession, TheStripShowsItsBandOverTheOutputButNotInTheComposedFrame)
         strip = QImage();
         int ends = 0;
         const auto counting = QObject::connect(player, &FlcPlayer::EndAnimation, [&] { ++ends; });
-        graphics.startFlcAd(QStringLiteral("halves.flc"));
+        graphics.flcAds.startFlcAd(QStringLiteral("halves.flc"));
         ASSERT_TRUE(waitFor([&] { return !strip.isNull(); }, WaitMs));
         EXPECT_TRUE(near(strip.pixel(20, 10), c.top)) << std::hex << strip.pixel(20, 10);
         EXPECT_TRUE(near(strip.pixel(20, 240), c.bottom)) << std::hex << strip.pixel(20, 240);

@@ -182,7 +182,7 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     // The poll's counts reach the frame.
     const QRect counts(300, 380 + 112, 200, 36);
     const int whiteBefore = pixelsNear(counts, White);
-    graphics.setPollCounts(42, 17);
+    graphics.pollBox.setPollCounts(42, 17);
     EXPECT_TRUE(waitFor([&] { return pixelsNear(counts, White) > whiteBefore + 20; }, WaitMs));
 
     // The console's switch takes the box off and puts it back, with its two timers; without a

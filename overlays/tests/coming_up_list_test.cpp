@@ -186,8 +186,8 @@ TEST_F(ComingUpListTest, TheListRunsOnTheBackgroundLayerUntilItsMovieEndsThenThe
     // What the play loop's coming-up item does with it (the list row already removed).
     writeList({ row("A.AVI", 1, 60) });
     playout().state.onAir = OnAirKind::ComingUp;
-    list().start(720, 576);
-    const QImage picture = list().picture();
+    list().startComingUpMovie(720, 576);
+    const QImage picture = list().comingUpPicture();
     EXPECT_EQ(picture.size(), QSize(720, 576));
     list().enableRefresh();
     ASSERT_TRUE(list().tmrFullCU->isActive());
@@ -227,7 +227,7 @@ TEST_F(ComingUpListTest, AnUnreadableListMovieEndsAtItsFirstFrameAndTheListGoesO
     list().UpdateComingUpBanner();
     writeList({ row("A.AVI", 1, 60) });
     playout().state.onAir = OnAirKind::ComingUp;
-    list().start(720, 576);
+    list().startComingUpMovie(720, 576);
     calls.clear();
     list().ShockwaveFlash1->tick();
     EXPECT_EQ(
@@ -252,8 +252,8 @@ TEST_F(ComingUpListTest, TheListMovieBindsEveryVariableAndRunsFifteenSeconds)
     list().UpdateComingUpBanner(); // nothing listed: no movie yet
     writeList({ comingUp("NEWS.AVI", 2, 90, "19:30:00") });
     list().UpdateComingUpBanner();
-    list().start(720, 576);
-    const QImage named = list().picture();
+    list().startComingUpMovie(720, 576);
+    const QImage named = list().comingUpPicture();
     list().ShockwaveFlash1->SetVariable("textfield1", "");
-    EXPECT_NE(list().picture(), named);
+    EXPECT_NE(list().comingUpPicture(), named);
 }

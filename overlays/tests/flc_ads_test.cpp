@@ -1,7 +1,10 @@
+#include "ads/ad_group_record.h"
 #include "overlays/tests/overlays_fixture.h"
 #include "player/flc_player.h"
 #include "testing/flc_file.h"
 #include "testing/wait_for.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -10,12 +13,27 @@ namespace {
 using testing_support::flushPostedEvents;
 using testing_support::waitFor;
 
-// The graphics with the script walk recording where it is sent.
-class FlcGraphics : public OverlayGraphics {
-public:
-    using OverlayGraphics::OverlayGraphics;
-    void GotoAdRecordInScriptFile(int record) override { records << record; }
+// Where the strip's end sends the script walk, recorded.
+struct WalkLog : ScriptWalk {
+    void playFromRecord(int record) override { records << record; }
     QList<int> records;
+};
+
+// The graphics with the script walk recording where it is sent.
+class FlcGraphics : public WalkLog, public OverlayGraphics {
+public:
+    FlcGraphics(Playout &playout, QWidget &window)
+        : OverlayGraphics(playout, window, links())
+    {
+    }
+
+private:
+    Links links()
+    {
+        Links l;
+        l.walk = this;
+        return l;
+    }
 };
 
 class FlcAdsTest : public overlays_testing::OverlayTest {
@@ -79,7 +97,7 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         flc().records.clear();
         ends = 0;
 
-        flc().startFlcAd(QString::fromLatin1(c.ad));
+        flc().flcAds.startFlcAd(QString::fromLatin1(c.ad));
         EXPECT_EQ(ads.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\") + c.ad);
         EXPECT_EQ(ads.MasFLCPlayer1->StartFrame(), 1);
         EXPECT_EQ(ads.MasFLCPlayer1->PlayState(), 1);
@@ -87,7 +105,7 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         EXPECT_EQ(ads.picFLCContainer->geometry(), QRect(0, 300, 800, 250));
         EXPECT_EQ(ads.MasFLCPlayer1->pos(), QPoint(0, 250 - 600));
         if (c.hiddenWhilePlaying)
-            flc().hideFlcStrip();
+            flc().flcAds.hideFlcStrip();
 
         ASSERT_TRUE(waitFor([&] { return ends > 0; }, 10000));
         flushPostedEvents();
@@ -128,7 +146,7 @@ TEST_F(FlcAdsTest, TheStripShowsTheBandTheOffsetSelects)
         store().FLCOffSet = int16_t(c.offset);
         strip = QImage();
         ends = 0;
-        flc().startFlcAd(QStringLiteral("bands.flc"));
+        flc().flcAds.startFlcAd(QStringLiteral("bands.flc"));
         ASSERT_TRUE(waitFor([&] { return ends > 0; }, 10000));
         ASSERT_EQ(strip.size(), QSize(800, 250));
         for (int x : { 5, 400, 795 }) {
@@ -136,6 +154,44 @@ TEST_F(FlcAdsTest, TheStripShowsTheBandTheOffsetSelects)
             EXPECT_EQ(strip.pixelColor(x, 240), c.bottom) << x;
         }
     }
+}
+
+// The output's own graphics hand the scroll ads the strip and the strip the script: an FLC record
+// plays in the strip and its end plays the script's next record.
+TEST_F(FlcAdsTest, InTheOutputsGraphicsTheStripsEndWalksTheScriptOn)
+{
+    SettingsStore &s = store();
+    s.ShowCrawlers = 1;
+    s.ScrollFileForSession = QStringLiteral("Day.SC");
+    s.ScrollEngine = QStringLiteral("QUENVAR");
+    QDir().mkpath(root.native(QStringLiteral("C:\\Data\\scripts")));
+    root.writeFile(QStringLiteral("C:\\Data\\ads\\second.flc"),
+        testing_support::flcFile(32, 16, QList<QColor>(50, Qt::blue), 200));
+    QList<AdGroupRecord> entries;
+    for (const char *ad : { "promo.flc", "second.flc" }) {
+        AdGroupRecord e;
+        e.Ad = QString::fromLatin1(ad);
+        e.FromDate = QStringLiteral("01-Dec-2026");
+        e.ToDate = QStringLiteral("31-Dec-2026");
+        entries << e;
+    }
+    ASSERT_TRUE(writeGroupFile(QStringLiteral("C:\\Data\\scripts\\Day.SC"), entries));
+    FlcAds &strip = graphics().flcAds;
+    int stripEnds = 0;
+    QObject::connect(strip.MasFLCPlayer1, &FlcPlayer::EndAnimation, [&] { ++stripEnds; });
+
+    graphics().scrollAds.OpenScriptFile();
+    EXPECT_EQ(strip.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\promo.flc"));
+    EXPECT_FALSE(strip.picFLCContainer->isHidden());
+    // The second runs ten seconds: it is still on when the first's end has moved the script.
+    ASSERT_TRUE(waitFor([&] { return stripEnds > 0; }, 10000));
+    flushPostedEvents();
+    EXPECT_EQ(stripEnds, 1);
+    EXPECT_EQ(s.CurrentAdRecord, 3);
+    EXPECT_EQ(strip.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\second.flc"));
+    EXPECT_EQ(strip.MasFLCPlayer1->PlayState(), 1);
+    EXPECT_FALSE(strip.picFLCContainer->isHidden());
+    strip.MasFLCPlayer1->setPlayState(0);
 }
 
 } // namespace

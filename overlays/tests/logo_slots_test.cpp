@@ -244,7 +244,7 @@ TEST_F(LogoSlotsTest, BreaksHideTheirSlotsAndStopRotationsWhichStartAgainFromThe
     still("C:\\Data\\wm.bmp");
     logos().SetIniLogoNames();
     logos().EnableLogos();
-    graphics().watermark.showPicture(QImage());
+    graphics().watermark.ShowWaterMark(QImage());
     for (const QString &call : calls)
         for (const char *layer : { " 41 ", " 42 ", " 14 " })
             EXPECT_FALSE(call.contains(QLatin1String(layer))) << call.toStdString();
@@ -366,7 +366,7 @@ TEST_F(LogoSlotsTest, TheScrollAdvertisementsGifIsLaidFrameByFrameWhileTheSessio
 {
     twoFrameGif("C:\\Data\\images\\ad.gif");
     store().SCROLLTOP = 400.5;
-    graphics().startScrollAdGif("ad.gif", 12, 180);
+    logos().startScrollAdGif("ad.gif", 12, 180);
     EXPECT_EQ(calls, QStringList { "Pexor1.SetBitmapOverlay 25 0 412 13026246 180" });
     EXPECT_EQ(Pexor1.laid[25].picture.pixel(0, 0), kRed);
     logos().scrollAdGif->tick();
@@ -378,7 +378,7 @@ TEST_F(LogoSlotsTest, TheScrollAdvertisementsGifIsLaidFrameByFrameWhileTheSessio
     logos().scrollAdGif->tick();
     EXPECT_TRUE(calls.isEmpty());
     store().SessionStopped = 0;
-    graphics().stopScrollAdGif();
+    logos().stopScrollAdGif();
     logos().scrollAdGif->tick();
     EXPECT_TRUE(calls.isEmpty());
 }

@@ -9,12 +9,11 @@
 
 namespace overlays_testing {
 
-// The graphics with the neighbours not built yet recording what they are asked.
-class ObservedGraphics : public OverlayGraphics {
+// The scroll engine's restarts the layer router asks for, recorded.
+class ScrollRestartLog : public ScrollRestart {
 public:
-    ObservedGraphics(Playout &playout, QWidget &window, QStringList &log)
-        : OverlayGraphics(playout, window)
-        , m_log(log)
+    explicit ScrollRestartLog(QStringList &log)
+        : m_log(log)
     {
     }
     void PUSH2NEXTSCROLL() override { m_log << "PUSH2NEXTSCROLL"; }
@@ -22,6 +21,24 @@ public:
 
 private:
     QStringList &m_log;
+};
+
+// The graphics with the router's restarts of the scroll engine recorded in its place.
+class ObservedGraphics : private ScrollRestartLog, public OverlayGraphics {
+public:
+    ObservedGraphics(Playout &playout, QWidget &window, QStringList &log)
+        : ScrollRestartLog(log)
+        , OverlayGraphics(playout, window, links())
+    {
+    }
+
+private:
+    Links links()
+    {
+        Links l;
+        l.scroll = this;
+        return l;
+    }
 };
 
 // The playout fixture's fake player and neighbours, with the graphics on a window of their own.

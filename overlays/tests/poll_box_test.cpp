@@ -38,7 +38,7 @@ TEST_F(PollBoxTest, EachResultShowsBothCountsAndIsCopiedOnce)
     poll.tmrPollswf->tick();
     calls.clear();
 
-    graphics().setPollCounts(12, 7);
+    graphics().pollBox.setPollCounts(12, 7);
     EXPECT_EQ(poll.shockPoll->GetVariable(QStringLiteral("polly")), "12");
     EXPECT_EQ(poll.shockPoll->GetVariable(QStringLiteral("polln")), "7");
     EXPECT_NE(poll.picPollswf->grab().toImage(), before);

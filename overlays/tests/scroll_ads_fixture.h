@@ -14,12 +14,11 @@ namespace overlays_testing {
 
 using playout_testing::FakePlayer;
 
-// The graphics with the neighbours other parts build recording what they are asked.
-class ScrollGraphics : public OverlayGraphics {
+// What the scroll ads ask of the FLC strip, the GIF graphic and the signage player, recorded.
+class ScrollNeighbourLog : public FlcStrip, public ScrollAdGif, public SignageWindow {
 public:
-    ScrollGraphics(Playout &playout, QWidget &window, QStringList &log)
-        : OverlayGraphics(playout, window)
-        , m_log(log)
+    explicit ScrollNeighbourLog(QStringList &log)
+        : m_log(log)
     {
     }
     void startFlcAd(const QString &ad) override { m_log << "startFlcAd " + ad; }
@@ -30,13 +29,33 @@ public:
     }
     void stopScrollAdGif() override { m_log << "stopScrollAdGif"; }
     void LoadScala() override { m_log << "LoadScala"; }
-    void PlaceScalaWindow(int left, int top) override
+    void PlaceScalaWindow(double left, double top) override
     {
-        m_log << QStringLiteral("PlaceScalaWindow %1 %2").arg(left).arg(top);
+        m_log << QStringLiteral("PlaceScalaWindow %1 %2").arg(qint64(left)).arg(qint64(top));
     }
 
 private:
     QStringList &m_log;
+};
+
+// The graphics with the parts the scroll ads drive standing in as recorders.
+class ScrollGraphics : private ScrollNeighbourLog, public OverlayGraphics {
+public:
+    ScrollGraphics(Playout &playout, QWidget &window, QStringList &log)
+        : ScrollNeighbourLog(log)
+        , OverlayGraphics(playout, window, links())
+    {
+    }
+
+private:
+    Links links()
+    {
+        Links l;
+        l.flc = this;
+        l.gif = this;
+        l.signage = this;
+        return l;
+    }
 };
 
 struct GroupRow {

@@ -54,7 +54,7 @@ TEST_F(ScrollScriptsTest, ARecordBeyondTheCountPlaysRecordTwoAndGoToAdKeepsTheSc
     writeTextAd("A2.AD");
     writeScript({ { "A1.AD" }, { "A2.AD" } });
     store().CurrentAdRecord = 9;
-    g().GotoAdRecordInScriptFile(store().CurrentAdRecord);
+    ads().playFromRecord(store().CurrentAdRecord);
     EXPECT_EQ(store().CurrentAdRecord, 2);
     EXPECT_EQ(playing(), "A1.AD");
 
@@ -367,7 +367,7 @@ TEST_F(ScrollScriptsTest, AScrollTopNoWholeNumberHoldsCountsAsTheDefaultTop)
         s.SCROLLTOP = c.top;
         s.ScrollTopSetting = c.top;
         // The FLC strip, placed as the output window loads.
-        const FlcAds flc(window, g());
+        const FlcAds flc(window);
         EXPECT_EQ(flc.picFLCContainer->y(), c.y);
         // A whole-movie ad, at the configured top.
         Pexor1.laid.erase(25);

@@ -235,6 +235,10 @@ private:
 
 // Every neighbour of the playout, recording the calls it gets as lines of one log.
 class RecordingNeighbours : public OnAirGraphics,
+                            public ItemInstructionsGraphic,
+                            public WatermarkGraphic,
+                            public EmergencyLinesGraphic,
+                            public ComingUpGraphic,
                             public OverlayControl,
                             public WorkingWindow,
                             public LiveInputs,
@@ -251,6 +255,10 @@ public:
     void plugInto(PlayoutPorts &ports)
     {
         ports.graphics = this;
+        ports.instructions = this;
+        ports.watermark = this;
+        ports.emergencyLines = this;
+        ports.comingUp = this;
         ports.overlays = this;
         ports.working = this;
         ports.live = this;
@@ -388,7 +396,7 @@ public:
         }
         return false;
     }
-    void ApplyInstructionFile(const QString &path) override
+    void ApplyItemInstructions(const QString &path) override
     {
         m_log << "ApplyInstructionFile " + path;
     }
@@ -397,7 +405,7 @@ public:
     {
         m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
     }
-    void FillComingUpFromSchedule(const QString &d) override
+    void UpdateComingUpBannerTB(const QString &d) override
     {
         m_log << "FillComingUpFromSchedule " + d;
         if (onFill)
