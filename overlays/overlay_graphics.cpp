@@ -230,13 +230,11 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
     // What the playout and the window hand a graphic of their own reaches it directly.
-    playout.ports.breakingNews = &g->breakingNews;
     playout.ports.instructions = &g->instructions;
     playout.ports.watermark = &g->watermark;
     playout.ports.emergencyLines = &g->emergency;
     playout.ports.comingUp = &g->comingUpList;
     playout.ports.poll = &g->pollBox;
-    window.picFLCContainer = g->flcAds.picFLCContainer;
     // Each graphic answers its own procedures by name on the output window.
     for (const OnAirGraphic &row : onAirGraphics())
         platform::windows::addProvider(&window, row.part(*g));

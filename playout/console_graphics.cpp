@@ -1,5 +1,5 @@
-// The output window's graphics that the working window's overlay switches call: forwarded to
-// the on-air graphics, with the movies, pictures and timers the console drives by name.
+// The output window's own boxes of the console's graphics: the Now text's box, and the poll
+// result's timer and text, whose counts go to the poll box.
 #include "playout/frmPlay.h"
 
 #include "core/store.h"
@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-
 
 void frmPlay::buildConsoleGraphics()
 {
