@@ -86,16 +86,10 @@ QString backInPattern(const QString &skin)
 
 void showBackInOnOutput()
 {
-    using namespace OverlayLayerTable;
     const SettingsStore &s = store();
     if (s.OutputWindowRunning != 1 || !outputWindow())
         return;
-    const int picture = layerIndex(LayerMovieNamePicture);
-    callOutputPlayer("SetImageSequenceOverlay", { picture, QString(), 0, 0, 0, 0, 0 });
-    callOutputPlayer("SetImageSequenceOverlay",
-        { picture, backInPattern(s.BackInPNGSkin), s.BackinBGLeft, s.BackinBGTop, 0, 255, 1 });
-    setTextOverlay(layerIndex(LayerNowNextText), QStringLiteral("00:00"),
-        s.BackinBGLeft + s.BackinMarginLeft, s.BackinBGTop + s.BackinMarginTop, s.NowNextFont,
-        s.NowTextSize, 1, s.NowTextItalics, 16777215, -1, 0, 0);
-    callOutputPlayer("SetOverlayAlpha", { picture, 255 });
+    // The movie name's back-in box, at 00:00, as the countdown shows it.
+    callOutput("ShowBackInPicture", { backInPattern(s.BackInPNGSkin) });
+    callOutput("ShowBackInCountdown", { QStringLiteral("00:00") });
 }
