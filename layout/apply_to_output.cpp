@@ -24,14 +24,6 @@ QSize referenceSize()
     return callOutputPlayer("OutputFrameSize").toSize();
 }
 
-// A layer moved, keeping its size when w and h are -1.
-void moveLayer(uint8_t entry, int x, int y, int w = -1, int h = -1)
-{
-    const QSize reference = referenceSize();
-    callOutputPlayer("MoveOverlay",
-        { layerIndex(entry), x, y, w, h, reference.width(), reference.height() });
-}
-
 // The graphics that place themselves at one step of the apply, each from the new layout.
 void placeGraphics(int step, QSize reference)
 {
@@ -42,7 +34,6 @@ void placeGraphics(int step, QSize reference)
 
 void ApplyToOutput()
 {
-    using namespace OverlayLayerTable;
     const SettingsStore &s = store();
     if (s.OutputWindowRunning != 1 || !outputWindow())
         return;
@@ -53,8 +44,7 @@ void ApplyToOutput()
         mark(QStringLiteral("RPO-%1").arg(step));
         placeGraphics(step, reference);
     }
-    if (outputValue("PIPIsRrunning").toInt() == 1)
-        moveLayer(LayerPIP, s.WLIVELEFT, s.WLIVETOP, s.WLIVEWIDTH, s.WLIVEHEIGHT);
+    callOutput("PlacePIP", { reference.width(), reference.height() });
     mark("RPO-6");
     // The Now box.
     placeGraphics(6, reference);

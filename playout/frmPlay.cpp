@@ -32,6 +32,7 @@ KELVANE_REGISTER_WINDOW(frmPlay);
 // On the second screen or the first at the output's full size, as the session places it.
 KELVANE_WINDOW_PLACES_ITSELF(frmPlay);
 KELVANE_REGISTER_PROVIDER(frmPlay, OverlayVisibility);
+KELVANE_REGISTER_PROVIDER(frmPlay, LiveSide);
 
 frmPlay::frmPlay()
     : Pexor1(new Pexor(this))
@@ -81,6 +82,7 @@ frmPlay::frmPlay()
     m_keys = std::make_unique<OperatorKeys>(*m_playout);
     m_live = std::make_unique<LiveSide>(*m_playout);
     m_playout->ports.live = m_live.get();
+    platform::windows::addProvider(this, m_live.get());
     m_live->placeWindow = [this](int leftTwips) {
         move(leftTwips / 15, y());
         show();

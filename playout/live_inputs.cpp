@@ -408,3 +408,12 @@ void LiveSide::StopLive()
     ads.tmrAds4Live.stop();
     CaptureDeviceInUse.fill(0);
 }
+
+void LiveSide::PlacePIP(int RefWidth, int RefHeight)
+{
+    if (p.state.PIPIsRrunning != 1)
+        return;
+    const SettingsStore &s = store();
+    p.ports.Pexor1->MoveOverlay(layer(OverlayLayerTable::LayerPIP), s.WLIVELEFT, s.WLIVETOP,
+        s.WLIVEWIDTH, s.WLIVEHEIGHT, RefWidth, RefHeight);
+}

@@ -97,6 +97,11 @@ public:
 
     AdsOverLive ads;
 
+    // Also the output window's procedure by name: the layout editor's apply moves a running
+    // picture-in-picture box to the layout's live box; reference is the output frame's size.
+public slots:
+    void PlacePIP(int RefWidth, int RefHeight);
+
 private:
     // Runs one procedure of input: a player error or a picture that cannot load ends it with a
     // message naming the input and a trace line; what is on air stays.

@@ -427,6 +427,15 @@ void Output::PlaceWatermark()
             s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
 }
 
+void Output::PlacePIP(int RefWidth, int RefHeight)
+{
+    const SettingsStore &s = store();
+    if (PIPIsRrunning == 1)
+        output_link::callOutputPlayer("MoveOverlay",
+            { layerIndex(OverlayLayerTable::LayerPIP), s.WLIVELEFT, s.WLIVETOP, s.WLIVEWIDTH,
+                s.WLIVEHEIGHT, RefWidth, RefHeight });
+}
+
 void Output::PlaceFromLayout(int Step, int RefWidth, int RefHeight)
 {
     using namespace OverlayLayerTable;

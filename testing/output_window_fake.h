@@ -188,6 +188,7 @@ public slots:
     // it: the signage player's window and the console's cover and exit, and the Now box, besides
     // the places above.
     void PlaceFromLayout(int Step, int RefWidth, int RefHeight);
+    void PlacePIP(int RefWidth, int RefHeight);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();
