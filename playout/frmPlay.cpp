@@ -86,6 +86,7 @@ frmPlay::frmPlay()
         show();
     };
     m_banner = std::make_unique<VerticalBanner>(*this, *Pexor1);
+    platform::windows::addProvider(this, m_banner.get());
     buildConsoleGraphics();
 
     Playout &p = *m_playout;
@@ -93,6 +94,7 @@ frmPlay::frmPlay()
         if (!isVisible())
             show();
     };
+    p.loop.hideBanner = [this] { m_banner->HideVerticalBanner(); };
     p.log.unloadWindow = [] { platform::windows::unload(QStringLiteral("frmPlay")); };
 
     connect(Pexor1, &Pexor::Complete, this,

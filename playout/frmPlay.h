@@ -95,7 +95,8 @@ public:
     QTimer *tmrForScrollStart;
     int FillerCount() const;
 
-    // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA.
+    // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA; a
+    // procedure provider.
     VerticalBanner &banner() { return *m_banner; }
     // The logo slots the working window's console keeps hidden for the session.
     short HideLogo1ForThisSession = 0;

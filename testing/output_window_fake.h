@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace output_fake {
@@ -99,6 +100,7 @@ class Output : public QWidget {
 public:
     // player: the output player, Pexor1; a recording one when none is given.
     explicit Output(QObject *player = nullptr);
+    ~Output() override;
 
     // One of the window's timers by name.
     QTimer *timer(const char *name) const;
@@ -214,6 +216,15 @@ public slots:
     void StartVideo4LivePIP(const QString &filename);
     void pexorun2_MovieStarted();
     void pexorun2_MovieOver();
+    // The squeeze's banner, as the vertical banner answers it.
+    void StopBannerRefresh();
+    void LoadVerticalBanner(const QString &path);
+    void LayVerticalBanner(int Alpha);
+    void HideVerticalBanner();
+    void KeyVerticalBanner();
+
+private:
+    uint32_t m_bannerHandle = 0;
 };
 
 // The fake output window while it is loaded, or nullptr.
