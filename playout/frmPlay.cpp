@@ -105,6 +105,11 @@ frmPlay::frmPlay()
     connect(PexorMP3, &Pexor::Complete, this, [this](int) { m_overlays->PexorMP3_Complete(); });
 }
 
+QObject *frmPlay::outputPlayer() const
+{
+    return Pexor1;
+}
+
 frmPlay::GraphicsFactory &frmPlay::graphicsFactory()
 {
     static GraphicsFactory factory = nullptr;

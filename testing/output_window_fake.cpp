@@ -173,6 +173,7 @@ Output::Output(QObject *outputPlayer)
     else
         outputPlayer->setParent(this);
     outputPlayer->setObjectName(QStringLiteral("Pexor1"));
+    m_outputPlayer = outputPlayer;
     const auto child = [this](QWidget *widget, const char *name) {
         widget->setParent(this);
         widget->setObjectName(QString::fromLatin1(name));

@@ -96,6 +96,7 @@ class Output : public QWidget {
     Q_PROPERTY(QString LogoFilePath2 MEMBER LogoFilePath2)
     Q_PROPERTY(QString LogoFilePath3 MEMBER LogoFilePath3)
     Q_PROPERTY(QString LogoFilePath4 MEMBER LogoFilePath4)
+    Q_PROPERTY(QObject *Pexor1 READ outputPlayer)
 
 public:
     // player: the output player, Pexor1; a recording one when none is given.
@@ -105,6 +106,7 @@ public:
     // One of the window's timers by name.
     QTimer *timer(const char *name) const;
     bool picWeatherBox_Visible() const;
+    QObject *outputPlayer() const { return m_outputPlayer; }
 
     Player *player = nullptr;
     QLabel *picbanner;
@@ -224,6 +226,7 @@ public slots:
     void KeyVerticalBanner();
 
 private:
+    QObject *m_outputPlayer = nullptr;
     uint32_t m_bannerHandle = 0;
 };
 
