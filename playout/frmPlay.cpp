@@ -88,6 +88,7 @@ frmPlay::frmPlay()
         show();
     };
     m_banner = std::make_unique<VerticalBanner>(*this, *Pexor1);
+    platform::windows::addProvider(this, m_banner.get());
     buildConsoleGraphics();
 
     Playout &p = *m_playout;
@@ -95,6 +96,7 @@ frmPlay::frmPlay()
         if (!isVisible())
             show();
     };
+    p.loop.hideBanner = [this] { m_banner->HideVerticalBanner(); };
     p.log.unloadWindow = [] { platform::windows::unload(QStringLiteral("frmPlay")); };
 
     connect(Pexor1, &Pexor::Complete, this,
@@ -103,6 +105,11 @@ frmPlay::frmPlay()
     connect(Pexor1, &Pexor::LayerVideoComplete, this,
         [this](int index) { m_live->Pexor1_LayerVideoComplete(index); });
     connect(PexorMP3, &Pexor::Complete, this, [this](int) { m_overlays->PexorMP3_Complete(); });
+}
+
+QObject *frmPlay::outputPlayer() const
+{
+    return Pexor1;
 }
 
 frmPlay::GraphicsFactory &frmPlay::graphicsFactory()

@@ -53,6 +53,8 @@ class frmPlay : public QWidget {
     Q_PROPERTY(QString LogoFilePath2 MEMBER LogoFilePath2)
     Q_PROPERTY(QString LogoFilePath3 MEMBER LogoFilePath3)
     Q_PROPERTY(QString LogoFilePath4 MEMBER LogoFilePath4)
+    // The output player, as the windows that call it by name find it.
+    Q_PROPERTY(QObject *Pexor1 READ outputPlayer)
 
 public:
     frmPlay();
@@ -60,6 +62,7 @@ public:
 
     Pexor *Pexor1;
     Pexor *PexorMP3;
+    QObject *outputPlayer() const;
     // The channel-logo control above the player's window; empty, never part of the output frame.
     Chanlogo *Chanlive;
 
@@ -95,7 +98,8 @@ public:
     QTimer *tmrForScrollStart;
     int FillerCount() const;
 
-    // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA.
+    // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA; a
+    // procedure provider.
     VerticalBanner &banner() { return *m_banner; }
     // The logo slots the working window's console keeps hidden for the session.
     short HideLogo1ForThisSession = 0;

@@ -291,7 +291,8 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     if (advertisement) {
         if (s.VideoSqueezed == 1) {
             p.ports.graphics->cue(OnAirGraphics::Cue::resetBannerCycle);
-            p.ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBanner), 0);
+            if (hideBanner)
+                hideBanner();
             p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
         }
         st.PLAYINGSPOTADSCURRENTLY = -1;

@@ -54,6 +54,8 @@ public:
     // The window's own parts: shows it when hidden; keeps the cursor off the output display.
     std::function<void()> showWindow;
     std::function<void()> keepCursorOffOutput;
+    // The vertical banner's layer off, as an advertisement starts in a squeezed video.
+    std::function<void()> hideBanner;
 
 private:
     enum class Outcome { Started, Waiting, Failed };

@@ -26,7 +26,7 @@ QWidget *outputWindow(Reach reach)
 
 QObject *outputPlayer()
 {
-    return outputControl<QObject>("Pexor1");
+    return outputValue("Pexor1").value<QObject *>();
 }
 
 platform::windows::CallResult askOutput(const char *procedure, const QVariantList &args)

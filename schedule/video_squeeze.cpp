@@ -1,10 +1,7 @@
 #include "schedule/video_squeeze.h"
 
 #include "core/dialogs.h"
-#include "core/overlay_layers.h"
 #include "core/store.h"
-#include "platform/flash_player.h"
-#include "platform/handles.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -15,7 +12,6 @@
 #include "schedule/output_link.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,7 +22,6 @@
 
 using output_link::callOutput;
 using output_link::callOutputPlayer;
-using output_link::outputControl;
 using output_link::outputValue;
 
 namespace {
@@ -90,12 +85,6 @@ VideoSqueeze::VideoSqueeze(frmMovieData &window)
     connect(tmrSqueezeStep, &QTimer::timeout, this, &VideoSqueeze::tmrSqueezeStep_Timer);
 }
 
-VideoSqueeze::~VideoSqueeze()
-{
-    if (m_bannerHandle)
-        platform::handles::releaseBitmap(m_bannerHandle);
-}
-
 void VideoSqueeze::Form_Load()
 {
     const SettingsStore &s = store();
@@ -123,11 +112,6 @@ void VideoSqueeze::enqueue(std::function<void()> operation)
     m_waiting.push_back(std::move(operation));
 }
 
-int VideoSqueeze::bannerBitmap()
-{
-    return int(m_bannerHandle);
-}
-
 bool VideoSqueeze::ContractVideo()
 {
     if (animating()) {
@@ -138,48 +122,16 @@ bool VideoSqueeze::ContractVideo()
     fileVbanners->Refresh();
     if (blocked() || bannersEmpty())
         return false;
-    if (auto *swfva = outputControl<QTimer>("tmrSWFVA"))
-        swfva->stop();
+    callOutput("StopBannerRefresh");
     callOutput("HideTimeBoxPicture");
     if (BannerIndex >= fileVbanners->count())
         BannerIndex = 0;
     CurrentBanner = fileVbanners->fileName(BannerIndex);
     ++BannerIndex;
 
-    auto *picbanner = outputControl<QLabel>("picbanner");
-    auto *swf = outputControl<platform::ShockwaveFlash>("shockSWFBanner");
-    if (swf)
-        swf->setWMode(QStringLiteral("transparent"));
     const QString kind = CurrentBanner.right(3).toUpper();
     const QString path = s.DataFolder + QStringLiteral("\\verticalads\\") + CurrentBanner;
-    if (m_bannerHandle)
-        platform::handles::releaseBitmap(m_bannerHandle);
-    m_bannerHandle = 0;
-    if (kind != QLatin1String("SWF")) {
-        m_banner = QImage(platform::paths::toNative(path));
-        if (!m_banner.isNull())
-            m_bannerHandle = platform::handles::addBitmap(m_banner);
-        if (picbanner)
-            picbanner->setPixmap(QPixmap::fromImage(m_banner));
-        if (swf)
-            swf->hide();
-    } else {
-        // Nothing of a Flash banner is drawn here: the picture is cleared, the video shows alone.
-        m_banner = QImage();
-        if (swf) {
-            swf->setMovie(path);
-            swf->GotoFrame(1);
-            swf->show();
-        }
-        if (picbanner)
-            picbanner->clear();
-        if (swf)
-            swf->Play();
-    }
-    if (swf)
-        swf->setGeometry(0, 0, int(s.FrameWidth), int(s.FrameHeight));
-    if (picbanner)
-        picbanner->resize(s.OutWidth, s.OutHeight);
+    callOutput("LoadVerticalBanner", { path });
 
     callOutput("HideInfoLinesOnly");
     callOutput("HideScrollsOnly");
@@ -203,18 +155,11 @@ bool VideoSqueeze::ContractVideo()
 
 void VideoSqueeze::afterSqueeze(const QString &kind)
 {
-    const int banner = layerIndex(OverlayLayerTable::LayerBanner);
     if (kind == QLatin1String("SWF"))
-        callOutputPlayer("SetBitmapOverlay", { banner, bannerBitmap(), 0, 0, 0, 255, 0, 0 });
+        callOutput("LayVerticalBanner", { 255 });
     if (kind == QLatin1String("SWF") || kind == QLatin1String("BMP")
-        || kind == QLatin1String("JPG")) {
-        callOutputPlayer("SetChromaKey", { banner, 255, 1 });
-        if (auto *picbanner = outputControl<QLabel>("picbanner"))
-            callOutputPlayer("UpdateBitmapOverlayFromWindow",
-                { banner, int(platform::handles::windowHandle(picbanner)) });
-        if (auto *swfva = outputControl<QTimer>("tmrSWFVA"))
-            swfva->start();
-    }
+        || kind == QLatin1String("JPG"))
+        callOutput("KeyVerticalBanner");
     store().VideoSqueezed = 1;
     callOutput("HideChannelLogozForAds");
     callOutput("HideTimeBoxNow");
@@ -244,8 +189,7 @@ void VideoSqueeze::afterRestore()
         s.OverlaysHiddenForAd = 0;
         callOutput("KeyForWeatherPressed");
     }
-    if (auto *swfva = outputControl<QTimer>("tmrSWFVA"))
-        swfva->stop();
+    callOutput("StopBannerRefresh");
     s.VideoSqueezed = 0;
     if (!isSpotAdBreak() && w.InfoLinesStopped == 0) {
         if (cmdStartStopInfoLines)
@@ -355,13 +299,12 @@ VideoSqueeze::Phase VideoSqueeze::fade(bool in)
 {
     // 26 alphas, one a tick; the fade out then hides the layer.
     return [this, in] {
-        const int banner = layerIndex(OverlayLayerTable::LayerBanner);
         if (m_stepsDone == 26) {
-            callOutputPlayer("SetOverlayAlpha", { banner, 0 });
+            callOutput("HideVerticalBanner");
             return true;
         }
         const int alpha = in ? m_stepsDone * 10 : 255 - m_stepsDone * 10;
-        callOutputPlayer("SetBitmapOverlay", { banner, bannerBitmap(), 0, 0, 0, alpha, 0, 0 });
+        callOutput("LayVerticalBanner", { alpha });
         ++m_stepsDone;
         return in && m_stepsDone == 26;
     };

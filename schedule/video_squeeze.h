@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -23,7 +22,6 @@ class VideoSqueeze : public QObject {
 
 public:
     explicit VideoSqueeze(frmMovieData &window);
-    ~VideoSqueeze() override;
 
     // Controls made here on the working window.
     FileListBox *fileVbanners;
@@ -84,13 +82,10 @@ private:
     Phase fade(bool in);
     void afterSqueeze(const QString &kind);
     void afterRestore();
-    int bannerBitmap();
 
     frmMovieData &w;
     std::deque<Phase> m_phases;
     std::deque<std::function<void()>> m_waiting;
     int64_t m_phaseStart = 0;
     int m_stepsDone = 0;
-    QImage m_banner;
-    uint32_t m_bannerHandle = 0;
 };

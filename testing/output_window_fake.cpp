@@ -9,6 +9,7 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QStringList>
 
@@ -174,6 +175,7 @@ Output::Output(QObject *outputPlayer)
     else
         outputPlayer->setParent(this);
     outputPlayer->setObjectName(QStringLiteral("Pexor1"));
+    m_outputPlayer = outputPlayer;
     const auto child = [this](QWidget *widget, const char *name) {
         widget->setParent(this);
         widget->setObjectName(QString::fromLatin1(name));
@@ -220,6 +222,12 @@ Output::Output(QObject *outputPlayer)
     child(new QWidget, "picBN")->hide();
     child(new QWidget, "PicMovieName")->resize(300, 40);
     move(123, 45);
+}
+
+Output::~Output()
+{
+    if (m_bannerHandle)
+        platform::handles::releaseBitmap(m_bannerHandle);
 }
 
 void Output::ShowInfoLine(int Index)
@@ -523,6 +531,56 @@ void Output::PlaceBreakingNews(int RefWidth, int RefHeight)
     output_link::setTextOverlay(layerIndex(LayerBreakingNewsText), s.BreakingNewsLines[0],
         s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, 1, 1,
         16777215, -1, 0, 0);
+}
+
+void Output::StopBannerRefresh()
+{
+    tmrSWFVA->stop();
+}
+
+void Output::LoadVerticalBanner(const QString &path)
+{
+    const SettingsStore &s = store();
+    shockSWFBanner->setWMode(QStringLiteral("transparent"));
+    if (m_bannerHandle)
+        platform::handles::releaseBitmap(m_bannerHandle);
+    m_bannerHandle = 0;
+    if (path.right(3).toUpper() != QLatin1String("SWF")) {
+        const QImage picture(platform::paths::toNative(path));
+        if (!picture.isNull())
+            m_bannerHandle = platform::handles::addBitmap(picture);
+        picbanner->setPixmap(QPixmap::fromImage(picture));
+        shockSWFBanner->hide();
+    } else {
+        shockSWFBanner->setMovie(path);
+        shockSWFBanner->GotoFrame(1);
+        shockSWFBanner->show();
+        picbanner->clear();
+        shockSWFBanner->Play();
+    }
+    shockSWFBanner->setGeometry(0, 0, int(s.FrameWidth), int(s.FrameHeight));
+    picbanner->resize(s.OutWidth, s.OutHeight);
+}
+
+void Output::LayVerticalBanner(int Alpha)
+{
+    output_link::callOutputPlayer("SetBitmapOverlay",
+        { layerIndex(OverlayLayerTable::LayerBanner), int(m_bannerHandle), 0, 0, 0, Alpha, 0, 0 });
+}
+
+void Output::HideVerticalBanner()
+{
+    output_link::callOutputPlayer(
+        "SetOverlayAlpha", { layerIndex(OverlayLayerTable::LayerBanner), 0 });
+}
+
+void Output::KeyVerticalBanner()
+{
+    const int banner = layerIndex(OverlayLayerTable::LayerBanner);
+    output_link::callOutputPlayer("SetChromaKey", { banner, 255, 1 });
+    output_link::callOutputPlayer("UpdateBitmapOverlayFromWindow",
+        { banner, int(platform::handles::windowHandle(picbanner)) });
+    tmrSWFVA->start();
 }
 
 QTimer *Output::timer(const char *name) const

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace output_fake {
@@ -95,14 +96,17 @@ class Output : public QWidget {
     Q_PROPERTY(QString LogoFilePath2 MEMBER LogoFilePath2)
     Q_PROPERTY(QString LogoFilePath3 MEMBER LogoFilePath3)
     Q_PROPERTY(QString LogoFilePath4 MEMBER LogoFilePath4)
+    Q_PROPERTY(QObject *Pexor1 READ outputPlayer)
 
 public:
     // player: the output player, Pexor1; a recording one when none is given.
     explicit Output(QObject *player = nullptr);
+    ~Output() override;
 
     // One of the window's timers by name.
     QTimer *timer(const char *name) const;
     bool picWeatherBox_Visible() const;
+    QObject *outputPlayer() const { return m_outputPlayer; }
 
     Player *player = nullptr;
     QLabel *picbanner;
@@ -224,6 +228,16 @@ public slots:
     void StartVideo4LivePIP(const QString &filename);
     void pexorun2_MovieStarted();
     void pexorun2_MovieOver();
+    // The squeeze's banner, as the vertical banner answers it.
+    void StopBannerRefresh();
+    void LoadVerticalBanner(const QString &path);
+    void LayVerticalBanner(int Alpha);
+    void HideVerticalBanner();
+    void KeyVerticalBanner();
+
+private:
+    QObject *m_outputPlayer = nullptr;
+    uint32_t m_bannerHandle = 0;
 };
 
 // The fake output window while it is loaded, or nullptr.

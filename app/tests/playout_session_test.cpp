@@ -446,6 +446,45 @@ TEST_F(PlayoutSession, SqueezeLaysTheBannerRestoreBringsTheFrameBackAndTheMonito
     platform::windows::unload("frmMonitor");
 }
 
+// An advertisement that starts while the video is squeezed takes the whole frame: the banner
+// comes off with the squeeze.
+TEST_F(PlayoutSession, AnAdvertisementStartingInASqueezedVideoTakesTheBannerOff)
+{
+    root.writeFile("C:\\Keldra3\\keldra.ini",
+                   "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+                   "VVLEFT=100\r\nVVTOP=50\r\nVVWIDTH=600\r\nVVHEIGHT=450\r\n");
+    root.writeFile("C:\\Kelvane\\keldra.ini",
+                   "[General]\r\nVideoPath1=C:\\Clips\r\nAdPath=C:\\Clips\r\n");
+    QImage banner(1280, 720, QImage::Format_RGB32);
+    banner.fill(QColor(0, 0, 255));
+    root.writeFile("C:\\Keldra3\\verticalads\\band.bmp", QByteArray());
+    ASSERT_TRUE(banner.save(root.native("C:\\Keldra3\\verticalads\\band.bmp"), "BMP"));
+    makeClips({{"GREEN.AVI", 0x00ff00}, {"SPOT.AVI", 0xffff00}}, 5);
+    QList<PlaylistRecord> rows;
+    readPlaylistFile("C:\\Keldra3\\PlayList.Ref", rows);
+    rows[1].CAT = PlaylistCategory::Ads;
+    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", rows));
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, WaitMs));
+
+    const auto corner = [output] {
+        const QImage frame = output->Pexor1->compositor().lastFrame();
+        return frame.isNull() ? QRgb(0) : frame.pixel(frame.width() / 64, frame.height() / 36);
+    };
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    VideoSqueeze &squeeze = static_cast<SessionConsole *>(w->console())->panels().squeeze();
+    ASSERT_TRUE(squeeze.ContractVideo());
+    ASSERT_TRUE(waitFor([&] { return !squeeze.animating(); }, WaitMs));
+    ASSERT_TRUE(waitFor([&] { return near(corner(), 0, 0, 255); }, 10000))
+        << std::hex << corner();
+    EXPECT_TRUE(waitFor([&] { return near(centre(output), 255, 255, 0); }, WaitMs))
+        << messages.all().join('\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return near(corner(), 255, 255, 0); }, 10000))
+        << std::hex << corner();
+}
+
 // Record on the real output: the console's button records the output to drive C, and the file
 // holds DV video and MPEG sound.
 TEST_F(PlayoutSession, RecordWritesDemoAviWithDvVideoAndMpegSound)
