@@ -417,3 +417,27 @@ void LiveSide::PlacePIP(int RefWidth, int RefHeight)
     p.ports.Pexor1->MoveOverlay(layer(OverlayLayerTable::LayerPIP), s.WLIVELEFT, s.WLIVETOP,
         s.WLIVEWIDTH, s.WLIVEHEIGHT, RefWidth, RefHeight);
 }
+
+void LiveSide::PlayVideoOverLive(const QString &File)
+{
+    const SettingsStore &s = store();
+    OutputPlayer &player = *p.ports.Pexor1;
+    const int layer = layerIndex(OverlayLayerTable::LayerVideoOverLive);
+    player.SetVideoOverlay(layer, File, 0, 0, -1, 255, 0);
+    const int width = int(s.FrameWidth);
+    const int height = int(s.FrameHeight);
+    // The reference is the whole frame, as for an advertisement over live: half the frame's width
+    // would crop the middle half of the video and stretch it, or draw nothing of a narrow one.
+    player.MoveOverlay(layer, 0, 0, width, height, width, height);
+}
+
+void LiveSide::EndVideoOverLive(int Restore)
+{
+    const SettingsStore &s = store();
+    OutputPlayer &player = *p.ports.Pexor1;
+    const int layer = layerIndex(OverlayLayerTable::LayerVideoOverLive);
+    player.SetVideoOverlay(layer, QString(), 0, 0, 0, 0, 0);
+    if (Restore != 0)
+        player.MoveOverlay(layer, 0, 0, int(s.FrameWidth), int(s.FrameHeight), 0, 0);
+    player.SetOverlayAlpha(layer, 0);
+}

@@ -101,6 +101,10 @@ public:
     // picture-in-picture box to the layout's live box; reference is the output frame's size.
 public slots:
     void PlacePIP(int RefWidth, int RefHeight);
+    // The console's video over live: File on its layer over the whole frame; its end empties
+    // the layer, puts it back at the frame's size when Restore is non-zero and hides it.
+    void PlayVideoOverLive(const QString &File);
+    void EndVideoOverLive(int Restore);
 
 private:
     // Runs one procedure of input: a player error or a picture that cannot load ends it with a

@@ -1,7 +1,6 @@
 #include "schedule/live_video_panel.h"
 
 #include "core/dialogs.h"
-#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/windows.h"
@@ -29,7 +28,6 @@
 #include <cmath>
 
 using namespace output_link;
-using OverlayLayerTable::LayerVideoOverLive;
 
 namespace {
 
@@ -205,7 +203,6 @@ void LiveVideoPanel::cmdLoadVideoDuringLive_Click()
 
 void LiveVideoPanel::cmdPlayVideoDuringLive_Click()
 {
-    const SettingsStore &s = store();
     if (chkADPIP->isChecked()) {
         // The file chosen in the browser now, whatever Load took.
         callOutput("StartVideo4LivePIP", { w.MediaBrowser1->MoreFFile });
@@ -220,14 +217,7 @@ void LiveVideoPanel::cmdPlayVideoDuringLive_Click()
         w.ControlsHiddenDuringVideoPlayoutDuringLive = 1;
     }
     cmdStopVideoDuringLive->setEnabled(true);
-    callOutputPlayer("SetVideoOverlay",
-        { layerIndex(LayerVideoOverLive), LiveOverlayVideoFile, 0, 0, -1, 255, 0 });
-    const int width = int(s.FrameWidth);
-    const int height = int(s.FrameHeight);
-    // The reference is the whole frame, as for an advertisement over live: half the frame's width
-    // would crop the middle half of the video and stretch it, or draw nothing of a narrow one.
-    callOutputPlayer(
-        "MoveOverlay", { layerIndex(LayerVideoOverLive), 0, 0, width, height, width, height });
+    callOutput("PlayVideoOverLive", { LiveOverlayVideoFile });
     Timer3Ad->start();
     callOutput("pexorun2_MovieStarted");
     setOutputPlayerValue("Volume", 0);
@@ -237,19 +227,14 @@ void LiveVideoPanel::cmdStopVideoDuringLive_Click()
 {
     const SettingsStore &s = store();
     if (chkADPIP->isChecked()) {
-        callOutputPlayer(
-            "SetVideoOverlay", { layerIndex(LayerVideoOverLive), QString(), 0, 0, 0, 0, 0 });
+        callOutput("EndVideoOverLive", { 0 });
     } else {
         if (s.CompressInterval > 0)
             callOutput("StartBannerCycle");
         callOutput("pexorun2_MovieOver");
         setOutputPlayerValue("Volume", s.OffScreenOutput == 1 ? int(s.DecklinkVol) : 100);
-        callOutputPlayer(
-            "SetVideoOverlay", { layerIndex(LayerVideoOverLive), QString(), 0, 0, 0, 0, 0 });
-        callOutputPlayer("MoveOverlay",
-            { layerIndex(LayerVideoOverLive), 0, 0, int(s.FrameWidth), int(s.FrameHeight), 0, 0 });
+        callOutput("EndVideoOverLive", { 1 });
     }
-    callOutputPlayer("SetOverlayAlpha", { layerIndex(LayerVideoOverLive), 0 });
     w.cmdPlayVideoDuringLive->setEnabled(false);
     cmdStopVideoDuringLive->setEnabled(false);
     cmdLoadVideoDuringLive->setEnabled(true);

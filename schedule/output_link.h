@@ -35,8 +35,6 @@ enum class Reach {
 QWidget *outputWindow(Reach reach = Reach::IfLoaded);
 // The output window's player, or nullptr.
 QObject *outputPlayer();
-// A named control of the output window, or nullptr.
-template <typename T = QObject> T *outputControl(const char *name);
 // The call's outcome, for a caller that reads the answer; nothing delivered while unloaded.
 platform::windows::CallResult askOutput(const char *procedure, const QVariantList &args = {});
 // Returns whether the call reached the procedure.
@@ -53,11 +51,3 @@ void setTextOverlay(int Index, const QString &Caption, int X, int Y, const QStri
     int FontSize, int fbold, int fitalic, int FColor, int BColor, int ScrollX, int ScrollY);
 
 } // namespace output_link
-
-#include <QWidget>
-
-template <typename T> T *output_link::outputControl(const char *name)
-{
-    QWidget *w = outputWindow();
-    return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
-}

@@ -31,7 +31,8 @@ const QString kOutput = QStringLiteral("frmPlay");
 // the graphics lay their boxes.
 void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
 {
-    QWidget *picture = output_link::outputControl<QWidget>(control);
+    QWidget *window = output_link::outputWindow();
+    QWidget *picture = window ? window->findChild<QWidget *>(QLatin1String(control)) : nullptr;
     if (!picture)
         return;
     const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
@@ -442,6 +443,27 @@ void Output::PlacePIP(int RefWidth, int RefHeight)
         output_link::callOutputPlayer("MoveOverlay",
             { layerIndex(OverlayLayerTable::LayerPIP), s.WLIVELEFT, s.WLIVETOP, s.WLIVEWIDTH,
                 s.WLIVEHEIGHT, RefWidth, RefHeight });
+}
+
+void Output::PlayVideoOverLive(const QString &File)
+{
+    const SettingsStore &s = store();
+    const int layer = layerIndex(OverlayLayerTable::LayerVideoOverLive);
+    output_link::callOutputPlayer("SetVideoOverlay", { layer, File, 0, 0, -1, 255, 0 });
+    const int width = int(s.FrameWidth);
+    const int height = int(s.FrameHeight);
+    output_link::callOutputPlayer("MoveOverlay", { layer, 0, 0, width, height, width, height });
+}
+
+void Output::EndVideoOverLive(int Restore)
+{
+    const SettingsStore &s = store();
+    const int layer = layerIndex(OverlayLayerTable::LayerVideoOverLive);
+    output_link::callOutputPlayer("SetVideoOverlay", { layer, QString(), 0, 0, 0, 0, 0 });
+    if (Restore != 0)
+        output_link::callOutputPlayer(
+            "MoveOverlay", { layer, 0, 0, int(s.FrameWidth), int(s.FrameHeight), 0, 0 });
+    output_link::callOutputPlayer("SetOverlayAlpha", { layer, 0 });
 }
 
 void Output::PlaceFromLayout(int Step, int RefWidth, int RefHeight)

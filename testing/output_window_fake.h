@@ -193,6 +193,8 @@ public slots:
     // the places above.
     void PlaceFromLayout(int Step, int RefWidth, int RefHeight);
     void PlacePIP(int RefWidth, int RefHeight);
+    void PlayVideoOverLive(const QString &File);
+    void EndVideoOverLive(int Restore);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();

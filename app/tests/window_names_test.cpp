@@ -97,7 +97,6 @@ const Form kForms[] = {
     { R"re(\boutputNumber\()re", Reach::Value, "frmPlay" },
     { R"re(\bcallOutputPlayer\()re", Reach::Procedure, "Pexor" },
     { R"re(\bsetOutputPlayerValue\()re", Reach::Value, "Pexor" },
-    { R"re(\boutputControl(?:<\s*(?<type>[\w:]+)\s*>)?\()re", Reach::Control, "frmPlay", "QObject" },
     // The output window's and the console's reach into the working window.
     { R"re(\bcallWorkingWindow\()re", Reach::Procedure, "frmMovieData" },
     { R"re(\b(?:set)?[wW]orkingValue\()re", Reach::Value, "frmMovieData" },
@@ -148,7 +147,6 @@ const char *const kRelaySites[] = {
     "playlist/working_window_frame.cpp",
     "playout/output_neighbours.cpp",
     "schedule/output_link.cpp",
-    "schedule/output_link.h",
     "schedule/session_console.cpp",
     "schedule/video_squeeze.cpp",
     "schedule/output_window.cpp",
