@@ -1,5 +1,6 @@
 #include "core/playlist_record.h"
 
+#include "core/bookkeeping_writer.h"
 #include "core/record_list.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
@@ -99,6 +100,8 @@ QString numberFileField(int64_t value)
 
 bool writeNumberFile(const QString &storedPath, int64_t value, QString *error)
 {
+    // What the session's writer still holds for the file is older than this.
+    bookkeeping::cancel(platform::paths::toNative(storedPath));
     return platform::writeFileAtomically(platform::paths::toNative(storedPath),
         platform::toCodePage(numberFileField(value) + QStringLiteral("\r\n")), error);
 }

@@ -1,5 +1,6 @@
 #include "core/settings_loader.h"
 
+#include "core/bookkeeping_writer.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/logo_settings.h"
@@ -559,6 +560,8 @@ void readResumePoint(SettingsStore &s)
     if (!dataDriveExists(s.DataFolder))
         fallBackToDriveC(s);
     const QString native = platform::paths::toNative(s.DataFolder + QStringLiteral("\\point.txt"));
+    // The point the session asked for last, not the one before it.
+    bookkeeping::settle();
     if (!QFileInfo(native).isFile()) {
         s.PlayPoint = 0;
         return;

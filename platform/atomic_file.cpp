@@ -34,7 +34,7 @@ mode_t defaultMode()
 }
 
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
-void syncFolder(const QString &folder)
+void syncFolderOf(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -100,10 +100,20 @@ bool AtomicFile::write(const QByteArray &bytes)
 
 bool AtomicFile::commit()
 {
+    if (!sync() || !replace())
+        return false;
+    syncFolder();
+    return true;
+}
+
+bool AtomicFile::sync()
+{
     if (!m_temp) {
         m_error = QStringLiteral("not open");
         return false;
     }
+    if (m_synced)
+        return true;
     QTemporaryFile *temp = m_temp.get();
     if (!temp->flush()) {
         m_error = temp->errorString();
@@ -124,6 +134,15 @@ bool AtomicFile::commit()
         discard();
         return false;
     }
+    m_synced = true;
+    return true;
+}
+
+bool AtomicFile::replace()
+{
+    if (!sync())
+        return false;
+    QTemporaryFile *temp = m_temp.get();
     const QByteArray from = QFile::encodeName(temp->fileName());
     if (::rename(from.constData(), QFile::encodeName(m_path).constData()) != 0) {
         m_error = systemError("rename");
@@ -133,12 +152,18 @@ bool AtomicFile::commit()
     temp->setAutoRemove(false);
     temp->close();
     m_temp.reset();
-    syncFolder(QFileInfo(m_path).absolutePath());
+    m_synced = false;
     return true;
+}
+
+void AtomicFile::syncFolder()
+{
+    syncFolderOf(QFileInfo(m_path).absolutePath());
 }
 
 void AtomicFile::discard()
 {
+    m_synced = false;
     if (!m_temp)
         return;
     m_temp->close();

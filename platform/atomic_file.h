@@ -24,6 +24,12 @@ public:
     QIODevice *device();
     bool write(const QByteArray &bytes);
     bool commit();
+    // commit() in its steps, for a caller that decides between them whether the file still goes
+    // in: the bytes flushed to disk (the slow step), the rename over the target, then the rename
+    // made durable.
+    bool sync();
+    bool replace();
+    void syncFolder();
     void discard();
     QString errorString() const { return m_error; }
 
@@ -31,6 +37,7 @@ private:
     QString m_path;
     std::unique_ptr<QTemporaryFile> m_temp;
     QString m_error;
+    bool m_synced = false;
 };
 
 // Replaces the file whole with bytes; false (and the old file untouched) on failure.

@@ -389,33 +389,39 @@ void lineBlendFrom(const uint8_t *above, const uint8_t *row, const uint8_t *belo
         out[i] = Opaque && (i & 3) == 3 ? 0xff : lineBlendByte(above[i], row[i], below[i]);
 }
 
-} // namespace
-
-void lineBlendRow(
-    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes)
+// Streamed: the rule up to the first vector boundary of out, then streaming stores.
+template <bool Opaque>
+void lineBlendSpan(const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out,
+    int bytes, bool stream)
 {
-    lineBlendFrom<false, false>(above, row, below, out, 0, bytes);
-}
-
-void lineBlendOpaqueRow(const uint8_t *above, const uint8_t *row, const uint8_t *below,
-    uint8_t *out, int count, bool stream)
-{
-    const int bytes = count * 4;
 #if defined(__x86_64__) && defined(__GNUC__)
     if (stream && kHasAvx2 && (reinterpret_cast<uintptr_t>(out) & 3) == 0) {
-        // The rule up to the first vector boundary of out, then streaming stores.
         const uintptr_t lane = kHasAvx512 ? 64 : 32;
         const int head = std::min(
             bytes, int((lane - (reinterpret_cast<uintptr_t>(out) & (lane - 1))) & (lane - 1)));
-        lineBlendFrom<true, false>(above, row, below, out, 0, head);
-        lineBlendFrom<true, true>(above, row, below, out, head, bytes);
+        lineBlendFrom<Opaque, false>(above, row, below, out, 0, head);
+        lineBlendFrom<Opaque, true>(above, row, below, out, head, bytes);
         _mm_sfence();
         return;
     }
 #else
     (void)stream;
 #endif
-    lineBlendFrom<true, false>(above, row, below, out, 0, bytes);
+    lineBlendFrom<Opaque, false>(above, row, below, out, 0, bytes);
+}
+
+} // namespace
+
+void lineBlendRow(const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out,
+    int bytes, bool stream)
+{
+    lineBlendSpan<false>(above, row, below, out, bytes, stream);
+}
+
+void lineBlendOpaqueRow(const uint8_t *above, const uint8_t *row, const uint8_t *below,
+    uint8_t *out, int count, bool stream)
+{
+    lineBlendSpan<true>(above, row, below, out, count * 4, stream);
 }
 
 void pickRow(uint32_t *to, const uint32_t *from, const int *columns, int count)

@@ -13,11 +13,11 @@ void overRow(uint32_t *dst, const uint32_t *src, int count);
 // The same with the source first scaled by a constant alpha (1..254).
 void overRowConstant(uint32_t *dst, const uint32_t *src, int count, uint32_t alpha);
 // One row of the line-blend deinterlace: ((above >> 1) + (below >> 1) + (above & row & 1)) >> 1,
-// plus row >> 1, for each byte.
-void lineBlendRow(
-    const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out, int bytes);
-// The same over count pixels, each made opaque (alpha 255) in the same pass. Streamed, out
-// bypasses the cache: for rows another thread reads next.
+// plus row >> 1, for each byte. Streamed, out bypasses the cache: for rows another thread reads
+// next.
+void lineBlendRow(const uint8_t *above, const uint8_t *row, const uint8_t *below, uint8_t *out,
+    int bytes, bool stream = false);
+// The same over count pixels, each made opaque (alpha 255) in the same pass.
 void lineBlendOpaqueRow(const uint8_t *above, const uint8_t *row, const uint8_t *below,
     uint8_t *out, int count, bool stream);
 // to[x] = from[columns[x]], made opaque: a row of a picture shown at another width.

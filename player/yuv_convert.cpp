@@ -192,6 +192,13 @@ void i420ToBgra(const uint8_t *y, int yStride, const uint8_t *u, int uStride, co
     }
 }
 
+namespace {
+
+// Measured: a 1080-line picture is converted faster streamed, a 576-line one slower.
+constexpr size_t kStreamedPictureBytes = size_t(4) << 20;
+
+} // namespace
+
 void i420ToBgraLineBlended(const uint8_t *y, int yStride, const uint8_t *u, int uStride,
     const uint8_t *v, int vStride, uint8_t *out, int outStride, int width, int height,
     bool interlaced, const Matrix &m, bool opaque, std::vector<uint32_t> &ring)
@@ -208,6 +215,9 @@ void i420ToBgraLineBlended(const uint8_t *y, int yStride, const uint8_t *u, int 
     };
     const auto outRow = [&](int r) { return out + ptrdiff_t(r) * outStride; };
     const auto copied = [&](int r) { std::memcpy(outRow(r), converted(r), w * 4); };
+    // The picture is read next on the composing thread. A large one would find little of itself
+    // left in the cache there, so its rows go past it; a small one is read from the cache.
+    const bool stream = w * 4 * size_t(height) > kStreamedPictureBytes;
     convert(0);
     copied(0);
     if (height == 1)
@@ -219,9 +229,9 @@ void i420ToBgraLineBlended(const uint8_t *y, int yStride, const uint8_t *u, int 
         const auto *row = reinterpret_cast<const uint8_t *>(converted(r));
         const auto *below = reinterpret_cast<const uint8_t *>(converted(r + 1));
         if (opaque)
-            blend::lineBlendOpaqueRow(above, row, below, outRow(r), width, false);
+            blend::lineBlendOpaqueRow(above, row, below, outRow(r), width, stream);
         else
-            blend::lineBlendRow(above, row, below, outRow(r), width * 4);
+            blend::lineBlendRow(above, row, below, outRow(r), width * 4, stream);
     }
     copied(height - 1);
 }

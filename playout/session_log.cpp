@@ -1,5 +1,6 @@
 #include "playout/session_log.h"
 
+#include "core/bookkeeping_writer.h"
 #include "core/debug_trace.h"
 #include "core/edition.h"
 #include "core/logo_settings.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 
 #include <exception>
@@ -123,29 +125,37 @@ QString SessionLog::numberField(int64_t value)
     return numberFileField(value);
 }
 
-bool SessionLog::writeNumberFile(const char *name, int64_t value, bool &failed)
+void SessionLog::writeNumberFile(const QString &storedPath, const char *name, int64_t value,
+    bool SessionLog::*failed)
 {
-    QString error;
-    const bool ok = ::writeNumberFile(dataFile(name), value, &error);
-    if (!ok && !failed)
-        debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
-    failed = !ok;
-    return ok;
+    // Written off this thread: the disk's flush of a busy moment would hold the next item.
+    const QPointer<SessionLog> self(this);
+    bookkeeping::replace(platform::paths::toNative(storedPath),
+        platform::toCodePage(numberFileField(value) + QStringLiteral("\r\n")),
+        [self, name, failed](const QString &error) {
+            if (!self)
+                return;
+            if (!error.isEmpty() && !(self->*failed))
+                debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
+            self->*failed = !error.isEmpty();
+        });
 }
 
-bool SessionLog::writePoint(int32_t seconds)
+void SessionLog::writePoint(int32_t seconds)
 {
-    return writeNumberFile("point.txt", seconds, m_pointFailed);
+    writeNumberFile(resumePointPath(), "point.txt", seconds, &SessionLog::m_pointFailed);
 }
 
-bool SessionLog::writeAudioLevel(int32_t value)
+void SessionLog::writeAudioLevel(int32_t value)
 {
-    return writeNumberFile("au.txt", value, m_levelFailed);
+    writeNumberFile(dataFile("au.txt"), "au.txt", value, &SessionLog::m_levelFailed);
 }
 
 bool SessionLog::deletePointFile(QString *error)
 {
     QFile file(platform::paths::toNative(resumePointPath()));
+    // A point asked for before must not bring the file back.
+    bookkeeping::cancel(file.fileName());
     if (file.remove() || !QFileInfo::exists(file.fileName()))
         return true;
     if (error)

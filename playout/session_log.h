@@ -36,10 +36,10 @@ public:
 
     // A whole number as the files print it: a minus sign or a blank, the digits, a blank.
     static QString numberField(int64_t value);
-    // point.txt and au.txt, replaced whole; a failure keeps the old file and leaves one line in
-    // the debug trace until a write succeeds again.
-    bool writePoint(int32_t seconds);
-    bool writeAudioLevel(int32_t value);
+    // point.txt and au.txt, replaced whole on the bookkeeping writer's thread; a failure keeps
+    // the old file and leaves one line in the debug trace until a write succeeds again.
+    void writePoint(int32_t seconds);
+    void writeAudioLevel(int32_t value);
     // True when no point.txt is left; else error says why.
     static bool deletePointFile(QString *error = nullptr);
     // A line appended to DEBUG.txt of the play logs folder.
@@ -56,7 +56,8 @@ private:
     void stopGraphicsTimer(OnAirGraphics::Timer timer, int index = 0);
     // A file of the data folder holding one number field; failed: whether the last write failed,
     // so a lasting failure is traced once.
-    bool writeNumberFile(const char *name, int64_t value, bool &failed);
+    void writeNumberFile(const QString &storedPath, const char *name, int64_t value,
+        bool SessionLog::*failed);
 
     Playout &p;
     bool m_pointFailed = false;

@@ -40,8 +40,8 @@ TEST(PixelKernels, LineBlendRowFollowsTheRuleForEveryByteTriple)
     }
 }
 
-// The opaque form is the blend with alpha 255, cached or streamed, at every alignment of the
-// destination, with tails, and writes nothing past the row.
+// The opaque form is the blend with alpha 255, and the streamed plain form the blend itself, at
+// every alignment of the destination, with tails; neither writes past the row.
 TEST(PixelKernels, LineBlendOpaqueRowIsTheBlendMadeOpaque)
 {
     const int pixels = 1920 + 7;
@@ -51,8 +51,9 @@ TEST(PixelKernels, LineBlendOpaqueRowIsTheBlendMadeOpaque)
         row[i] = uint8_t(i * 40503u >> 5);
         below[i] = uint8_t(i * 69069u >> 7);
     }
-    std::vector<uint8_t> want(above.size());
-    blend::lineBlendRow(above.data(), row.data(), below.data(), want.data(), int(want.size()));
+    std::vector<uint8_t> plain(above.size());
+    blend::lineBlendRow(above.data(), row.data(), below.data(), plain.data(), int(plain.size()));
+    std::vector<uint8_t> want = plain;
     for (size_t i = 3; i < want.size(); i += 4)
         want[i] = 0xff;
     std::vector<uint8_t> buffer(want.size() + 256, 0x5a);
@@ -65,6 +66,14 @@ TEST(PixelKernels, LineBlendOpaqueRowIsTheBlendMadeOpaque)
                                           stream);
                 ASSERT_TRUE(std::equal(out, out + count * 4, want.begin()))
                     << stream << " " << offset << " " << count;
+                ASSERT_EQ(out[count * 4], 0x5a) << "nothing past the row";
+                ASSERT_EQ(out[-1], 0x5a) << "nothing before it";
+                if (!stream)
+                    continue;
+                std::fill(buffer.begin(), buffer.end(), uint8_t(0x5a));
+                blend::lineBlendRow(above.data(), row.data(), below.data(), out, count * 4, true);
+                ASSERT_TRUE(std::equal(out, out + count * 4, plain.begin()))
+                    << "plain, streamed " << offset << " " << count;
                 ASSERT_EQ(out[count * 4], 0x5a) << "nothing past the row";
                 ASSERT_EQ(out[-1], 0x5a) << "nothing before it";
             }

@@ -1,5 +1,6 @@
 #include "playout_fixture.h"
 
+#include "core/bookkeeping_writer.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
@@ -7,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 
 using namespace playout_testing;
 
@@ -307,6 +311,50 @@ TEST_F(PlayLoopTest, NoResumePointSurvivesBesideARewrittenList)
         EXPECT_EQ(messages.texts().filter("The item on air stays the first row").size(),
             c.rewritten ? 0 : 1) << qPrintable(messages.texts().join('\n'));
     }
+}
+
+TEST_F(PlayLoopTest, ASlowResumePointWriteHoldsNeitherTheNextItemNorItsRemoval)
+{
+    // The disk takes its time over point.txt until the test lets it go.
+    std::mutex lock;
+    std::condition_variable released;
+    bool letGo = false, writing = false, written = false;
+    bookkeeping::setWriteHook([&](const QString &path) {
+        if (!path.endsWith("point.txt"))
+            return;
+        std::unique_lock guard(lock);
+        writing = true;
+        // Capped only so that a write made on the calling thread cannot hang the run.
+        released.wait_for(guard, std::chrono::seconds(20), [&] { return letGo; });
+        written = true;
+    });
+    const auto release = [&] {
+        {
+            std::lock_guard guard(lock);
+            letGo = true;
+        }
+        released.notify_all();
+        bookkeeping::settle();
+        bookkeeping::setWriteHook(nullptr);
+    };
+
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    Pexor1.position = 58;
+    playout().log.tmrPlayPoints_Timer();
+    complete();
+    bool startedDuringTheWrite = false;
+    {
+        std::lock_guard guard(lock);
+        startedDuringTheWrite = !written;
+    }
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+    EXPECT_TRUE(startedDuringTheWrite);
+    EXPECT_EQ(listFiles(), (QStringList { "B.AVI" }));
+    release();
+    EXPECT_TRUE(writing);
+    // The ended item's point, asked for before its removal, never lands after it.
+    EXPECT_FALSE(QFileInfo::exists(root.native("C:\\Data\\point.txt")));
 }
 
 TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)

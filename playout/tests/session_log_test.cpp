@@ -1,6 +1,8 @@
 #include "playout_fixture.h"
 
+#include "core/bookkeeping_writer.h"
 #include "core/edition.h"
+#include "testing/wait_for.h"
 
 #include <QFileInfo>
 
@@ -24,6 +26,13 @@ QByteArray footer(const char *time)
 class SessionLogTest : public PlayoutTest {
 protected:
     SessionLog &log() { return playout().log; }
+    // One tick of the play points timer, its files written and their outcome told.
+    void tick()
+    {
+        log().tmrPlayPoints_Timer();
+        bookkeeping::settle();
+        testing_support::flushPostedEvents();
+    }
     QByteArray dayLog(const char *name) const
     {
         return root.readFile(QStringLiteral("C:\\Data\\PlayLogs\\") + name);
@@ -132,7 +141,7 @@ TEST_F(SessionLogTest, PlayPointsTimerWritesRoundedPositionAndLevel)
         Pexor1.position = c.position;
         Pexor1.levelLeft = c.left;
         Pexor1.levelRight = c.right;
-        log().tmrPlayPoints_Timer();
+        tick();
         EXPECT_EQ(root.readFile("C:\\Data\\point.txt"), c.point) << c.position;
         EXPECT_EQ(store().PlayPoint, c.playPoint) << c.position;
         EXPECT_EQ(root.readFile("C:\\Data\\au.txt"), c.level) << c.position;
@@ -147,7 +156,7 @@ TEST_F(SessionLogTest, PlayerWithoutGraphLeavesThePointButWritesTheLevel)
     Pexor1.serial = 0;
     Pexor1.levelLeft = 5;
     Pexor1.levelRight = 5;
-    log().tmrPlayPoints_Timer();
+    tick();
     EXPECT_EQ(root.readFile("C:\\Data\\point.txt"), " 9 \r\n");
     EXPECT_EQ(store().PlayPoint, 9);
     EXPECT_EQ(root.readFile("C:\\Data\\au.txt"), " 20 \r\n");
@@ -164,8 +173,8 @@ TEST_F(SessionLogTest, FailedPointWriteKeepsTheOldFileAndTracesOncePerOutage)
     block();
     Pexor1.serial = 1;
     Pexor1.position = 12;
-    for (int tick = 0; tick < 3; ++tick)
-        log().tmrPlayPoints_Timer();
+    for (int n = 0; n < 3; ++n)
+        tick();
     EXPECT_EQ(root.readFile("C:\\Data\\point.txt\\keep"), "old");
     EXPECT_EQ(store().PlayPoint, 12);
     EXPECT_EQ(root.readFile("C:\\Data\\au.txt"), " 0 \r\n");
@@ -174,11 +183,11 @@ TEST_F(SessionLogTest, FailedPointWriteKeepsTheOldFileAndTracesOncePerOutage)
 
     // Once a write succeeds, the next outage is traced again.
     QDir(blocker).removeRecursively();
-    log().tmrPlayPoints_Timer();
+    tick();
     EXPECT_EQ(root.readFile("C:\\Data\\point.txt"), " 12 \r\n");
     block();
-    log().tmrPlayPoints_Timer();
-    log().tmrPlayPoints_Timer();
+    tick();
+    tick();
     EXPECT_EQ(debugLines().size(), 2);
 }
 

@@ -1,0 +1,168 @@
+#include "core/bookkeeping_writer.h"
+
+#include "platform/atomic_file.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace bookkeeping {
+
+namespace {
+
+struct Job {
+    QString path;
+    QByteArray bytes;
+    std::function<void(const QString &)> done;
+};
+
+class Writer {
+public:
+    ~Writer()
+    {
+        // What is still waiting goes to disk before the process ends.
+        {
+            std::lock_guard guard(m_lock);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void replace(const QString &path, const QByteArray &bytes,
+                 std::function<void(const QString &)> done)
+    {
+        {
+            std::lock_guard guard(m_lock);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+            bool replaced = false;
+            for (Job &job : m_queue) {
+                if (job.path == path) {
+                    job.bytes = bytes;
+                    job.done = std::move(done);
+                    replaced = true;
+                    break;
+                }
+            }
+            if (!replaced)
+                m_queue.push_back({ path, bytes, std::move(done) });
+        }
+        m_wake.notify_all();
+    }
+
+    void cancel(const QString &path)
+    {
+        std::lock_guard guard(m_lock);
+        std::erase_if(m_queue, [&](const Job &job) { return job.path == path; });
+        if (m_writing && m_writingPath == path)
+            m_writingCancelled = true;
+        m_settled.notify_all();
+    }
+
+    void settle()
+    {
+        std::unique_lock guard(m_lock);
+        m_settled.wait(guard, [this] { return m_queue.empty() && !m_busy; });
+    }
+
+    void setWriteHook(std::function<void(const QString &)> hook)
+    {
+        std::lock_guard guard(m_lock);
+        m_hook = std::move(hook);
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::unique_lock guard(m_lock);
+            m_wake.wait(guard, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            Job job = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_busy = m_writing = true;
+            m_writingCancelled = false;
+            m_writingPath = job.path;
+                    const auto hook = m_hook;
+            guard.unlock();
+
+            if (hook)
+                hook(job.path);
+            platform::AtomicFile file(job.path);
+            bool ok = file.open() && file.write(job.bytes) && file.sync();
+            guard.lock();
+            // The rename under the lock: a cancel either comes before it or finds it done.
+            const bool cancelled = m_writingCancelled;
+            if (cancelled)
+                file.discard();
+            else if (ok)
+                ok = file.replace();
+            m_writing = false;
+            m_writingPath.clear();
+            guard.unlock();
+            if (ok && !cancelled)
+                file.syncFolder();
+            const QString error = ok ? QString() : file.errorString();
+
+            if (!cancelled && job.done) {
+                if (QCoreApplication *app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(
+                        app, [done = std::move(job.done), error] { done(error); },
+                        Qt::QueuedConnection);
+            }
+            guard.lock();
+            m_busy = false;
+            m_settled.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_settled;
+    std::deque<Job> m_queue;
+    bool m_stopping = false;
+    bool m_busy = false;    // a job taken from the queue is not finished
+    bool m_writing = false; // ... and its file not yet renamed into place
+    bool m_writingCancelled = false;
+    QString m_writingPath;
+    std::function<void(const QString &)> m_hook;
+    std::thread m_thread;
+};
+
+Writer &writer()
+{
+    static Writer instance;
+    return instance;
+}
+
+} // namespace
+
+void replace(const QString &nativePath, const QByteArray &bytes,
+             std::function<void(const QString &error)> done)
+{
+    writer().replace(nativePath, bytes, std::move(done));
+}
+
+void cancel(const QString &nativePath)
+{
+    writer().cancel(nativePath);
+}
+
+void settle()
+{
+    writer().settle();
+}
+
+void setWriteHook(std::function<void(const QString &nativePath)> hook)
+{
+    writer().setWriteHook(std::move(hook));
+}
+
+} // namespace bookkeeping
