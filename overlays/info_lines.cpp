@@ -241,6 +241,11 @@ void InfoLines::hideLines()
         m_ports.Pexor1->SetOverlayAlpha(layerIndex(layer), 0);
 }
 
+void InfoLines::setLineAlpha(int line, int alpha)
+{
+    m_ports.Pexor1->SetOverlayAlpha(layerIndex(kTextLayers[line - 1]), alpha);
+}
+
 void InfoLines::advance(int n)
 {
     if (n < 1 || n > 4 || SupressInofLines != 0)

@@ -57,6 +57,8 @@ public:
     // the news bars start it; the four lines' layers off.
     void layLine(int line, int x, int top, int speed);
     void hideLines();
+    // Line n's text layer at alpha, as the news bars fade a line out.
+    void setLineAlpha(int line, int alpha);
 
     // Restarts a line's layers (the news bars' start, line index 0 to 3).
     std::function<void(int index)> restartLine;

@@ -33,7 +33,8 @@ int barLayer(int line)
 } // namespace
 
 NewsBars::NewsBars(QWidget &window, const PlayoutPorts &ports, InfoLines &lines)
-    : m_ports(ports)
+    : tmrInfoLineFade(named(new QTimer(&window), QStringLiteral("tmrInfoLineFade")))
+    , m_ports(ports)
     , m_lines(lines)
 {
     const SettingsStore &s = store();
@@ -45,6 +46,8 @@ NewsBars::NewsBars(QWidget &window, const PlayoutPorts &ports, InfoLines &lines)
     }
     tmrBarFade.setInterval(kFadeStepMs);
     connect(&tmrBarFade, &QTimer::timeout, this, &NewsBars::fadeStep);
+    tmrInfoLineFade->setInterval(kFadeStepMs);
+    connect(tmrInfoLineFade, &QTimer::timeout, this, &NewsBars::lineFadeStep);
     lines.restartLine = [this](int index) { tmrFlashNews_START(index); };
 }
 
@@ -172,10 +175,56 @@ void NewsBars::HideInfoLinesOnly()
     m_lines.SupressInofLines = 1;
 }
 
+void NewsBars::FadeOutInfoLine(int Index)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    QList<FadeOutStep> &fade = m_fadeOuts[size_t(Index)];
+    fade.clear();
+    for (int alpha = 255; alpha >= 5; alpha -= 10)
+        fade.append({ false, alpha });
+    for (int alpha = infoLineSettings(Index + 1).trans; alpha >= 0; alpha -= 10)
+        fade.append({ true, alpha });
+    fade.append({ false, 0 });
+    fade.append({ true, 0 });
+    // The first step at once; a line that joins a running fade takes its first at the next tick.
+    if (!tmrInfoLineFade->isActive()) {
+        lineFadeStep();
+        tmrInfoLineFade->start();
+    }
+}
+
+void NewsBars::StopInfoLineFade(int Index)
+{
+    if (Index >= 0 && Index <= 3)
+        m_fadeOuts[size_t(Index)].clear();
+}
+
+void NewsBars::lineFadeStep()
+{
+    bool more = false;
+    for (int n = 1; n <= 4; ++n) {
+        QList<FadeOutStep> &fade = m_fadeOuts[size_t(n - 1)];
+        if (fade.isEmpty())
+            continue;
+        const FadeOutStep step = fade.takeFirst();
+        if (step.bar)
+            m_ports.Pexor1->SetOverlayAlpha(barLayer(n), step.alpha);
+        else
+            m_lines.setLineAlpha(n, step.alpha);
+        more = more || !fade.isEmpty();
+    }
+    if (!more)
+        tmrInfoLineFade->stop();
+}
+
 void NewsBars::clearOnAirFlags()
 {
     tmrBarFade.stop();
     m_fadeLine = 0;
+    tmrInfoLineFade->stop();
+    for (QList<FadeOutStep> &fade : m_fadeOuts)
+        fade.clear();
     for (int n = 1; n <= 4; ++n)
         infoLineOnAir(n) = 0;
 }

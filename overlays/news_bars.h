@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
@@ -14,7 +15,8 @@ struct PlayoutPorts;
 
 // The news bars: a line on air (its bar under its text picture), the bar's fade-in the first
 // time the line is started, and all lines and bars off air. The fade runs on a timer of its own,
-// one alpha step a tick; a start or a take-off during it ends it first.
+// one alpha step a tick; a start or a take-off during it ends it first. A line switched off in
+// the news window fades out on a timer shared by the four lines.
 class NewsBars : public QObject {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ public:
     std::array<PictureBox *, 4> FlashNewsBox {};
     // Steps of the first fade, 5 ms apart.
     QTimer tmrBarFade;
+    // One step of every line fading out a tick, 5 ms apart.
+    QTimer *tmrInfoLineFade;
 
     // The window's unload: no line counts as started.
     void clearOnAirFlags();
@@ -39,12 +43,18 @@ public:
 public slots:
     void tmrFlashNews_START(int Index);
     void HideInfoLinesOnly();
+    // The news window's switch of line Index (0 to 3): switched off, its text fades from 255 down
+    // to 5 and then its bar from the line's alpha down to 0, by 10 a step, and both end at 0;
+    // switched on again, the fade stops where it is.
+    void FadeOutInfoLine(int Index);
+    void StopInfoLineFade(int Index);
 
 private:
     void loadBar(int line);
     void layBar(int line, int alpha);
     void layText(int line);
     void finishFade();
+    void lineFadeStep();
 
     const PlayoutPorts &m_ports;
     InfoLines &m_lines;
@@ -54,4 +64,10 @@ private:
     std::array<QDateTime, 4> m_barTime;
     int m_fadeLine = 0; // 1 to 4 while its bar fades in
     int m_fadeAlpha = 0;
+    // The fade-out steps still to come per line: the layer (the bar's or the text's) and alpha.
+    struct FadeOutStep {
+        bool bar;
+        int alpha;
+    };
+    std::array<QList<FadeOutStep>, 4> m_fadeOuts;
 };

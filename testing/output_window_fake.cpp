@@ -200,6 +200,7 @@ Output::Output(QObject *outputPlayer)
         { "tmrDCricket", "tmrCricketScoreswf", "tmrPOLL", "tmrPollswf", "tmrBannerAds" })
         timer(name, 60000);
     tmrSWFVA = timer("tmrSWFVA", 100);
+    connect(timer("tmrInfoLineFade", 5), &QTimer::timeout, this, &Output::lineFadeStep);
     // Running, as after LoadScala, so a stop has something to stop.
     tmrRefreshScala = timer("tmrRefreshScala", 60000);
     tmrRefreshScala->start();
@@ -238,6 +239,50 @@ void Output::ShowInfoLine(int Index)
     QWidget *line = picInfoLine[size_t(Index)];
     line->show();
     line->move(width(), line->y());
+}
+
+void Output::FadeOutInfoLine(int Index)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    const int text = layerIndex(uint8_t(OverlayLayerTable::LayerInfoLine1 + Index));
+    const int bar = layerIndex(uint8_t(OverlayLayerTable::LayerInfoBar1 + Index));
+    const SettingsStore &s = store();
+    const uint8_t trans[]
+        = { s.InfoLine1Trans, s.InfoLine2Trans, s.InfoLine3Trans, s.InfoLine4Trans };
+    QList<std::pair<int, int>> &fade = m_fadeOuts[size_t(Index)];
+    fade.clear();
+    for (int alpha = 255; alpha >= 5; alpha -= 10)
+        fade.append({ text, alpha });
+    for (int alpha = trans[Index]; alpha >= 0; alpha -= 10)
+        fade.append({ bar, alpha });
+    fade.append({ text, 0 });
+    fade.append({ bar, 0 });
+    QTimer *steps = timer("tmrInfoLineFade");
+    if (!steps->isActive()) {
+        lineFadeStep();
+        steps->start();
+    }
+}
+
+void Output::StopInfoLineFade(int Index)
+{
+    if (Index >= 0 && Index <= 3)
+        m_fadeOuts[size_t(Index)].clear();
+}
+
+void Output::lineFadeStep()
+{
+    bool more = false;
+    for (QList<std::pair<int, int>> &fade : m_fadeOuts) {
+        if (fade.isEmpty())
+            continue;
+        const auto [layer, alpha] = fade.takeFirst();
+        output_link::callOutputPlayer("SetOverlayAlpha", { layer, alpha });
+        more = more || !fade.isEmpty();
+    }
+    if (!more)
+        timer("tmrInfoLineFade")->stop();
 }
 
 void Output::SetLogoText(int Index, const QString &text)

@@ -9,6 +9,7 @@
 #include "schedule/output_link.h"
 
 #include <QLabel>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace output_fake {
 
@@ -161,6 +163,10 @@ public slots:
     // The line's picture and the logo's text, as the info lines and logo slots answer them.
     void ShowInfoLine(int Index);
     void SetLogoText(int Index, const QString &text);
+    // A line switched off fading out and a switch on stopping it, as the news bars answer them:
+    // the same alpha steps on the player, one of every fading line a tick of tmrInfoLineFade.
+    void FadeOutInfoLine(int Index);
+    void StopInfoLineFade(int Index);
     // The manual score bar, as the score graphic answers it: its movie, its box laid on the
     // score layer, its copy and the ticker's.
     void SendDirectScores(const QStringList &Values, int Restart);
@@ -238,8 +244,12 @@ public slots:
     void KeyVerticalBanner();
 
 private:
+    void lineFadeStep();
+
     QObject *m_outputPlayer = nullptr;
     uint32_t m_bannerHandle = 0;
+    // Per line the fade-out's steps still to come: layer and alpha.
+    std::array<QList<std::pair<int, int>>, 4> m_fadeOuts;
 };
 
 // The fake output window while it is loaded, or nullptr.

@@ -6,7 +6,6 @@
 #include "core/helpers.h"
 #include "core/key_writer.h"
 #include "core/news_text_files.h"
-#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/codepage.h"
@@ -35,7 +34,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -368,13 +366,8 @@ frmNewsRelevant::frmNewsRelevant()
     txtTextIn = place(new QLineEdit(holder), QStringLiteral("txtTextIn"), {});
     txtTextOut = place(new QLineEdit(holder), QStringLiteral("txtTextOut"), {});
 
-    tmrFade = new QTimer(this);
-    tmrFade->setObjectName(QStringLiteral("tmrFade"));
-    tmrFade->setInterval(kFadeStepMs);
-
     connect(cmdSave, &QPushButton::clicked, this, &frmNewsRelevant::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmNewsRelevant::cmdExit_Click);
-    connect(tmrFade, &QTimer::timeout, this, &frmNewsRelevant::tmrFade_Timer);
     // Check boxes and options answer a change made by code as they answer a click.
     for (int i = 0; i < 4; ++i) {
         connect(chkShowRTFLines[size_t(i)], &QCheckBox::toggled, this,
@@ -604,24 +597,12 @@ void frmNewsRelevant::chkShowRTFLines_Click(int Index)
     if (s.OutputWindowRunning == 0)
         return;
     lineShow(n) = int16_t(checked(box));
-    // A switch replaces whatever fade the line was in.
-    m_fades[size_t(Index)].clear();
-    const int text = layerIndex(uint8_t(OverlayLayerTable::LayerInfoLine1 + Index));
-    const int bar = layerIndex(uint8_t(OverlayLayerTable::LayerInfoBar1 + Index));
+    // The output fades the line out; a switch on stops whatever fade the line was in.
     if (!box->isChecked()) {
-        QList<std::pair<int, int>> &fade = m_fades[size_t(Index)];
-        for (int alpha = 255; alpha >= 5; alpha -= 10)
-            fade.append({ text, alpha });
-        for (int alpha = lineTrans(n); alpha >= 0; alpha -= 10)
-            fade.append({ bar, alpha });
-        fade.append({ text, 0 });
-        fade.append({ bar, 0 });
-        if (!tmrFade->isActive()) {
-            tmrFade_Timer();
-            tmrFade->start();
-        }
+        callOutput("FadeOutInfoLine", { Index });
         return;
     }
+    callOutput("StopInfoLineFade", { Index });
     if (s.OutputWindowRunning != 1)
         return;
     callOutput("ShowInfoLine", { Index });
@@ -632,20 +613,6 @@ void frmNewsRelevant::chkShowRTFLines_Click(int Index)
             button->setText(QStringLiteral("Stop"));
     }
     callOutput("tmrFlashNews_START", { Index });
-}
-
-void frmNewsRelevant::tmrFade_Timer()
-{
-    bool more = false;
-    for (QList<std::pair<int, int>> &fade : m_fades) {
-        if (fade.isEmpty())
-            continue;
-        const auto [layer, alpha] = fade.takeFirst();
-        callOutputPlayer("SetOverlayAlpha", { layer, alpha });
-        more = more || !fade.isEmpty();
-    }
-    if (!more)
-        tmrFade->stop();
 }
 
 void frmNewsRelevant::cmdRefresh_Click()

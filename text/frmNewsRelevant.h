@@ -2,11 +2,9 @@
 
 #include "core/color_parts.h"
 
-#include <QList>
 #include <QWidget>
 
 #include <array>
-#include <utility>
 
 class FileListBox;
 class PictureBox;
@@ -18,7 +16,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTimer;
 class frmEditNotepad;
 
 namespace platform {
@@ -91,10 +88,6 @@ public:
         cmdEditEmLines {};
     RGBParts FromColour, ToColour;
 
-    // One step of the info lines' fades every 5 ms.
-    QTimer *tmrFade;
-    static constexpr int kFadeStepMs = 5;
-
 public slots:
     void Form_Load();
     void Form_Activate();
@@ -104,7 +97,6 @@ public slots:
     void chkShowRTFLines_Click(int Index);
     void cmdRefresh_Click();
     void cmdEditRTF_Click(int Index);
-    void tmrFade_Timer();
 
     void CD4(const QString &path);
     void CD6(const QString &path);
@@ -142,8 +134,6 @@ private:
     frmEditNotepad *openEditor(const QString &storedPath, int fontBox, int heightTwips);
 
     bool m_loadFinished = false;
-    // The fade steps still to come per info line: layer and alpha.
-    std::array<QList<std::pair<int, int>>, 4> m_fades;
     // The caption list: entries 0 to 10 of the three fields, and how many were read.
     std::array<QString, 11> m_captionKeys, m_captionNames, m_captionHeadings;
     int m_captionsRead = 0;

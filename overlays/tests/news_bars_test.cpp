@@ -1,8 +1,12 @@
 #include "overlays_fixture.h"
 
+#include "overlays/graphics_table.h"
+#include "platform/windows.h"
+#include "testing/wait_for.h"
 #include "text/picture_box.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <functional>
 
@@ -188,4 +192,56 @@ TEST_F(NewsBarsTest, AStartOrTakeOffDuringTheFadeEndsTheFadeFirst)
     graphics().newsBars.clearOnAirFlags();
     EXPECT_EQ(s.InfoLine1Started, 0);
     EXPECT_EQ(s.InfoLine2Started, 0);
+}
+
+// The news window's switch reaches the fade by name: a line switched off fades its text from 255
+// down to 5, then its bar from the line's alpha down to 0, by 10 a step, then both to 0; every
+// fading line takes one step a tick, and a line switched on again stops where it is.
+TEST_F(NewsBarsTest, ALineSwitchedOffFadesItsTextThenItsBarOutOneStepATick)
+{
+    SettingsStore &s = store();
+    s.InfoLine1Trans = 5;
+    s.InfoLine2Trans = 200;
+    for (const OnAirGraphic &row : onAirGraphics())
+        platform::windows::addProvider(&window, row.part(graphics()));
+    const auto call = [&](const char *procedure, int index) {
+        EXPECT_TRUE(
+            platform::windows::callOn(&window, QLatin1String(procedure), { index }).delivered())
+            << procedure;
+    };
+    const auto fade = [](int text, int bar, int trans) {
+        const auto step = [](int layer, int alpha) {
+            return QStringLiteral("Pexor1.SetOverlayAlpha %1 %2").arg(layer).arg(alpha);
+        };
+        QStringList steps;
+        for (int a = 255; a >= 5; a -= 10)
+            steps << step(text, a);
+        for (int a = trans; a >= 0; a -= 10)
+            steps << step(bar, a);
+        return steps << step(text, 0) << step(bar, 0);
+    };
+    auto *steps = window.findChild<QTimer *>(QStringLiteral("tmrInfoLineFade"));
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->interval(), 5);
+
+    calls.clear();
+    // Line 3 takes its first step at once and is switched on again before the next tick.
+    call("FadeOutInfoLine", 2);
+    call("StopInfoLineFade", 2);
+    // Lines 2 and 1 join the running timer: their first steps come at the next tick.
+    call("FadeOutInfoLine", 1);
+    call("FadeOutInfoLine", 0);
+    call("FadeOutInfoLine", 4);
+    EXPECT_EQ(calls, QStringList { "Pexor1.SetOverlayAlpha 21 255" });
+    ASSERT_TRUE(testing_support::waitFor([&] { return !steps->isActive(); }));
+
+    QStringList expected { "Pexor1.SetOverlayAlpha 21 255" };
+    const QStringList line1 = fade(19, 15, 5), line2 = fade(20, 16, 200);
+    for (qsizetype i = 0; i < std::max(line1.size(), line2.size()); ++i) {
+        if (i < line1.size())
+            expected << line1[i];
+        if (i < line2.size())
+            expected << line2[i];
+    }
+    EXPECT_EQ(calls, expected);
 }

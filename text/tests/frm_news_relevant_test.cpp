@@ -201,7 +201,7 @@ TEST_F(NewsWindowTest, TheNewsLinesTabStaysHiddenAndRefreshShowsOnlyWithAnOutput
 TEST_F(NewsWindowTest, UntickingALineFadesItsTwoLayersOnTheRunningOutput)
 {
     output_fake::Registration fake;
-    fake.load();
+    output_fake::Output *output = fake.load();
     SettingsStore &s = store();
     s.OutputWindowRunning = 1;
     s.InfoLine2show = 1;
@@ -215,7 +215,8 @@ TEST_F(NewsWindowTest, UntickingALineFadesItsTwoLayersOnTheRunningOutput)
     w->chkShowRTFLines[1]->setChecked(false);
     EXPECT_EQ(s.InfoLine2show, 0);
     w->chkShowRTFLines[0]->setChecked(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tmrFade->isActive(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !output->timer("tmrInfoLineFade")->isActive(); }, 5000));
     QStringList line2, line1;
     for (const QString &a : alphas())
         (a.startsWith(QLatin1String("20 ")) || a.startsWith(QLatin1String("16 ")) ? line2 : line1)
@@ -244,7 +245,8 @@ TEST_F(NewsWindowTest, TickingALineMidFadeCancelsTheFadeAndStartsTheLine)
     const int stepsBefore = int(alphas().size());
     w->chkShowRTFLines[1]->setChecked(true);
     // The fade's timer stops once it has nothing left to fade: no step came after the switch.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tmrFade->isActive(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !output->timer("tmrInfoLineFade")->isActive(); }, 5000));
     EXPECT_EQ(int(alphas().size()), stepsBefore) << calls.join('\n').toStdString();
     EXPECT_EQ(s.InfoLine2show, 1);
     EXPECT_TRUE(calls.contains("RefreshInfoLines"));
