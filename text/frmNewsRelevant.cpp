@@ -174,14 +174,6 @@ int16_t &lineShow(int line)
     return *values[line - 1];
 }
 
-uint8_t lineTrans(int line)
-{
-    const SettingsStore &s = store();
-    const uint8_t values[]
-        = { s.InfoLine1Trans, s.InfoLine2Trans, s.InfoLine3Trans, s.InfoLine4Trans };
-    return values[line - 1];
-}
-
 } // namespace
 
 frmNewsRelevant::frmNewsRelevant()
