@@ -317,13 +317,14 @@ TEST_F(PlayLoopTest, ASlowResumePointWriteHoldsNeitherTheNextItemNorItsRemoval)
 {
     // The disk takes its time over point.txt until the test lets it go.
     std::mutex lock;
-    std::condition_variable released;
+    std::condition_variable released, begun;
     bool letGo = false, writing = false, written = false;
     bookkeeping::setWriteHook([&](const QString &path) {
         if (!path.endsWith("point.txt"))
             return;
         std::unique_lock guard(lock);
         writing = true;
+        begun.notify_all();
         // Capped only so that a write made on the calling thread cannot hang the run.
         released.wait_for(guard, std::chrono::seconds(20), [&] { return letGo; });
         written = true;
@@ -342,6 +343,11 @@ TEST_F(PlayLoopTest, ASlowResumePointWriteHoldsNeitherTheNextItemNorItsRemoval)
     loop().PlayTopVideo();
     Pexor1.position = 58;
     playout().log.tmrPlayPoints_Timer();
+    {
+        // The write is under way before the item ends: one still waiting would be cancelled.
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(begun.wait_for(guard, std::chrono::seconds(20), [&] { return writing; }));
+    }
     complete();
     bool startedDuringTheWrite = false;
     {
