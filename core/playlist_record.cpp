@@ -77,6 +77,11 @@ bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &r
     return writeRecordList(storedPath, rows, error, false);
 }
 
+QByteArray playlistFileBytes(const QList<PlaylistRecord> &rows)
+{
+    return recordListBytes(rows, false);
+}
+
 QString runningPlaylistPath()
 {
     return platform::paths::join(store().DataFolder, QStringLiteral("PlayList.Ref"));

@@ -79,3 +79,5 @@ bool readPlaylistFile(const QString &storedPath, QList<PlaylistRecord> &rows, in
 // Replaces the file whole with the rows, atomically: a failure leaves the old file as it was.
 bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &rows,
                        QString *error = nullptr);
+// The bytes writePlaylistFile() puts in the file.
+QByteArray playlistFileBytes(const QList<PlaylistRecord> &rows);

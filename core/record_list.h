@@ -61,3 +61,14 @@ bool writeRecordList(const QString &storedPath, const QList<Record> &rows, QStri
     return platform::RecordFile::rewrite(
         storedPath, buffers, error, endAfterData ? Record::FieldsLength : 0);
 }
+
+// The bytes writeRecordList() puts in the file.
+template <typename Record>
+QByteArray recordListBytes(const QList<Record> &rows, bool endAfterData = true)
+{
+    QList<platform::RecordBuffer> buffers;
+    buffers.reserve(rows.size());
+    for (const Record &row : rows)
+        buffers.append(row.encode());
+    return platform::RecordFile::bytesOf(buffers, endAfterData ? Record::FieldsLength : 0);
+}

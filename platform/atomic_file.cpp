@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,9 @@ void syncFolderOf(const QString &folder)
     }
 }
 
+std::mutex g_hookLock;
+std::function<void(const QString &)> g_syncHook;
+
 QString systemError(const char *step)
 {
     return QStringLiteral("%1: %2").arg(QLatin1String(step),
@@ -60,6 +64,18 @@ AtomicFile::AtomicFile(const QString &nativePath)
     m_path = info.absoluteFilePath();
 }
 
+AtomicFile::AtomicFile(const QString &nativePath, const QString &temporarySuffix)
+    : AtomicFile(nativePath)
+{
+    m_fixedTemp = temporaryPath(m_path, temporarySuffix);
+}
+
+QString AtomicFile::temporaryPath(const QString &nativePath, const QString &suffix)
+{
+    const QFileInfo info(nativePath);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + suffix;
+}
+
 AtomicFile::~AtomicFile()
 {
     discard();
@@ -69,6 +85,17 @@ bool AtomicFile::open()
 {
     discard();
     m_error.clear();
+    if (!m_fixedTemp.isEmpty()) {
+        // One left by a crash is stale.
+        auto temp = std::make_unique<QFile>(m_fixedTemp);
+        temp->remove();
+        if (!temp->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_error = temp->errorString();
+            return false;
+        }
+        m_temp = std::move(temp);
+        return true;
+    }
     const QFileInfo info(m_path);
     auto temp = std::make_unique<QTemporaryFile>(
         info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
@@ -114,7 +141,16 @@ bool AtomicFile::sync()
     }
     if (m_synced)
         return true;
-    QTemporaryFile *temp = m_temp.get();
+    QFile *temp = m_temp.get();
+    {
+        std::function<void(const QString &)> hook;
+        {
+            std::lock_guard guard(g_hookLock);
+            hook = g_syncHook;
+        }
+        if (hook)
+            hook(m_path);
+    }
     if (!temp->flush()) {
         m_error = temp->errorString();
         discard();
@@ -142,14 +178,15 @@ bool AtomicFile::replace()
 {
     if (!sync())
         return false;
-    QTemporaryFile *temp = m_temp.get();
+    QFile *temp = m_temp.get();
     const QByteArray from = QFile::encodeName(temp->fileName());
     if (::rename(from.constData(), QFile::encodeName(m_path).constData()) != 0) {
         m_error = systemError("rename");
         discard();
         return false;
     }
-    temp->setAutoRemove(false);
+    if (auto *unique = dynamic_cast<QTemporaryFile *>(temp))
+        unique->setAutoRemove(false);
     temp->close();
     m_temp.reset();
     m_synced = false;
@@ -169,6 +206,12 @@ void AtomicFile::discard()
     m_temp->close();
     m_temp->remove();
     m_temp.reset();
+}
+
+void setSyncHook(std::function<void(const QString &nativePath)> hook)
+{
+    std::lock_guard guard(g_hookLock);
+    g_syncHook = std::move(hook);
 }
 
 bool writeFileAtomically(const QString &nativePath, const QByteArray &bytes, QString *error)

@@ -4,9 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
-
-class QTemporaryFile;
 
 namespace platform {
 
@@ -16,6 +15,10 @@ namespace platform {
 class AtomicFile {
 public:
     explicit AtomicFile(const QString &nativePath);
+    // With a fixed temporary, temporaryPath(nativePath, suffix), in place of a unique one: for
+    // bytes kept ready for a long time, which a crash would leave behind where the next run
+    // finds them.
+    AtomicFile(const QString &nativePath, const QString &temporarySuffix);
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -33,12 +36,19 @@ public:
     void discard();
     QString errorString() const { return m_error; }
 
+    static QString temporaryPath(const QString &nativePath, const QString &suffix);
+
 private:
     QString m_path;
-    std::unique_ptr<QTemporaryFile> m_temp;
+    QString m_fixedTemp;
+    std::unique_ptr<QFile> m_temp;
     QString m_error;
     bool m_synced = false;
 };
+
+// Runs before each file's bytes are flushed to disk, on the writing thread, with the target's
+// path; for tests that count the disk's slow steps.
+void setSyncHook(std::function<void(const QString &nativePath)> hook);
 
 // Replaces the file whole with bytes; false (and the old file untouched) on failure.
 bool writeFileAtomically(const QString &nativePath, const QByteArray &bytes,

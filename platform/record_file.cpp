@@ -180,6 +180,11 @@ bool RecordFile::write(int n, const RecordBuffer &record)
 bool RecordFile::rewrite(const QString &storedPath, const QList<RecordBuffer> &records,
                          QString *error, int lastLength)
 {
+    return writeFileAtomically(paths::toNative(storedPath), bytesOf(records, lastLength), error);
+}
+
+QByteArray RecordFile::bytesOf(const QList<RecordBuffer> &records, int lastLength)
+{
     QByteArray bytes;
     qsizetype total = 0;
     for (const RecordBuffer &record : records)
@@ -189,7 +194,7 @@ bool RecordFile::rewrite(const QString &storedPath, const QList<RecordBuffer> &r
         bytes.append(record.bytes());
     if (lastLength > 0 && !records.isEmpty() && lastLength < records.last().slotLength())
         bytes.chop(records.last().slotLength() - lastLength);
-    return writeFileAtomically(paths::toNative(storedPath), bytes, error);
+    return bytes;
 }
 
 } // namespace platform

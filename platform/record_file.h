@@ -62,6 +62,8 @@ public:
     // the file ends that many bytes into the last record's slot.
     static bool rewrite(const QString &storedPath, const QList<RecordBuffer> &records,
                         QString *error = nullptr, int lastLength = 0);
+    // The bytes rewrite() puts in the file.
+    static QByteArray bytesOf(const QList<RecordBuffer> &records, int lastLength = 0);
     static int16_t countFor(qint64 fileLength, int slotLength);
 
 private:

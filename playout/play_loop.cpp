@@ -141,6 +141,8 @@ void PlayLoop::PlayTopVideo()
     p.log.tmrPlayPoints.stop();
     st.onAir = OnAirKind::Nothing;
     st.onAirSerial = 0;
+    // A list written ahead for an item no longer on air never goes in.
+    m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
 
     QList<PlaylistRecord> rows;
     if (!readRows(rows, runningPlaylistPath()))
@@ -428,6 +430,10 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         p.ports.report->enableReport();
     }
     prepareNextRow(rows);
+    // The list without this row, made ready on disk while it plays: the slow flush stays away
+    // from the change.
+    m_nextList.prepare(
+        platform::paths::toNative(runningPlaylistPath()), playlistFileBytes(rows.mid(1)));
     return Outcome::Started;
 }
 
@@ -593,7 +599,9 @@ bool PlayLoop::DeleteTopVideo()
     if (!handOver && !SessionLog::deletePointFile(&error))
         return keepRow(QStringLiteral("point.txt could not be removed: ") + error,
             QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
-    if (!writePlaylistFile(runningPlaylistPath(), rows, &error))
+    if (!m_nextList.putInPlace(
+            platform::paths::toNative(runningPlaylistPath()), playlistFileBytes(rows))
+        && !writePlaylistFile(runningPlaylistPath(), rows, &error))
         return keepRow(QStringLiteral("PlayList.Ref could not be rewritten: ") + error,
             QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1).")
                 .arg(error));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/playlist_record.h"
+#include "playout/next_list_file.h"
 
 #include <QObject>
 #include <QString>
@@ -87,4 +88,5 @@ private:
     Playout &p;
     FileListBox *m_fileMP3;
     bool m_loopingFromBackup = false;
+    NextListFile m_nextList;
 };

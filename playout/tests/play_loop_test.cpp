@@ -1,17 +1,21 @@
 #include "playout_fixture.h"
 
 #include "core/bookkeeping_writer.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "playlist/file_list_box.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 using namespace playout_testing;
 
@@ -264,10 +268,12 @@ TEST_F(PlayLoopTest, AFailedRewriteKeepsTheListAndWaits)
 {
     writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
     const QByteArray before = root.readFile("C:\\Data\\PlayList.Ref");
-    loop().PlayTopVideo();
-    calls.clear();
-    // Writes beyond one record fail, as on a full disk.
-    withWritesLimitedTo(PlaylistRecord::SlotLength, [&] { complete(); });
+    // Writes beyond one record fail, as on a full disk, from before the list is written ahead.
+    withWritesLimitedTo(PlaylistRecord::SlotLength, [&] {
+        loop().PlayTopVideo();
+        calls.clear();
+        complete();
+    });
 
     EXPECT_EQ(root.readFile("C:\\Data\\PlayList.Ref"), before);
     EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
@@ -295,21 +301,70 @@ TEST_F(PlayLoopTest, NoResumePointSurvivesBesideARewrittenList)
         QDir(point).removeRecursively();
         QFile::remove(point);
         writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
-        loop().PlayTopVideo();
-        if (c.pointStuck)
-            root.writeFile("C:\\Data\\point.txt\\keep", "x"); // a folder in its place
-        else
-            root.writeFile("C:\\Data\\point.txt", " 40 \r\n");
-        if (c.diskFull)
-            withWritesLimitedTo(PlaylistRecord::SlotLength, [&] { complete(); });
-        else
+        const auto playAndComplete = [&] {
+            loop().PlayTopVideo();
+            if (c.pointStuck)
+                root.writeFile("C:\\Data\\point.txt\\keep", "x"); // a folder in its place
+            else
+                root.writeFile("C:\\Data\\point.txt", " 40 \r\n");
             complete();
+        };
+        // The disk full from before the list is written ahead.
+        if (c.diskFull)
+            withWritesLimitedTo(PlaylistRecord::SlotLength, playAndComplete);
+        else
+            playAndComplete();
 
         const QStringList rows = listFiles();
         EXPECT_EQ(rows.size(), c.rewritten ? 2 : 3);
         EXPECT_EQ(QFileInfo::exists(point), c.pointStuck);
         EXPECT_EQ(messages.texts().filter("The item on air stays the first row").size(),
             c.rewritten ? 0 : 1) << qPrintable(messages.texts().join('\n'));
+    }
+}
+
+TEST_F(PlayLoopTest, TheChangeRenamesTheListWrittenAheadOnlyOverTheBytesItWasMadeFor)
+{
+    const QString data = root.native("C:\\Data");
+    const QString ahead = data + "/.PlayList.Ref.next";
+    const struct {
+        const char *what;
+        bool edited;
+        bool aheadGone;
+        QStringList after;
+        int flushesAtTheChange;
+    } cases[] = {
+        { "nothing changed", false, false, { "B.AVI", "C.AVI" }, 0 },
+        { "the list was edited", true, false, { "B.AVI", "C.AVI", "D.AVI" }, 1 },
+        { "the file written ahead is gone", false, true, { "B.AVI", "C.AVI" }, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        root.writeFile("C:\\Data\\.PlayList.Ref.next", "left by a crash");
+        writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+        loop().PlayTopVideo();
+        if (c.edited)
+            writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60),
+                row("D.AVI", 1, 60) });
+        if (c.aheadGone)
+            ASSERT_TRUE(QFile::remove(ahead));
+
+        // The flushes the change itself waits for; the one written ahead runs on its own thread.
+        std::atomic<int> flushes = 0;
+        const std::thread::id ui = std::this_thread::get_id();
+        platform::setSyncHook([&](const QString &path) {
+            if (path.endsWith("PlayList.Ref") && std::this_thread::get_id() == ui)
+                ++flushes;
+        });
+        complete();
+        platform::setSyncHook(nullptr);
+
+        EXPECT_EQ(listFiles(), c.after);
+        EXPECT_EQ(flushes, c.flushesAtTheChange);
+        EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+        // Beside the list only what the next item wrote ahead, in place of the one a crash left.
+        EXPECT_EQ(QDir(data).entryList({ ".PlayList.Ref*" }, QDir::Hidden | QDir::Files),
+            QStringList { ".PlayList.Ref.next" });
     }
 }
 
