@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +19,7 @@ struct Job {
     QString path;
     QByteArray bytes;
     std::function<void(const QString &)> done;
+    bool folder = false; // path is a folder to flush, no file to write
 };
 
 class Writer {
@@ -43,7 +45,7 @@ public:
                 m_thread = std::thread([this] { run(); });
             bool replaced = false;
             for (Job &job : m_queue) {
-                if (job.path == path) {
+                if (job.path == path && !job.folder) {
                     job.bytes = bytes;
                     job.done = std::move(done);
                     replaced = true;
@@ -56,10 +58,25 @@ public:
         m_wake.notify_all();
     }
 
+    void syncFolder(const QString &folder)
+    {
+        {
+            std::lock_guard guard(m_lock);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+            // One waiting already covers every rename done so far.
+            const bool waiting = std::any_of(m_queue.begin(), m_queue.end(),
+                [&](const Job &job) { return job.folder && job.path == folder; });
+            if (!waiting)
+                m_queue.push_back({ folder, {}, nullptr, true });
+        }
+        m_wake.notify_all();
+    }
+
     void cancel(const QString &path)
     {
         std::lock_guard guard(m_lock);
-        std::erase_if(m_queue, [&](const Job &job) { return job.path == path; });
+        std::erase_if(m_queue, [&](const Job &job) { return !job.folder && job.path == path; });
         if (m_writing && m_writingPath == path)
             m_writingCancelled = true;
         m_settled.notify_all();
@@ -87,14 +104,23 @@ private:
                 return;
             Job job = std::move(m_queue.front());
             m_queue.pop_front();
-            m_busy = m_writing = true;
+            m_busy = true;
+            m_writing = !job.folder;
             m_writingCancelled = false;
             m_writingPath = job.path;
-                    const auto hook = m_hook;
+            const auto hook = m_hook;
             guard.unlock();
 
             if (hook)
                 hook(job.path);
+            if (job.folder) {
+                platform::syncFolder(job.path);
+                guard.lock();
+                m_busy = m_writing = false;
+                m_writingPath.clear();
+                m_settled.notify_all();
+                continue;
+            }
             platform::AtomicFile file(job.path);
             bool ok = file.open() && file.write(job.bytes) && file.sync();
             guard.lock();
@@ -148,6 +174,11 @@ void replace(const QString &nativePath, const QByteArray &bytes,
              std::function<void(const QString &error)> done)
 {
     writer().replace(nativePath, bytes, std::move(done));
+}
+
+void syncFolder(const QString &nativeFolder)
+{
+    writer().syncFolder(nativeFolder);
 }
 
 void cancel(const QString &nativePath)

@@ -16,6 +16,9 @@ namespace bookkeeping {
 // one before it was written, or the write was cancelled.
 void replace(const QString &nativePath, const QByteArray &bytes,
              std::function<void(const QString &error)> done = nullptr);
+// Queues making the renames already done in the folder durable. Queued in order with the
+// writes: a file asked for afterwards reaches the disk only after them.
+void syncFolder(const QString &nativeFolder);
 // Drops what waits for the file and stops a write of it under way before its rename: once this
 // returns, no content asked before lands on the file.
 void cancel(const QString &nativePath);

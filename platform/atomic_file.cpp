@@ -34,18 +34,30 @@ mode_t defaultMode()
     return 0644;
 }
 
+std::mutex g_hookLock;
+std::function<void(const QString &)> g_syncHook;
+
+void runSyncHook(const QString &path)
+{
+    std::function<void(const QString &)> hook;
+    {
+        std::lock_guard guard(g_hookLock);
+        hook = g_syncHook;
+    }
+    if (hook)
+        hook(path);
+}
+
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
 void syncFolderOf(const QString &folder)
 {
+    runSyncHook(folder);
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
-
-std::mutex g_hookLock;
-std::function<void(const QString &)> g_syncHook;
 
 QString systemError(const char *step)
 {
@@ -142,15 +154,7 @@ bool AtomicFile::sync()
     if (m_synced)
         return true;
     QFile *temp = m_temp.get();
-    {
-        std::function<void(const QString &)> hook;
-        {
-            std::lock_guard guard(g_hookLock);
-            hook = g_syncHook;
-        }
-        if (hook)
-            hook(m_path);
-    }
+    runSyncHook(m_path);
     if (!temp->flush()) {
         m_error = temp->errorString();
         discard();
@@ -195,7 +199,17 @@ bool AtomicFile::replace()
 
 void AtomicFile::syncFolder()
 {
-    syncFolderOf(QFileInfo(m_path).absolutePath());
+    syncFolderOf(folder());
+}
+
+QString AtomicFile::folder() const
+{
+    return QFileInfo(m_path).absolutePath();
+}
+
+void syncFolder(const QString &nativeFolder)
+{
+    syncFolderOf(nativeFolder);
 }
 
 void AtomicFile::discard()

@@ -33,6 +33,8 @@ public:
     bool sync();
     bool replace();
     void syncFolder();
+    // The folder that syncFolder() flushes.
+    QString folder() const;
     void discard();
     QString errorString() const { return m_error; }
 
@@ -47,8 +49,12 @@ private:
 };
 
 // Runs before each file's bytes are flushed to disk, on the writing thread, with the target's
-// path; for tests that count the disk's slow steps.
+// path, and before each folder is flushed, with the folder's; for tests that count the disk's
+// slow steps.
 void setSyncHook(std::function<void(const QString &nativePath)> hook);
+
+// Makes the renames done in folder durable.
+void syncFolder(const QString &nativeFolder);
 
 // Replaces the file whole with bytes; false (and the old file untouched) on failure.
 bool writeFileAtomically(const QString &nativePath, const QByteArray &bytes,

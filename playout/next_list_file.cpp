@@ -1,5 +1,6 @@
 #include "playout/next_list_file.h"
 
+#include "core/bookkeeping_writer.h"
 #include "platform/atomic_file.h"
 
 #include <QFile>
@@ -49,7 +50,9 @@ bool NextListFile::putInPlace(const QString &nativePath, const QByteArray &bytes
         drop(nativePath);
         return false;
     }
-    m_file->syncFolder();
+    // The rename is durable before any resume point of the next item reaches the disk; the
+    // change does not wait for it.
+    bookkeeping::syncFolder(m_file->folder());
     m_file.reset();
     m_path.clear();
     m_bytes.clear();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <chrono>
@@ -332,7 +333,7 @@ TEST_F(PlayLoopTest, TheChangeRenamesTheListWrittenAheadOnlyOverTheBytesItWasMad
         bool edited;
         bool aheadGone;
         QStringList after;
-        int flushesAtTheChange;
+        int flushesAtTheChange; // of the list and of its folder each
     } cases[] = {
         { "nothing changed", false, false, { "B.AVI", "C.AVI" }, 0 },
         { "the list was edited", true, false, { "B.AVI", "C.AVI", "D.AVI" }, 1 },
@@ -346,21 +347,27 @@ TEST_F(PlayLoopTest, TheChangeRenamesTheListWrittenAheadOnlyOverTheBytesItWasMad
         if (c.edited)
             writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60),
                 row("D.AVI", 1, 60) });
-        if (c.aheadGone)
+        if (c.aheadGone) {
             ASSERT_TRUE(QFile::remove(ahead));
+        }
 
         // The flushes the change itself waits for; the one written ahead runs on its own thread.
-        std::atomic<int> flushes = 0;
+        std::atomic<int> flushes = 0, folderFlushes = 0;
         const std::thread::id ui = std::this_thread::get_id();
         platform::setSyncHook([&](const QString &path) {
-            if (path.endsWith("PlayList.Ref") && std::this_thread::get_id() == ui)
+            if (std::this_thread::get_id() != ui)
+                return;
+            if (path.endsWith("PlayList.Ref"))
                 ++flushes;
+            else if (QFileInfo(path) == QFileInfo(data))
+                ++folderFlushes;
         });
         complete();
         platform::setSyncHook(nullptr);
 
         EXPECT_EQ(listFiles(), c.after);
         EXPECT_EQ(flushes, c.flushesAtTheChange);
+        EXPECT_EQ(folderFlushes, c.flushesAtTheChange);
         EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
         // Beside the list only what the next item wrote ahead, in place of the one a crash left.
         EXPECT_EQ(QDir(data).entryList({ ".PlayList.Ref*" }, QDir::Hidden | QDir::Files),
@@ -416,6 +423,28 @@ TEST_F(PlayLoopTest, ASlowResumePointWriteHoldsNeitherTheNextItemNorItsRemoval)
     EXPECT_TRUE(writing);
     // The ended item's point, asked for before its removal, never lands after it.
     EXPECT_FALSE(QFileInfo::exists(root.native("C:\\Data\\point.txt")));
+}
+
+TEST_F(PlayLoopTest, TheNextItemsResumePointReachesTheDiskOnlyAfterTheListsRename)
+{
+    // Else a crash could keep the ended item first in the list with the next one's point.
+    std::mutex lock;
+    QStringList written;
+    bookkeeping::setWriteHook([&](const QString &path) {
+        std::lock_guard guard(lock);
+        written << QFileInfo(path).fileName();
+    });
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    complete();
+    Pexor1.position = 5;
+    playout().log.tmrPlayPoints_Timer();
+    bookkeeping::settle();
+    bookkeeping::setWriteHook(nullptr);
+
+    std::lock_guard guard(lock);
+    EXPECT_EQ(written.filter(QRegularExpression("^(Data|point\\.txt)$")),
+        (QStringList { "Data", "point.txt" }));
 }
 
 TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
