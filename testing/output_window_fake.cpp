@@ -511,6 +511,12 @@ void Output::EndVideoOverLive(int Restore)
     output_link::callOutputPlayer("SetOverlayAlpha", { layer, 0 });
 }
 
+void Output::PlayCricketReplay(const QString &Pictures)
+{
+    output_link::callOutputPlayer("SetImageSequenceOverlay",
+        { layerIndex(OverlayLayerTable::LayerCricketReplay), Pictures, 0, 0, -1, 255, 0 });
+}
+
 void Output::PlaceFromLayout(int Step, int RefWidth, int RefHeight)
 {
     using namespace OverlayLayerTable;

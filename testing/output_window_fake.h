@@ -201,6 +201,8 @@ public slots:
     void PlacePIP(int RefWidth, int RefHeight);
     void PlayVideoOverLive(const QString &File);
     void EndVideoOverLive(int Restore);
+    // The cricket window's replay, as the score graphic answers it.
+    void PlayCricketReplay(const QString &Pictures);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();

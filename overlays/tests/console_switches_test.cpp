@@ -11,8 +11,9 @@
 
 using namespace overlays_testing;
 
-// The working window's console switches, squeeze and back-in countdown reach each graphic by
-// name on the output window, and each graphic writes only its own layers.
+// The working window's console switches, squeeze and back-in countdown and the cricket window's
+// replay reach each graphic by name on the output window, and each graphic writes only its own
+// layers.
 class ConsoleSwitchesTest : public OverlayTest {
 protected:
     QStringList call(const char *procedure, const QVariantList &args = {})
@@ -53,6 +54,8 @@ TEST_F(ConsoleSwitchesTest, EachSwitchLaysItsGraphicOnItsOwnLayer)
     };
     const Case cases[] = {
         { "ShowCricketScores", { 1 }, { "Pexor1.SetBitmapOverlay 32 5 500 65280 255" } },
+        { "PlayCricketReplay", { "c:\\Replay\\*.png" },
+            { "Pexor1.SetImageSequenceOverlay 38 c:\\Replay\\*.png" } },
         { "ShowCricketScores", { 2 }, {} },
         { "ShowCricketScores", { 0 }, { "Pexor1.SetOverlayAlpha 32 0" } },
         { "ShowPollBox", { "Rain today?", "Yes line", "No line" },
