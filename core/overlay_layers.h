@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The layer of every on-air feature of the output player. A user passes LayerBase + entry as a
-// layer index; the player takes every index modulo 50. Numbers 10, 23, 29, 33, 38 to 40 and 45
+// layer index; the player takes every index modulo 50. Numbers 10, 23, 29, 33, 39, 40 and 45
 // to 48 carry no feature.
 namespace OverlayLayerTable {
 constexpr uint8_t LayerPoll = 0; // under every other overlay
@@ -41,6 +41,7 @@ constexpr uint8_t LayerBanner = 34;
 constexpr uint8_t LayerNowNextText = 35; // a text layer
 constexpr uint8_t LayerWeather = 36;
 constexpr uint8_t LayerTimeBox = 37;
+constexpr uint8_t LayerCricketReplay = 38; // an image sequence
 constexpr uint8_t LayerLogo1 = 41;
 constexpr uint8_t LayerLogo2 = 42;
 constexpr uint8_t LayerLogo3 = 43;

@@ -237,6 +237,12 @@ void ComingUpList::lay()
         layerIndex(OverlayLayerTable::LayerComingUpList), comingUpPicture(), 0, 0, -1, 255, 0, 0);
 }
 
+void ComingUpList::LayItemChromaPicture(const QImage &Picture)
+{
+    p.ports.Pexor1->SetBitmapOverlay(
+        layerIndex(OverlayLayerTable::LayerComingUpList), Picture, 0, 0, -1, 255, 0, 0);
+}
+
 void ComingUpList::enableRefresh()
 {
     if (tmrFullCU)

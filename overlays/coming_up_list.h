@@ -48,6 +48,8 @@ public:
 
 public slots:
     void FlashOver();
+    // An item's own chroma background: Picture in the background slot, under the keyed video.
+    void LayItemChromaPicture(const QImage &Picture);
     void ShockwaveFlash1_FSCommand(const QString &command, const QString &args);
 
 private:

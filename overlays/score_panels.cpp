@@ -190,3 +190,9 @@ void ScorePanels::PlaceScores(int RefWidth, int RefHeight)
     m_ports.Pexor1->MoveOverlay(scoreLayer(), s.SCORELEFT, s.SCORETOP, picCricketScore->width(),
         picCricketScore->height(), RefWidth, RefHeight);
 }
+
+void ScorePanels::PlayCricketReplay(const QString &Pictures)
+{
+    m_ports.Pexor1->SetImageSequenceOverlay(
+        layerIndex(OverlayLayerTable::LayerCricketReplay), Pictures, 0, 0, -1, 255, 0);
+}

@@ -14,7 +14,8 @@ class ShockwaveFlash;
 // The two score panels of the score layer: the ticker (our ticker movie in picCricketScore,
 // copied by tmrCricketScoreswf) and the manual panel's bar (picDirectCricketScore, copied by
 // tmrDCricket). The panel handed over last owns the layer alone: the ticker's switch stops the
-// manual panel's copy, and a copy of the manual panel stops the ticker's.
+// manual panel's copy, and a copy of the manual panel stops the ticker's. The cricket window's
+// replay has a layer of its own.
 class ScorePanels : public QObject {
     Q_OBJECT
 
@@ -59,6 +60,8 @@ public slots:
     // The score layer moved to the layout's place at the ticker's size; the reference is the
     // output frame's size the layer was laid at.
     void PlaceScores(int RefWidth, int RefHeight);
+    // The cricket window's replay: its captured Pictures (a pattern) on the replay layer.
+    void PlayCricketReplay(const QString &Pictures);
 
 private:
     const PlayoutPorts &m_ports;

@@ -441,3 +441,42 @@ void LiveSide::EndVideoOverLive(int Restore)
         player.MoveOverlay(layer, 0, 0, int(s.FrameWidth), int(s.FrameHeight), 0, 0);
     player.SetOverlayAlpha(layer, 0);
 }
+
+void LiveSide::LayLiveMontagePicture(const QImage &Picture)
+{
+    p.ports.Pexor1->SetBitmapOverlay(
+        layer(OverlayLayerTable::LayerLive1Montage), Picture, 0, 0, -1, 255, 0, 0);
+}
+
+void LiveSide::PlayLiveMontageVideo(const QString &File)
+{
+    p.ports.Pexor1->SetVideoOverlay(
+        layer(OverlayLayerTable::LayerLive1Montage), File, 0, 0, -1, 255, 0);
+}
+
+void LiveSide::LayLiveBackgroundPicture(const QImage &Picture)
+{
+    OutputPlayer &player = *p.ports.Pexor1;
+    const int background = layer(OverlayLayerTable::LayerLive1Background);
+    // A background video playing would go on writing over the picture.
+    player.SetVideoOverlay(background, QString(), 0, 0, -1, 255, 0);
+    player.SetBitmapOverlay(background, Picture, 0, 0, -1, 255, 0, 0);
+}
+
+void LiveSide::PlayLiveBackgroundVideo(const QString &File)
+{
+    p.ports.Pexor1->SetVideoOverlay(
+        layer(OverlayLayerTable::LayerLive1Background), File, 0, 0, -1, 255, 0);
+}
+
+void LiveSide::KeyLiveInput1(int Colour, int Tolerance)
+{
+    p.ports.Pexor1->SetChromaKey(layer(OverlayLayerTable::LayerLive1), Colour, Tolerance);
+}
+
+void LiveSide::HideLiveLayers()
+{
+    // Live input 1's montage up to input 4, and the free layer 10 above them.
+    for (int entry = OverlayLayerTable::LayerLive1Montage; entry <= 10; ++entry)
+        p.ports.Pexor1->SetOverlayAlpha(layer(uint8_t(entry)), 0);
+}

@@ -105,6 +105,15 @@ public slots:
     // the layer, puts it back at the frame's size when Restore is non-zero and hides it.
     void PlayVideoOverLive(const QString &File);
     void EndVideoOverLive(int Restore);
+    // The console's chroma keying of live input 1: the montage under it and its background, a
+    // picture or a video each, and its key; a colour and tolerance of -1 take the key off.
+    void LayLiveMontagePicture(const QImage &Picture);
+    void PlayLiveMontageVideo(const QString &File);
+    void LayLiveBackgroundPicture(const QImage &Picture);
+    void PlayLiveBackgroundVideo(const QString &File);
+    void KeyLiveInput1(int Colour, int Tolerance);
+    // The console's return from live: every live input's layers hidden.
+    void HideLiveLayers();
 
 private:
     // Runs one procedure of input: a player error or a picture that cannot load ends it with a

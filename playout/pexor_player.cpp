@@ -4,7 +4,6 @@
 #include "platform/handles.h"
 #include "platform/text_picture.h"
 #include "player/Pexor.h"
-#include "player/compositor.h"
 
 #include <stdexcept>
 
@@ -48,8 +47,11 @@ void PexorPlayer::SetTextOverlay(int index, const QString &caption, int x, int y
 void PexorPlayer::SetBitmapOverlay(int index, const QImage &picture, int x, int y, int keyColour,
     int alpha, int scrollX, int scrollY)
 {
-    m_control.compositor().SetBitmapOverlay(
-        index, picture, x, y, keyColour, alpha, scrollX, scrollY);
+    // Through the control, as a call by name goes: a picture put into a slot ends the layer graph
+    // (a video, a sequence, a live input) that writes it, or that graph would paint over it.
+    const uint32_t handle = platform::handles::addBitmap(picture);
+    m_control.SetBitmapOverlay(index, int(handle), x, y, keyColour, alpha, scrollX, scrollY);
+    platform::handles::releaseBitmap(handle);
 }
 
 void PexorPlayer::SetImageSequenceOverlay(

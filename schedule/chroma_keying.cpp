@@ -4,7 +4,6 @@
 #include "core/raised_error.h"
 #include "core/store.h"
 #include "platform/back_color.h"
-#include "platform/handles.h"
 #include "platform/launcher.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -33,10 +32,6 @@ using namespace output_link;
 
 namespace {
 
-constexpr int kBackgroundSlot = 49;
-constexpr int kLiveChroma = 1;
-constexpr int kLiveBackground = 2;
-constexpr int kLivePicture = 3;
 const int32_t kGreen = 65280;
 
 bool isPicture(const QString &kind)
@@ -58,14 +53,6 @@ void loadPicture(const QString &storedPath, QImage &into)
     QImage picture(native);
     if (!picture.isNull())
         into = picture;
-}
-
-// The player takes a bitmap handle; it copies the picture, so the handle lives for one call.
-void layPicture(int slot, const QImage &picture)
-{
-    const uint32_t handle = platform::handles::addBitmap(picture);
-    callOutputPlayer("SetBitmapOverlay", { slot, int(handle), 0, 0, -1, 255, 0, 0 });
-    platform::handles::releaseBitmap(handle);
 }
 
 // The key colour as the settings keep it; a number too large for a colour is none: black.
@@ -194,28 +181,28 @@ void ChromaKeying::applyChroma(const QString &filenameX, bool backgroundSlot)
         loadPicture(s.MontageBG, imgUsedInQuillor);
     if (s.QuillorEdition == 1 || s.QuillorProEdition == 1) {
         if (isPicture(montageKind))
-            layPicture(kLiveChroma, imgUsedInQuillor);
+            callOutput("LayLiveMontagePicture", { imgUsedInQuillor });
         else
-            callOutputPlayer("SetVideoOverlay", { kLiveChroma, s.MontageBG, 0, 0, -1, 255, 0 });
+            callOutput("PlayLiveMontageVideo", { s.MontageBG });
     }
     if (s.QuillorEdition == 1 || !(isPicture(ChromaPictureKind) || isVideo(ChromaPictureKind)))
         return;
     if (ChromaInput == 0) {
         const double tolerance = platform::leadingNumber(lbltolerance->text());
         if (tolerance > 0) {
-            int target = kLivePicture;
+            const int colour = int(platform::backColor(Picture23));
+            const int keyTolerance = int(platform::toI32(tolerance));
             if (backgroundSlot) {
-                layPicture(kBackgroundSlot, Image1);
-                target = -1;
-            } else if (isVideo(ChromaPictureKind)) {
-                callOutputPlayer(
-                    "SetVideoOverlay", { kLiveBackground, filenameX, 0, 0, -1, 255, 0 });
+                // The item's picture goes under the main video, which takes the key.
+                callOutput("LayItemChromaPicture", { Image1 });
+                callOutputPlayer("SetChromaKey", { -1, colour, keyTolerance });
             } else {
-                callOutputPlayer("SetVideoOverlay", { kLiveBackground, QString(), 0, 0, -1, 255, 0 });
-                layPicture(kLiveBackground, Image1);
+                if (isVideo(ChromaPictureKind))
+                    callOutput("PlayLiveBackgroundVideo", { filenameX });
+                else
+                    callOutput("LayLiveBackgroundPicture", { Image1 });
+                callOutput("KeyLiveInput1", { colour, keyTolerance });
             }
-            callOutputPlayer("SetChromaKey",
-                { target, int(platform::backColor(Picture23)), int(platform::toI32(tolerance)) });
         }
     }
     lblBackImage->setText(filenameX);
@@ -287,7 +274,7 @@ void ChromaKeying::Command56_Click()
 
 void ChromaKeying::Command57_Click()
 {
-    callOutputPlayer("SetChromaKey", { kLivePicture, -1, -1 });
+    callOutput("KeyLiveInput1", { -1, -1 });
     HScroll1->setValue(0);
     lbltolerance->setText(QStringLiteral("0"));
     platform::setBackColor(Picture23, kGreen);

@@ -53,7 +53,6 @@ KELVANE_REGISTER_PROVIDER(frmMovieData, ChromaKeying);
 
 using output_link::askOutput;
 using output_link::callOutput;
-using output_link::callOutputPlayer;
 using output_link::outputValue;
 using output_link::setOutputValue;
 
@@ -217,8 +216,7 @@ void SessionConsole::cmdStartPlaylist_Click()
 
     if (s.ChannelStarted == 1) {
         // Back from live: the live chroma, the live source and the other inputs' layers go.
-        for (int layer = 1; layer <= 10; ++layer)
-            callOutputPlayer("SetOverlayAlpha", { layer, 0 });
+        callOutput("HideLiveLayers");
         SetButtonsForPlaylist();
         s.LiveIsOn = 0;
         s.AdOverLivePlaying = 0;

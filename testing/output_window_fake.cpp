@@ -41,6 +41,14 @@ void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha
     platform::handles::releaseBitmap(handle);
 }
 
+// The player takes a bitmap handle; it copies the picture, so the handle lives for one call.
+void layPicture(int slot, const QImage &picture)
+{
+    const uint32_t handle = platform::handles::addBitmap(picture);
+    output_link::callOutputPlayer("SetBitmapOverlay", { slot, int(handle), 0, 0, -1, 255, 0, 0 });
+    platform::handles::releaseBitmap(handle);
+}
+
 } // namespace
 
 // Placed where the session puts it, as the real one is.
@@ -509,6 +517,53 @@ void Output::EndVideoOverLive(int Restore)
         output_link::callOutputPlayer(
             "MoveOverlay", { layer, 0, 0, int(s.FrameWidth), int(s.FrameHeight), 0, 0 });
     output_link::callOutputPlayer("SetOverlayAlpha", { layer, 0 });
+}
+
+void Output::LayLiveMontagePicture(const QImage &Picture)
+{
+    layPicture(layerIndex(OverlayLayerTable::LayerLive1Montage), Picture);
+}
+
+void Output::PlayLiveMontageVideo(const QString &File)
+{
+    output_link::callOutputPlayer("SetVideoOverlay",
+        { layerIndex(OverlayLayerTable::LayerLive1Montage), File, 0, 0, -1, 255, 0 });
+}
+
+void Output::LayLiveBackgroundPicture(const QImage &Picture)
+{
+    const int layer = layerIndex(OverlayLayerTable::LayerLive1Background);
+    output_link::callOutputPlayer("SetVideoOverlay", { layer, QString(), 0, 0, -1, 255, 0 });
+    layPicture(layer, Picture);
+}
+
+void Output::PlayLiveBackgroundVideo(const QString &File)
+{
+    output_link::callOutputPlayer("SetVideoOverlay",
+        { layerIndex(OverlayLayerTable::LayerLive1Background), File, 0, 0, -1, 255, 0 });
+}
+
+void Output::KeyLiveInput1(int Colour, int Tolerance)
+{
+    output_link::callOutputPlayer(
+        "SetChromaKey", { layerIndex(OverlayLayerTable::LayerLive1), Colour, Tolerance });
+}
+
+void Output::HideLiveLayers()
+{
+    for (int entry = OverlayLayerTable::LayerLive1Montage; entry <= 10; ++entry)
+        output_link::callOutputPlayer("SetOverlayAlpha", { layerIndex(uint8_t(entry)), 0 });
+}
+
+void Output::LayItemChromaPicture(const QImage &Picture)
+{
+    layPicture(layerIndex(OverlayLayerTable::LayerComingUpList), Picture);
+}
+
+void Output::PlayCricketReplay(const QString &Pictures)
+{
+    output_link::callOutputPlayer("SetImageSequenceOverlay",
+        { layerIndex(OverlayLayerTable::LayerCricketReplay), Pictures, 0, 0, -1, 255, 0 });
 }
 
 void Output::PlaceFromLayout(int Step, int RefWidth, int RefHeight)

@@ -8,6 +8,7 @@
 #include "platform/flash_player.h"
 #include "schedule/output_link.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QSize>
@@ -201,6 +202,16 @@ public slots:
     void PlacePIP(int RefWidth, int RefHeight);
     void PlayVideoOverLive(const QString &File);
     void EndVideoOverLive(int Restore);
+    // The console's chroma keying and return from live and the cricket window's replay, as the
+    // live side, the coming-up list and the score graphic answer them.
+    void LayLiveMontagePicture(const QImage &Picture);
+    void PlayLiveMontageVideo(const QString &File);
+    void LayLiveBackgroundPicture(const QImage &Picture);
+    void PlayLiveBackgroundVideo(const QString &File);
+    void KeyLiveInput1(int Colour, int Tolerance);
+    void HideLiveLayers();
+    void LayItemChromaPicture(const QImage &Picture);
+    void PlayCricketReplay(const QString &Pictures);
     void ReadCaptions();
     void ShowCaption(const QString &name, const QString &heading);
     void ShowWeatherData();

@@ -2,7 +2,6 @@
 
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
-#include "core/overlay_layers.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/value_rules.h"
@@ -422,10 +421,7 @@ void frmDirectCricketScores::Command16_Click()
 
 void frmDirectCricketScores::Command19_Click()
 {
-    tryOnPlayer([] {
-        callOutputPlayer(
-            "SetImageSequenceOverlay", { layerIndex(38), kReplayPictures, 0, 0, -1, 255, 0 });
-    });
+    tryOnPlayer([] { callOutput("PlayCricketReplay", { kReplayPictures }); });
 }
 
 void frmDirectCricketScores::Command17_Click()

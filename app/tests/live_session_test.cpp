@@ -1,32 +1,43 @@
 // A live session on the real player, in this process, with fake capture devices: the working
 // window's Start Live, the output window's live input 1 with its chroma background picture or
-// video, the extra inputs 2 to 4, the picture-in-picture box, advertisements over live at the
-// fake clock's minute, and a network stream as input 1.
+// video, the console's chroma panel and its return from live, the extra inputs 2 to 4, the
+// picture-in-picture box, advertisements over live at the fake clock's minute, and a network
+// stream as input 1.
 #include "app/tests/live_fixture.h"
 #include "core/capture_device_use.h"
 #include "app/frmMain.h"
 #include "core/live_ad_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
+#include "platform/back_color.h"
 #include "platform/clock.h"
 #include "platform/product.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
+#include "player/blend.h"
 #include "player/compositor.h"
 #include "player/device_sources.h"
 #include "player/live_graph.h"
 #include "player/tests/media_fixtures.h"
+#include "playlist/frmMovieData.h"
 #include "playout/frmPlay.h"
 #include "playout/live_inputs.h"
+#include "schedule/chroma_keying.h"
+#include "schedule/session_console.h"
 #include "testing/http_file_server.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 #include "testing/wait_for.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -239,6 +250,54 @@ TEST_F(LiveSession, BackgroundVideoExtraInputsAndPictureInPictureShowAtTheirPlac
     })) << std::hex
         << pixel(output, boxYellow, boxY) << "\n"
         << said();
+}
+
+// The console's chroma panel lays live input 1's background on its layer and keys the input's
+// layer on the colour and tolerance it shows, its reset takes the key off, and the return from
+// live hides the live layers, all on the output's real player.
+TEST_F(LiveSession, TheConsolesChromaPanelLaysAndKeysTheLiveLayersAndBackFromLiveHidesThem)
+{
+    start("Keldra3", "keldra.ini", "C:\\Keldra3");
+    SettingsStore &s = store();
+    useTestCamera(s);
+    makePicture("C:\\Clips\\orange.bmp", qRgb(255, 128, 0));
+    frmPlay *output = startLive();
+    ASSERT_NE(output, nullptr) << said();
+    auto *working = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(working, nullptr);
+    auto *console = dynamic_cast<SessionConsole *>(working->console());
+    ASSERT_NE(console, nullptr);
+    ChromaKeying &chroma = console->chroma();
+    pexorin::Compositor &compositor = output->Pexor1->compositor();
+    const auto key = [&] {
+        const pexorin::BitmapSlot &live = compositor.bitmapSlot(3);
+        return std::pair { live.KeyLow.load(), live.KeyHigh.load() };
+    };
+
+    chroma.lblBackImage->setText(QStringLiteral("C:\\Clips\\orange.bmp"));
+    chroma.HScroll1->setValue(60);
+    platform::setBackColor(chroma.Picture23, colourNumber(255, 255, 0));
+    ASSERT_TRUE(chroma.Command56->isEnabled());
+    chroma.Command56->click();
+    {
+        std::lock_guard guard(compositor.frameLock());
+        EXPECT_EQ(
+            compositor.bitmapSlot(2).picture.size(), QSize(int(s.FrameWidth), int(s.FrameHeight)));
+    }
+    // Yellow, 60 either side of each channel, as the frame's 0x00RRGGBB.
+    EXPECT_EQ(key(), std::pair(0xc3c300, 0xffff3c));
+    EXPECT_TRUE(waitFor([&] { return near(pixel(output, 1.5 / 7, 0.3), 255, 128, 0); }))
+        << std::hex << pixel(output, 1.5 / 7, 0.3) << "\n"
+        << said();
+
+    chroma.Command57->click();
+    EXPECT_TRUE(pexorin::blend::rangeKeysNothing(key().first, key().second));
+
+    platform::windows::call(
+        QStringLiteral("frmMovieData"), QStringLiteral("cmdStartPlaylist_Click"));
+    std::lock_guard guard(compositor.frameLock());
+    for (int layer = 1; layer <= 10; ++layer)
+        EXPECT_EQ(compositor.bitmapSlot(layer).Alpha, 0) << layer;
 }
 
 // A run of one advertisement plays on the video-over-live layer above the running capture, and

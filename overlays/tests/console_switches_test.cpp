@@ -5,14 +5,16 @@
 #include "platform/flash_player.h"
 #include "platform/windows.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 
 using namespace overlays_testing;
 
-// The working window's console switches, squeeze and back-in countdown reach each graphic by
-// name on the output window, and each graphic writes only its own layers.
+// The working window's console switches, its item chroma, squeeze and back-in countdown and the
+// cricket window's replay reach each graphic by name on the output window, and each graphic
+// writes only its own layers.
 class ConsoleSwitchesTest : public OverlayTest {
 protected:
     QStringList call(const char *procedure, const QVariantList &args = {})
@@ -46,6 +48,8 @@ TEST_F(ConsoleSwitchesTest, EachSwitchLaysItsGraphicOnItsOwnLayer)
     s.NowBGTop = 328;
     s.NowNextMarginLeft = 2;
     s.NowNextMarginTop = 3;
+    QImage itemChroma(4, 4, QImage::Format_RGB32);
+    itemChroma.fill(Qt::blue);
     struct Case {
         const char *procedure;
         QVariantList args;
@@ -53,6 +57,9 @@ TEST_F(ConsoleSwitchesTest, EachSwitchLaysItsGraphicOnItsOwnLayer)
     };
     const Case cases[] = {
         { "ShowCricketScores", { 1 }, { "Pexor1.SetBitmapOverlay 32 5 500 65280 255" } },
+        { "PlayCricketReplay", { "c:\\Replay\\*.png" },
+            { "Pexor1.SetImageSequenceOverlay 38 c:\\Replay\\*.png" } },
+        { "LayItemChromaPicture", { itemChroma }, { "Pexor1.SetBitmapOverlay 49 0 0 -1 255" } },
         { "ShowCricketScores", { 2 }, {} },
         { "ShowCricketScores", { 0 }, { "Pexor1.SetOverlayAlpha 32 0" } },
         { "ShowPollBox", { "Rain today?", "Yes line", "No line" },
@@ -89,6 +96,9 @@ TEST_F(ConsoleSwitchesTest, EachSwitchLaysItsGraphicOnItsOwnLayer)
                 EXPECT_EQ(poll.shockPoll->GetVariable(QLatin1String(no)), "No line");
             EXPECT_EQ(poll.picPollswf->size(), QSize(200, 150));
             EXPECT_TRUE(poll.tmrPollswf->isActive());
+        }
+        if (QLatin1String(c.procedure) == QLatin1String("LayItemChromaPicture")) {
+            EXPECT_EQ(Pexor1.laid[49].picture, itemChroma);
         }
         if (QLatin1String(c.procedure) == QLatin1String("HidePollBox")) {
             EXPECT_FALSE(poll.tmrPollswf->isActive());

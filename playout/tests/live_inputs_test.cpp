@@ -4,10 +4,12 @@
 #include "core/capture_device_use.h"
 #include "core/live_ad_record.h"
 #include "core/record_list.h"
+#include "platform/windows.h"
 #include "playout/live_inputs.h"
 #include "playout_fixture.h"
 
 #include <QImage>
+#include <QWidget>
 
 using namespace playout_testing;
 
@@ -428,6 +430,47 @@ TEST_F(LiveTest, AVideoPlaysInThePictureInPictureBox)
     EXPECT_EQ(calls,
         (QStringList { "Pexor1.SetVideoOverlay 11 C:\\Clips\\goal.mpg 0 0 -1 255 0",
             "Pexor1.MoveOverlay 11 10 20 352 288 360 288" }));
+}
+
+// The console's chroma keying and its return from live reach the live side by name on the
+// output window, pictures and all, and lay live input 1's layers or key it.
+TEST_F(LiveTest, TheConsolesChromaKeyingAndReturnFromLiveReachTheLiveLayersByName)
+{
+    QWidget output;
+    platform::windows::addProvider(&output, &live());
+    QImage montage(4, 4, QImage::Format_RGB32);
+    montage.fill(Qt::red);
+    QImage background(4, 4, QImage::Format_RGB32);
+    background.fill(Qt::green);
+    QStringList hidden;
+    for (int layer = 1; layer <= 10; ++layer)
+        hidden << QStringLiteral("Pexor1.SetOverlayAlpha %1 0").arg(layer);
+    struct Case {
+        const char *procedure;
+        QVariantList args;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        { "LayLiveMontagePicture", { montage }, { "Pexor1.SetBitmapOverlay 1 0 0 -1 255" } },
+        { "PlayLiveMontageVideo", { "C:\\Bg\\montage.avi" },
+            { "Pexor1.SetVideoOverlay 1 C:\\Bg\\montage.avi 0 0 -1 255 0" } },
+        { "LayLiveBackgroundPicture", { background },
+            { "Pexor1.SetVideoOverlay 2  0 0 -1 255 0", "Pexor1.SetBitmapOverlay 2 0 0 -1 255" } },
+        { "PlayLiveBackgroundVideo", { "C:\\Bg\\back.mpg" },
+            { "Pexor1.SetVideoOverlay 2 C:\\Bg\\back.mpg 0 0 -1 255 0" } },
+        { "KeyLiveInput1", { 65280, 40 }, { "Pexor1.SetChromaKey 3 65280 40" } },
+        { "KeyLiveInput1", { -1, -1 }, { "Pexor1.SetChromaKey 3 -1 -1" } },
+        { "HideLiveLayers", {}, hidden },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.procedure);
+        calls.clear();
+        EXPECT_TRUE(
+            platform::windows::callOn(&output, QLatin1String(c.procedure), c.args).delivered());
+        EXPECT_EQ(calls, c.calls);
+    }
+    EXPECT_EQ(Pexor1.laid[1].picture, montage);
+    EXPECT_EQ(Pexor1.laid[2].picture, background);
 }
 
 // ---- advertisements over live
