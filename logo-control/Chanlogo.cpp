@@ -70,7 +70,14 @@ void Chanlogo::applyMask()
         clearMask();
     else
         setMask(m_area);
+    QWidget::setVisible(m_shown && !m_area.isEmpty());
     update();
+}
+
+void Chanlogo::setVisible(bool visible)
+{
+    m_shown = visible;
+    QWidget::setVisible(visible && !m_area.isEmpty());
 }
 
 void Chanlogo::paintEvent(QPaintEvent *)

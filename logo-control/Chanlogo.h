@@ -42,6 +42,10 @@ public:
     // The drawn and clickable area, in the control's coordinates.
     QRegion visibleArea() const { return m_area; }
 
+    // Shown as the host asks only while the mask gives it an area: a control that draws nothing
+    // stays off the screen, so the window under it (a video) is never painted again for it.
+    void setVisible(bool visible) override;
+
 signals:
     // A property the host should save again ("P1", "P2").
     void PropertyChanged(const QString &name);
@@ -55,4 +59,5 @@ private:
     Picture m_mask;
     Picture m_picture;
     QRegion m_area;
+    bool m_shown = true; // what the host asked for
 };

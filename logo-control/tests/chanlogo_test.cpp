@@ -126,3 +126,26 @@ TEST(Chanlogo, DrawsAndTakesClicksOnlyThroughTheMask)
         EXPECT_EQ(host.childAt(p.at), p.inside ? logo : nullptr);
     }
 }
+
+TEST(Chanlogo, IsOnScreenOnlyWhileItsMaskGivesItAnAreaAndTheHostShowsIt)
+{
+    QWidget host;
+    host.resize(100, 80);
+    auto *logo = new Chanlogo(&host);
+    logo->setGeometry(20, 20, 60, 40);
+    host.show();
+    // Drawing nothing, it stays off the screen: nothing over a video is painted for it.
+    EXPECT_FALSE(logo->isVisible());
+    logo->show();
+    EXPECT_FALSE(logo->isVisible());
+
+    logo->setP1(roundMask());
+    EXPECT_TRUE(logo->isVisible());
+    logo->hide();
+    logo->setP1(roundMask());
+    EXPECT_FALSE(logo->isVisible()) << "the host's hide holds when a mask comes";
+    logo->show();
+    EXPECT_TRUE(logo->isVisible());
+    logo->setP1(Picture());
+    EXPECT_FALSE(logo->isVisible());
+}
