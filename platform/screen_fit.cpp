@@ -56,8 +56,39 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
 
+    // A label's new text asks for a new layout every time, though the content keeps its size
+    // (a clock ticking): the scroll bars are worked out, and the area repainted, only when the
+    // content's size hints moved.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && unchangedContent())
+            return true;
+        return QScrollArea::event(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The scroll bars are worked out for the content's size as it is now.
+        if (watched == widget() && event->type() == QEvent::Resize)
+            unchangedContent();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
 private:
+    bool unchangedContent()
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return false;
+        const QSize hint = content->sizeHint(), least = content->minimumSizeHint();
+        const bool same = hint == m_hint && least == m_least;
+        m_hint = hint;
+        m_least = least;
+        return same;
+    }
+
     QSize m_room { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX };
+    QSize m_hint, m_least;
 };
 
 // A layout of the same kind holding the items of from, which gives them up; nullptr for a kind

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -221,6 +222,50 @@ TEST_F(ScreenFit, AWindowGrowingPastTheScreenWhileOpenScrollsAtItsNewSize)
     auto *area = w->findChild<QScrollArea *>();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->widget()->size(), extent);
+}
+
+TEST_F(ScreenFit, AScrolledWindowsTickingLabelRepaintsNoScrollBarUntilItsContentGrows)
+{
+    const QSize extent = available().size() + QSize(300, 200);
+    QLabel *clock = nullptr;
+    QWidget *w = open([&] {
+        auto *made = new QWidget;
+        auto *box = new QVBoxLayout(made);
+        box->addWidget(button("first", extent));
+        clock = new QLabel(QStringLiteral("12:00:00"));
+        box->addWidget(clock);
+        return made;
+    });
+    auto *area = w->findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar *bar = area->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    bar->installEventFilter(&count);
+    bar->update();
+    // The window as shown first, scroll bars included.
+    ASSERT_TRUE(testing_support::waitFor([&] { return count.paints > 0; }));
+    QCoreApplication::processEvents();
+    count.paints = 0;
+    for (const char *time : { "12:00:01", "12:00:02", "12:00:03" }) {
+        clock->setText(QString::fromLatin1(time));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(count.paints, 0);
+
+    // A text wider than the content still widens what scrolls.
+    const int before = bar->maximum();
+    clock->setText(QString(extent.width() / 4, u'W'));
+    EXPECT_TRUE(testing_support::waitFor([&] { return bar->maximum() > before; }));
 }
 
 TEST_F(ScreenFit, AWindowThatPlacesItselfIsLeftWhereItWent)
