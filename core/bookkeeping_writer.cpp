@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -39,38 +38,12 @@ public:
     void replace(const QString &path, const QByteArray &bytes,
                  std::function<void(const QString &)> done)
     {
-        {
-            std::lock_guard guard(m_lock);
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
-            bool replaced = false;
-            for (Job &job : m_queue) {
-                if (job.path == path && !job.folder) {
-                    job.bytes = bytes;
-                    job.done = std::move(done);
-                    replaced = true;
-                    break;
-                }
-            }
-            if (!replaced)
-                m_queue.push_back({ path, bytes, std::move(done) });
-        }
-        m_wake.notify_all();
+        add({ path, bytes, std::move(done) });
     }
 
     void syncFolder(const QString &folder)
     {
-        {
-            std::lock_guard guard(m_lock);
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
-            // One waiting already covers every rename done so far.
-            const bool waiting = std::any_of(m_queue.begin(), m_queue.end(),
-                [&](const Job &job) { return job.folder && job.path == folder; });
-            if (!waiting)
-                m_queue.push_back({ folder, {}, nullptr, true });
-        }
-        m_wake.notify_all();
+        add({ folder, {}, nullptr, true });
     }
 
     void cancel(const QString &path)
@@ -95,6 +68,32 @@ public:
     }
 
 private:
+    void add(Job job)
+    {
+        {
+            std::lock_guard guard(m_lock);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+            // A job still waiting takes the newer content (a folder flush waiting covers every
+            // rename done so far), but never one from before a folder flush: what is asked after
+            // a flush reaches the disk after it.
+            bool merged = false;
+            for (auto it = m_queue.rbegin(); it != m_queue.rend(); ++it) {
+                if (it->path == job.path && it->folder == job.folder) {
+                    it->bytes = std::move(job.bytes);
+                    it->done = std::move(job.done);
+                    merged = true;
+                    break;
+                }
+                if (it->folder)
+                    break;
+            }
+            if (!merged)
+                m_queue.push_back(std::move(job));
+        }
+        m_wake.notify_all();
+    }
+
     void run()
     {
         for (;;) {
@@ -107,7 +106,7 @@ private:
             m_busy = true;
             m_writing = !job.folder;
             m_writingCancelled = false;
-            m_writingPath = job.path;
+            m_writingPath = m_writing ? job.path : QString();
             const auto hook = m_hook;
             guard.unlock();
 
@@ -116,8 +115,7 @@ private:
             if (job.folder) {
                 platform::syncFolder(job.path);
                 guard.lock();
-                m_busy = m_writing = false;
-                m_writingPath.clear();
+                m_busy = false;
                 m_settled.notify_all();
                 continue;
             }

@@ -8,7 +8,8 @@
 // The data folder's small files a session rewrites while it plays (the resume point, the sound
 // level) replaced whole on a thread of their own, so that a slow disk never holds the
 // user-interface thread. Each file still goes in whole, flushed to disk before it replaces the
-// old one. Writes run in the order asked; a newer content for a file replaces one still waiting.
+// old one. Writes run in the order asked; a newer content for a file replaces one still waiting,
+// unless a folder flush was asked between them.
 namespace bookkeeping {
 
 // Queues the file's new content. done, when given, runs later on the user-interface thread with

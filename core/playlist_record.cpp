@@ -103,10 +103,15 @@ QString numberFileField(int64_t value)
     return (value < 0 ? digits : u' ' + digits) + u' ';
 }
 
+QByteArray numberFileBytes(int64_t value)
+{
+    return platform::toCodePage(numberFileField(value) + QStringLiteral("\r\n"));
+}
+
 bool writeNumberFile(const QString &storedPath, int64_t value, QString *error)
 {
     // What the session's writer still holds for the file is older than this.
     bookkeeping::cancel(platform::paths::toNative(storedPath));
-    return platform::writeFileAtomically(platform::paths::toNative(storedPath),
-        platform::toCodePage(numberFileField(value) + QStringLiteral("\r\n")), error);
+    return platform::writeFileAtomically(
+        platform::paths::toNative(storedPath), numberFileBytes(value), error);
 }

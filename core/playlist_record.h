@@ -69,6 +69,8 @@ QString resumePointPath();
 // A number file of the data folder (point.txt, au.txt) replaced whole, atomically: the number
 // with a leading blank unless negative and a trailing blank, then CR LF.
 QString numberFileField(int64_t value);
+// The whole file of one number: its field and a line end.
+QByteArray numberFileBytes(int64_t value);
 bool writeNumberFile(const QString &storedPath, int64_t value, QString *error = nullptr);
 
 // Every row of a playlist file. A missing file is created empty, as every reader of playlists

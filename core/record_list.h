@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/record_file.h"
 #include "platform/value_rules.h"
@@ -52,15 +53,7 @@ bool readRecordList(const QString &storedPath, QList<Record> &rows, int *error =
 // slot.
 template <typename Record>
 bool writeRecordList(const QString &storedPath, const QList<Record> &rows, QString *error = nullptr,
-    bool endAfterData = true)
-{
-    QList<platform::RecordBuffer> buffers;
-    buffers.reserve(rows.size());
-    for (const Record &row : rows)
-        buffers.append(row.encode());
-    return platform::RecordFile::rewrite(
-        storedPath, buffers, error, endAfterData ? Record::FieldsLength : 0);
-}
+    bool endAfterData = true);
 
 // The bytes writeRecordList() puts in the file.
 template <typename Record>
@@ -71,4 +64,12 @@ QByteArray recordListBytes(const QList<Record> &rows, bool endAfterData = true)
     for (const Record &row : rows)
         buffers.append(row.encode());
     return platform::RecordFile::bytesOf(buffers, endAfterData ? Record::FieldsLength : 0);
+}
+
+template <typename Record>
+bool writeRecordList(const QString &storedPath, const QList<Record> &rows, QString *error,
+    bool endAfterData)
+{
+    return platform::writeFileAtomically(
+        platform::paths::toNative(storedPath), recordListBytes(rows, endAfterData), error);
 }

@@ -233,14 +233,18 @@ QImage ComingUpList::comingUpPicture() const
 
 void ComingUpList::lay()
 {
-    p.ports.Pexor1->SetBitmapOverlay(
-        layerIndex(OverlayLayerTable::LayerComingUpList), comingUpPicture(), 0, 0, -1, 255, 0, 0);
+    layUnderVideo(comingUpPicture());
 }
 
 void ComingUpList::LayItemChromaPicture(const QImage &Picture)
 {
+    layUnderVideo(Picture);
+}
+
+void ComingUpList::layUnderVideo(const QImage &picture)
+{
     p.ports.Pexor1->SetBitmapOverlay(
-        layerIndex(OverlayLayerTable::LayerComingUpList), Picture, 0, 0, -1, 255, 0, 0);
+        layerIndex(OverlayLayerTable::LayerComingUpList), picture, 0, 0, -1, 255, 0, 0);
 }
 
 void ComingUpList::enableRefresh()

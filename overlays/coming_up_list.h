@@ -57,6 +57,8 @@ private:
         QString name, time;
     };
     void setVariablesAndPlay(const QList<Entry> &entries);
+    // The background slot is this graphic's alone.
+    void layUnderVideo(const QImage &picture);
 
     Playout &p;
 };

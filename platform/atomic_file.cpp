@@ -48,15 +48,13 @@ void runSyncHook(const QString &path)
         hook(path);
 }
 
-// Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
-void syncFolderOf(const QString &folder)
+// Writing through a link updates the file it points to rather than replacing the link.
+QString targetOf(const QString &nativePath)
 {
-    runSyncHook(folder);
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    QFileInfo info(nativePath);
+    if (info.isSymLink())
+        info = QFileInfo(info.symLinkTarget());
+    return info.absoluteFilePath();
 }
 
 QString systemError(const char *step)
@@ -67,13 +65,20 @@ QString systemError(const char *step)
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString &nativePath)
+// Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
+void syncFolder(const QString &folder)
 {
-    QFileInfo info(nativePath);
-    // Writing through a link updates the file it points to rather than replacing the link.
-    if (info.isSymLink())
-        info = QFileInfo(info.symLinkTarget());
-    m_path = info.absoluteFilePath();
+    runSyncHook(folder);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+AtomicFile::AtomicFile(const QString &nativePath)
+    : m_path(targetOf(nativePath))
+{
 }
 
 AtomicFile::AtomicFile(const QString &nativePath, const QString &temporarySuffix)
@@ -84,7 +89,7 @@ AtomicFile::AtomicFile(const QString &nativePath, const QString &temporarySuffix
 
 QString AtomicFile::temporaryPath(const QString &nativePath, const QString &suffix)
 {
-    const QFileInfo info(nativePath);
+    const QFileInfo info(targetOf(nativePath));
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + suffix;
 }
 
@@ -199,17 +204,12 @@ bool AtomicFile::replace()
 
 void AtomicFile::syncFolder()
 {
-    syncFolderOf(folder());
+    platform::syncFolder(folder());
 }
 
 QString AtomicFile::folder() const
 {
     return QFileInfo(m_path).absolutePath();
-}
-
-void syncFolder(const QString &nativeFolder)
-{
-    syncFolderOf(nativeFolder);
 }
 
 void AtomicFile::discard()

@@ -38,6 +38,7 @@ public:
     void discard();
     QString errorString() const { return m_error; }
 
+    // The fixed temporary of the file nativePath names (through a link, of its target).
     static QString temporaryPath(const QString &nativePath, const QString &suffix);
 
 private:

@@ -4,7 +4,6 @@
 #include "platform/atomic_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -65,7 +64,5 @@ void NextListFile::drop(const QString &nativePath)
     m_file.reset();
     m_path.clear();
     m_bytes.clear();
-    const QFileInfo info(nativePath);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
-    QFile::remove(platform::AtomicFile::temporaryPath(target, kSuffix));
+    QFile::remove(platform::AtomicFile::temporaryPath(nativePath, kSuffix));
 }

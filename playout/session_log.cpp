@@ -130,8 +130,7 @@ void SessionLog::writeNumberFile(const QString &storedPath, const char *name, in
 {
     // Written off this thread: the disk's flush of a busy moment would hold the next item.
     const QPointer<SessionLog> self(this);
-    bookkeeping::replace(platform::paths::toNative(storedPath),
-        platform::toCodePage(numberFileField(value) + QStringLiteral("\r\n")),
+    bookkeeping::replace(platform::paths::toNative(storedPath), numberFileBytes(value),
         [self, name, failed](const QString &error) {
             if (!self)
                 return;

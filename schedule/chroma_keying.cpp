@@ -191,7 +191,7 @@ void ChromaKeying::applyChroma(const QString &filenameX, bool backgroundSlot)
         const double tolerance = platform::leadingNumber(lbltolerance->text());
         if (tolerance > 0) {
             const int colour = int(platform::backColor(Picture23));
-            const int keyTolerance = int(platform::toI32(tolerance));
+            const int keyTolerance = platform::toI32(tolerance);
             if (backgroundSlot) {
                 // The item's picture goes under the main video, which takes the key.
                 callOutput("LayItemChromaPicture", { Image1 });
