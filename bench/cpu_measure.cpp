@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QProcess>
 #include <QStringList>
 #include <QTimer>
 
 #include <gst/gst.h>
 
 #include <sys/resource.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,6 +187,36 @@ double decodeFloor(const QString &clip, int warmupMs, int seconds, bool threads)
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
     return result;
+}
+
+QString startDisplay(QProcess &server, int screens)
+{
+    QStringList arguments { QStringLiteral("-displayfd"), QStringLiteral("1") };
+    for (int i = 0; i < screens; ++i)
+        arguments << QStringLiteral("-screen") << QString::number(i)
+                  << QStringLiteral("1920x1080x24");
+    if (screens > 1)
+        arguments << QStringLiteral("+xinerama");
+    arguments << QStringLiteral("-nolisten") << QStringLiteral("tcp");
+    server.start(QStringLiteral("Xvfb"), arguments);
+    if (!server.waitForStarted(10000))
+        return {};
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000))
+        number += server.readAllStandardOutput();
+    return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed())
+                                  : QString();
+}
+
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
 
 } // namespace bench

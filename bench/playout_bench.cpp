@@ -8,11 +8,13 @@
 // hand; no sound device is opened.
 //
 //   playout_bench [--seconds N] [--rounds N] [--only ours|floor] [--case none|stack|lines]
-//                 [--threads] [--clip PATH]
+//                 [--threads] [--clip PATH] [--display]
 //
 // --only runs one side and --case one case (for a profiler), --threads adds the CPU time of
 // each thread, --clip keeps the clip at PATH (made there when missing). The last line is the
-// no-layer case, medians over the rounds.
+// no-layer case, medians over the rounds. --display shows the output window on an X server of the
+// run's own (Xvfb) instead of offscreen, as a station shows it, and counts the server's CPU time
+// as ours, since it draws the window.
 #include "ads/ad_file_record.h"
 #include "ads/ad_group_record.h"
 #include "core/store.h"
@@ -36,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -73,7 +76,9 @@ struct Options {
     bool stack = true;
     bool lines = true;
     bool threads = false;
+    bool display = false;
     QString clip;
+    pid_t server = 0; // the X server of --display, whose CPU time counts as ours
 };
 
 // Measures the window after the warm-up; frames() counts frames delivered so far.
@@ -82,20 +87,24 @@ Result measure(const Options &options, Frames frames, Decoded decoded)
 {
     runEventsFor(kWarmupMs);
     const ThreadTimes threadsBefore = options.threads ? threadTimes() : ThreadTimes();
+    const double serverBefore = options.server ? processCpuSeconds(options.server) : 0;
     const double cpuBefore = processCpuSeconds();
     const int64_t framesBefore = frames();
     const int64_t decodedBefore = decoded();
     const auto start = Clock::now();
     runEventsFor(options.seconds * 1000);
     const double cpu = processCpuSeconds() - cpuBefore;
+    const double server = options.server ? processCpuSeconds(options.server) - serverBefore : 0;
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     Result r;
-    r.cpuPerSecond = cpu / wall;
+    r.cpuPerSecond = (cpu + server) / wall;
     r.framesPerSecond = double(frames() - framesBefore) / wall;
     r.decodedPerSecond = double(decoded() - decodedBefore) / wall;
     r.ok = true;
     if (options.threads)
         printThreadTimes(threadsBefore, threadTimes(), wall);
+    if (options.server)
+        std::printf("    X server %.3f CPU s/s\n", server / wall);
     return r;
 }
 
@@ -396,6 +405,8 @@ Options parse(int argc, char **argv)
             o.clip = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--threads")
             o.threads = true;
+        else if (a == "--display")
+            o.display = true;
         else
             std::printf("unknown argument %s\n", a.c_str());
     }
@@ -406,12 +417,31 @@ Options parse(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Options options = parse(argc, argv);
+    QProcess server;
+    if (options.display) {
+        const QString display = startDisplay(server, 1);
+        if (display.isEmpty()) {
+            std::printf("Xvfb does not start\n");
+            return 1;
+        }
+        options.server = pid_t(server.processId());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", display.toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // The output sound goes to its tap only.
     qputenv("KELVANE_NO_SOUND", "1");
+    // Qt would read --display as the X display to open.
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--display") != 0)
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     QApplication app(argc, argv);
     gst_init(&argc, &argv);
-    const Options options = parse(argc, argv);
 
     QTemporaryDir dir;
     const QString clip = options.clip.isEmpty()
@@ -460,5 +490,6 @@ int main(int argc, char **argv)
             it->scene != Scene::None ? ", " : "", it->scene != Scene::None ? it->name : "",
             median(it->ours), median(it->floor), median(it->ratio));
     }
+    stopProcess(server);
     return 0;
 }

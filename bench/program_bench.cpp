@@ -40,7 +40,6 @@
 #include <gst/gst.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -195,34 +194,6 @@ bool prepareStation(const QString &root, const QString &clip, const Case &c)
     return written;
 }
 
-// An X server of the run's own; its display name, empty when it does not start.
-QString startDisplay(QProcess &server)
-{
-    server.start(QStringLiteral("Xvfb"),
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-screen"),
-            QStringLiteral("1"), QStringLiteral("1920x1080x24"), QStringLiteral("+xinerama"),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-    if (!server.waitForStarted(10000))
-        return {};
-    QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(10000))
-        number += server.readAllStandardOutput();
-    return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed())
-                                  : QString();
-}
-
-void stopProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    ::kill(pid_t(process.processId()), SIGTERM);
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
-
 // CPU seconds per second of the program (and its X server) after the warm-up; 0 when it did
 // not run through.
 double runProgram(const Options &o, const QString &clip, const Case &c)
@@ -235,7 +206,7 @@ double runProgram(const Options &o, const QString &clip, const Case &c)
     QProcess server;
     QString display;
     if (o.display) {
-        display = startDisplay(server);
+        display = startDisplay(server, 2);
         if (display.isEmpty()) {
             std::printf("Xvfb does not start\n");
             return 0;
