@@ -79,8 +79,11 @@ CDSGraph::~CDSGraph()
     gst_object_unref(m_pipeline);
     // Each graph's streaming threads allocate from malloc arenas of their own; what they freed
     // stays resident in those arenas unless handed back, so a long list of items grows the
-    // process by the arenas' high-water marks.
-    malloc_trim(0);
+    // process by the arenas' high-water marks. A graph that never held an element had no
+    // streaming thread: trimming then only makes every thread fault its freed pages in again
+    // (a picture sequence restarted at each pass of the breaking news).
+    if (m_heldFilters)
+        malloc_trim(0);
 }
 
 GstElement *CDSGraph::makeElement(const char *factory, const char *name)
@@ -384,6 +387,7 @@ void CDSGraph::removeAllFilters()
             break;
         gst_element_set_state(first, GST_STATE_NULL);
         gst_bin_remove(GST_BIN(m_pipeline), first);
+        m_heldFilters = true;
         gst_object_unref(first);
     }
     firstTee = nullptr;
