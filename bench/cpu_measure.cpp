@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gst/gst.h>
@@ -189,23 +191,90 @@ double decodeFloor(const QString &clip, int warmupMs, int seconds, bool threads)
     return result;
 }
 
+namespace {
+
+// Two 1920x1080 monitors side by side on one 3840x1080 screen of a dummy-driven Xorg: a station's
+// layout, the output window on the second. (Xvfb's screens all lie at the origin, which leaves a
+// window on the second outside the screen, so the server would draw none of it.)
+const char kTwoMonitors[] = R"(Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+EndSection
+Section "Device"
+    Identifier "card"
+    Driver "dummy"
+    VideoRam 131072
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+    Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125
+    Modeline "3840x1080" 297.00 3840 4016 4104 4400 1080 1084 1089 1125
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "card"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "3840x1080" "1920x1080"
+        Virtual 3840 1080
+    EndSubSection
+EndSection
+)";
+
+bool runXrandr(const QString &display, const QStringList &arguments)
+{
+    QProcess xrandr;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    xrandr.setProcessEnvironment(env);
+    xrandr.start(QStringLiteral("xrandr"), arguments);
+    return xrandr.waitForFinished(10000) && xrandr.exitStatus() == QProcess::NormalExit
+        && xrandr.exitCode() == 0;
+}
+
+} // namespace
+
 QString startDisplay(QProcess &server, int screens)
 {
-    QStringList arguments { QStringLiteral("-displayfd"), QStringLiteral("1") };
-    for (int i = 0; i < screens; ++i)
-        arguments << QStringLiteral("-screen") << QString::number(i)
+    QStringList arguments { QStringLiteral("-displayfd"), QStringLiteral("1"),
+        QStringLiteral("-nolisten"), QStringLiteral("tcp") };
+    static QTemporaryDir files; // the server's configuration and log, for the whole run
+    if (screens > 1) {
+        QFile config(files.filePath(QStringLiteral("xorg.conf")));
+        if (!files.isValid() || !config.open(QIODevice::WriteOnly)
+            || config.write(kTwoMonitors) != qint64(sizeof kTwoMonitors - 1))
+            return {};
+        config.close();
+        arguments << QStringLiteral("-config") << config.fileName() << QStringLiteral("-logfile")
+                  << files.filePath(QStringLiteral("xorg.log")) << QStringLiteral("-noreset");
+        server.start(QStringLiteral("Xorg"), arguments);
+    } else {
+        arguments << QStringLiteral("-screen") << QStringLiteral("0")
                   << QStringLiteral("1920x1080x24");
-    if (screens > 1)
-        arguments << QStringLiteral("+xinerama");
-    arguments << QStringLiteral("-nolisten") << QStringLiteral("tcp");
-    server.start(QStringLiteral("Xvfb"), arguments);
+        server.start(QStringLiteral("Xvfb"), arguments);
+    }
     if (!server.waitForStarted(10000))
         return {};
     QByteArray number;
     while (!number.contains('\n') && server.waitForReadyRead(10000))
         number += server.readAllStandardOutput();
-    return number.contains('\n') ? QStringLiteral(":") + QString::fromLatin1(number.trimmed())
-                                  : QString();
+    if (!number.contains('\n'))
+        return {};
+    const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    if (screens > 1
+        && (!runXrandr(display,
+                { QStringLiteral("--fb"), QStringLiteral("3840x1080"), QStringLiteral("--output"),
+                    QStringLiteral("DUMMY0"), QStringLiteral("--mode"),
+                    QStringLiteral("1920x1080") })
+            || !runXrandr(display,
+                { QStringLiteral("--setmonitor"), QStringLiteral("SECOND"),
+                    QStringLiteral("1920/508x1080/286+1920+0"), QStringLiteral("none") })))
+        return {};
+    return display;
 }
 
 void stopProcess(QProcess &process)

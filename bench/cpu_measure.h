@@ -43,8 +43,8 @@ bool makeClip(const QString &path, int seconds, int width = 1920, int height = 1
 // per second of this process after warmupMs, over seconds (0 when the pipeline fails).
 double decodeFloor(const QString &clip, int warmupMs, int seconds, bool threads);
 
-// An X server of the run's own with screens of 1920x1080 side by side; its display name, empty
-// when it does not start.
+// An X server of the run's own with one 1920x1080 monitor, or two side by side; its display name,
+// empty when it does not start.
 QString startDisplay(QProcess &server, int screens);
 // Asks the process to end, then ends it.
 void stopProcess(QProcess &process);

@@ -15,8 +15,8 @@
 // the magic bars and the movie name (a caption has no setting that starts it: the operator shows
 // one); "sd" is a 720x576 output playing a 720x576p25 clip. --threads prints each thread's
 // share, --clip keeps the 1080p clip at PATH. --display runs the program on an X server of its
-// own instead of headless (Xvfb, two 1920x1080 screens side by side: the output window opens on
-// the second), and counts the server's CPU time as the program's, since it draws the output
+// own instead of headless (a dummy-driven Xorg with two 1920x1080 monitors side by side: the
+// output window opens on the second), and counts the server's CPU time as the program's, since it draws the output
 // window. The last line is the "none" case, medians over the rounds.
 #include "bench_scroll_ad.h"
 #include "cpu_measure.h"
@@ -208,7 +208,7 @@ double runProgram(const Options &o, const QString &clip, const Case &c)
     if (o.display) {
         display = startDisplay(server, 2);
         if (display.isEmpty()) {
-            std::printf("Xvfb does not start\n");
+            std::printf("the X server does not start (Xorg, its dummy driver, xrandr)\n");
             return 0;
         }
     }
