@@ -312,6 +312,28 @@ bool Compositor::sameAsBefore(const Target &out, const uint8_t *previous, const 
     return same;
 }
 
+QRegion Compositor::changedBetween(const FrameInputs &before, const FrameInputs &now) const
+{
+    if (before.video != now.video || before.under != now.under || before.hasVideo != now.hasVideo)
+        return {};
+    const QRect frame(0, 0, m_frame.width(), m_frame.height());
+    const auto place = [&](const OpInputs &op) { return QRect(op.x, op.y, op.w, op.h) & frame; };
+    // Blocks are compared by their place in the list: one put in or taken out counts every
+    // block after it, which only widens the region.
+    QRegion changed;
+    for (size_t i = 0; i < std::max(before.ops.size(), now.ops.size()); ++i) {
+        const OpInputs *was = i < before.ops.size() ? &before.ops[i] : nullptr;
+        const OpInputs *is = i < now.ops.size() ? &now.ops[i] : nullptr;
+        if (was && is && *was == *is)
+            continue;
+        if (was)
+            changed += place(*was);
+        if (is)
+            changed += place(*is);
+    }
+    return changed;
+}
+
 bool Compositor::framesMainVideo(const Target &out) const
 {
     const MainVideo &video = m_mainVideo;
@@ -387,6 +409,10 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     }
     m_lastOut = out.bits;
     ++m_framesOfVideo;
+    // m_inputs now holds what the frame before was made of; when only the mirror windows asked
+    // for this frame it holds this frame's own, and nothing changed comes out as anywhere.
+    if (shared)
+        shared->changed = changedBetween(m_inputs, m_lastInputs);
     // The picture itself goes out: copying it would be the frame's whole cost.
     if (shared && !keepClone && !keepPreview && !view && framesMainVideo(out)) {
         shared->pixels = m_mainVideo.pixels;

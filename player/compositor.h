@@ -256,6 +256,10 @@ private:
     // After the blocks are collected: whether this frame is made of what the frame written to
     // previous was made of.
     bool sameAsBefore(const Target &out, const uint8_t *previous, const FrameView *view);
+    // Where a frame made of now can differ from one made of before: every pixel outside the
+    // blocks that changed (where they were and where they are) has the same base and the same
+    // blocks over it. Empty when the base changed.
+    QRegion changedBetween(const FrameInputs &before, const FrameInputs &now) const;
     // The view's rows whose frame rows lie in the band [y0, y1).
     void drawViewRows(const FrameView &view, int y0, int y1);
     // Whether the base draws every pixel of the frame, so nothing of the frame before shows.

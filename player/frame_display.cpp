@@ -22,14 +22,24 @@ FrameDisplay::~FrameDisplay()
         m_shownSizeHook(QSize());
 }
 
-void FrameDisplay::showFrame(const QImage &frame)
+void FrameDisplay::showFrame(const QImage &frame, const QRegion &changed)
 {
+    // Changes are told against the frame before, at the same size.
+    const bool partial = !changed.isEmpty() && !m_frame.isNull() && frame.size() == m_frame.size()
+        && frame.size() == size();
     m_frame = frame;
-    if (m_server && putThroughServer()) {
-        ++m_serverFrames;
-        return;
+    if (m_server) {
+        if (putThroughServer(partial && m_serverShowsFrame ? changed : QRegion(rect()))) {
+            m_serverShowsFrame = true;
+            ++m_serverFrames;
+            return;
+        }
+        m_serverShowsFrame = false;
     }
-    update();
+    if (partial)
+        update(changed);
+    else
+        update();
 }
 
 QImage FrameDisplay::currentFrame() const
@@ -42,7 +52,7 @@ int64_t FrameDisplay::framesPutByServer() const
     return m_serverFrames;
 }
 
-bool FrameDisplay::putThroughServer()
+bool FrameDisplay::putThroughServer(const QRegion &region)
 {
     if (m_frame.size() != size() || !isVisible() || devicePixelRatio() != 1.0)
         return false;
@@ -51,7 +61,7 @@ bool FrameDisplay::putThroughServer()
         return false;
     // Widgets stacked above this one are painted by Qt as before, with the frame under them.
     const QPoint at = mapTo(host, QPoint(0, 0));
-    QRegion shown(QRect(at, size()));
+    QRegion shown = region.translated(at) & QRect(at, size());
     QRegion covered;
     for (QWidget *child = this; child != host; child = child->parentWidget()) {
         QWidget *parent = child->parentWidget();
@@ -86,18 +96,21 @@ void FrameDisplay::tellShownSize()
 
 void FrameDisplay::showEvent(QShowEvent *)
 {
+    m_serverShowsFrame = false;
     if (m_shownSizeHook)
         m_shownSizeHook(size());
 }
 
 void FrameDisplay::hideEvent(QHideEvent *)
 {
+    m_serverShowsFrame = false;
     if (m_shownSizeHook)
         m_shownSizeHook(QSize());
 }
 
 void FrameDisplay::resizeEvent(QResizeEvent *)
 {
+    m_serverShowsFrame = false;
     tellShownSize();
 }
 

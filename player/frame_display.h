@@ -22,8 +22,9 @@ public:
     explicit FrameDisplay(QWidget *parent = nullptr);
     ~FrameDisplay() override;
 
-    // Keeps the frame (sharing its memory) and repaints.
-    void showFrame(const QImage &frame);
+    // Keeps the frame (sharing its memory) and repaints: only inside changed when it is given
+    // (the frame differs from the one shown before only there), otherwise the whole window.
+    void showFrame(const QImage &frame, const QRegion &changed = QRegion());
     QImage currentFrame() const;
     // Frames the display server took straight from the frame memory.
     int64_t framesPutByServer() const;
@@ -42,13 +43,16 @@ private:
     // Copies the frame's rows of region straight into the picture painter draws on, when it
     // can; false when the painter must draw the frame.
     bool copyStraight(QPainter &painter, const QRegion &region);
-    // Has the display server put the frame on the window, outside what widgets above it
-    // cover; false when the frame must be painted.
-    bool putThroughServer();
+    // Has the display server put the frame's part inside region (window coordinates) on the
+    // window, outside what widgets above it cover; false when the frame must be painted.
+    bool putThroughServer(const QRegion &region);
 
     QImage m_frame;
     std::unique_ptr<X11FrameOutput> m_server;
     int64_t m_serverFrames = 0;
+    // The server put the last frame shown whole, or its changes over one it put whole: the window
+    // holds that frame outside what widgets above it cover.
+    bool m_serverShowsFrame = false;
     std::function<void(QSize)> m_shownSizeHook;
 };
 

@@ -295,6 +295,7 @@ struct OutputGraph::Impl {
     QObject relay;
     std::mutex frameLock;
     QImage newestFrame;
+    QRegion newestChange; // where newestFrame differs from the frame shown before; empty: anywhere
     std::atomic<bool> framePosted { false };
 
     std::thread thread;
@@ -323,7 +324,8 @@ struct OutputGraph::Impl {
     QImage sharedFrame(GstBuffer *buffer) const;
     // Hands the picture to the window on the user-interface thread; frames that arrive before
     // it runs replace each other.
-    void postToDisplay(const QImage &frame);
+    // changed: where the frame differs from the one posted before it, empty for anywhere.
+    void postToDisplay(const QImage &frame, const QRegion &changed = {});
     bool assembleAudio();
     void run();
     void runAudio();
@@ -550,12 +552,19 @@ QImage *OutputGraph::Impl::freeView()
     return nullptr;
 }
 
-void OutputGraph::Impl::postToDisplay(const QImage &frame)
+void OutputGraph::Impl::postToDisplay(const QImage &frame, const QRegion &changed)
 {
     QImage replaced;
     {
         std::lock_guard<std::mutex> guard(frameLock);
         replaced = std::exchange(newestFrame, frame);
+        // A frame replaced before it was shown leaves its changes to the one after it.
+        if (replaced.isNull())
+            newestChange = changed;
+        else if (!newestChange.isEmpty() && !changed.isEmpty())
+            newestChange += changed;
+        else
+            newestChange = QRegion();
     }
     // One posted call at a time: frames that arrive before it runs replace each other.
     Impl *impl = this;
@@ -565,13 +574,15 @@ void OutputGraph::Impl::postToDisplay(const QImage &frame)
             [impl] {
                 impl->framePosted = false;
                 QImage newest;
+                QRegion changed;
                 {
                     std::lock_guard<std::mutex> guard(impl->frameLock);
                     newest = std::move(impl->newestFrame);
                     impl->newestFrame = QImage();
+                    changed = std::exchange(impl->newestChange, QRegion());
                 }
                 if (FrameDisplay *display = impl->display.data(); display && !newest.isNull())
-                    display->showFrame(newest);
+                    display->showFrame(newest, changed);
             },
             Qt::QueuedConnection);
     }
@@ -592,6 +603,8 @@ void OutputGraph::Impl::run()
                 gst_buffer_unref(buffer);
         }
     } releaseLast{last};
+    // The frame before went to the window as it is: the next one need only tell its changes.
+    bool lastShared = false;
     for (int64_t n = 0;; ++n) {
         const int64_t start = frameTime100ns(n, rate);
         const int64_t next = frameTime100ns(n + 1, rate);
@@ -642,6 +655,7 @@ void OutputGraph::Impl::run()
             } else
                 std::memset(map.data, 0, map.size);
             gst_buffer_unmap(buffer, &map);
+            const QRegion changed = lastShared ? std::move(shared.changed) : QRegion();
             if (shared.pixels) {
                 // The pool's buffer goes back unwritten.
                 gst_buffer_unref(buffer);
@@ -654,9 +668,14 @@ void OutputGraph::Impl::run()
             }
             if (hasBefore)
                 gst_buffer_unmap(last, &before);
-            if (!repeated && sharingFrame) {
-                if (const QImage frame = sharedFrame(buffer); !frame.isNull())
-                    postToDisplay(frame);
+            if (!repeated) {
+                lastShared = false;
+                if (sharingFrame) {
+                    if (const QImage frame = sharedFrame(buffer); !frame.isNull()) {
+                        postToDisplay(frame, changed);
+                        lastShared = true;
+                    }
+                }
             }
         }
         GST_BUFFER_PTS(buffer) = GstClockTime(start) * 100;
@@ -752,6 +771,7 @@ void OutputGraph::Impl::teardown()
     {
         std::lock_guard<std::mutex> guard(frameLock);
         newestFrame = QImage();
+        newestChange = QRegion();
     }
     // A hand-over still queued finds no window and no frame.
     framePosted = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRegion>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,9 +46,12 @@ struct FrameView {
 
 // A frame that is a picture made elsewhere, unchanged (the main video and nothing over it): the
 // output sends those pixels on instead of a copy, holding keep while they are in use.
+// Whatever the frame is, the source may also tell where it can differ from the frame it made
+// before: a window showing that one whole need only show those parts again.
 struct SharedPicture {
     const uint8_t *pixels = nullptr;
     std::shared_ptr<const void> keep;
+    QRegion changed; // empty: anywhere
 };
 
 // The same source, also drawing the frame into view when one is given (null: none wanted).

@@ -1070,3 +1070,63 @@ TEST_F(CompositorTest, GraphicsAreBlendedOnAWritablePictureOfTheMainVideo)
     EXPECT_EQ(redraws, 2);
     comp.withdrawMainVideo(video.pixels);
 }
+
+// Each frame made tells where it can differ from the frame made before it: outside that, every
+// pixel is the one before. A layer that scrolls or changes is told where it was and where it
+// is; a new picture of the main video, anywhere.
+TEST_F(CompositorTest, EachFrameTellsWhereItDiffersFromTheFrameBefore)
+{
+    const QImage video = gradient();
+    const QImage other = rowCoded(kW, kH);
+    const QImage logo = solid(10, 8, 0x80ffffff, QImage::Format_ARGB32_Premultiplied);
+    const QImage bar = solid(kW, 6, 0xc0203040, QImage::Format_ARGB32_Premultiplied);
+    const int stride = kW * 4;
+    using Picture = std::vector<uint8_t>;
+    handOver(video);
+    setBitmap(1, bar, 0, 30, -2, 200);
+    setBitmap(2, logo, 50, 2, -2);
+    Picture before(size_t(stride) * kH);
+    SharedPicture first;
+    ASSERT_TRUE(comp.composeFrame(before.data(), stride, kW, kH, n++, nullptr, nullptr, &first));
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool anywhere;
+    } cases[] = {
+        {"a text starts scrolling over the bar",
+         [&] { comp.SetTextOverlay(3, "News", 20, 29, "Arial", 10, 1, 0, 0xffffff, -1, -3, 0); },
+         false},
+        {"the text scrolls on", [] {}, false},
+        {"the logo moves", [&] { comp.MoveOverlay(2, 40, 10, 10, 8, kW, kH); }, false},
+        {"the bar goes", [&] { setBitmap(1, QImage(), 0, 0); }, false},
+        {"a new picture of the main video", [&] { handOver(other); }, true},
+        {"the same picture handed over anew", [&] { handOver(other); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Picture next(before.size(), 0xab);
+        SharedPicture shared;
+        ASSERT_TRUE(comp.composeFrame(next.data(), stride, kW, kH, n++, before.data(), nullptr,
+                                      &shared));
+        const QRegion told = shared.changed;
+        EXPECT_EQ(told.isEmpty(), c.anywhere);
+        int area = 0;
+        for (const QRect &r : told)
+            area += r.width() * r.height();
+        EXPECT_LT(area, kW * kH) << "a part told as the whole frame";
+        int differing = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const size_t at = size_t(y) * stride + size_t(x) * 4;
+                const bool same = std::memcmp(&before[at], &next[at], 4) == 0;
+                differing += same ? 0 : 1;
+                if (!told.isEmpty() && !told.contains(QPoint(x, y)))
+                    ASSERT_TRUE(same) << "changed outside what was told at " << x << "," << y;
+            }
+        }
+        if (!c.anywhere)
+            EXPECT_GT(differing, 0);
+        before = next;
+    }
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QRegion>
 
 using pexorin::FrameDisplay;
@@ -75,4 +77,38 @@ TEST(FrameDisplay, AWindowOfAnotherSizeShowsTheFrameScaled)
     EXPECT_EQ(target.pixel(15, 4), qRgb(0, 128, 0));
     EXPECT_EQ(target.pixel(4, 15), qRgb(0, 0, 255));
     EXPECT_EQ(target.pixel(15, 15), qRgb(0, 0, 0));
+}
+
+// A frame told to differ from the one before only in some parts repaints only those; a frame
+// of another size, or one told nothing, repaints the whole window.
+TEST(FrameDisplay, RepaintsOnlyWhereTheFrameIsToldToDiffer)
+{
+    struct Paints : QObject {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } paints;
+    const QSize size(70, 40);
+    FrameDisplay display;
+    display.resize(size);
+    display.show();
+    display.installEventFilter(&paints);
+    const auto shown = [&](const QImage &frame, const QRegion &changed) {
+        QCoreApplication::processEvents();
+        paints.painted = QRegion();
+        display.showFrame(frame, changed);
+        QCoreApplication::processEvents();
+        return paints.painted;
+    };
+    const QRegion whole(QRect(QPoint(0, 0), size));
+    const QRegion line = QRegion(QRect(0, 20, 70, 6)) + QRegion(QRect(50, 2, 10, 8));
+    EXPECT_EQ(shown(frame(size), QRegion()), whole) << "the first frame";
+    EXPECT_EQ(shown(frame(size), line), line);
+    EXPECT_EQ(shown(frame(size), QRegion()), whole) << "nothing told";
+    EXPECT_EQ(shown(frame(QSize(35, 20)), line), whole) << "another size";
+    EXPECT_EQ(shown(frame(size), line), whole) << "after a frame of another size";
 }

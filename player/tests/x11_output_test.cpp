@@ -45,8 +45,8 @@ protected:
     }
 
     // The window's pixels where they differ from phase's frame with the box over it, "" when
-    // none does.
-    QString difference(xcb_window_t window, int phase)
+    // none does; outside the band, from the frame of around when that is given.
+    QString difference(xcb_window_t window, int phase, int around = -1)
     {
         xcb_get_image_reply_t *image = xcb_get_image_reply(connection,
             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, kWidth, kHeight,
@@ -61,7 +61,8 @@ protected:
             const auto *shown = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
             for (int y = 0; y < kHeight && found.isEmpty(); ++y) {
                 for (int x = 0; x < kWidth && found.isEmpty(); ++x) {
-                    const QRgb want = kBox.contains(x, y) ? kBoxColour : pixel(x, y, phase);
+                    const int of = around >= 0 && !kBand.contains(x, y) ? around : phase;
+                    const QRgb want = kBox.contains(x, y) ? kBoxColour : pixel(x, y, of);
                     const uint32_t got = shown[y * kWidth + x] & 0xffffffu;
                     if (got != (want & 0xffffffu))
                         found = QStringLiteral("%1,%2: %3 instead of %4")
@@ -107,6 +108,10 @@ TEST_F(X11OutputTest, TheWindowShowsTheComposedFrameUnderWhatLiesOverIt)
         << last.toStdString();
     program.write("next\n");
     EXPECT_TRUE(waitFor([&] { return (last = difference(window, 1)).isEmpty(); }, 10000))
+        << last.toStdString();
+    // Frames told to differ only in a band are put there alone.
+    program.write("next\n");
+    EXPECT_TRUE(waitFor([&] { return (last = difference(window, 2, 1)).isEmpty(); }, 10000))
         << last.toStdString();
 }
 

@@ -1,7 +1,7 @@
 // The output on an X11 display, for the window test: a window of the output's size with the
 // output's window over it and a box over that. Prints "window ID" once the window shows and
-// "server" once the display server has put a frame; the line "next" on its input switches the
-// composed frames to the second phase.
+// "server" once the display server has put a frame; each line "next" on its input switches the
+// composed frames to the next phase.
 #include "player/frame_display.h"
 #include "player/output_graph.h"
 #include "player/tests/output_window/pattern.h"
@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <unistd.h>
@@ -29,8 +30,10 @@ int main(int argc, char **argv)
     pexorin::OutputGraph output;
     const bool built = output.buildWithView(kWidth, kHeight, 25, 0,
         [&phase](uint8_t *bgra, int stride, int w, int h, int64_t, const uint8_t *,
-            const pexorin::FrameView *, pexorin::SharedPicture *) {
+            const pexorin::FrameView *, pexorin::SharedPicture *shared) {
             const int now = phase.load();
+            if (shared && now == 2)
+                shared->changed = QRegion(kBand);
             for (int y = 0; y < h; ++y) {
                 auto *row = reinterpret_cast<QRgb *>(bgra + ptrdiff_t(y) * stride);
                 for (int x = 0; x < w; ++x)
@@ -58,7 +61,7 @@ int main(int argc, char **argv)
         if (n <= 0)
             app.quit();
         else if (QByteArray(line, int(n)).contains("next"))
-            phase = 1;
+            phase = std::min(phase.load() + 1, 2);
     });
     bool toldWindow = false, toldServer = false;
     QTimer watch;

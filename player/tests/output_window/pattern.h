@@ -14,6 +14,9 @@ constexpr int kHeight = 240;
 // A box raised over the output's window, painted by Qt.
 constexpr QRect kBox(40, 30, 100, 50);
 constexpr QRgb kBoxColour = 0xff20c040u;
+// The third phase differs everywhere too, but its frames tell they differ only in this band: the
+// window shows it there, and the second phase around it.
+constexpr QRect kBand(0, 150, 320, 40);
 
 // An opaque pixel of its own at each place; the second phase differs everywhere.
 inline QRgb pixel(int x, int y, int phase)
