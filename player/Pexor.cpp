@@ -465,6 +465,13 @@ void Pexor::SetBitmapOverlay(int Index, int hBmp, int X, int Y, int TransparentC
     m_compositor->SetBitmapOverlay(Index, hBmp, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
 }
 
+void Pexor::SetBitmapOverlay(int Index, const QImage &bitmap, int X, int Y, int TransparentColor,
+                             int Alpha, int ScrollX, int ScrollY)
+{
+    dropLayerGraphWriting(Index < 0 ? -1 : Index % 50);
+    m_compositor->SetBitmapOverlay(Index, bitmap, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
+}
+
 QSize Pexor::OutputFrameSize() const
 {
     return m_compositor->sizeInForce();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -106,6 +107,9 @@ public:
                                     int FColor, int BColor, int ScrollX, int ScrollY);
     Q_INVOKABLE void SetBitmapOverlay(int Index, int hBmp, int X, int Y, int TransparentColor,
                                       int Alpha, int ScrollX, int ScrollY);
+    // The same from a picture (a null picture empties the slot).
+    void SetBitmapOverlay(int Index, const QImage &bitmap, int X, int Y, int TransparentColor,
+                          int Alpha, int ScrollX, int ScrollY);
     Q_INVOKABLE void MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L, int V);
     Q_INVOKABLE int SetImgSeqOverlay(int Index, const QString &ImagePath, int StartFrame,
                                      int EndFrame, int X, int Y, int TransparentColor, int Alpha);

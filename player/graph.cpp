@@ -70,6 +70,7 @@ CDSGraph::~CDSGraph()
     finishStop();
     if (!m_pipeline)
         return;
+    const bool heldElements = GST_BIN_NUMCHILDREN(GST_BIN(m_pipeline)) > 0;
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
     removeAllFilters();
     GstBus *bus = gst_element_get_bus(m_pipeline);
@@ -82,7 +83,7 @@ CDSGraph::~CDSGraph()
     // process by the arenas' high-water marks. A graph that never held an element had no
     // streaming thread: trimming then only makes every thread fault its freed pages in again
     // (a picture sequence restarted at each pass of the breaking news).
-    if (m_heldFilters)
+    if (heldElements)
         malloc_trim(0);
 }
 
@@ -387,7 +388,6 @@ void CDSGraph::removeAllFilters()
             break;
         gst_element_set_state(first, GST_STATE_NULL);
         gst_bin_remove(GST_BIN(m_pipeline), first);
-        m_heldFilters = true;
         gst_object_unref(first);
     }
     firstTee = nullptr;

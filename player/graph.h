@@ -156,7 +156,6 @@ private:
 
     GstElement *m_pipeline = nullptr;
     int32_t m_status = status::Ok;
-    bool m_heldFilters = false; // elements were ever removed from the pipeline
     QString m_inputNames;
     QString m_lastError;
     // Guards the events and the announcement; the streaming threads take it.

@@ -49,9 +49,7 @@ void PexorPlayer::SetBitmapOverlay(int index, const QImage &picture, int x, int 
 {
     // Through the control, as a call by name goes: a picture put into a slot ends the layer graph
     // (a video, a sequence, a live input) that writes it, or that graph would paint over it.
-    const uint32_t handle = platform::handles::addBitmap(picture);
-    m_control.SetBitmapOverlay(index, int(handle), x, y, keyColour, alpha, scrollX, scrollY);
-    platform::handles::releaseBitmap(handle);
+    m_control.SetBitmapOverlay(index, picture, x, y, keyColour, alpha, scrollX, scrollY);
 }
 
 void PexorPlayer::SetImageSequenceOverlay(

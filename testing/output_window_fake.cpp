@@ -27,26 +27,23 @@ Recorder &recorder()
 
 const QString kOutput = QStringLiteral("frmPlay");
 
-// A picture of one of the window's boxes laid on a layer as a bitmap handle for the one call, as
-// the graphics lay their boxes.
-void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
+// The player takes a bitmap handle; it copies the picture, so the handle lives for one call.
+void layPicture(int slot, const QImage &picture, int x = 0, int y = 0, int key = -1,
+    int alpha = 255)
 {
-    QWidget *window = output_link::outputWindow();
-    QWidget *picture = window ? window->findChild<QWidget *>(QLatin1String(control)) : nullptr;
-    if (!picture)
-        return;
-    const uint32_t handle = platform::handles::addBitmap(picture->grab().toImage());
+    const uint32_t handle = platform::handles::addBitmap(picture);
     output_link::callOutputPlayer(
         "SetBitmapOverlay", { slot, int(handle), x, y, key, alpha, 0, 0 });
     platform::handles::releaseBitmap(handle);
 }
 
-// The player takes a bitmap handle; it copies the picture, so the handle lives for one call.
-void layPicture(int slot, const QImage &picture)
+// A picture of one of the window's boxes laid on a layer, as the graphics lay their boxes.
+void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
 {
-    const uint32_t handle = platform::handles::addBitmap(picture);
-    output_link::callOutputPlayer("SetBitmapOverlay", { slot, int(handle), 0, 0, -1, 255, 0, 0 });
-    platform::handles::releaseBitmap(handle);
+    QWidget *window = output_link::outputWindow();
+    QWidget *picture = window ? window->findChild<QWidget *>(QLatin1String(control)) : nullptr;
+    if (picture)
+        layPicture(slot, picture->grab().toImage(), x, y, key, alpha);
 }
 
 } // namespace
