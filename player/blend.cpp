@@ -579,6 +579,17 @@ void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underSt
     }
 }
 
+void scaleRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h,
+    uint32_t alpha)
+{
+    for (int y = 0; y < h; ++y) {
+        auto *d = reinterpret_cast<uint32_t *>(dst + ptrdiff_t(y) * dstStride);
+        auto *s = reinterpret_cast<const uint32_t *>(src + ptrdiff_t(y) * srcStride);
+        for (int x = 0; x < w; ++x)
+            d[x] = scalePixel(s[x], alpha);
+    }
+}
+
 void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h)
 {
     if (w <= 0 || h <= 0)

@@ -52,6 +52,9 @@ void blendRect(
     uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h, uint32_t alpha);
 void overRectOnto(uint8_t *dst, int dstStride, const uint8_t *under, int underStride,
     const uint8_t *src, int srcStride, int w, int h);
+// dst = src with every byte scaled by alpha (0..255), as overRowConstant scales its source.
+void scaleRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h,
+    uint32_t alpha);
 void copyRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);
 // The same for a picture another thread reads next: bypasses this core's cache where it can.
 void streamRect(uint8_t *dst, int dstStride, const uint8_t *src, int srcStride, int w, int h);

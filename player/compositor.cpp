@@ -26,6 +26,12 @@ struct Compositor::DrawCache {
     qint64 key = 0;
     QRect source;
     qint64 made = 0; // counts the scalings, so a frame can tell a new one from the last
+    // The block drawn at a constant alpha, scaled by it once: a steady translucent bar then
+    // blends as a picture of its own alpha, without the second multiply per pixel each frame.
+    QImage faded;
+    qint64 fadedFrom = 0;
+    QRect fadedRect;
+    uint32_t fadedAlpha = 0;
 };
 
 namespace {
@@ -656,6 +662,12 @@ void Compositor::drawOpRows(const DrawOp &op, int y0, int y1)
     sy += top - y;
     const int stride = m_bandStride;
     uint8_t *d = bandRow(top) + ptrdiff_t(x) * 4;
+    if (!op.faded.isNull()) {
+        const uint8_t *s = op.faded.constBits() + ptrdiff_t(sy - op.sy) * op.faded.bytesPerLine()
+                           + ptrdiff_t(sx - op.sx) * 4;
+        blend::blendRect(d, stride, s, int(op.faded.bytesPerLine()), w, bottom - top, 255);
+        return;
+    }
     const uint8_t *s =
         op.picture.constBits() + ptrdiff_t(sy) * op.picture.bytesPerLine() + ptrdiff_t(sx) * 4;
     blend::blendRect(d, stride, s, int(op.picture.bytesPerLine()), w, bottom - top, op.alpha);
@@ -676,6 +688,7 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
         if (drawn == source.size()) {
             m_ops.push_back({picture, source.x(), source.y(), drawn.width(), drawn.height(),
                              slot.X, slot.Y, uint32_t(slot.Alpha), picture.cacheKey()});
+            fadeOp(m_caches[index], m_ops.back());
         } else {
             DrawCache &cache = m_caches[index];
             if (cache.key != picture.cacheKey() || cache.source != source
@@ -688,6 +701,7 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
             // Negative, apart from every picture's own key.
             m_ops.push_back({cache.scaled, 0, 0, drawn.width(), drawn.height(), slot.X, slot.Y,
                              uint32_t(slot.Alpha), -(cache.made * kSlots + index)});
+            fadeOp(cache, m_ops.back());
         }
     }
 
@@ -707,6 +721,33 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
         slot.scrollOutPosted = true;
         queuePost(messages::BitmapScrolledOut, index);
     }
+}
+
+void Compositor::fadeOp(DrawCache &cache, DrawOp &op)
+{
+    if (op.alpha >= 255)
+        return;
+    const QRect rect(op.sx, op.sy, op.w, op.h);
+    // A fade changes the alpha every frame: the block is scaled only once the same picture, part
+    // and alpha come a second frame running.
+    if (cache.fadedFrom != op.source || cache.fadedRect != rect || cache.fadedAlpha != op.alpha) {
+        cache.fadedFrom = op.source;
+        cache.fadedRect = rect;
+        cache.fadedAlpha = op.alpha;
+        cache.faded = QImage();
+        return;
+    }
+    if (cache.faded.isNull()) {
+        QImage faded(op.w, op.h, QImage::Format_ARGB32_Premultiplied);
+        if (faded.isNull())
+            return;
+        blend::scaleRect(faded.bits(), int(faded.bytesPerLine()),
+                         op.picture.constBits() + ptrdiff_t(op.sy) * op.picture.bytesPerLine()
+                             + ptrdiff_t(op.sx) * 4,
+                         int(op.picture.bytesPerLine()), op.w, op.h, op.alpha);
+        cache.faded = faded;
+    }
+    op.faded = cache.faded;
 }
 
 void Compositor::collectTextSlot(int index, TextSlot &slot, const QSize &out)

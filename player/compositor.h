@@ -211,6 +211,7 @@ private:
         int sx, sy, w, h, x, y;
         uint32_t alpha;
         qint64 source;               // cache key of the pixels the block was made from
+        QImage faded = {};           // the block already scaled by alpha (w x h), when made
     };
     // What a frame is made of. A frame made of the same as the frame before is that frame
     // again (a 25 frames/s clip on a 50 frames/s output): it is not made a second time.
@@ -279,6 +280,9 @@ private:
     // frame size in force.
     void collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out);
     void collectTextSlot(int index, TextSlot &slot, const QSize &out);
+    // A block drawn at the same constant alpha as the frame before is drawn from its picture
+    // scaled by that alpha once.
+    static void fadeOp(DrawCache &cache, DrawOp &op);
     void queuePost(int message, int slot);
     // The range key of a picture set by the overlay members: cleared where the soft mask is 0,
     // scaled by it where partial, so the picture's own transparency stays. Returns the picture

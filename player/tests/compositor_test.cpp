@@ -501,6 +501,57 @@ TEST_F(CompositorTest, LayersCropScaleAndAlpha)
     EXPECT_EQ(px(f, 21, 0), 0xff00ff00u);
 }
 
+// A layer at a constant alpha looks the same whether it stays, is cropped, scrolls partly off
+// the frame or fades: each frame against the rule for that place and alpha.
+TEST_F(CompositorTest, AConstantAlphaLayerIsTheSameInEveryFrameItStaysScrollsOrFades)
+{
+    const QImage under = gradient();
+    setBitmap(49, under, 0, 0);
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, qRgba(x * 6, y * 12, 200, (x * y * 7 + 30) % 256));
+    const QImage layer = blend::overlayPicture(picture, -2);
+    // Cropped by two columns each side: picture columns 2..37 at x0, rows at y 9.
+    const auto expected = [&](int x0, uint32_t alpha) {
+        QImage f = under.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int r = 0; r < 20; ++r) {
+            for (int c = 0; c < 36; ++c) {
+                const int x = x0 + c;
+                if (x < 0 || x >= kW)
+                    continue;
+                auto *d = reinterpret_cast<uint32_t *>(f.scanLine(9 + r)) + x;
+                blend::overRowConstant(
+                    d, reinterpret_cast<const uint32_t *>(layer.constScanLine(r)) + 2 + c, 1, alpha);
+            }
+        }
+        return f;
+    };
+    const auto set = [&](int x, int step, int alpha) {
+        setBitmap(3, picture, x, 9, -2, alpha, step, 0);
+        comp.MoveOverlay(3, x, 9, 36, 20, kW - 4, kH);
+    };
+
+    set(10, 0, 150);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(frame(), expected(10, 150)) << "steady, frame " << i;
+    set(-6, 2, 150);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(frame(), expected(-6 + 2 * i, 150)) << "scrolling, frame " << i;
+    set(10, 0, 150);
+    for (int alpha : {140, 90, 90, 90, 200, 20}) {
+        comp.SetOverlayAlpha(3, alpha);
+        ASSERT_EQ(frame(), expected(10, uint32_t(alpha))) << "alpha " << alpha;
+    }
+
+    // Drawn at another size: the frames that follow the first look like it.
+    comp.MoveOverlay(3, 4, 9, 72, 30, kW - 4, kH);
+    const QImage first = frame();
+    EXPECT_NE(first, expected(10, 20));
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first);
+}
+
 TEST_F(CompositorTest, LayersDrawInIndexOrderAndNeverSlot49)
 {
     setBitmap(49, solid(kW, kH, 0xff000000), 0, 0);
