@@ -401,6 +401,8 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     for (int i = 0; i < kBackgroundSlot; ++i) {
         if (!m_bitmaps[i].picture.isNull())
             collectBitmapSlot(i, m_bitmaps[i], inForce);
+        else
+            dropFaded(m_caches[i]);
     }
     for (int i = 0; i < kSlots - 1; ++i) {
         if (!m_texts[i].Caption.isEmpty())
@@ -703,6 +705,8 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
                              uint32_t(slot.Alpha), -(cache.made * kSlots + index)});
             fadeOp(cache, m_ops.back());
         }
+    } else {
+        dropFaded(m_caches[index]);
     }
 
     bool out1 = false;
@@ -726,18 +730,23 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
 void Compositor::fadeOp(DrawCache &cache, DrawOp &op)
 {
     if (op.alpha >= 255)
-        return;
+        return dropFaded(cache);
     const QRect rect(op.sx, op.sy, op.w, op.h);
     // A fade changes the alpha every frame: the block is scaled only once the same picture, part
     // and alpha come a second frame running.
     if (cache.fadedFrom != op.source || cache.fadedRect != rect || cache.fadedAlpha != op.alpha) {
+        dropFaded(cache);
         cache.fadedFrom = op.source;
         cache.fadedRect = rect;
         cache.fadedAlpha = op.alpha;
-        cache.faded = QImage();
         return;
     }
     if (cache.faded.isNull()) {
+        // The copies together stay within a few frames' memory, whatever the layers hold.
+        const qint64 bytes = qint64(op.w) * op.h * 4;
+        const qint64 budget = 2 * qint64(m_frame.width()) * m_frame.height() * 4;
+        if (m_fadedBytes + bytes > budget)
+            return;
         QImage faded(op.w, op.h, QImage::Format_ARGB32_Premultiplied);
         if (faded.isNull())
             return;
@@ -746,8 +755,17 @@ void Compositor::fadeOp(DrawCache &cache, DrawOp &op)
                              + ptrdiff_t(op.sx) * 4,
                          int(op.picture.bytesPerLine()), op.w, op.h, op.alpha);
         cache.faded = faded;
+        m_fadedBytes += bytes;
     }
     op.faded = cache.faded;
+}
+
+void Compositor::dropFaded(DrawCache &cache)
+{
+    if (!cache.faded.isNull())
+        m_fadedBytes -= qint64(cache.faded.width()) * cache.faded.height() * 4;
+    cache.faded = QImage();
+    cache.fadedFrom = 0;
 }
 
 void Compositor::collectTextSlot(int index, TextSlot &slot, const QSize &out)

@@ -282,7 +282,8 @@ private:
     void collectTextSlot(int index, TextSlot &slot, const QSize &out);
     // A block drawn at the same constant alpha as the frame before is drawn from its picture
     // scaled by that alpha once.
-    static void fadeOp(DrawCache &cache, DrawOp &op);
+    void fadeOp(DrawCache &cache, DrawOp &op);
+    void dropFaded(DrawCache &cache);
     void queuePost(int message, int slot);
     // The range key of a picture set by the overlay members: cleared where the soft mask is 0,
     // scaled by it where partial, so the picture's own transparency stays. Returns the picture
@@ -328,6 +329,7 @@ private:
     std::atomic<bool> m_keepFrames{false};
     bool m_frameKept = false;
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
+    qint64 m_fadedBytes = 0;         // held by the caches' faded blocks, composing thread only
     std::vector<DrawOp> m_ops;       // composing thread only
     std::vector<uint8_t> m_videoRow; // a blended row of the main video, composing thread only
     std::vector<int> m_viewColumns;  // frame column of each view column, composing thread only
