@@ -41,6 +41,12 @@ int32_t clampToI32(int64_t v)
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// The slot a layer index names, as the compositor reads it; -1 for none.
+int layerSlot(int Index)
+{
+    return Index < 0 ? -1 : Index % Compositor::kSlots;
+}
+
 } // namespace
 
 // How long after it is named the next item's graph begins to be built.
@@ -461,14 +467,14 @@ void Pexor::SetTextOverlay(int Index, const QString &Caption, int X, int Y,
 void Pexor::SetBitmapOverlay(int Index, int hBmp, int X, int Y, int TransparentColor, int Alpha,
                              int ScrollX, int ScrollY)
 {
-    dropLayerGraphWriting(Index < 0 ? -1 : Index % 50);
+    dropLayerGraphWriting(layerSlot(Index));
     m_compositor->SetBitmapOverlay(Index, hBmp, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
 }
 
 void Pexor::SetBitmapOverlay(int Index, const QImage &bitmap, int X, int Y, int TransparentColor,
                              int Alpha, int ScrollX, int ScrollY)
 {
-    dropLayerGraphWriting(Index < 0 ? -1 : Index % 50);
+    dropLayerGraphWriting(layerSlot(Index));
     m_compositor->SetBitmapOverlay(Index, bitmap, X, Y, TransparentColor, Alpha, ScrollX, ScrollY);
 }
 
@@ -485,7 +491,7 @@ void Pexor::MoveOverlay(int Index, int NewX, int NewY, int NewW, int NewH, int L
 int Pexor::SetImgSeqOverlay(int Index, const QString &ImagePath, int StartFrame, int EndFrame,
                             int X, int Y, int TransparentColor, int Alpha)
 {
-    dropLayerGraphWriting(Index < 0 ? -1 : Index % 50);
+    dropLayerGraphWriting(layerSlot(Index));
     return m_compositor->SetImgSeqOverlay(Index, ImagePath, StartFrame, EndFrame, X, Y,
                                           TransparentColor, Alpha);
 }

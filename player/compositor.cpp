@@ -664,15 +664,16 @@ void Compositor::drawOpRows(const DrawOp &op, int y0, int y1)
     sy += top - y;
     const int stride = m_bandStride;
     uint8_t *d = bandRow(top) + ptrdiff_t(x) * 4;
-    if (!op.faded.isNull()) {
-        const uint8_t *s = op.faded.constBits() + ptrdiff_t(sy - op.sy) * op.faded.bytesPerLine()
-                           + ptrdiff_t(sx - op.sx) * 4;
-        blend::blendRect(d, stride, s, int(op.faded.bytesPerLine()), w, bottom - top, 255);
-        return;
+    // A faded block holds just the block's pixels, already at the layer's alpha.
+    const bool faded = !op.faded.isNull();
+    const QImage &from = faded ? op.faded : op.picture;
+    if (faded) {
+        sx -= op.sx;
+        sy -= op.sy;
     }
-    const uint8_t *s =
-        op.picture.constBits() + ptrdiff_t(sy) * op.picture.bytesPerLine() + ptrdiff_t(sx) * 4;
-    blend::blendRect(d, stride, s, int(op.picture.bytesPerLine()), w, bottom - top, op.alpha);
+    const uint8_t *s = from.constBits() + ptrdiff_t(sy) * from.bytesPerLine() + ptrdiff_t(sx) * 4;
+    blend::blendRect(d, stride, s, int(from.bytesPerLine()), w, bottom - top,
+                     faded ? 255 : op.alpha);
 }
 
 void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out)
@@ -742,10 +743,11 @@ void Compositor::fadeOp(DrawCache &cache, DrawOp &op)
         return;
     }
     if (cache.faded.isNull()) {
-        // The copies together stay within a few frames' memory, whatever the layers hold.
-        const qint64 bytes = qint64(op.w) * op.h * 4;
-        const qint64 budget = 2 * qint64(m_frame.width()) * m_frame.height() * 4;
-        if (m_fadedBytes + bytes > budget)
+        // The copies together stay within two frames' memory, whatever the layers hold.
+        qint64 pixels = qint64(op.w) * op.h;
+        for (int i = 0; i < kSlots; ++i)
+            pixels += qint64(m_caches[i].faded.width()) * m_caches[i].faded.height();
+        if (pixels > 2 * qint64(m_frame.width()) * m_frame.height())
             return;
         QImage faded(op.w, op.h, QImage::Format_ARGB32_Premultiplied);
         if (faded.isNull())
@@ -755,15 +757,12 @@ void Compositor::fadeOp(DrawCache &cache, DrawOp &op)
                              + ptrdiff_t(op.sx) * 4,
                          int(op.picture.bytesPerLine()), op.w, op.h, op.alpha);
         cache.faded = faded;
-        m_fadedBytes += bytes;
     }
     op.faded = cache.faded;
 }
 
 void Compositor::dropFaded(DrawCache &cache)
 {
-    if (!cache.faded.isNull())
-        m_fadedBytes -= qint64(cache.faded.width()) * cache.faded.height() * 4;
     cache.faded = QImage();
     cache.fadedFrom = 0;
 }

@@ -329,7 +329,6 @@ private:
     std::atomic<bool> m_keepFrames{false};
     bool m_frameKept = false;
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
-    qint64 m_fadedBytes = 0;         // held by the caches' faded blocks, composing thread only
     std::vector<DrawOp> m_ops;       // composing thread only
     std::vector<uint8_t> m_videoRow; // a blended row of the main video, composing thread only
     std::vector<int> m_viewColumns;  // frame column of each view column, composing thread only

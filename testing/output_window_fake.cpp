@@ -38,12 +38,9 @@ void layPicture(int slot, const QImage &picture, int x = 0, int y = 0, int key =
 }
 
 // A picture of one of the window's boxes laid on a layer, as the graphics lay their boxes.
-void laySnapshot(const char *control, int slot, int x, int y, int key, int alpha)
+void laySnapshot(QWidget &box, int slot, int x, int y, int key, int alpha)
 {
-    QWidget *window = output_link::outputWindow();
-    QWidget *picture = window ? window->findChild<QWidget *>(QLatin1String(control)) : nullptr;
-    if (picture)
-        layPicture(slot, picture->grab().toImage(), x, y, key, alpha);
+    layPicture(slot, box.grab().toImage(), x, y, key, alpha);
 }
 
 } // namespace
@@ -318,7 +315,7 @@ void Output::ShowDirectScores(int Show)
     findChild<Movie *>(QStringLiteral("shockDirectScores"))->Play();
     timer("tmrCricketScoreswf")->stop();
     const SettingsStore &s = store();
-    laySnapshot("picDirectCricketScore", layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
+    laySnapshot(control("picDirectCricketScore"), layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
     timer("tmrDCricket")->start();
 }
 
@@ -337,7 +334,7 @@ void Output::ShowCricketScores(int Show)
     } else if (Show == 1) {
         findChild<Movie *>(QStringLiteral("shockcricketscore"))->Play();
         const SettingsStore &s = store();
-        laySnapshot("picCricketScore", layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
+        laySnapshot(control("picCricketScore"), layer, s.SCORELEFT, s.SCORETOP, 65280, 255);
         timer("tmrDCricket")->stop();
         timer("tmrCricketScoreswf")->start();
     }
@@ -356,9 +353,10 @@ void Output::ShowPollBox(const QString &Question, const QString &YesLine, const 
     poll->GotoFrame(1);
     poll->Play();
     poll->setGeometry(0, 0, 200, 150);
-    findChild<QWidget *>(QStringLiteral("picPollswf"))->resize(200, 150);
+    QWidget &box = control("picPollswf");
+    box.resize(200, 150);
     const SettingsStore &s = store();
-    laySnapshot("picPollswf", layerIndex(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
+    laySnapshot(box, layerIndex(OverlayLayerTable::LayerPoll), s.PollBoxleft, s.PollBoxTop,
         -1, 255);
     timer("tmrPollswf")->start();
 }
@@ -453,7 +451,7 @@ void Output::PlaceTimeBox()
 {
     const SettingsStore &s = store();
     if (s.ShowTimeBox == 1)
-        laySnapshot("PicShockwaveTimeBox", layerIndex(OverlayLayerTable::LayerTimeBox), s.CLOCKLEFT,
+        laySnapshot(*PicShockwaveTimeBox, layerIndex(OverlayLayerTable::LayerTimeBox), s.CLOCKLEFT,
             s.CLOCKTOP, 0, 255);
 }
 
@@ -472,7 +470,7 @@ void Output::PlaceWeatherBox()
         return;
     const SettingsStore &s = store();
     const int layer = layerIndex(OverlayLayerTable::LayerWeather);
-    laySnapshot("picWeatherBox", layer, s.WEATHERLEFT, s.WEATHERTOP, -1, s.WeatherAlpha);
+    laySnapshot(*picWeatherBox, layer, s.WEATHERLEFT, s.WEATHERTOP, -1, s.WeatherAlpha);
     output_link::callOutputPlayer("UpdateBitmapOverlayFromWindow",
         { layer, int(platform::handles::windowHandle(picWeatherBox)) });
 }
@@ -480,9 +478,9 @@ void Output::PlaceWeatherBox()
 void Output::PlaceWatermark()
 {
     const SettingsStore &s = store();
-    const auto *box = findChild<QLabel *>(QStringLiteral("picWaterMark"));
+    auto *box = findChild<QLabel *>(QStringLiteral("picWaterMark"));
     if (s.ShowLogo5 == 1 && !box->pixmap().isNull())
-        laySnapshot("picWaterMark", layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
+        laySnapshot(*box, layerIndex(OverlayLayerTable::LayerWatermark), s.LogoLeft5,
             s.LogoTop5, s.SEETHRUCOLOR5 != 0 ? 16777215 : 0, s.WMARKTRANS);
 }
 
@@ -641,7 +639,7 @@ void Output::PlaceBreakingNews(int RefWidth, int RefHeight)
     if (!BreakingNewsShowing)
         return;
     if (s.BreakingNewsFileType != QLatin1String("PNG")) {
-        laySnapshot("picBN", layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
+        laySnapshot(*box, layerIndex(LayerBreakingNews), s.BNEWSLEFT, s.BNEWSTOP, -1, 255);
         return;
     }
     output_link::callOutputPlayer("MoveOverlay",
@@ -705,6 +703,15 @@ void Output::KeyVerticalBanner()
 QTimer *Output::timer(const char *name) const
 {
     return findChild<QTimer *>(QString::fromLatin1(name));
+}
+
+QWidget &Output::control(const char *name) const
+{
+    auto *found = findChild<QWidget *>(QString::fromLatin1(name));
+    // A name the fake never made is a fault of the test itself: it must not pass as nothing laid.
+    if (!found)
+        qFatal("the output fake has no control %s", name);
+    return *found;
 }
 
 bool Output::picWeatherBox_Visible() const

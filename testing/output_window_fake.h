@@ -255,6 +255,9 @@ public slots:
     void KeyVerticalBanner();
 
 private:
+    // One of the window's controls by name; a name it does not have ends the test run.
+    QWidget &control(const char *name) const;
+
     void lineFadeStep();
 
     QObject *m_outputPlayer = nullptr;
