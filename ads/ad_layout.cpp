@@ -65,7 +65,9 @@ void AdLayout::sliderMoved(QSlider *s)
     } else if (s == w.Slider8) {
         w.lblScrollBoxHeight->setText(text);
         setHeight(w.CrwBox2003, v);
-    } else if (s == w.Slider9) {
+    }
+    if (s == w.Slider5 || s == w.Slider6 || s == w.Slider7 || s == w.Slider8)
+        w.showAdBox(); else if (s == w.Slider9) {
         w.lblTextBoxHeight->setText(text);
         setHeight(w.RTXContainer, v);
         setHeight(w.RichTextBox2, v);
@@ -107,14 +109,15 @@ void AdLayout::cdmSetDefPos_Click()
 void AdLayout::Slider1_Scroll()
 {
     const int size = w.Slider1->value();
-    if (!w.chkUnicode->isChecked()) {
-        w.RichTextBox1->setSelFontSize(size);
-        return;
-    }
+    // The value shown is the one-line font's size, which the ad's file keeps.
     QFont font = w.txtUNICODE->font();
     font.setPointSize(size);
     w.txtUNICODE->setFont(font);
     w.lblFontSize->setText(QString::number(size));
+    if (!w.chkUnicode->isChecked()) {
+        w.RichTextBox1->setSelFontSize(size);
+        return;
+    }
     const int32_t colour = int32_t(value(w.lblutfcolor->text()));
     for (platform::RichTextBox *box : { w.RichTextBox1, w.RichTextBox2 }) {
         box->selectAll();

@@ -107,6 +107,7 @@ void AdPreview::cmdPreview_Click()
             w.AniGIF1[1], w.AniGIF1[2], w.ShockwaveFlash1, w.RTXContainer, w.picJPG, w.picPng })
         box->hide();
     w.tmrForSWFBanners->stop();
+    w.showAdBox();
     playRowsFrom(1);
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmMakeAdLine);
@@ -107,7 +108,8 @@ void frmMakeAdLine::Command1_Click()
     }
     designer->setFileNameToSaveAs(fileName);
     designer->lblAdname->setText(fileName);
-    designer->lblFontSize->setText(QStringLiteral("4"));
+    // The size shown is the font-size slider's, which the ad's file keeps.
+    designer->lblFontSize->setText(QString::number(designer->Slider1->value()));
     designer->RichTextBox1->setEnabled(true);
     designer->Command13->setEnabled(true);
     designer->Command1->setEnabled(true);

@@ -300,42 +300,63 @@ void frmMakeAds::buildLayoutTab(QWidget *tab)
         const char *labelName;
         const char *caption;
         int low, high;
-        bool vertical;
     };
+    // Horizontal sliders in rows on the left: caption, slider, value.
     const SliderRow rows[] = {
-        { Slider1, "Slider1", lblFontSize, "lblFontSize", "Font size", 4, 72, false },
-        { Slider2, "Slider2", Label5, "Label5", "Text top", 0, 250, true },
-        { Slider3, "Slider3", Label6, "Label6", "Graphics top", 0, 250, true },
-        { Slider4, "Slider4", labelHeight, "labelHeight", "Graphics height", 0, 250, true },
-        { Slider5, "Slider5", lblScrollLevel, "lblScrollLevel", "Box top", 320, 570, true },
-        { Slider6, "Slider6", lblScLeft, "lblScLeft", "Box left", 0, 700, false },
-        { Slider7, "Slider7", lblScWidth, "lblScWidth", "Box width", 100, 800, false },
-        { Slider8, "Slider8", lblScrollBoxHeight, "lblScrollBoxHeight", "Box height", 5, 300, true },
-        { Slider9, "Slider9", lblTextBoxHeight, "lblTextBoxHeight", "Text height", 0, 250, true },
-        { sldAlphaG, "sldAlphaG", lblAlphaG, "lblAlphaG", "Graphic alpha", 1, 255, false },
-        { sldAlphaT, "sldAlphaT", lblAlphaT, "lblAlphaT", "Text alpha", 1, 255, false },
+        { Slider1, "Slider1", lblFontSize, "lblFontSize", "Font size", 4, 72 },
+        { Slider6, "Slider6", lblScLeft, "lblScLeft", "Box left", 0, 700 },
+        { Slider7, "Slider7", lblScWidth, "lblScWidth", "Box width", 100, 800 },
+        { sldAlphaG, "sldAlphaG", lblAlphaG, "lblAlphaG", "Graphic alpha", 1, 255 },
+        { sldAlphaT, "sldAlphaT", lblAlphaT, "lblAlphaT", "Text alpha", 1, 255 },
     };
-    int top = 4;
-    for (const SliderRow &row : rows) {
-        label(tab, "", QLatin1String(row.caption), QRect(4, top, 110, 20));
-        row.slider = named(row.name,
-            new QSlider(row.vertical ? Qt::Vertical : Qt::Horizontal, tab));
+    // Vertical sliders standing side by side on the right: caption above, value below. Their
+    // low end is at the top, as a top or height grows downwards on the canvas.
+    const SliderRow columns[] = {
+        { Slider2, "Slider2", Label5, "Label5", "Text top", 0, 250 },
+        { Slider9, "Slider9", lblTextBoxHeight, "lblTextBoxHeight", "Text height", 0, 250 },
+        { Slider3, "Slider3", Label6, "Label6", "Graphics top", 0, 250 },
+        { Slider4, "Slider4", labelHeight, "labelHeight", "Graphics height", 0, 250 },
+        { Slider5, "Slider5", lblScrollLevel, "lblScrollLevel", "Box top", 320, 570 },
+        { Slider8, "Slider8", lblScrollBoxHeight, "lblScrollBoxHeight", "Box height", 5, 300 },
+    };
+    const auto make = [&](const SliderRow &row, Qt::Orientation orientation) {
+        row.slider = named(row.name, new QSlider(orientation, tab));
         row.slider->setRange(row.low, row.high);
-        // Vertical sliders are laid flat here; their orientation is what the value means.
-        row.slider->setGeometry(118, top, 300, 20);
         row.slider->setPageStep(1);
-        row.shown = label(tab, row.labelName, QString::number(row.low), QRect(424, top, 60, 20));
-        top += 24;
+        row.shown = label(tab, row.labelName, QString::number(row.low), QRect());
+    };
+    int top = 8;
+    for (const SliderRow &row : rows) {
+        label(tab, "", QLatin1String(row.caption), QRect(4, top, 100, 24));
+        make(row, Qt::Horizontal);
+        row.slider->setGeometry(108, top, 200, 24);
+        row.shown->setGeometry(312, top, 48, 24);
+        top += 32;
+    }
+    constexpr int kColumnsLeft = 368;
+    constexpr int kColumnWidth = 63;
+    int left = kColumnsLeft;
+    for (const SliderRow &row : columns) {
+        QLabel *caption = label(tab, "", QLatin1String(row.caption), QRect(left, 4, kColumnWidth - 1, 36));
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        make(row, Qt::Vertical);
+        row.slider->setInvertedAppearance(true);
+        row.slider->setInvertedControls(true);
+        row.slider->setGeometry(left + (kColumnWidth - 28) / 2, 44, 28, 216);
+        row.shown->setGeometry(left, 262, kColumnWidth - 1, 20);
+        row.shown->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        left += kColumnWidth;
     }
     Slider1->setPageStep(4);
     sldAlphaG->setPageStep(4);
     sldAlphaT->setPageStep(4);
     Slider1->setValue(10);
     lblFontSize->setText(QStringLiteral("10"));
-    label(tab, "", QStringLiteral("Speed"), QRect(500, 4, 50, 20));
+    label(tab, "", QStringLiteral("Speed"), QRect(4, top + 4, 60, 22));
     txtScrollSpeed = named("txtScrollSpeed", new QLineEdit(QStringLiteral("2"), tab));
-    txtScrollSpeed->setGeometry(552, 4, 40, 22);
-    label(tab, "", QStringLiteral("From  -9 to 10"), QRect(596, 4, 120, 20));
+    txtScrollSpeed->setGeometry(108, top + 4, 48, 24);
+    label(tab, "", QStringLiteral("From  -9 to 10"), QRect(162, top + 4, 140, 22));
 }
 
 QString frmMakeAds::FileNameToSaveAs() const
@@ -433,6 +454,11 @@ void frmMakeAds::Form_Load()
     cmbFont->setCurrentIndex(-1);
     m_rows->SetupGraphicGrid();
     Timer2->start();
+}
+
+void frmMakeAds::showAdBox()
+{
+    canvasView->ensureWidgetVisible(CrwBox2003, 0, 0);
 }
 
 void frmMakeAds::mouseDoubleClickEvent(QMouseEvent *event)

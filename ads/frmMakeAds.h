@@ -50,6 +50,8 @@ public:
     QString CurrentAdName() const;
 
     QString adsFolder() const;
+    // Scrolls the canvas so that the ad box is in view.
+    void showAdBox();
 
     // The graphic rows and their placement boxes; the preview of the graphics; the sliders and
     // the speed box; the text part of the preview and its end point; the text matter and the

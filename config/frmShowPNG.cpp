@@ -315,6 +315,9 @@ void frmShowPNG::startPreview()
     if (f.window) {
         BoxLeft = heldTo16Bits(platform::leadingNumberOrInfinity(fieldText(f.window, f.row->left)));
         BoxTop = heldTo16Bits(platform::leadingNumberOrInfinity(fieldText(f.window, f.row->top)));
+        // The numbers shown are the ones OK writes back.
+        lblLeft->setText(QString::number(BoxLeft));
+        lbltop->setText(QString::number(BoxTop));
         lblFontName->setText(fieldText(f.window, f.row->fontName));
         lblFontSize->setText(fieldText(f.window, f.row->fontSize));
     }
@@ -361,13 +364,17 @@ void frmShowPNG::resetCounter()
 
 void frmShowPNG::moveText(int dx, int dy)
 {
-    if (dx != 0) {
-        BoxLeft = heldTo16Bits(BoxLeft + dx);
-        lblLeft->setText(QString::number(BoxLeft));
-    }
-    if (dy != 0) {
-        BoxTop = heldTo16Bits(BoxTop + dy);
-        lbltop->setText(QString::number(BoxTop));
+    // A step goes from the place shown, which the asking window may have refilled.
+    BoxLeft = heldTo16Bits(whole(lblLeft->text()) + double(dx));
+    BoxTop = heldTo16Bits(whole(lbltop->text()) + double(dy));
+    lblLeft->setText(QString::number(BoxLeft));
+    lbltop->setText(QString::number(BoxTop));
+    // The asking window holds the moved place at once, so a PLAY, which reloads the place from
+    // it, keeps the move, and the asking window's Save writes what is shown here.
+    const Fields f = fields();
+    if (f.window) {
+        setFieldText(f.window, f.row->left, QString::number(BoxLeft));
+        setFieldText(f.window, f.row->top, QString::number(BoxTop));
     }
 }
 

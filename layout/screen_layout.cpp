@@ -6,7 +6,9 @@
 #include "layout/key_writer.h"
 #include "platform/value_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <variant>
 
 namespace {
@@ -214,6 +216,13 @@ void LoadPositions(LayoutModel &model)
             model.height[i] = positionLabel(valueNumber(c.heightKey));
         }
     }
+    // The news lines run at the top of the first info line on, or of line 1 while none is.
+    const int16_t tops[] = { s.InfoLine1Top, s.InfoLine2Top, s.InfoLine3Top, s.InfoLine4Top };
+    const int16_t shown[] = { s.InfoLine1show, s.InfoLine2show, s.InfoLine3show,
+        s.InfoLine4show };
+    const auto on = std::find(std::begin(shown), std::end(shown), 1);
+    model.top[layout_no::NewsLines]
+        = positionLabel(tops[on == std::end(shown) ? 0 : on - std::begin(shown)]);
     for (int i = 0; i < kLayoutComponents; ++i) {
         CanvasBox &box = model.boxes[size_t(i)];
         box.top = labelNumber(model.top[size_t(i)]) / 2;
@@ -221,7 +230,7 @@ void LoadPositions(LayoutModel &model)
             box.left = labelNumber(model.left[size_t(i)]) / 2;
     }
     bool noTops = true;
-    for (int i = 0; i <= layout_no::Logo1; ++i)
+    for (int i = layout_no::Clock; i <= layout_no::Logo1; ++i)
         noTops = noTops && labelNumber(model.top[size_t(i)]) == 0;
     if (noTops)
         applyDefaultLayout(model, s.Resolution, s.FrameWidth, s.FrameHeight);

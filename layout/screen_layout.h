@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The 20 components of the output screen's layout, numbered as the layout editor's boxes.
 struct LayoutComponent {
@@ -79,3 +81,11 @@ PositionSaveResult SavePositions(LayoutModel &model);
 
 // A value label's text for a number of output-frame pixels.
 QString positionLabel(double value);
+
+// The first layout a new station is given: the graphics it places over the programme, each one's
+// size on air (the editor's box for the operator's own pictures), and the step that moves the
+// later of two graphics that lie over each other to the nearest free place of the frame. A
+// component the station has placed itself (kept) stays where it is.
+const std::vector<int> &firstLayoutGraphics();
+QSize onAirSize(int no, const LayoutModel &model);
+void spreadFirstLayout(LayoutModel &model, const std::array<bool, kLayoutComponents> &kept);

@@ -21,7 +21,14 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QPushButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -152,6 +159,123 @@ TEST_F(AdDesignerTest, SlidersLandInTheirFieldsOfTheLayoutString)
     ASSERT_EQ(s.size(), 120);
     for (const Case &c : cases)
         EXPECT_EQ(s.mid(c.from - 1, int(strlen(c.field))), c.field) << c.field;
+}
+
+namespace {
+
+// A drag of the slider's handle by the mouse to the point `to` of the slider.
+void dragHandle(QSlider *slider, QPoint to)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.upsideDown = slider->orientation() == Qt::Horizontal
+        ? slider->invertedAppearance() != (slider->layoutDirection() == Qt::RightToLeft)
+        : !slider->invertedAppearance();
+    option.subControls = QStyle::SC_SliderHandle;
+    const QPoint from = slider->style()
+                            ->subControlRect(QStyle::CC_Slider, &option,
+                                QStyle::SC_SliderHandle, slider)
+                            .center();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, slider->mapToGlobal(at),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(slider, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+} // namespace
+
+// Every slider of the Layout tab is long enough to drag; a drag to either end gives its limit,
+// shown in its label and kept in the layout text; the ad box is in view when the preview runs.
+TEST_F(AdDesignerTest, TheLayoutSlidersAreDraggedByMouseAndShowWhatTheAdKeeps)
+{
+    for (const int resolution : { 720, 1280 }) {
+        SCOPED_TRACE(resolution);
+        SettingsStore &s = store();
+        s.Resolution = int16_t(resolution);
+        s.FrameWidth = resolution == 720 ? 720 : 1280;
+        s.FrameHeight = resolution == 720 ? 576 : 720;
+        frmMakeAds *d = newAd("promo");
+        d->SSTab1->setCurrentIndex(2);
+        d->show();
+        struct Case {
+            QSlider *slider;
+            QLabel *shown;
+            int from; // place of the field in the layout text, from 1; 0 for none
+            int width;
+        };
+        const Case cases[] = {
+            { d->Slider1, d->lblFontSize, 118, 2 },
+            { d->Slider2, d->Label5, 63, 4 },
+            { d->Slider3, d->Label6, 59, 4 },
+            { d->Slider4, d->labelHeight, 1, 3 },
+            { d->Slider5, d->lblScrollLevel, 5, 4 },
+            { d->Slider6, d->lblScLeft, 13, 5 },
+            { d->Slider7, d->lblScWidth, 19, 5 },
+            { d->Slider8, d->lblScrollBoxHeight, 25, 5 },
+            { d->Slider9, d->lblTextBoxHeight, 55, 4 },
+            { d->sldAlphaG, d->lblAlphaG, 67, 3 },
+            { d->sldAlphaT, d->lblAlphaT, 70, 3 },
+        };
+        for (const Case &c : cases) {
+            QSlider *slider = c.slider;
+            SCOPED_TRACE(slider->objectName().toStdString());
+            const bool vertical = slider->orientation() == Qt::Vertical;
+            const int along = vertical ? slider->height() : slider->width();
+            const int across = vertical ? slider->width() : slider->height();
+            EXPECT_GE(along, 150);
+            EXPECT_GE(across, 20);
+            EXPECT_TRUE(slider->isVisibleTo(d));
+            // Vertical sliders have their low end at the top.
+            const QPoint high = vertical ? QPoint(slider->width() / 2, slider->height() + 40)
+                                         : QPoint(slider->width() + 40, slider->height() / 2);
+            for (const bool toHigh : { true, false }) {
+                dragHandle(slider, toHigh ? high : QPoint(-40, -40));
+                const int limit = toHigh ? slider->maximum() : slider->minimum();
+                EXPECT_EQ(slider->value(), limit) << toHigh;
+                EXPECT_EQ(c.shown->text(), QString::number(limit)) << toHigh;
+                const QString layout = d->definition().MakeAStringOfScrollPositionVars();
+                EXPECT_EQ(layout.mid(c.from - 1, c.width).toInt(), c.shown->text().toInt())
+                    << toHigh << " " << layout.toStdString();
+            }
+        }
+
+        // The font size shown is the one the ad keeps, in rich-text mode too.
+        ASSERT_FALSE(d->chkUnicode->isChecked());
+        d->Slider1->setValue(24);
+        EXPECT_EQ(d->lblFontSize->text(), "24");
+        EXPECT_EQ(d->definition().MakeAStringOfScrollPositionVars().mid(117, 2), "24");
+
+        // The preview shows the ad box without the canvas being scrolled by hand.
+        d->Slider5->setValue(d->Slider5->minimum());
+        d->Slider6->setValue(0);
+        d->Slider7->setValue(d->Slider7->maximum());
+        d->Slider8->setValue(200);
+        d->canvasView->verticalScrollBar()->setValue(0);
+        d->canvasView->horizontalScrollBar()->setValue(0);
+        d->preview().cmdPreview_Click();
+        QWidget *view = d->canvasView->viewport();
+        const QRect box(d->CrwBox2003->mapTo(view, QPoint(0, 0)), d->CrwBox2003->size());
+        const QRect shown = box.intersected(view->rect());
+        EXPECT_GE(shown.height(), std::min(box.height(), view->height()) - 1);
+        const QImage grab = view->grab().toImage();
+        int black = 0;
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x)
+                black += qGray(grab.pixel(x, y)) < 20;
+        EXPECT_GT(black, grab.width() * grab.height() / 4);
+        platform::windows::unload("frmMakeAds");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(AdDesignerTest, SpeedBoxRules)

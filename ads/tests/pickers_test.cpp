@@ -441,7 +441,7 @@ TEST_F(PickerTest, NewAdDialogNamesTheDesignerOrRefuses)
         EXPECT_EQ(d->FileNameToSaveAs(), c.fileNameToSaveAs);
         EXPECT_EQ(d->lblAdname->text(), c.name) << "the library names it";
         EXPECT_TRUE(d->windowTitle().endsWith(" - " + c.name + ".ad"));
-        EXPECT_EQ(d->lblFontSize->text(), "4");
+        EXPECT_EQ(d->lblFontSize->text(), QString::number(d->Slider1->value()));
         EXPECT_TRUE(d->isVisible());
         if (QLatin1String(c.format) == u"RTF") {
             EXPECT_FALSE(d->chkUnicode->isChecked());

@@ -178,15 +178,25 @@ TEST_F(NewStationSession, GraphicsShowAtTheirDefaultPlacesWithoutAMessage)
         const SettingsStore &s = store();
         ASSERT_EQ(QSize(int(s.FrameWidth), int(s.FrameHeight)), c.frame);
 
-        // The places the layout editor gives the station's resolution.
+        // The places the layout editor gives the station's resolution, where no graphic before
+        // it lies there already.
         LayoutModel defaults;
         applyDefaultLayout(defaults, s.Resolution, s.FrameWidth, s.FrameHeight);
         const auto number = [](const QString &label) { return label.toInt(); };
-        constexpr int ComingUp = 13;
         EXPECT_EQ(s.CLOCKLEFT, number(defaults.left[layout_no::Clock]));
         EXPECT_EQ(s.CLOCKTOP, number(defaults.top[layout_no::Clock]));
-        EXPECT_EQ(s.ComingLEFT, number(defaults.left[ComingUp]));
-        EXPECT_EQ(s.ComingTOP, number(defaults.top[ComingUp]));
+        // The sizes the first layout keeps its graphics apart by are the output's own.
+        const struct {
+            int no;
+            const char *box;
+        } sized[] = { { layout_no::Clock, "PicShockwaveTimeBox" }, { 2, "picWeatherBox" },
+            { layout_no::Captions, "picCaptionswf" }, { 12, "picDirectCricketScore" },
+            { 13, "picYoureDecklink" }, { 14, "picPollswf" } };
+        for (const auto &g : sized) {
+            const QWidget *w = output->findChild<QWidget *>(QLatin1String(g.box));
+            ASSERT_NE(w, nullptr) << g.box;
+            EXPECT_EQ(w->size(), onAirSize(g.no, defaults)) << g.box;
+        }
 
         // The console's "Coming Up" once the list's first item is on air.
         ASSERT_TRUE(waitFor(
@@ -309,7 +319,7 @@ TEST_F(NewStationSession, TheDefaultLayoutKeepsThePlacesAStationHas)
     // The rest takes the default places of the station's resolution.
     EXPECT_EQ(s.CLOCKTOP, 120);
     EXPECT_EQ(s.LogoLeft2, 600);
-    EXPECT_EQ(platform::profile::readString("C:\\Parvel5\\pvrz.ini", "General", "ComingTOP",
+    EXPECT_EQ(platform::profile::readString("C:\\Parvel5\\pvrz.ini", "General", "CLOCKLEFT",
                   QString(), 8),
-        "300");
+        "600");
 }

@@ -3,6 +3,8 @@
 #include "config/frmPref.h"
 #include "config/frmShowPNG.h"
 #include "config/frmTV.h"
+#include "core/frmBrowse.h"
+#include "text/frmNewsRelevant.h"
 #include "platform/profile.h"
 #include "testing/wait_for.h"
 
@@ -47,7 +49,8 @@ class StationConfigSession : public LiveFixture {
 protected:
     void TearDown() override
     {
-        for (const char *name : { "frmShowPNG", "frmPref", "frmTV", "frmMsgBox" })
+        for (const char *name :
+            { "frmShowPNG", "frmPref", "frmTV", "frmMsgBox", "frmNewsRelevant", "frmBrowse" })
             platform::windows::unload(QString::fromLatin1(name));
         LiveFixture::TearDown();
     }
@@ -113,6 +116,68 @@ TEST_F(StationConfigSession, ThePickerPreviewsTheSequenceAndMovesTheSampleText)
     EXPECT_EQ(pref->txtNNMarginTop->text(), "100");
     EXPECT_TRUE(waitFor([&] { return shows(QPoint(400, 100)); }, WaitMs)) << said();
     EXPECT_EQ(pixelsNear(composed(picker->Pexor1), QRect(200, 300, 60, 40), kYellow), 0);
+}
+
+// News, Breaking News, Use PNG/TGA, a picture picked in the browser, the text moved with the
+// arrows, PLAY, OK, EXIT, Save: the place the positioning window shows is the place saved.
+TEST_F(StationConfigSession, TheBreakingNewsTextIsSavedWhereThePositioningWindowShowsIt)
+{
+    start("Keldra3", "keldra.ini", "C:\\Keldra3");
+    const QString data = store().DataFolder;
+    QDir().mkpath(root.native(data + "\\Skins\\bn"));
+    QImage checks(64, 64, QImage::Format_RGB32);
+    checks.fill(kGrey);
+    ASSERT_TRUE(checks.save(root.native(data + "\\Skins\\checks.jpg"), "JPG"));
+    QImage bar(400, 60, QImage::Format_ARGB32);
+    bar.fill(kSequence);
+    ASSERT_TRUE(bar.save(root.native(data + "\\Skins\\bn\\bn001.png")));
+
+    auto *news = qobject_cast<frmNewsRelevant *>(
+        platform::windows::load(QStringLiteral("frmNewsRelevant")));
+    ASSERT_TRUE(news);
+    news->show();
+    news->cmdOpenPNG->click();
+    auto *browser = qobject_cast<frmBrowse *>(platform::windows::find(QStringLiteral("frmBrowse")));
+    ASSERT_TRUE(browser) << said();
+    ASSERT_TRUE(browser->setDirPath(data + "\\Skins\\bn"));
+    ASSERT_EQ(browser->File1->count(), 1);
+    browser->File1->setCurrentRow(0);
+    browser->Command2->click();
+    auto *picker
+        = qobject_cast<frmShowPNG *>(platform::windows::find(QStringLiteral("frmShowPNG")));
+    ASSERT_TRUE(picker) << said();
+    EXPECT_EQ(picker->lblMode->text(), "BREAKING");
+    ASSERT_TRUE(waitFor([&] { return picker->Timer2->isActive(); }, WaitMs)) << said();
+    // The preview shows the place the news window holds.
+    EXPECT_EQ(picker->lblLeft->text(), "50");
+    EXPECT_EQ(picker->lbltop->text(), "85");
+
+    for (int i = 0; i < 9; ++i)
+        picker->cmdMoveRight2->click();
+    for (int i = 0; i < 5; ++i)
+        picker->cmdMoveRight->click();
+    for (int i = 0; i < 2; ++i)
+        picker->Command9->click();
+    ASSERT_EQ(picker->lblLeft->text(), "240");
+    ASSERT_EQ(picker->lbltop->text(), "45");
+    picker->Command6->click();
+    EXPECT_EQ(picker->lblLeft->text(), "240");
+    EXPECT_EQ(picker->lbltop->text(), "45");
+    picker->Command3->click();
+    picker->Command4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    news->cmdSave->click();
+
+    const QString settings = data + "\\keldra.ini";
+    const auto key = [&](const char *name) {
+        return platform::profile::readString(
+            settings, "General", QString::fromLatin1(name), QString(), 128);
+    };
+    EXPECT_EQ(key("BNTextMarginLeft"), "240") << said();
+    EXPECT_EQ(key("BNTextMarginTop"), "45");
+    EXPECT_EQ(key("BnewsSWF"), data + "\\Skins\\bn\\bn001.png");
+    EXPECT_EQ(store().BNTextMarginLeft, 240);
+    EXPECT_EQ(store().BNTextMarginTop, 45);
 }
 
 // Input 1's settings opened from the working window list the fake devices; Start shows the test

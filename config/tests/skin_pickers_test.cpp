@@ -390,6 +390,43 @@ TEST_F(SkinPickerTest, BreakingNewsIsReadAndWrittenOnlyWhileItsWindowIsThere)
     }
 }
 
+// The asking window holds each move at once, so PLAY keeps it; a refill of the numbers shown
+// is where the next step starts from.
+TEST_F(SkinPickerTest, MovesReachTheAskingWindowAndStepFromThePlaceShown)
+{
+    platform::windows::registerWindow(
+        QStringLiteral("frmNewsRelevant"), [] { return new NewsSettings; });
+    auto *news
+        = static_cast<NewsSettings *>(platform::windows::load(QStringLiteral("frmNewsRelevant")));
+    news->set("txtBNMarginLeft", QStringLiteral("50"));
+    news->set("txtBNMarginTop", QStringLiteral("85"));
+    auto *w = qobject_cast<frmShowPNG *>(platform::windows::load(QStringLiteral("frmShowPNG")));
+    w->setPreviewCalls(std::make_unique<RecordingCalls>(&journal));
+    w->lblPNGFile->setText(QStringLiteral("C:\\Data\\skins\\bar\\bar001.png"));
+    w->Timer1_Timer();
+    EXPECT_EQ(w->lblLeft->text(), "50");
+    EXPECT_EQ(w->lbltop->text(), "85");
+    w->cmdMoveRight2->click();
+    w->Command9->click();
+    EXPECT_EQ(news->get("txtBNMarginLeft"), "70");
+    EXPECT_EQ(news->get("txtBNMarginTop"), "65");
+    journal.clear();
+    w->Command6->click();
+    EXPECT_EQ(w->lblLeft->text(), "70");
+    EXPECT_EQ(w->lbltop->text(), "65");
+    EXPECT_TRUE(journal.contains(kText.arg(70).arg(65).replace("Arial,24", "Courier,0")))
+        << journal.join('\n').toStdString();
+
+    // The news window opened anew fills the numbers with its own place.
+    w->lblLeft->setText(QStringLiteral("50"));
+    w->lbltop->setText(QStringLiteral("85"));
+    w->cmdMoveRight->click();
+    EXPECT_EQ(w->lblLeft->text(), "52");
+    EXPECT_EQ(w->lbltop->text(), "85");
+    EXPECT_EQ(w->BoxLeft, 52);
+    EXPECT_EQ(news->get("txtBNMarginLeft"), "52");
+}
+
 TEST_F(SkinPickerTest, ChangeAsksTheBrowserWithTheModesCode)
 {
     struct Case {
