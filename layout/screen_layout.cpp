@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <variant>
 
 namespace {
@@ -216,13 +215,9 @@ void LoadPositions(LayoutModel &model)
             model.height[i] = positionLabel(valueNumber(c.heightKey));
         }
     }
-    // The news lines run at the top of the first info line on, or of line 1 while none is.
-    const int16_t tops[] = { s.InfoLine1Top, s.InfoLine2Top, s.InfoLine3Top, s.InfoLine4Top };
-    const int16_t shown[] = { s.InfoLine1show, s.InfoLine2show, s.InfoLine3show,
-        s.InfoLine4show };
-    const auto on = std::find(std::begin(shown), std::end(shown), 1);
-    model.top[layout_no::NewsLines]
-        = positionLabel(tops[on == std::end(shown) ? 0 : on - std::begin(shown)]);
+    // The news lines' row stands for the emergency-line boxes, which run at this top and the
+    // left above; the key is only shown, never saved from here.
+    model.top[layout_no::NewsLines] = positionLabel(s.NEWSLINEBOXTOP);
     for (int i = 0; i < kLayoutComponents; ++i) {
         CanvasBox &box = model.boxes[size_t(i)];
         box.top = labelNumber(model.top[size_t(i)]) / 2;

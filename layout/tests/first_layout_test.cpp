@@ -160,23 +160,22 @@ TEST_F(FirstLayout, TheEditorsDefaultsStayItsOwn)
 }
 
 // After the first start the editor lists each graphic where the output puts it, the news lines
-// at the top of the info line on air.
+// where the emergency-line boxes stand.
 TEST_F(FirstLayout, TheEditorListsEachGraphicWhereItRuns)
 {
     for (const Resolution &r : kResolutions) {
         SCOPED_TRACE(r.resolution);
         startNewStation(r);
         SettingsStore &s = store();
-        s.InfoLine1Top = int16_t(r.frame.height() - 70);
-        s.InfoLine1show = 1;
-        s.NEWSLINEBOXLEFT = 0;
+        s.NEWSLINEBOXTOP = int16_t(r.frame.height() - 70);
+        s.NEWSLINEBOXLEFT = 12;
         auto *w = qobject_cast<frmPositioning2007 *>(platform::windows::load("frmPositioning2007"));
         ASSERT_NE(w, nullptr);
         const struct {
             int no;
             int top, left;
         } rows[] = {
-            { 0, s.InfoLine1Top, 0 },
+            { 0, s.NEWSLINEBOXTOP, s.NEWSLINEBOXLEFT },
             { 1, s.CLOCKTOP, s.CLOCKLEFT },
             { 2, s.WEATHERTOP, s.WEATHERLEFT },
             { 3, s.BNEWSTOP, s.BNEWSLEFT },
@@ -196,15 +195,6 @@ TEST_F(FirstLayout, TheEditorListsEachGraphicWhereItRuns)
             EXPECT_EQ(w->lbltop[size_t(row.no)]->text(), QString::number(row.top));
             EXPECT_EQ(w->lblLeft[size_t(row.no)]->text(), QString::number(row.left));
         }
-        // With line 1 off, the first line on.
-        platform::windows::unload("frmPositioning2007");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        s.InfoLine1show = 0;
-        s.InfoLine3show = 1;
-        s.InfoLine3Top = 300;
-        w = qobject_cast<frmPositioning2007 *>(platform::windows::load("frmPositioning2007"));
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->lbltop[0]->text(), "300");
         platform::windows::unload("frmPositioning2007");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
