@@ -7,6 +7,7 @@
 #include "ads/group_check.h"
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
+#include "core/edition.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -588,7 +589,7 @@ QStringList frmMakeScript::newEntryCells() const
     cells[GroupColumn::Ad] = Label15->text();
     cells[GroupColumn::FromDate] = QStringLiteral("01-Jan-2021");
     cells[GroupColumn::FromTime] = QStringLiteral("0001");
-    cells[GroupColumn::ToDate] = QStringLiteral("31-Dec-") + store().VersionYear;
+    cells[GroupColumn::ToDate] = QStringLiteral("31-Dec-") + QString::number(dateRuleYear(store()));
     return cells;
 }
 

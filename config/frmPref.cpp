@@ -786,8 +786,12 @@ void frmPref::Check3_Click()
 
 void frmPref::Check4_Click()
 {
-    if (store().ChannelStarted != 1)
+    SettingsStore &s = store();
+    if (s.ChannelStarted != 1)
         return;
+    // The box shows only while its setting is on: the setting first, so the tick takes at once
+    // and a break's end does not bring back a box ticked off.
+    s.ShowTimeBox = Check4->isChecked() ? 1 : 0;
     if (Check4->isChecked())
         output_link::callOutput("ShowTimeBoxNow");
     else

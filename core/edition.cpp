@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/value_rules.h"
@@ -276,4 +277,11 @@ QString captionFor(const EditionRow *row, const QString &version, int16_t displa
     if (showsScreen)
         caption += QStringLiteral("    Display Screen : ") + QString::number(displayUnitNumber);
     return caption;
+}
+
+int dateRuleYear(const EditionValues &values)
+{
+    const double build = platform::leadingNumber(values.VersionYear);
+    const int year = platform::today().year();
+    return build > year ? int(build) : year;
 }

@@ -108,3 +108,8 @@ QString buildVersionText();
 
 // The main window's caption.
 QString captionFor(const EditionRow *row, const QString &version, int16_t displayUnitNumber);
+
+// The latest year the date rules use (default end dates, the fixed play time's year):
+// VersionYear, or the year of the program's clock once that is later, so a station running
+// after the build's year does not make every new ad out of date on the day it is made.
+int dateRuleYear(const EditionValues &values);

@@ -78,14 +78,8 @@ void TimeBox::Form_Load()
         appendDebugTrace(QStringLiteral("The time box's movie ") + movieFile()
             + QStringLiteral(" is missing: the clock is not shown"));
     }
-    if (s.ShowTimeBox == 1) {
-        m_time.clear();
-        m_date.clear();
-        Timer4_Timer();
-        Timer4->start();
-        ShockwaveTimeBox->GotoFrame(1);
-        ShockwaveTimeBox->Play();
-    }
+    if (s.ShowTimeBox == 1)
+        startClock();
     PicShockwaveTimeBox->move(s.CLOCKLEFT, s.CLOCKTOP);
     const platform::SwfHeader &stage = ShockwaveTimeBox->header();
     int width = platform::toI32(stage.width * s.ScaleX);
@@ -96,6 +90,23 @@ void TimeBox::Form_Load()
     }
     ShockwaveTimeBox->setGeometry(0, 0, width, height);
     PicShockwaveTimeBox->resize(width, height);
+}
+
+void TimeBox::startClock()
+{
+    m_time.clear();
+    m_date.clear();
+    Timer4_Timer();
+    Timer4->start();
+    ShockwaveTimeBox->GotoFrame(1);
+    ShockwaveTimeBox->Play();
+}
+
+void TimeBox::feedClock()
+{
+    // A box switched on during a session that began without it was never given the time.
+    if (!Timer4->isActive())
+        startClock();
 }
 
 void TimeBox::Timer4_Timer()
@@ -121,6 +132,7 @@ void TimeBox::ShowTimeBoxNow()
     // Without the clock movie the box is empty: nothing goes on air.
     if (ShockwaveTimeBox->Movie().isEmpty() || PicShockwaveTimeBox->size().isEmpty())
         return;
+    feedClock();
     m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
         PicShockwaveTimeBox->grab().toImage(), s.CLOCKLEFT, s.CLOCKTOP, 0, 255, 0, 0);
     if (tmrDeckLinkShockTime)
@@ -145,9 +157,11 @@ void TimeBox::hideLayer()
 void TimeBox::PlaceTimeBox()
 {
     const SettingsStore &s = store();
-    if (s.ShowTimeBox == 1)
-        m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
-            PicShockwaveTimeBox->grab().toImage(), s.CLOCKLEFT, s.CLOCKTOP, 0, 255, 0, 0);
+    if (s.ShowTimeBox != 1)
+        return;
+    feedClock();
+    m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
+        PicShockwaveTimeBox->grab().toImage(), s.CLOCKLEFT, s.CLOCKTOP, 0, 255, 0, 0);
 }
 
 void TimeBox::HideTimeBoxPicture()

@@ -48,6 +48,10 @@ public slots:
     void HideTimeBoxPicture();
 
 private:
+    // The texts at once, then Timer4, and the movie playing from its first frame.
+    void startClock();
+    void feedClock();
+
     const PlayoutPorts &m_ports;
     QString m_time;
     QString m_date;

@@ -1,6 +1,7 @@
 #include "playlist/frmNewPlayTime.h"
 
 #include "core/dialogs.h"
+#include "core/edition.h"
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/value_rules.h"
@@ -187,7 +188,7 @@ std::optional<QDateTime> frmNewPlayTime::checkedTime()
         ShowMsg(QStringLiteral("Enter Valid Date"));
         return std::nullopt;
     }
-    if (val(Text6) > platform::leadingNumber(store().VersionYear) || val(Text6) < 2020) {
+    if (val(Text6) > dateRuleYear(store()) || val(Text6) < 2020) {
         ShowMsg(QStringLiteral("Enter Valid Year"));
         return std::nullopt;
     }

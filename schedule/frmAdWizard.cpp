@@ -1,6 +1,7 @@
 #include "schedule/frmAdWizard.h"
 
 #include "core/dialogs.h"
+#include "core/edition.h"
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
@@ -376,7 +377,7 @@ void frmAdWizard::cmdAdd_Click()
     setText(FlexSel, row, Sno, QString::number(row));
     setText(FlexSel, row, AdFile, name);
     setText(FlexSel, row, FromDate, QStringLiteral("01-01-2018"));
-    setText(FlexSel, row, ToDate, QStringLiteral("31-12-") + store().VersionYear);
+    setText(FlexSel, row, ToDate, QStringLiteral("31-12-") + QString::number(dateRuleYear(store())));
     setText(FlexSel, row, Dur, Label7->text());
 }
 

@@ -394,6 +394,10 @@ private:
 const QStringList kNotShown
     = { "frmMain", "frmMsgBox", "frmYesNo", "frmInputBox", "frmBrowse", "frmLoading", "frmPlay" };
 
+// Pages alike to one the guide shows: logos 2 to 4 are laid out as logo 1.
+const QStringList kPagesNotShown
+    = { "frmChannelLogos-logo2", "frmChannelLogos-logo3", "frmChannelLogos-logo4" };
+
 // A window opened full screen is cut to what its controls fill.
 QImage grabWindow(QWidget *w)
 {
@@ -429,10 +433,13 @@ void grabShown(const QString &name, QWidget *w)
     for (int i = 0; i < tabs->count() && window; ++i) {
         if (!tabs->isTabVisible(i))
             continue;
+        const QString page = name + u'-' + slug(tabs->tabText(i));
+        if (kPagesNotShown.contains(page))
+            continue;
         tabs->setCurrentIndex(i);
         runFor(50);
         if (window)
-            save(grabWindow(w), name + u'-' + slug(tabs->tabText(i)));
+            save(grabWindow(w), page);
     }
     if (window)
         tabs->setCurrentIndex(first);

@@ -93,6 +93,31 @@ TEST_F(GroupBuilder, AddAppendsAndInsertGoesBeforeTheRememberedRow)
     EXPECT_EQ(w->FlexGrid1->currentColumn(), GroupColumn::Ad);
 }
 
+TEST_F(GroupBuilder, ANewEntryEndsInTheLaterOfTheBuildYearAndTheClocksYear)
+{
+    struct Case {
+        const char *versionYear;
+        QDate today;
+        const char *toDate;
+    };
+    const Case cases[] = {
+        { "2025", QDate(2026, 12, 24), "31-Dec-2026" },
+        { "2025", QDate(2025, 1, 2), "31-Dec-2025" },
+        { "2025", QDate(2024, 6, 1), "31-Dec-2025" },
+        { "2030", QDate(2026, 12, 24), "31-Dec-2030" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.toDate);
+        store().VersionYear = QString::fromLatin1(c.versionYear);
+        clock.set(QDateTime(c.today, QTime(10, 0)));
+        pick(w, "a.ad");
+        w->cmdAdd_Click();
+        EXPECT_EQ(group_cells::text(w->FlexGrid1, w->FlexGrid1->rowCount() - 1,
+                      GroupColumn::ToDate),
+            c.toDate);
+    }
+}
+
 TEST_F(GroupBuilder, DeleteRemovesTheCurrentRowOrTheOnlyOne)
 {
     w->show();

@@ -4,16 +4,19 @@
 // logged once, and a halt and resume plays the ad on air again.
 #include "ads/ad_file_record.h"
 #include "ads/ad_group_record.h"
+#include "ads/frmMakeScript.h"
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
+#include "platform/clock.h"
 #include "platform/product.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
+#include "playlist/file_list_box.h"
 #include "playout/frmPlay.h"
 #include "testing/wait_for.h"
 
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QListWidgetItem>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -212,4 +216,55 @@ TEST_F(ScrollAdsSession, ADamagedDefinitionIsSkippedWithOneLineAndTheFirstAdIsLo
     const QString debug = playLog("DEBUG.txt");
     EXPECT_EQ(debug.count("record 2 of Day.SC skipped: its back colour does not fit"), 1)
         << debug.toStdString();
+}
+
+TEST_F(ScrollAdsSession, AnAdGroupMadeTodayAfterTheBuildYearPlaysInTheNextSession)
+{
+    // The program's clock a year after the build year, as a station started with it runs.
+    qputenv("KELVANE_CLOCK", "2026-12-24T10:00:00");
+    platform::setClockFromEnvironment();
+    struct RestoreClock {
+        ~RestoreClock()
+        {
+            platform::setClock(nullptr);
+            qunsetenv("KELVANE_CLOCK");
+        }
+    } restore;
+    ASSERT_EQ(platform::today(), QDate(2026, 12, 24));
+
+    prepareDirectStart(root, "ShowCrawlers=1\r\nScrollFileForSession=Day.sc\r\n");
+    QString error;
+    ASSERT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
+    for (const char *folder : { "C:\\Keldra3\\ads", "C:\\Keldra3\\scripts" })
+        QDir().mkpath(root.native(QLatin1String(folder)));
+    writePicture("C:\\Keldra3\\images\\still.bmp", { 200, 50 }, QColor(255, 0, 0));
+    writeAd("A1.AD", "still.bmp", false, QColor(0, 255, 0));
+    root.writeFile("C:\\Keldra3\\ads\\A1.mt", "{\\rtf1\\ansi\\fs40 Market hall opens}");
+    m_main = std::make_unique<frmMain>();
+    m_main->Form_Load();
+
+    // The group builder: the ad added with its default dates, saved as the session's group.
+    auto *builder = qobject_cast<frmMakeScript *>(platform::windows::load("frmMakeScript"));
+    ASSERT_NE(builder, nullptr);
+    builder->Form_Activate();
+    const QList<QListWidgetItem *> found = builder->File1->findItems("A1.AD", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    builder->File1->setCurrentItem(found.first());
+    builder->File1_Click();
+    builder->cmdAdd_Click();
+    builder->lblSeqFile->setText("Day");
+    builder->cmdSave_Click();
+    ASSERT_EQ(builder->lblChanged->text(), "0") << said();
+    platform::windows::unload("frmMakeScript");
+    const std::optional<QList<AdGroupRecord>> group
+        = readGroupFile("C:\\Keldra3\\scripts\\Day.sc");
+    ASSERT_TRUE(group && group->size() == 1);
+    EXPECT_EQ(group->first().ToDate.trimmed(), "31-Dec-2026");
+
+    m_main->tmrDirectStart_Timer();
+    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << said();
+    EXPECT_TRUE(graphicThenMovingStrip(output, qRgb(255, 0, 0), qRgb(0, 255, 0))) << said();
+    EXPECT_TRUE(scrollLog().startsWith("24-12-2026 ")) << scrollLog().toStdString();
+    EXPECT_FALSE(said().find("Time Barred") != std::string::npos) << said();
 }

@@ -172,6 +172,22 @@ TEST_F(ScrollScriptsTest, APassWithNothingPlayableStopsTheWalkWithItsMessage)
     }
 }
 
+TEST_F(ScrollScriptsTest, AGroupMendedAfterItsMessagePlaysAtNextScrollNotAtRefresh)
+{
+    writeTextAd("A1.AD");
+    writeScript({ { "A1.AD", "01-Jan-2021", "31-Dec-2025" } });
+    ads().OpenScriptFile();
+    EXPECT_EQ(messages.texts(),
+        QStringList { "All Scrolls are Time Barred... \r\nPlease check FROM TO dates of scrolls" });
+    // The group saved again with its dates put right, as the group builder does.
+    writeScript({ { "A1.AD", "01-Jan-2021", "31-Dec-2026" } });
+    ads().RTXSCROOOOLPART2();
+    EXPECT_EQ(playing(), QString());
+    ads().SkipToNextAD();
+    EXPECT_EQ(playing(), "A1.AD");
+    EXPECT_EQ(scrollLog(), "14-12-2026 10:00:00 A1.AD\r\n");
+}
+
 TEST_F(ScrollScriptsTest, AnEmptyMissingOrForeignScriptStartsNothing)
 {
     struct Case {

@@ -187,3 +187,25 @@ TEST_F(TimeBoxTest, TheBoxTakesTheMovieStageScaledAtTheClockPlace)
         EXPECT_EQ(fresh.PicShockwaveTimeBox->pos(), QPoint(600, 20));
     }
 }
+
+TEST_F(TimeBoxTest, ABoxSwitchedOnAfterALoadWithoutItIsGivenTheTimeBeforeItIsLaid)
+{
+    clock.set({ QDate(2026, 12, 24), QTime(18, 45, 10) });
+    for (const bool place : { false, true }) {
+        SCOPED_TRACE(place ? "placed by the layout" : "shown");
+        store().ShowTimeBox = 0;
+        TimeBox fresh(window, ports);
+        fresh.Form_Load();
+        EXPECT_FALSE(fresh.Timer4->isActive());
+        EXPECT_EQ(fresh.ShockwaveTimeBox->GetVariable("txttime"), QString());
+        store().ShowTimeBox = 1;
+        if (place)
+            fresh.PlaceTimeBox();
+        else
+            fresh.ShowTimeBoxNow();
+        EXPECT_EQ(fresh.ShockwaveTimeBox->GetVariable("txttime"), "06:45 PM");
+        EXPECT_EQ(fresh.ShockwaveTimeBox->GetVariable("txtDate"), "Dec 24");
+        EXPECT_TRUE(fresh.Timer4->isActive());
+        EXPECT_TRUE(fresh.ShockwaveTimeBox->Playing());
+    }
+}

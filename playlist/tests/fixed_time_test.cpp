@@ -147,6 +147,24 @@ TEST_F(FixedTimeTest, ChecksInOrderLeaveTheGridAndTheFileAsTheyWere)
     }
 }
 
+TEST_F(FixedTimeTest, TheLatestYearIsTheClocksOnceItIsPastTheBuildYear)
+{
+    // The start-up's build year, a year behind the clock.
+    store().VersionYear = "2025";
+    threeRows();
+    frmNewPlayTime *fix = fixRow(3, "06", "30");
+    ASSERT_TRUE(fix);
+    fix->Text6->setText("2027");
+    fix->Command1->click();
+    EXPECT_EQ(messages.texts(), QStringList { "Enter Valid Year" });
+    fix->Text6->setText("2026");
+    fix->Command1->click();
+    EXPECT_TRUE(messages.texts().size() == 1) << messages.texts().join('/').toStdString();
+    const QList<PlaylistRecord> rows = saved();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[3].Time.trimmed(), "14/12/2026 06:30:00");
+}
+
 TEST_F(FixedTimeTest, ARowFixedLaterGetsAFillerAboveItAndTheListIsSaved)
 {
     threeRows();

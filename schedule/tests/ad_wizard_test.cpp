@@ -150,6 +150,19 @@ TEST_F(AdWizardTest, AddSaveAndEmptyingASlot)
     EXPECT_EQ(cell(wz->MSHFlexGrid1, kRow1230, 1), "");
 }
 
+TEST_F(AdWizardTest, ANewAdEndsInTheClocksYearOncePastTheBuildYear)
+{
+    root.writeFile("C:\\Media\\Ads\\new.avi", "x");
+    writeSlotFile("001230", { 30 });
+    store().VersionYear = "2025";
+    open(QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
+    frmAdWizard *wz = openWizard();
+    ASSERT_NE(wz, nullptr);
+    chooseSlot(wz, kRow1230);
+    addFile(wz, "new.avi", "16");
+    EXPECT_EQ(cell(wz->FlexSel, 2, 3), "31-12-2026");
+}
+
 TEST_F(AdWizardTest, ChangingSlotOrDayCodeKeepsUnsavedAdsAndExitLaysThemOver)
 {
     root.writeFile("C:\\Media\\Ads\\new.avi", "x");
