@@ -145,9 +145,12 @@ void TimeBox::hideLayer()
 void TimeBox::PlaceTimeBox()
 {
     const SettingsStore &s = store();
-    if (s.ShowTimeBox == 1)
-        m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
-            PicShockwaveTimeBox->grab().toImage(), s.CLOCKLEFT, s.CLOCKTOP, 0, 255, 0, 0);
+    // As at its showing: a box without the clock movie holds nothing to show.
+    if (s.ShowTimeBox != 1 || ShockwaveTimeBox->Movie().isEmpty()
+        || PicShockwaveTimeBox->size().isEmpty())
+        return;
+    m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),
+        PicShockwaveTimeBox->grab().toImage(), s.CLOCKLEFT, s.CLOCKTOP, 0, 255, 0, 0);
 }
 
 void TimeBox::HideTimeBoxPicture()
