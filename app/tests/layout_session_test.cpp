@@ -1,11 +1,11 @@
 // The layout editor against the real player in this process: its back-in preview on a playlist
-// session, saves that move the weather box of a playlist session past every kind of logo, and a
-// save that moves the picture-in-picture box of a live session.
+// session, saves that move the weather box of a playlist session past every kind of logo, a save
+// that moves the picture-in-picture box of a live session, and saves that move the clock of a new
+// station with its whole scene on air.
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
 #include "app/tests/station_setup.h"
-#include "platform/profile.h"
 #include "core/edition.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -15,6 +15,7 @@
 #include "overlays/overlay_graphics.h"
 #include "overlays/tests/gif_file.h"
 #include "platform/product.h"
+#include "platform/profile.h"
 #include "platform/swf_writer.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -32,8 +33,8 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
