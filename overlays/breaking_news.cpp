@@ -335,7 +335,8 @@ void BreakingNews::PlaceBreakingNews(int RefWidth, int RefHeight)
         return;
     const SettingsStore &s = store();
     const int layer = layerIndex(OverlayLayerTable::LayerBreakingNews);
-    if (s.BreakingNewsFileType != QLatin1String("PNG")) {
+    // A picture sequence, TGA as PNG, is on the layer itself: picBN holds only a movie.
+    if (!isSequence()) {
         m_ports.Pexor1->SetBitmapOverlay(
             layer, picBN->grab().toImage(), s.BNEWSLEFT, s.BNEWSTOP, -1, 255, 0, 0);
         return;

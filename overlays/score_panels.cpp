@@ -187,8 +187,9 @@ void ScorePanels::ShowCricketScores(int Show)
 void ScorePanels::PlaceScores(int RefWidth, int RefHeight)
 {
     const SettingsStore &s = store();
-    m_ports.Pexor1->MoveOverlay(scoreLayer(), s.SCORELEFT, s.SCORETOP, picCricketScore->width(),
-        picCricketScore->height(), RefWidth, RefHeight);
+    // The layer holds the box laid last, the ticker's or the manual panel's, at that box's size:
+    // the ticker's size given to the full-width panel squeezed it into the ticker's 240 pixels.
+    m_ports.Pexor1->MoveOverlay(scoreLayer(), s.SCORELEFT, s.SCORETOP, -1, -1, RefWidth, RefHeight);
 }
 
 void ScorePanels::PlayCricketReplay(const QString &Pictures)

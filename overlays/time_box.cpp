@@ -157,7 +157,9 @@ void TimeBox::hideLayer()
 void TimeBox::PlaceTimeBox()
 {
     const SettingsStore &s = store();
-    if (s.ShowTimeBox != 1)
+    // As at its showing: a box without the clock movie holds nothing to show.
+    if (s.ShowTimeBox != 1 || ShockwaveTimeBox->Movie().isEmpty()
+        || PicShockwaveTimeBox->size().isEmpty())
         return;
     feedClock();
     m_ports.Pexor1->SetBitmapOverlay(layerIndex(OverlayLayerTable::LayerTimeBox),

@@ -1,9 +1,11 @@
 // The layout editor against the real player in this process: its back-in preview on a playlist
-// session, saves that move the weather box of a playlist session past every kind of logo, and a
-// save that moves the picture-in-picture box of a live session.
+// session, saves that move the weather box of a playlist session past every kind of logo, a save
+// that moves the picture-in-picture box of a live session, and saves that move the clock of a new
+// station with its whole scene on air.
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
 #include "app/tests/live_fixture.h"
+#include "app/tests/station_setup.h"
 #include "core/edition.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -13,6 +15,7 @@
 #include "overlays/overlay_graphics.h"
 #include "overlays/tests/gif_file.h"
 #include "platform/product.h"
+#include "platform/profile.h"
 #include "platform/swf_writer.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -31,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -517,4 +521,176 @@ TEST_F(LayoutSession, SavingMovesThePictureInPictureBoxOnAir)
         << pixelAt(output, before.x(), before.y()) << "\n"
         << said();
     EXPECT_TRUE(root.readFile("C:\\Quillor3\\qlvr.ini").contains("WLIVELEFT=360"));
+}
+
+// The whole scene of a new station at 1280 by 720 on the first output: a JPG logo and a picture
+// sequence logo, the weather box of two cities, the clock, breaking news from a picture sequence
+// and the cricket panel's full-width score bar. The editor opened with key L drags the clock and
+// saves, eight times: the clock moves, every graphic keeps its place and size, and no save lays
+// an opaque black box.
+TEST_F(LayoutSession, SavesWithTheWholeSceneOnAirLayNoBlackBoxAndKeepEachGraphicsSize)
+{
+    pexorin::processValues().OutputFrameWidth = 0;
+    pexorin::processValues().OutputFrameHeight = 0;
+    qputenv("KELVANE_AUTO_ANSWER", "1");
+    resetStore();
+    frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+    platform::setProductName(QStringLiteral("Keldra3"));
+    root.writeFile("C:\\Kelvane\\Resolution.ini", "[General]\r\nResolution=1280\r\n");
+    const ScriptRun run = setupStation(root.path(), QStringLiteral("Keldra3"));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    // The first start writes the station's default layout.
+    m_program = std::make_unique<frmMain>();
+    m_program->Form_Load();
+    m_program.reset();
+    resetStore();
+    const QString settings = QStringLiteral("C:\\Keldra3\\keldra.ini");
+    for (const auto &[key, value] : { std::pair { "DIRECTSTART", "1" }, { "AlwaysCalibrate", "0" },
+             { "TimeBasedPlayout", "0" }, { "ShowTimeBox", "1" },
+             { "BnewsSWF", "C:\\Keldra3\\skins\\bn\\bn001.png" } })
+        ASSERT_TRUE(platform::profile::writeString(
+            settings, "General", QString::fromLatin1(key), QString::fromLatin1(value)));
+    ASSERT_TRUE(platform::profile::writeString(
+        "C:\\Kelvane\\keldra.ini", "General", "VideoPath1", "C:\\Clips"));
+    for (const auto &[key, value] : { std::pair { "ShowLogo1", "1" }, { "LogoName1", "logo1.jpg" },
+             { "LogoLeft1", "20" }, { "LogoTop1", "50" }, { "ShowLogo2", "1" },
+             { "LogoName2", "C:\\Keldra3\\seq\\s001.png" }, { "LogoLeft2", "853" },
+             { "LogoTop2", "50" } })
+        ASSERT_TRUE(platform::profile::writeString("C:\\Keldra3\\chlogo.ini", "General",
+            QString::fromLatin1(key), QString::fromLatin1(value)));
+    const QRgb Blue = qRgb(0, 0, 255);
+    const QRgb Red = qRgb(255, 0, 0);
+    const QRgb Magenta = qRgb(255, 0, 255);
+    const QRgb NewsRed = qRgb(200, 0, 0);
+    const auto picture = [&](const QString &path, QSize size, QRgb colour, const char *format) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        root.writeFile(path, {});
+        ASSERT_TRUE(image.save(root.native(path), format));
+    };
+    picture("C:\\Keldra3\\logo1.jpg", QSize(64, 48), Red, "JPG");
+    for (int i = 1; i <= 3; ++i) {
+        const QString n = QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0'));
+        picture("C:\\Keldra3\\seq\\s" + n, QSize(64, 48), Magenta, "PNG");
+        picture("C:\\Keldra3\\skins\\bn\\bn" + n, QSize(645, 45), NewsRed, "PNG");
+    }
+    QString error;
+    ASSERT_TRUE(writeBlueClipList(root, 120, &error)) << error.toStdString();
+
+    m_program = std::make_unique<frmMain>();
+    m_program->Form_Load();
+    QWidget *console = platform::windows::load("frmMovieData");
+    ASSERT_NE(console, nullptr) << said();
+    console->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    m_program->tmrDirectStart_Timer();
+    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << said();
+    WeatherRows cities;
+    cities[0].City = QStringLiteral("PUNE");
+    cities[0].Min = QStringLiteral("21");
+    cities[0].Max = QStringLiteral("30");
+    cities[1].City = QStringLiteral("GOA");
+    cities[1].Min = QStringLiteral("24");
+    cities[1].Max = QStringLiteral("33");
+    ASSERT_TRUE(writeWeatherRows(cities));
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(output, 640, 700), Blue); }, WaitMs)) << said();
+    for (const char *button : { "cmdWeatherBox", "cmdStartStopBreakingNews", "Command22" })
+        console->findChild<QPushButton *>(QLatin1String(button))->click();
+    ASSERT_EQ(session_frame::grab(output).size(), QSize(1280, 720));
+
+    const SettingsStore &s = store();
+    const QSize clockSize = output->findChild<QWidget *>("PicShockwaveTimeBox")->size();
+    ASSERT_FALSE(clockSize.isEmpty());
+    const auto isBlue = [&](const QImage &frame, int x, int y) {
+        return near(pixelAt(frame, x, y), Blue);
+    };
+    // Each graphic by points inside its edges and just beyond them; the score bar to the frame's
+    // right edge. What is wrong is listed.
+    const auto wrongs = [&](const QImage &frame) {
+        QStringList wrong;
+        const auto want = [&](bool ok, const char *what) {
+            if (!ok)
+                wrong << QString::fromLatin1(what);
+        };
+        for (const auto &[left, colour, what] :
+            { std::tuple { 20, Red, "JPG logo" }, { 853, Magenta, "sequence logo" } }) {
+            want(near(pixelAt(frame, left + 2, 52), colour)
+                    && near(pixelAt(frame, left + 61, 95), colour)
+                    && isBlue(frame, left + 67, 74) && isBlue(frame, left + 32, 101),
+                what);
+        }
+        const int weatherLeft = int(s.WEATHERLEFT), weatherTop = int(s.WEATHERTOP);
+        want(near(pixelAt(frame, weatherLeft + 2, weatherTop + 2), qRgb(0, 0, 96), 30)
+                && near(pixelAt(frame, weatherLeft + 122, weatherTop + 72), qRgb(0, 0, 96), 30),
+            "weather box");
+        const int clockLeft = int(s.CLOCKLEFT), clockTop = int(s.CLOCKTOP);
+        want(!isBlue(frame, clockLeft + 2, clockTop + 2)
+                && !isBlue(frame, clockLeft + clockSize.width() - 3,
+                    clockTop + clockSize.height() - 3)
+                && isBlue(frame, clockLeft - 3, clockTop + 5)
+                && isBlue(frame, clockLeft + clockSize.width() + 2, clockTop + 5),
+            "clock");
+        const int newsLeft = int(s.BNEWSLEFT), newsTop = int(s.BNEWSTOP);
+        want(near(pixelAt(frame, newsLeft + 2, newsTop + 2), NewsRed)
+                && near(pixelAt(frame, newsLeft + 642, newsTop + 42), NewsRed)
+                && isBlue(frame, newsLeft + 648, newsTop + 20),
+            "breaking news");
+        const int scoreTop = int(s.SCORETOP);
+        want(!isBlue(frame, 1275, scoreTop + 50) && !isBlue(frame, 700, scoreTop + 95)
+                && isBlue(frame, 1275, scoreTop + 103),
+            "score bar");
+        return wrong.join(", ").toStdString();
+    };
+    // Opaque black: no graphic of the scene draws any.
+    const auto black = [](const QImage &frame) {
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb p = frame.pixel(x, y);
+                count += qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16;
+            }
+        return count;
+    };
+    QImage frame;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            frame = session_frame::grab(output);
+            return wrongs(frame).empty();
+        },
+        WaitMs))
+        << wrongs(frame) << "\n"
+        << said();
+    const int blackBefore = black(frame);
+    EXPECT_LT(blackBefore, 200);
+
+    QTest::keyClick(output, Qt::Key_L);
+    frmPositioning2007 *editor = layoutEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    for (int save = 1; save <= 8; ++save) {
+        SCOPED_TRACE(save);
+        // The clock dragged 6 and 4 canvas pixels: 12 and 8 on the output.
+        QLabel *clock = editor->picComp[layout_no::Clock];
+        const QPoint grip(2, 2);
+        QTest::mousePress(clock, Qt::LeftButton, {}, grip);
+        QTest::mouseRelease(editor, Qt::LeftButton, {},
+            editor->Picture1->mapTo(editor, clock->pos() + grip + QPoint(6, 4)));
+        const int clockLeft = int(s.CLOCKLEFT), clockTop = int(s.CLOCKTOP);
+        editor->cmdSave->click();
+        // Within a pixel: the canvas is half the output.
+        ASSERT_NEAR(s.CLOCKLEFT, clockLeft + 12, 1);
+        ASSERT_NEAR(s.CLOCKTOP, clockTop + 8, 1);
+        // A frame composed after the save shows the clock at its new place.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                frame = session_frame::grab(output);
+                return !isBlue(frame, clockLeft + 13, clockTop + 9)
+                    && isBlue(frame, clockLeft + 5, clockTop + 3);
+            },
+            WaitMs));
+        QTest::qWait(300);
+        frame = session_frame::grab(output);
+        EXPECT_EQ(wrongs(frame), "");
+        EXPECT_LE(black(frame), blackBefore + 100);
+    }
 }

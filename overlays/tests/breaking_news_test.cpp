@@ -334,4 +334,13 @@ TEST_F(BreakingNewsTest, ANewLayoutMovesTheBoxAndOnlyANewsOnAirMovesItsLayerAndT
     EXPECT_EQ(calls,
         QStringList({ "Pexor1.MoveOverlay 27 20 350 -1 -1 720 576",
             "Pexor1.SetTextOverlay 28 Flood warning 30 355 Arial 20 16777215 -1 1 1 0 0" }));
+
+    // A TGA sequence is on its layer as a PNG one is: the movie's box, empty, is not laid over it.
+    s.BnewsSWF = "C:\\BN\\bar0001.TGA";
+    news().ShowBreakingNews(1);
+    calls.clear();
+    news().PlaceBreakingNews(720, 576);
+    EXPECT_EQ(calls,
+        QStringList({ "Pexor1.MoveOverlay 27 20 350 -1 -1 720 576",
+            "Pexor1.SetTextOverlay 28 Flood warning 30 355 Arial 20 16777215 -1 1 1 0 0" }));
 }

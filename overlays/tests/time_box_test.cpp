@@ -146,6 +146,8 @@ TEST_F(TimeBoxTest, NothingShowsWithoutTheSettingOrTheMovie)
     bare.Form_Load();
     bare.ShowTimeBoxNow();
     bare.ShowTimeBoxNow();
+    // Nor does a new layout lay its empty box.
+    bare.PlaceTimeBox();
     EXPECT_EQ(Pexor1.laid.count(37), 0u);
     EXPECT_EQ(root.readFile("C:\\Data\\playLogs\\DEBUG.txt"),
         "The time box's movie C:\\Data\\skins\\timebox\\timebox.swf is missing: the clock is "
