@@ -1,6 +1,7 @@
 #include "playout/play_loop.h"
 
 #include "core/dialogs.h"
+#include "core/held_writes.h"
 #include "core/helpers.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -98,6 +99,8 @@ PlayLoop::PlayLoop(Playout &playout)
 {
     tmrSeconds.setInterval(1000);
     connect(&tmrSeconds, &QTimer::timeout, this, &PlayLoop::tmrSeconds_Timer);
+    m_retryHeldList.setInterval(3000);
+    connect(&m_retryHeldList, &QTimer::timeout, this, &PlayLoop::retryHeldList);
 }
 
 PlayLoop::~PlayLoop()
@@ -145,7 +148,7 @@ void PlayLoop::PlayTopVideo()
     m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
 
     QList<PlaylistRecord> rows;
-    if (!readRows(rows, runningPlaylistPath()))
+    if (!readRunningRows(rows))
         return;
     if (rows.isEmpty()) {
         endOfList();
@@ -577,34 +580,41 @@ bool PlayLoop::DeleteTopVideo()
 {
     SettingsStore &s = store();
     QList<PlaylistRecord> rows;
-    if (!readRows(rows, runningPlaylistPath()))
+    if (!readRunningRows(rows))
         return false;
     const int n = int(rows.size());
     if (n == 0)
         return true;
     s.PlayPoint = 0;
     rows.removeFirst();
-    // A failure below keeps the row; the loop waits for the operator rather than skipping it
-    // unseen.
-    const auto keepRow = [](const QString &trace, const QString &message) {
-        SessionLog::debugTrace(trace);
-        ShowMsg(message
-            + QStringLiteral(" The item on air stays the first row; check the data folder."));
-        return false;
-    };
+    // From here on the disk stops nothing: what it does not take is traced, told once, and
+    // written later, and the loop goes on.
     const bool handOver = s.TimeBasedPlayout == 1 && n == 1;
     // The ended item's resume point goes first: a kill before the rewrite then replays the item
     // from its start, and none after it can start the next item at the old point.
     QString error;
-    if (!handOver && !SessionLog::deletePointFile(&error))
-        return keepRow(QStringLiteral("point.txt could not be removed: ") + error,
+    if (!handOver && !SessionLog::deletePointFile(&error)) {
+        SessionLog::debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
+        held_writes::failed(QStringLiteral("point.txt removal"),
             QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
-    if (!m_nextList.putInPlace(
-            platform::paths::toNative(runningPlaylistPath()), playlistFileBytes(rows))
-        && !writePlaylistFile(runningPlaylistPath(), rows, &error))
-        return keepRow(QStringLiteral("PlayList.Ref could not be rewritten: ") + error,
+    }
+    const QString native = platform::paths::toNative(runningPlaylistPath());
+    const QByteArray onDisk = m_heldList ? m_heldList->over : QByteArray();
+    if (m_nextList.putInPlace(native, playlistFileBytes(rows))
+        || writePlaylistFile(runningPlaylistPath(), rows, &error)) {
+        m_heldList.reset();
+        m_retryHeldList.stop();
+        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    } else {
+        SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
+        held_writes::failed(QStringLiteral("PlayList.Ref"),
             QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1).")
                 .arg(error));
+        QFile file(native);
+        m_heldList = HeldList { rows,
+            m_heldList ? onDisk : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()) };
+        m_retryHeldList.start();
+    }
     if (handOver) {
         p.ports.working->ContinueWhatever();
         p.state.ListHandedOver = 1;
@@ -623,10 +633,42 @@ bool PlayLoop::DeleteTopVideo()
     return true;
 }
 
+bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows)
+{
+    if (m_heldList) {
+        QFile file(platform::paths::toNative(runningPlaylistPath()));
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == m_heldList->over) {
+            rows = m_heldList->rows;
+            return true;
+        }
+        // Written since by another hand: that list holds.
+        m_heldList.reset();
+        m_retryHeldList.stop();
+        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    }
+    return readRows(rows, runningPlaylistPath());
+}
+
+void PlayLoop::retryHeldList()
+{
+    QList<PlaylistRecord> rows;
+    if (!m_heldList || !readRunningRows(rows) || !m_heldList) {
+        m_retryHeldList.stop();
+        return;
+    }
+    if (!writePlaylistFile(runningPlaylistPath(), rows))
+        return;
+    m_heldList.reset();
+    m_retryHeldList.stop();
+    held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+}
+
 QVariant PlayLoop::GetBalAdvTime()
 {
     QList<PlaylistRecord> rows;
-    if (!readPlaylistFile(runningPlaylistPath(), rows))
+    if (m_heldList)
+        rows = m_heldList->rows;
+    else if (!readPlaylistFile(runningPlaylistPath(), rows))
         return {};
     return advertisementBlockSeconds(rows);
 }
