@@ -545,10 +545,16 @@ void PlayLoop::endOfList()
         QString error;
         if (!platform::writeFileAtomically(
                 platform::paths::toNative(runningPlaylistPath()), bytes, &error)) {
+            // Air goes on from the copy held here. The operator hears of the list before the
+            // trace, which the full disk holds as well.
+            QList<PlaylistRecord> rows;
+            if (!readRows(rows, backupPlaylistPath()) || rows.isEmpty())
+                return;
+            held_writes::failed(QStringLiteral("PlayList.Ref"),
+                QStringLiteral("The playlist could not be started again from PlayList.bak (%1).")
+                    .arg(error));
             SessionLog::debugTrace(QStringLiteral("PlayList.bak could not be copied: ") + error);
-            ShowMsg(QStringLiteral("The playlist could not be started again from PlayList.bak: ")
-                + error);
-            return;
+            holdList(rows);
         }
         p.ports.working->SHOWPLAYLIST();
         s.GridBehindRunningList = false;
@@ -594,26 +600,22 @@ bool PlayLoop::DeleteTopVideo()
     // from its start, and none after it can start the next item at the old point.
     QString error;
     if (!handOver && !SessionLog::deletePointFile(&error)) {
-        SessionLog::debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
         held_writes::failed(QStringLiteral("point.txt removal"),
             QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
+        SessionLog::debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
     }
     const QString native = platform::paths::toNative(runningPlaylistPath());
-    const QByteArray onDisk = m_heldList ? m_heldList->over : QByteArray();
     if (m_nextList.putInPlace(native, playlistFileBytes(rows))
         || writePlaylistFile(runningPlaylistPath(), rows, &error)) {
         m_heldList.reset();
         m_retryHeldList.stop();
         held_writes::succeeded(QStringLiteral("PlayList.Ref"));
     } else {
-        SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
         held_writes::failed(QStringLiteral("PlayList.Ref"),
             QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1).")
                 .arg(error));
-        QFile file(native);
-        m_heldList = HeldList { rows,
-            m_heldList ? onDisk : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()) };
-        m_retryHeldList.start();
+        SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
+        holdList(rows);
     }
     if (handOver) {
         p.ports.working->ContinueWhatever();
@@ -633,11 +635,29 @@ bool PlayLoop::DeleteTopVideo()
     return true;
 }
 
+namespace {
+
+// The running list's bytes as they are on disk; none when it is missing.
+QByteArray runningListBytes()
+{
+    QFile file(platform::paths::toNative(runningPlaylistPath()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void PlayLoop::holdList(const QList<PlaylistRecord> &rows)
+{
+    // Over the file as it is: what was held before never reached it.
+    const QByteArray over = m_heldList ? m_heldList->over : runningListBytes();
+    m_heldList = HeldList { rows, over };
+    m_retryHeldList.start();
+}
+
 bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows)
 {
     if (m_heldList) {
-        QFile file(platform::paths::toNative(runningPlaylistPath()));
-        if (file.open(QIODevice::ReadOnly) && file.readAll() == m_heldList->over) {
+        if (runningListBytes() == m_heldList->over) {
             rows = m_heldList->rows;
             return true;
         }

@@ -81,6 +81,8 @@ private:
     bool readRows(QList<PlaylistRecord> &rows, const QString &path);
     // The running list: the one held when the disk did not take it, else the file's.
     bool readRunningRows(QList<PlaylistRecord> &rows);
+    // Plays on from rows, the list the disk did not take, and writes them when it has room.
+    void holdList(const QList<PlaylistRecord> &rows);
 
     // Opens a row's file as the item on air; a failure fails the row.
     bool openOnAir(const PlaylistRecord &row, const QString &path, double start, double end);

@@ -138,9 +138,9 @@ void SessionLog::writeNumberFile(const QString &storedPath, const char *name, in
             if (!self)
                 return;
             if (!error.isEmpty() && !(self->*failed)) {
-                debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
                 held_writes::failed(QLatin1String(name),
                     QStringLiteral("%1 could not be written (%2).").arg(QLatin1String(name), error));
+                debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
             }
             if (error.isEmpty())
                 held_writes::succeeded(QLatin1String(name));

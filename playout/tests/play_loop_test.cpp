@@ -546,6 +546,31 @@ TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
     EXPECT_TRUE(callsMatching("SHOWPLAYLIST").isEmpty());
 }
 
+TEST_F(PlayLoopTest, AListLoopedFromItsBackupPlaysOnOnAFullDisk)
+{
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60) }, "PlayList.bak");
+    writeList({ row("D.AVI", 1, 60) });
+    store().LoopPlaylist = 1;
+    loop().PlayTopVideo();
+    std::optional<testing_support::FullDisk> disk;
+    disk.emplace();
+    complete();
+    // The backup could not be copied over the list, which keeps its last whole content.
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
+    EXPECT_EQ(listFiles(), QStringList {});
+    ASSERT_EQ(messages.texts().size(), 1) << qPrintable(messages.texts().join('\n'));
+    EXPECT_TRUE(messages.texts()[0].startsWith(
+        "The playlist could not be started again from PlayList.bak (No space left on device)."))
+        << qPrintable(messages.texts()[0]);
+    complete();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+
+    disk->giveRoom();
+    loop().retryHeldList();
+    EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
+    EXPECT_EQ(messages.texts().size(), 1);
+}
+
 TEST_F(PlayLoopTest, EndOfListGoesLiveOrHandsOverTheAdvertisementTrack)
 {
     writeList({});
