@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
@@ -17,6 +18,8 @@ namespace held_writes {
 namespace {
 
 constexpr int kRetryMs = 3000;
+// A station may stay full for days: beyond this the newest lines are lost, and counted.
+constexpr qsizetype kMostHeld = 4 << 20;
 
 struct Held {
     QString path;
@@ -26,6 +29,9 @@ struct Held {
 
 struct State {
     std::deque<Held> lines;
+    qsizetype heldBytes = 0;
+    int lost = 0;
+    QString lostTrace; // where the count of lost lines goes once there is room
     QSet<QString> failing;
     QPointer<QTimer> timer;
 };
@@ -86,7 +92,13 @@ bool append(const QString &nativePath, const QByteArray &bytes, const QString &w
         if (!platform::isOutOfRoom(number))
             return false;
     }
+    if (s.heldBytes + bytes.size() > kMostHeld) {
+        ++s.lost;
+        s.lostTrace = QFileInfo(nativePath).absolutePath() + QStringLiteral("/DEBUG.txt");
+        return false;
+    }
     s.lines.push_back({ nativePath, bytes, what });
+    s.heldBytes += bytes.size();
     startRetries();
     if (!error.isEmpty())
         failed(keyOf(nativePath), QStringLiteral("%1 could not be written (%2).").arg(what, error));
@@ -107,6 +119,7 @@ void retry()
         if (platform::appendWhole(it->path, it->bytes, nullptr, &number)
             || !platform::isOutOfRoom(number)) {
             const QString path = it->path;
+            s.heldBytes -= it->bytes.size();
             it = s.lines.erase(it);
             if (!holds(path))
                 succeeded(keyOf(path));
@@ -115,7 +128,11 @@ void retry()
             ++it;
         }
     }
-    if (s.lines.empty() && s.timer)
+    if (s.lines.empty() && s.lost > 0
+        && platform::appendWhole(s.lostTrace,
+            QByteArray::number(s.lost) + " log lines were lost while the data folder was full\r\n"))
+        s.lost = 0;
+    if (s.lines.empty() && s.lost == 0 && s.timer)
         s.timer->stop();
 }
 
@@ -150,6 +167,8 @@ void reset()
 {
     State &s = state();
     s.lines.clear();
+    s.heldBytes = 0;
+    s.lost = 0;
     s.failing.clear();
     if (s.timer)
         s.timer->stop();
