@@ -599,10 +599,14 @@ bool PlayLoop::DeleteTopVideo()
     // The ended item's resume point goes first: a kill before the rewrite then replays the item
     // from its start, and none after it can start the next item at the old point.
     QString error;
-    if (!handOver && !SessionLog::deletePointFile(&error)) {
-        held_writes::failed(QStringLiteral("point.txt removal"),
-            QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
-        SessionLog::debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
+    if (!handOver) {
+        if (SessionLog::deletePointFile(&error)) {
+            held_writes::succeeded(QStringLiteral("point.txt removal"));
+        } else {
+            held_writes::failed(QStringLiteral("point.txt removal"),
+                QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
+            SessionLog::debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
+        }
     }
     const QString native = platform::paths::toNative(runningPlaylistPath());
     if (m_nextList.putInPlace(native, playlistFileBytes(rows))
