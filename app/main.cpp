@@ -26,7 +26,8 @@ void onTerminate(int)
     [[maybe_unused]] const auto n = ::write(g_signalFds[1], &c, 1);
 }
 
-// SIGTERM and SIGINT end the program through the event loop, so windows close normally.
+// SIGTERM, SIGINT and SIGHUP end the program through the event loop, so windows close normally:
+// a closed terminal or a logged-out session is no reason to lose the session's last lines.
 void quitOnSignals(QApplication &app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0)
@@ -48,6 +49,10 @@ void quitOnSignals(QApplication &app)
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+    // Started under nohup, a hang-up stays ignored.
+    struct sigaction hangUp = {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        ::sigaction(SIGHUP, &sa, nullptr);
 }
 
 } // namespace

@@ -251,6 +251,25 @@ Counts analyse(const std::vector<Code> &codes, int items, int framesPerItem, uin
     return c;
 }
 
+// Resident memory of the process in KB.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    // A /proc file reports no size: read to its end.
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).simplified().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
 struct Options {
     int changes = 20;
     double seconds = 2.0;
@@ -347,6 +366,9 @@ bool runSize(const Options &o, int w, int h)
             }
         });
     }
+    // Memory and descriptors from the first item on air to the list's end.
+    const long residentAtStart = residentKb();
+    const int descriptorsAtStart = openDescriptors();
     const qint64 started = clock.elapsed();
     const qint64 limit = qint64(items * o.seconds * 1000 * 3 + 20000);
     while (playout.state.onAir != OnAirKind::ListEnded && clock.elapsed() - started < limit)
@@ -355,6 +377,8 @@ bool runSize(const Options &o, int w, int h)
     tail.start();
     while (tail.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const long residentAtEnd = residentKb();
+    const int descriptorsAtEnd = openDescriptors();
     reading = false;
     if (reader.joinable())
         reader.join();
@@ -396,6 +420,10 @@ bool runSize(const Options &o, int w, int h)
                 "frames lost)\n",
         w, h, c.changes, c.held, c.black, c.foreign, qPrintable(perChange.join(' ')),
         c.lostTapFrames);
+    std::printf("%dx%d: resident %.1f MB after the first item, %.1f MB at the list's end; "
+                "descriptors %d, then %d\n",
+        w, h, residentAtStart / 1024.0, residentAtEnd / 1024.0, descriptorsAtStart,
+        descriptorsAtEnd);
     std::fflush(stdout);
     resetStore();
     return c.changes == o.changes;

@@ -1,17 +1,18 @@
 #include "core/debug_trace.h"
 
+#include "core/held_writes.h"
 #include "core/store.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
-#include <QFile>
 
 bool appendDebugTrace(const QString &line)
 {
     const QByteArray bytes = platform::toCodePage(line) + "\r\n";
-    QFile file(
-        platform::paths::toNative(store().DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt")));
-    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+    // Held while the disk is full, and written when it has room again.
+    return held_writes::append(
+        platform::paths::toNative(store().DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt")),
+        bytes, QStringLiteral("The debug trace DEBUG.txt"));
 }
 
 void traceStep(const char *code)

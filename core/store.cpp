@@ -1,5 +1,7 @@
 #include "core/store.h"
 
+#include "core/held_writes.h"
+
 namespace {
 SettingsStore g_store;
 }
@@ -12,4 +14,6 @@ SettingsStore &store()
 void resetStore()
 {
     g_store = SettingsStore();
+    // What a session held for its data folder belongs to that station.
+    held_writes::reset();
 }

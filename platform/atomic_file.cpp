@@ -3,11 +3,13 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,10 +59,53 @@ QString targetOf(const QString &nativePath)
     return info.absoluteFilePath();
 }
 
+QString errorText(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
 QString systemError(const char *step)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(step),
-                                        QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), errorText(errno));
+}
+
+std::function<int(const QString &, qint64)> g_writeFault;
+
+// The error number the test's stand-in gives for the write; 0 for none.
+int writeFault(const QString &path, qint64 growth)
+{
+    std::function<int(const QString &, qint64)> fault;
+    {
+        std::lock_guard guard(g_hookLock);
+        fault = g_writeFault;
+    }
+    return fault ? fault(path, growth) : 0;
+}
+
+// Writes all of bytes at the descriptor's position; false with errno set when the disk took
+// less (a short write is retried, so the error is the disk's own, not a count).
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+mode_t modeFor(const QString &target)
+{
+    struct stat old;
+    return ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777)
+                                                                    : defaultMode();
 }
 
 } // namespace
@@ -135,8 +180,18 @@ bool AtomicFile::write(const QByteArray &bytes)
         m_error = QStringLiteral("not open");
         return false;
     }
-    if (m_temp->write(bytes) != bytes.size()) {
+    if (const int fault = writeFault(m_path, bytes.size())) {
+        m_error = errorText(fault);
+        return false;
+    }
+    // Straight to the descriptor: a write the disk takes in part reports no reason through
+    // QFile, and the disk's own reason is what the operator needs to read.
+    if (!m_temp->flush()) {
         m_error = m_temp->errorString();
+        return false;
+    }
+    if (!writeAll(m_temp->handle(), bytes.constData(), bytes.size())) {
+        m_error = errorText(errno);
         return false;
     }
     return true;
@@ -166,10 +221,7 @@ bool AtomicFile::sync()
         return false;
     }
     const int fd = temp->handle();
-    struct stat old;
-    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &old) == 0
-        ? (old.st_mode & 07777) : defaultMode();
-    if (::fchmod(fd, mode) != 0) {
+    if (::fchmod(fd, modeFor(m_path)) != 0) {
         m_error = systemError("fchmod");
         discard();
         return false;
@@ -220,6 +272,148 @@ void AtomicFile::discard()
     m_temp->close();
     m_temp->remove();
     m_temp.reset();
+}
+
+SpareFile::SpareFile(const QString &nativePath, const QString &suffix)
+    : m_path(targetOf(nativePath))
+    , m_spare(AtomicFile::temporaryPath(m_path, suffix))
+{
+}
+
+void SpareFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool SpareFile::write(const QByteArray &bytes)
+{
+    close();
+    m_error.clear();
+    m_fd = ::open(QFile::encodeName(m_spare).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0) {
+        m_error = systemError("open");
+        return false;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        m_error = systemError("fstat");
+        close();
+        return false;
+    }
+    if (const int fault = writeFault(m_spare, std::max<qint64>(0, bytes.size() - st.st_size))) {
+        m_error = errorText(fault);
+        close();
+        return false;
+    }
+    // Over the old bytes first, then cut: a shorter content needs no block the spare lacks.
+    if (::lseek(m_fd, 0, SEEK_SET) != 0 || !writeAll(m_fd, bytes.constData(), bytes.size())) {
+        m_error = systemError("write");
+        close();
+        return false;
+    }
+    if (::ftruncate(m_fd, bytes.size()) != 0) {
+        m_error = systemError("ftruncate");
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SpareFile::sync()
+{
+    if (m_fd < 0) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("not written");
+        return false;
+    }
+    runSyncHook(m_path);
+    if (::fchmod(m_fd, modeFor(m_path)) != 0) {
+        m_error = systemError("fchmod");
+        return false;
+    }
+    if (::fsync(m_fd) != 0) {
+        m_error = systemError("fsync");
+        return false;
+    }
+    return true;
+}
+
+bool SpareFile::replace()
+{
+    close();
+    const QByteArray from = QFile::encodeName(m_spare);
+    const QByteArray to = QFile::encodeName(m_path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT) {
+        m_error = systemError("rename");
+        return false;
+    }
+    if (::rename(from.constData(), to.constData()) != 0) {
+        m_error = systemError("rename");
+        return false;
+    }
+    return true;
+}
+
+void SpareFile::remove()
+{
+    close();
+    ::unlink(QFile::encodeName(m_spare).constData());
+}
+
+QString SpareFile::folder() const
+{
+    return QFileInfo(m_path).absolutePath();
+}
+
+void setWriteFault(std::function<int(const QString &nativePath, qint64 growth)> fault)
+{
+    std::lock_guard guard(g_hookLock);
+    g_writeFault = std::move(fault);
+}
+
+bool isOutOfRoom(int errorNumber)
+{
+    return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG;
+}
+
+bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *error,
+                 int *errorNumber)
+{
+    const auto fail = [error, errorNumber](int number) {
+        if (error)
+            *error = errorText(number);
+        if (errorNumber)
+            *errorNumber = number;
+        return false;
+    };
+    const QByteArray name = QFile::encodeName(nativePath);
+    const bool existed = ::access(name.constData(), F_OK) == 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int number = errno;
+        ::close(fd);
+        return fail(number);
+    }
+    int failed = writeFault(nativePath, bytes.size());
+    if (!failed && !writeAll(fd, bytes.constData(), bytes.size()))
+        failed = errno;
+    if (failed) {
+        // Cutting back needs no space; a file this call made goes again.
+        [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+        ::close(fd);
+        if (!existed)
+            ::unlink(name.constData());
+        return fail(failed);
+    }
+    ::close(fd);
+    return true;
 }
 
 void setSyncHook(std::function<void(const QString &nativePath)> hook)

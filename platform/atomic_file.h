@@ -49,6 +49,52 @@ private:
     bool m_synced = false;
 };
 
+// A file replaced whole through a spare beside it (temporaryPath(nativePath, suffix)) that
+// outlives each replace: the exchange leaves the old bytes in the spare, and the next content is
+// written over them in place. So as long as the file does not grow, a replace needs no space
+// the disk does not already give the file, and goes in on a full disk too. The file itself is
+// never written in place; a crash leaves it whole, and at worst the spare damaged.
+class SpareFile {
+public:
+    SpareFile(const QString &nativePath, const QString &suffix);
+    SpareFile(const SpareFile &) = delete;
+    SpareFile &operator=(const SpareFile &) = delete;
+
+    // The spare holds bytes (not yet on disk).
+    bool write(const QByteArray &bytes);
+    // The spare's bytes flushed to disk; may run on a thread of its own.
+    bool sync();
+    // The spare in the file's place, the file's old bytes in the spare's; a folder that cannot
+    // exchange two names renames the spare over the file.
+    bool replace();
+    // Removes the spare.
+    void remove();
+    QString path() const { return m_path; }
+    QString folder() const;
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_path;
+    QString m_spare;
+    int m_fd = -1;
+    QString m_error;
+    void close();
+};
+
+// For tests standing in for a full disk: runs before each write of this layer (atomic files,
+// spares, whole appends) with the file's path and the bytes the write adds beyond the file's
+// end; an error number it returns fails the write with that error, as the disk would.
+void setWriteFault(std::function<int(const QString &nativePath, qint64 growth)> fault);
+
+// Appends bytes to the file (created when missing) whole or not at all: a write the disk takes
+// only in part is cut back, so the file never ends in a piece of a line. False, and error set,
+// when nothing was added; errorNumber gets the system's error number.
+bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *error = nullptr,
+                 int *errorNumber = nullptr);
+// Whether a write failed for want of room (a full disk, a quota, a size limit): one that can
+// go in later as it is.
+bool isOutOfRoom(int errorNumber);
+
 // Runs before each file's bytes are flushed to disk, on the writing thread, with the target's
 // path, and before each folder is flushed, with the folder's; for tests that count the disk's
 // slow steps.

@@ -129,10 +129,12 @@ void PlaylistItems::cmdAdd_Click()
         && !w.lblProgTo->text().contains(QLatin1Char('/')))
         start.reset();
     const int rows = grid_cells::itemRows(grid);
-    if (!start && rows == 0 && !timeBased) {
-        // A new list ends where it starts.
+    if (!start && !timeBased && (rows == 0 || w.lblProgTo->text().isEmpty())) {
+        // A new list ends where it starts; one loaded without times shows no end yet, and ends
+        // its seconds after its start time, as Insert counts it.
         if (const auto at = startTimeOf(w.txtStartTime->text()))
-            start = QDateTime(platform::today(), *at);
+            start = QDateTime(platform::today(), *at)
+                        .addSecs(rows == 0 ? 0 : wholeSeconds(w.ListSeconds));
     }
     if (!start) {
         ShowMsg(QStringLiteral("The end of the list \"%1\" is not a date and time.")

@@ -3,8 +3,6 @@
 #include "core/bookkeeping_writer.h"
 #include "platform/atomic_file.h"
 
-#include <QFile>
-
 namespace {
 
 const QString kSuffix = QStringLiteral("next");
@@ -16,7 +14,9 @@ NextListFile::NextListFile() = default;
 NextListFile::~NextListFile()
 {
     finish();
-    m_file.reset();
+    // A session's end leaves nothing beside the list.
+    if (m_file)
+        m_file->remove();
 }
 
 void NextListFile::finish()
@@ -28,41 +28,42 @@ void NextListFile::finish()
 void NextListFile::prepare(const QString &nativePath, const QByteArray &bytes)
 {
     drop(nativePath);
-    auto file = std::make_unique<platform::AtomicFile>(nativePath, kSuffix);
-    if (!file->open() || !file->write(bytes))
+    if (!m_file)
+        m_file = std::make_unique<platform::SpareFile>(nativePath, kSuffix);
+    if (!m_file->write(bytes))
         return;
-    m_file = std::move(file);
-    m_path = nativePath;
     m_bytes = bytes;
+    m_ready = true;
     m_flushed = false;
     m_flushing = std::thread([this, file = m_file.get()] { m_flushed = file->sync(); });
 }
 
 bool NextListFile::putInPlace(const QString &nativePath, const QByteArray &bytes)
 {
-    if (!m_file || nativePath != m_path || bytes != m_bytes) {
-        drop(nativePath);
-        return false;
-    }
     finish();
-    if (!m_flushed || !m_file->replace()) {
+    if (!m_ready || nativePath != m_path || bytes != m_bytes || !m_flushed) {
         drop(nativePath);
         return false;
     }
+    m_ready = false;
+    m_bytes.clear();
+    if (!m_file->replace())
+        return false;
     // The rename is durable before any resume point of the next item reaches the disk; the
     // change does not wait for it.
     bookkeeping::syncFolder(m_file->folder());
-    m_file.reset();
-    m_path.clear();
-    m_bytes.clear();
     return true;
 }
 
 void NextListFile::drop(const QString &nativePath)
 {
     finish();
-    m_file.reset();
-    m_path.clear();
+    m_ready = false;
     m_bytes.clear();
-    QFile::remove(platform::AtomicFile::temporaryPath(nativePath, kSuffix));
+    // Another list's file (the data folder moved) goes.
+    if (m_file && nativePath != m_path) {
+        m_file->remove();
+        m_file.reset();
+    }
+    m_path = nativePath;
 }

@@ -1,6 +1,7 @@
 #include "playout/play_loop.h"
 
 #include "core/dialogs.h"
+#include "core/held_writes.h"
 #include "core/helpers.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -98,6 +99,8 @@ PlayLoop::PlayLoop(Playout &playout)
 {
     tmrSeconds.setInterval(1000);
     connect(&tmrSeconds, &QTimer::timeout, this, &PlayLoop::tmrSeconds_Timer);
+    m_retryHeldList.setInterval(3000);
+    connect(&m_retryHeldList, &QTimer::timeout, this, &PlayLoop::retryHeldList);
 }
 
 PlayLoop::~PlayLoop()
@@ -145,7 +148,7 @@ void PlayLoop::PlayTopVideo()
     m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
 
     QList<PlaylistRecord> rows;
-    if (!readRows(rows, runningPlaylistPath()))
+    if (!readRunningRows(rows))
         return;
     if (rows.isEmpty()) {
         endOfList();
@@ -542,10 +545,16 @@ void PlayLoop::endOfList()
         QString error;
         if (!platform::writeFileAtomically(
                 platform::paths::toNative(runningPlaylistPath()), bytes, &error)) {
+            // Air goes on from the copy held here. The operator hears of the list before the
+            // trace, which the full disk holds as well.
+            QList<PlaylistRecord> rows;
+            if (!readRows(rows, backupPlaylistPath()) || rows.isEmpty())
+                return;
+            held_writes::failed(QStringLiteral("PlayList.Ref"),
+                QStringLiteral("The playlist could not be started again from PlayList.bak (%1).")
+                    .arg(error));
             SessionLog::debugTrace(QStringLiteral("PlayList.bak could not be copied: ") + error);
-            ShowMsg(QStringLiteral("The playlist could not be started again from PlayList.bak: ")
-                + error);
-            return;
+            holdList(rows);
         }
         p.ports.working->SHOWPLAYLIST();
         s.GridBehindRunningList = false;
@@ -577,34 +586,41 @@ bool PlayLoop::DeleteTopVideo()
 {
     SettingsStore &s = store();
     QList<PlaylistRecord> rows;
-    if (!readRows(rows, runningPlaylistPath()))
+    if (!readRunningRows(rows))
         return false;
     const int n = int(rows.size());
     if (n == 0)
         return true;
     s.PlayPoint = 0;
     rows.removeFirst();
-    // A failure below keeps the row; the loop waits for the operator rather than skipping it
-    // unseen.
-    const auto keepRow = [](const QString &trace, const QString &message) {
-        SessionLog::debugTrace(trace);
-        ShowMsg(message
-            + QStringLiteral(" The item on air stays the first row; check the data folder."));
-        return false;
-    };
+    // From here on the disk stops nothing: what it does not take is traced, told once, and
+    // written later, and the loop goes on.
     const bool handOver = s.TimeBasedPlayout == 1 && n == 1;
     // The ended item's resume point goes first: a kill before the rewrite then replays the item
     // from its start, and none after it can start the next item at the old point.
     QString error;
-    if (!handOver && !SessionLog::deletePointFile(&error))
-        return keepRow(QStringLiteral("point.txt could not be removed: ") + error,
-            QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
-    if (!m_nextList.putInPlace(
-            platform::paths::toNative(runningPlaylistPath()), playlistFileBytes(rows))
-        && !writePlaylistFile(runningPlaylistPath(), rows, &error))
-        return keepRow(QStringLiteral("PlayList.Ref could not be rewritten: ") + error,
+    if (!handOver) {
+        if (SessionLog::deletePointFile(&error)) {
+            held_writes::succeeded(QStringLiteral("point.txt removal"));
+        } else {
+            held_writes::failed(QStringLiteral("point.txt removal"),
+                QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
+            SessionLog::debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
+        }
+    }
+    const QString native = platform::paths::toNative(runningPlaylistPath());
+    if (m_nextList.putInPlace(native, playlistFileBytes(rows))
+        || writePlaylistFile(runningPlaylistPath(), rows, &error)) {
+        m_heldList.reset();
+        m_retryHeldList.stop();
+        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    } else {
+        held_writes::failed(QStringLiteral("PlayList.Ref"),
             QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1).")
                 .arg(error));
+        SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
+        holdList(rows);
+    }
     if (handOver) {
         p.ports.working->ContinueWhatever();
         p.state.ListHandedOver = 1;
@@ -623,10 +639,60 @@ bool PlayLoop::DeleteTopVideo()
     return true;
 }
 
+namespace {
+
+// The running list's bytes as they are on disk; none when it is missing.
+QByteArray runningListBytes()
+{
+    QFile file(platform::paths::toNative(runningPlaylistPath()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void PlayLoop::holdList(const QList<PlaylistRecord> &rows)
+{
+    // Over the file as it is: what was held before never reached it.
+    const QByteArray over = m_heldList ? m_heldList->over : runningListBytes();
+    m_heldList = HeldList { rows, over };
+    m_retryHeldList.start();
+}
+
+bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows)
+{
+    if (m_heldList) {
+        if (runningListBytes() == m_heldList->over) {
+            rows = m_heldList->rows;
+            return true;
+        }
+        // Written since by another hand: that list holds.
+        m_heldList.reset();
+        m_retryHeldList.stop();
+        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    }
+    return readRows(rows, runningPlaylistPath());
+}
+
+void PlayLoop::retryHeldList()
+{
+    QList<PlaylistRecord> rows;
+    if (!m_heldList || !readRunningRows(rows) || !m_heldList) {
+        m_retryHeldList.stop();
+        return;
+    }
+    if (!writePlaylistFile(runningPlaylistPath(), rows))
+        return;
+    m_heldList.reset();
+    m_retryHeldList.stop();
+    held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+}
+
 QVariant PlayLoop::GetBalAdvTime()
 {
     QList<PlaylistRecord> rows;
-    if (!readPlaylistFile(runningPlaylistPath(), rows))
+    if (m_heldList)
+        rows = m_heldList->rows;
+    else if (!readPlaylistFile(runningPlaylistPath(), rows))
         return {};
     return advertisementBlockSeconds(rows);
 }

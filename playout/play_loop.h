@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class FileListBox;
 class Playout;
@@ -49,8 +50,12 @@ public:
 
     // Record 1 could not start: reported, removed, and the loop goes on; ten in a row stop it.
     void rowFailed(const QString &why, const PlaylistRecord &row);
-    // False when PlayList.Ref could not be rewritten (the row stays; the loop waits).
+    // Removes record 1. False only when PlayList.Ref could not be read; a list the disk does not
+    // take is held here, played from, and written at the next change or when the disk has room.
     bool DeleteTopVideo();
+    // Writes the list held for want of room, unless the file was written since (then the file
+    // holds); every few seconds while one is held.
+    void retryHeldList();
 
     // The window's own parts: shows it when hidden; keeps the cursor off the output display.
     std::function<void()> showWindow;
@@ -74,6 +79,11 @@ private:
     void StartOpenedItem();
     void startScrolls();
     bool readRows(QList<PlaylistRecord> &rows, const QString &path);
+    // The running list: the one held when the disk did not take it, else the file's.
+    bool readRunningRows(QList<PlaylistRecord> &rows);
+    // Plays on from rows, the list the disk did not take, and writes them when it has room.
+    void holdList(const QList<PlaylistRecord> &rows);
+
     // Opens a row's file as the item on air; a failure fails the row.
     bool openOnAir(const PlaylistRecord &row, const QString &path, double start, double end);
     // The file of a movie or advertisement row; a category 1 file missing from its folder is
@@ -89,4 +99,11 @@ private:
     FileListBox *m_fileMP3;
     bool m_loopingFromBackup = false;
     NextListFile m_nextList;
+    // The running list the disk did not take, and the file's bytes it goes over.
+    struct HeldList {
+        QList<PlaylistRecord> rows;
+        QByteArray over;
+    };
+    std::optional<HeldList> m_heldList;
+    QTimer m_retryHeldList;
 };

@@ -3,6 +3,7 @@
 #include "core/bookkeeping_writer.h"
 #include "core/debug_trace.h"
 #include "core/edition.h"
+#include "core/held_writes.h"
 #include "core/logo_settings.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
@@ -30,8 +31,10 @@ bool appendLines(const QString &storedPath, const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += platform::toCodePage(line) + "\r\n";
-    QFile file(platform::paths::toNative(storedPath));
-    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
+    // Held while the disk is full, and written in order when it has room again.
+    const QString native = platform::paths::toNative(storedPath);
+    return held_writes::append(native, bytes,
+        QStringLiteral("The play log ") + QFileInfo(native).fileName());
 }
 
 // Appends to the log of the day the clock shows now, so a session that crosses midnight
@@ -134,8 +137,13 @@ void SessionLog::writeNumberFile(const QString &storedPath, const char *name, in
         [self, name, failed](const QString &error) {
             if (!self)
                 return;
-            if (!error.isEmpty() && !(self->*failed))
+            if (!error.isEmpty() && !(self->*failed)) {
+                held_writes::failed(QLatin1String(name),
+                    QStringLiteral("%1 could not be written (%2).").arg(QLatin1String(name), error));
                 debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
+            }
+            if (error.isEmpty())
+                held_writes::succeeded(QLatin1String(name));
             self->*failed = !error.isEmpty();
         });
 }

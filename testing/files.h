@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -39,5 +43,25 @@ inline void withWritesLimitedTo(rlim_t bytes, const std::function<void()> &actio
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 }
+
+// Stands in for a full disk while it lives: each write of the atomic layer (atomic files, the
+// list's spare, whole appends) that adds bytes beyond a file's end fails with "No space left on
+// device"; writing over bytes a file already has goes in. giveRoom() ends the shortage.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        platform::setWriteFault(
+            [this](const QString &, qint64 growth) { return m_full && growth > 0 ? ENOSPC : 0; });
+    }
+    ~FullDisk() { platform::setWriteFault(nullptr); }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    void giveRoom() { m_full = false; }
+    void fill() { m_full = true; }
+
+private:
+    std::atomic<bool> m_full = true;
+};
 
 } // namespace testing_support

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 // clock: the moment the program's clock starts at (the system clock when invalid).
@@ -31,6 +34,8 @@ QProcess *startProgram(
         env.insert("KELVANE_CLOCK", clock.toString(Qt::ISODate));
     program->setProcessEnvironment(env);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test run under nohup would hand its ignored hang-up on to the program.
+    program->setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
     program->start(KELVANE_BINARY, {"--root", root, "--product", "Keldra3"});
     return program;
 }
@@ -141,48 +146,67 @@ TEST(StartupProgram, RunsAsOneCopyAndEndsOnSignal)
 }
 
 // The program itself plays a saved list on a fresh root when the direct start is set, and its
-// end on a signal closes the session's log.
-TEST(StartupProgram, DirectStartPlaysTheSavedListHeadless)
+// end on a signal during air, a hang-up as well as a terminate, closes the session's log.
+TEST(StartupProgram, DirectStartPlaysTheSavedListHeadlessAndASignalEndsItCleanly)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const Station station(dir, 0);
-    const QString &root = station.root;
-    const QString &data = station.data;
-    const QString &clips = station.clips;
-    QByteArray list;
-    ASSERT_TRUE(addClips(clips, {{"ONE.AVI", 1, 1}, {"TWO.AVI", 1, 1}, {"THREE.AVI", 1, 1}}, list));
-    write(data + "/PlayList.Ref", list);
-
-    QObject owner;
-    const QDate firstDay = QDate::currentDate();
-    QProcess *kelvane = startProgram(&owner, root, dir.filePath("messages.log"));
-    ASSERT_TRUE(kelvane->waitForStarted());
-    const QString logs = data + "/PlayLogs";
-    // Each line goes to the log of the day it was written, beside the text lists that the list's
-    // save writes: a run across midnight spreads over two days' files, read in date order.
-    auto dayLog = [&] {
-        QString text;
-        for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
-            QFile f(logs + "/" + platform::formatDDMMMYYYY(day) + ".txt");
-            if (f.open(QIODevice::ReadOnly))
-                text += QString::fromLatin1(f.readAll());
-        }
-        return text;
+    const struct {
+        const char *name;
+        int signal;
+    } cases[] = {
+        { "SIGTERM", SIGTERM },
+        { "SIGHUP", SIGHUP },
     };
-    // Three item lines, and the list is empty.
-    EXPECT_TRUE(waitFor(
-        [&] { return dayLog().count("MVL - ") == 3 && QFileInfo(data + "/PlayList.Ref").size() == 0; },
-        90000))
-        << dayLog().toStdString() << readLines(dir.filePath("messages.log")).join('\n').toStdString();
-    kelvane->terminate();
-    ASSERT_TRUE(kelvane->waitForFinished(30000));
-    EXPECT_EQ(kelvane->exitCode(), 0);
-    const QString log = dayLog();
-    EXPECT_TRUE(log.startsWith(" \r\nSESSION PLAY LOG\r\n")) << log.toStdString();
-    EXPECT_LT(log.indexOf("ONE.AVI"), log.indexOf("TWO.AVI"));
-    EXPECT_LT(log.indexOf("TWO.AVI"), log.indexOf("THREE.AVI"));
-    EXPECT_TRUE(log.contains("SESSION OVER AT ")) << log.toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const Station station(dir, 0);
+        const QString &root = station.root;
+        const QString &data = station.data;
+        const QString &clips = station.clips;
+        QByteArray list;
+        ASSERT_TRUE(addClips(
+            clips, {{"ONE.AVI", 1, 1}, {"TWO.AVI", 1, 1}, {"THREE.AVI", 20, 20}}, list));
+        write(data + "/PlayList.Ref", list);
+
+        QObject owner;
+        const QDate firstDay = QDate::currentDate();
+        QProcess *kelvane = startProgram(&owner, root, dir.filePath("messages.log"));
+        ASSERT_TRUE(kelvane->waitForStarted());
+        const QString logs = data + "/PlayLogs";
+        // Each line goes to the log of the day it was written, beside the text lists that the
+        // list's save writes: a run across midnight spreads over two days' files, read in date
+        // order.
+        auto dayLog = [&] {
+            QString text;
+            for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
+                QFile f(logs + "/" + platform::formatDDMMMYYYY(day) + ".txt");
+                if (f.open(QIODevice::ReadOnly))
+                    text += QString::fromLatin1(f.readAll());
+            }
+            return text;
+        };
+        // Three item lines, and the last item on air.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return dayLog().count("MVL - ") == 3
+                    && QFileInfo(data + "/PlayList.Ref").size() == PlaylistRecord::SlotLength;
+            },
+            90000))
+            << dayLog().toStdString()
+            << readLines(dir.filePath("messages.log")).join('\n').toStdString();
+        ASSERT_EQ(kelvane->state(), QProcess::Running);
+        ::kill(pid_t(kelvane->processId()), c.signal);
+        ASSERT_TRUE(kelvane->waitForFinished(30000));
+        EXPECT_EQ(kelvane->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kelvane->exitCode(), 0);
+        const QString log = dayLog();
+        EXPECT_TRUE(log.startsWith(" \r\nSESSION PLAY LOG\r\n")) << log.toStdString();
+        EXPECT_LT(log.indexOf("ONE.AVI"), log.indexOf("TWO.AVI"));
+        EXPECT_LT(log.indexOf("TWO.AVI"), log.indexOf("THREE.AVI"));
+        EXPECT_TRUE(log.contains("SESSION OVER AT ")) << log.toStdString();
+        EXPECT_TRUE(log.endsWith("  \r\n")) << log.toStdString();
+    }
 }
 
 // Time-based playout headless: today's file names a list in the slot that holds the program's

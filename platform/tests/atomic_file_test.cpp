@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,4 +131,95 @@ TEST(AtomicFile, ProcessDyingMidWriteLeavesOldFileWhole)
     // Whatever the dead writer left behind does not disturb the next one.
     ASSERT_TRUE(platform::writeFileAtomically(target, kNew));
     EXPECT_EQ(readAll(target), kNew);
+}
+
+TEST(AtomicFile, AWriteTheDiskTakesInPartGivesTheDisksReason)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("PlayList.Ref");
+    writePlain(target, kOld);
+    QString error;
+    // Room for a part of the bytes only: the write goes in short, then fails.
+    testing_support::withWritesLimitedTo(
+        100, [&] { EXPECT_FALSE(platform::writeFileAtomically(target, kNew, &error)); });
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(readAll(target), kOld);
+    EXPECT_EQ(entries(dir.path()), QStringList { "PlayList.Ref" });
+}
+
+TEST(SpareFile, ReplacesWithoutNewRoomWhileTheFileDoesNotGrow)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("PlayList.Ref");
+    const QString spare = platform::AtomicFile::temporaryPath(target, "next");
+    writePlain(target, kOld);
+    platform::SpareFile file(target, "next");
+    ASSERT_TRUE(file.write(kNew) && file.sync()) << file.errorString().toStdString();
+    ASSERT_TRUE(file.replace()) << file.errorString().toStdString();
+    EXPECT_EQ(readAll(target), kNew);
+    // The old bytes stay beside it, for the next content to be written over.
+    EXPECT_EQ(readAll(spare), kOld);
+
+    testing_support::FullDisk disk;
+    // Shorter than what the spare holds: in place, on the full disk.
+    const QByteArray shorter = kNew.left(kOld.size() / 2);
+    ASSERT_TRUE(file.write(shorter) && file.sync()) << file.errorString().toStdString();
+    ASSERT_TRUE(file.replace());
+    EXPECT_EQ(readAll(target), shorter);
+    EXPECT_EQ(readAll(spare), kNew);
+    // Longer than the spare: the full disk refuses, and the file stays whole.
+    ASSERT_TRUE(file.write(kOld)); // over kNew, which is longer
+    const QByteArray longer = kNew + kNew;
+    EXPECT_FALSE(file.write(longer));
+    EXPECT_EQ(file.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(readAll(target), shorter);
+
+    file.remove();
+    EXPECT_EQ(entries(dir.path()), QStringList { "PlayList.Ref" });
+}
+
+TEST(AppendWhole, AddsWholeLinesOrNothing)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("14DEC2026.txt");
+    ASSERT_TRUE(platform::appendWhole(log, "first line\r\n"));
+    const QByteArray line = QByteArray("x").repeated(200) + "\r\n";
+    struct {
+        const char *what;
+        std::function<bool(QString &, int &)> append;
+        int number;
+    } cases[] = {
+        { "room for a part of the line",
+            [&](QString &error, int &number) {
+                bool ok = true;
+                testing_support::withWritesLimitedTo(50,
+                    [&] { ok = platform::appendWhole(log, line, &error, &number); });
+                return ok;
+            },
+            EFBIG },
+        { "no room at all",
+            [&](QString &error, int &number) {
+                testing_support::FullDisk disk;
+                return platform::appendWhole(log, line, &error, &number);
+            },
+            ENOSPC },
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        int number = 0;
+        EXPECT_FALSE(c.append(error, number));
+        EXPECT_EQ(number, c.number);
+        EXPECT_TRUE(platform::isOutOfRoom(number));
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(c.number)));
+        EXPECT_EQ(readAll(log), "first line\r\n");
+    }
+    // A file the failed append would have made is not left behind.
+    {
+        testing_support::FullDisk disk;
+        EXPECT_FALSE(platform::appendWhole(dir.filePath("new.txt"), line));
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList { "14DEC2026.txt" });
+    ASSERT_TRUE(platform::appendWhole(log, line));
+    EXPECT_EQ(readAll(log), "first line\r\n" + line);
 }

@@ -106,6 +106,34 @@ TEST_F(PlaylistAdd, AddAndInsertRefuseWhatWouldFailHalfWay)
     EXPECT_EQ(grid_cells::text(w->FlexG, 1, PlaylistColumn::Time), "14/12/2026 06:00:00");
 }
 
+TEST_F(PlaylistAdd, AddAfterAListWithoutTimesStartsAtTheListsEnd)
+{
+    // The list a direct start plays, saved without times: its load leaves no end in lblProgTo.
+    QList<PlaylistRecord> rows;
+    for (const auto &[file, seconds] : { std::pair { "a.mpg", 300 }, std::pair { "b.mpg", 600 } }) {
+        PlaylistRecord row;
+        row.File = QString::fromLatin1(file);
+        row.CAT = 1;
+        row.Duration = int16_t(seconds);
+        rows << row;
+    }
+    ASSERT_TRUE(writePlaylistFile(kRunning, rows));
+    frmMovieData *w = open();
+    ASSERT_EQ(w->FlexG->rowCount(), 3);
+    ASSERT_EQ(w->lblProgTo->text(), "");
+    ASSERT_EQ(w->txtStartTime->text(), "060000");
+
+    prepare(w, "film.mpg", "120");
+    w->items().cmdAdd_Click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    ASSERT_EQ(w->FlexG->rowCount(), 4);
+    // The end of the list: its start time and its seconds.
+    const QString today = platform::today().toString("dd/MM/yyyy");
+    EXPECT_EQ(grid_cells::text(w->FlexG, 3, PlaylistColumn::Time), today + " 06:15:00");
+    EXPECT_EQ(w->lblProgTo->text(), today + " 06:17:00");
+    EXPECT_EQ(w->ListSeconds, "1020");
+}
+
 TEST_F(PlaylistAdd, InsertedTimeIsAbsorbedByTheFollowingFillers)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "playout_fixture.h"
 
 #include "core/bookkeeping_writer.h"
+#include "core/held_writes.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace playout_testing;
@@ -265,42 +267,113 @@ TEST_F(PlayLoopTest, TenFailuresInARowStopTheLoop)
     EXPECT_EQ(messages.texts().filter("rows in a row could not play").size(), 1);
 }
 
-TEST_F(PlayLoopTest, AFailedRewriteKeepsTheListAndWaits)
+TEST_F(PlayLoopTest, AFullDiskNeverStopsAirAndWhatItHeldGoesInWhenItHasRoom)
 {
-    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
-    const QByteArray before = root.readFile("C:\\Data\\PlayList.Ref");
-    // Writes beyond one record fail, as on a full disk, from before the list is written ahead.
-    withWritesLimitedTo(PlaylistRecord::SlotLength, [&] {
+    const QString data = root.native("C:\\Data");
+    const QString debug = "C:\\Data\\PlayLogs\\DEBUG.txt";
+    const struct {
+        const char *what;
+        bool fullFromTheFirstItem; // before the list beside it was ever written
+    } cases[] = {
+        { "full while an item plays", false },
+        { "full from the first item on", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        root.writeFile(debug, "before\r\n");
+        QFile::remove(root.native("C:\\Data\\PlayLogs\\")
+            + platform::formatDDMMMYYYY(clock.now().date()) + ".txt");
+        QFile::remove(data + "/.PlayList.Ref.next");
+        writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60),
+            row("D.AVI", 1, 60) });
+        std::optional<testing_support::FullDisk> disk;
+        if (c.fullFromTheFirstItem)
+            disk.emplace();
         loop().PlayTopVideo();
-        calls.clear();
-        complete();
-    });
+        if (!disk)
+            disk.emplace();
+        const QByteArray logBefore = playLog().toLatin1();
+        // The resume point cannot be written either; its trace waits for room as well.
+        playout().log.tmrPlayPoints_Timer();
+        bookkeeping::settle();
+        QCoreApplication::processEvents();
 
-    EXPECT_EQ(root.readFile("C:\\Data\\PlayList.Ref"), before);
-    EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
-    EXPECT_EQ(messages.texts().filter("could not be rewritten").size(), 1);
+        // Each change starts the next item whatever the disk says.
+        QStringList onDisk;
+        for (const char *next : { "C:\\Cat1\\B.AVI", "C:\\Cat1\\C.AVI" }) {
+            complete();
+            EXPECT_EQ(Pexor1.opened, next);
+            onDisk << listFiles().join(' ');
+        }
+        // The list beside it keeps the file current on the full disk, so a restart replays at
+        // most the item on air; without one the file keeps its last whole content.
+        const QStringList expected = c.fullFromTheFirstItem
+            ? QStringList { "A.AVI B.AVI C.AVI D.AVI", "A.AVI B.AVI C.AVI D.AVI" }
+            : QStringList { "B.AVI C.AVI D.AVI", "C.AVI D.AVI" };
+        EXPECT_EQ(onDisk, expected);
+        // Nothing is written in part; the operator is told once, with the disk's reason.
+        EXPECT_EQ(playLog().toLatin1(), logBefore);
+        EXPECT_EQ(root.readFile(debug), "before\r\n");
+        ASSERT_EQ(messages.texts().size(), 1) << qPrintable(messages.texts().join('\n'));
+        EXPECT_TRUE(messages.texts()[0].contains("(No space left on device)"))
+            << qPrintable(messages.texts()[0]);
+        EXPECT_TRUE(messages.texts()[0].contains("Air goes on")) << qPrintable(messages.texts()[0]);
+
+        // Room again: the list, the item lines and the traces go in, in order.
+        disk->giveRoom();
+        loop().retryHeldList();
+        held_writes::retry();
+        EXPECT_EQ(listFiles(), (QStringList { "C.AVI", "D.AVI" }));
+        const QString log = playLog();
+        EXPECT_EQ(log.count("MVL - "), 3) << qPrintable(log);
+        EXPECT_LT(log.indexOf("B.AVI"), log.indexOf("C.AVI"));
+        const QByteArray trace = root.readFile(debug);
+        EXPECT_TRUE(trace.startsWith("before\r\npoint.txt not written: No space left on device"))
+            << trace.constData();
+        // The resume point goes in again at its next tick.
+        playout().log.tmrPlayPoints_Timer();
+        bookkeeping::settle();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFileInfo::exists(data + "/point.txt"));
+        EXPECT_EQ(messages.texts().size(), 1);
+        disk.reset();
+
+        // The next change is as on any day.
+        complete();
+        EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\D.AVI");
+        EXPECT_EQ(listFiles(), QStringList { "D.AVI" });
+        EXPECT_EQ(playLog().count("MVL - "), 4);
+    }
 }
 
 TEST_F(PlayLoopTest, NoResumePointSurvivesBesideARewrittenList)
 {
     // The resume point of the item that ended goes before the list loses its row, so a restart
-    // after a kill at any moment between the two never applies it to the next item.
+    // after a kill at any moment between the two never applies it to the next item. Neither
+    // failing stops the next item.
     const QString point = root.native("C:\\Data\\point.txt");
     const struct {
         const char *what;
         bool diskFull;
         bool pointStuck;
         bool rewritten;
+        const char *message;
     } cases[] = {
-        { "both succeed", false, false, true },
-        { "the rewrite fails", true, false, false },
-        { "point.txt cannot be removed", false, true, false },
+        { "both succeed", false, false, true, nullptr },
+        { "point.txt cannot be removed", false, true, true,
+            "The resume point point.txt could not be removed (" },
+        // A write the disk takes in part tells its reason. Last: the loop then holds the list.
+        { "the rewrite fails", true, false, false,
+            "The running playlist PlayList.Ref could not be rewritten (File too large)." },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
+        held_writes::reset();
         QDir(point).removeRecursively();
         QFile::remove(point);
+        QFile::remove(root.native("C:\\Data\\.PlayList.Ref.next"));
         writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
         const auto playAndComplete = [&] {
             loop().PlayTopVideo();
@@ -316,11 +389,18 @@ TEST_F(PlayLoopTest, NoResumePointSurvivesBesideARewrittenList)
         else
             playAndComplete();
 
+        EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
         const QStringList rows = listFiles();
         EXPECT_EQ(rows.size(), c.rewritten ? 2 : 3);
         EXPECT_EQ(QFileInfo::exists(point), c.pointStuck);
-        EXPECT_EQ(messages.texts().filter("The item on air stays the first row").size(),
-            c.rewritten ? 0 : 1) << qPrintable(messages.texts().join('\n'));
+        EXPECT_EQ(messages.texts().filter("The item on air stays the first row").size(), 0);
+        if (c.message) {
+            ASSERT_EQ(messages.texts().size(), 1) << qPrintable(messages.texts().join('\n'));
+            EXPECT_TRUE(messages.texts()[0].startsWith(c.message))
+                << qPrintable(messages.texts()[0]);
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+        }
     }
 }
 
@@ -464,6 +544,31 @@ TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
     loop().PlayTopVideo();
     EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
     EXPECT_TRUE(callsMatching("SHOWPLAYLIST").isEmpty());
+}
+
+TEST_F(PlayLoopTest, AListLoopedFromItsBackupPlaysOnOnAFullDisk)
+{
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60) }, "PlayList.bak");
+    writeList({ row("D.AVI", 1, 60) });
+    store().LoopPlaylist = 1;
+    loop().PlayTopVideo();
+    std::optional<testing_support::FullDisk> disk;
+    disk.emplace();
+    complete();
+    // The backup could not be copied over the list, which keeps its last whole content.
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
+    EXPECT_EQ(listFiles(), QStringList {});
+    ASSERT_EQ(messages.texts().size(), 1) << qPrintable(messages.texts().join('\n'));
+    EXPECT_TRUE(messages.texts()[0].startsWith(
+        "The playlist could not be started again from PlayList.bak (No space left on device)."))
+        << qPrintable(messages.texts()[0]);
+    complete();
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+
+    disk->giveRoom();
+    loop().retryHeldList();
+    EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
+    EXPECT_EQ(messages.texts().size(), 1);
 }
 
 TEST_F(PlayLoopTest, EndOfListGoesLiveOrHandsOverTheAdvertisementTrack)

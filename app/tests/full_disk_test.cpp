@@ -1,0 +1,311 @@
+// The program on a data folder that fills up during air: a small filesystem of its own, filled by
+// another file that takes every block the program frees, until the test gives the room back.
+#include "core/playlist_record.h"
+#include "platform/value_rules.h"
+#include "player/tests/media_fixtures.h"
+#include "testing/wait_for.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kItems = 16;
+constexpr int kSeconds = 2;
+
+QString itemName(int i)
+{
+    return QStringLiteral("ITEM%1.AVI").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file names of a running list's rows; false when the bytes are no whole list.
+bool listNames(const QByteArray &bytes, QStringList &names)
+{
+    names.clear();
+    if (bytes.size() % PlaylistRecord::SlotLength != 0)
+        return false;
+    for (qsizetype at = 0; at < bytes.size(); at += PlaylistRecord::SlotLength) {
+        platform::RecordBuffer slot(PlaylistRecord::SlotLength);
+        slot.bytes() = bytes.mid(at, PlaylistRecord::SlotLength);
+        names << PlaylistRecord::decode(slot).File.trimmed();
+    }
+    return true;
+}
+
+// A filesystem of 24 MB of its own at folder, unmounted again at the end.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=24m") != 0)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        stopFilling();
+        if (m_error.isEmpty())
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    // Empty when mounted.
+    QString error() const { return m_error; }
+
+    // Another file takes all the room, and every block the program frees afterwards.
+    void fill()
+    {
+        m_filling = true;
+        m_full = false;
+        m_filler = std::thread([this] {
+            const QByteArray path = m_folder + "/filler.bin";
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (fd < 0)
+                return;
+            const QByteArray chunk(64 * 1024, 'f');
+            while (m_filling) {
+                size_t size = size_t(chunk.size());
+                while (m_filling && size >= 512) {
+                    if (::write(fd, chunk.constData(), size) < 0)
+                        size /= 2;
+                }
+                m_full = true;
+                QThread::msleep(5);
+            }
+            ::close(fd);
+            ::unlink(path.constData());
+        });
+        while (!m_full)
+            QThread::msleep(5);
+    }
+    // The room comes back.
+    void stopFilling()
+    {
+        m_filling = false;
+        if (m_filler.joinable())
+            m_filler.join();
+    }
+
+private:
+    QByteArray m_folder;
+    QString m_error;
+    std::thread m_filler;
+    std::atomic<bool> m_filling = false;
+    std::atomic<bool> m_full = false;
+};
+
+class FullDataDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.filePath("root");
+        data = root + "/drives/C/Keldra3";
+        clips = root + "/drives/C/Clips";
+        disk = std::make_unique<SmallDisk>(data);
+        if (!disk->error().isEmpty()) {
+            GTEST_SKIP() << "no small filesystem can be mounted here (" << disk->error().toStdString()
+                         << "); the full disk's logic is tested through its stand-in";
+        }
+        QDir().mkpath(root + "/drives/C/Kelvane");
+        QDir().mkpath(clips);
+        write(root + "/drives/C/Kelvane/keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
+        write(data + "/keldra.ini",
+            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
+        media_fixtures::Clip clip;
+        clip.seconds = kSeconds;
+        QString error;
+        ASSERT_TRUE(media_fixtures::makeMedia(
+            clips + "/" + itemName(0), media_fixtures::Media::Avi, clip, &error))
+            << error.toStdString();
+        QByteArray list;
+        for (int i = 0; i < kItems; ++i) {
+            if (i > 0)
+                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + itemName(i)));
+            PlaylistRecord row;
+            row.File = itemName(i);
+            row.CAT = 1;
+            row.Duration = kSeconds;
+            list += row.encode().bytes();
+            names << itemName(i);
+        }
+        write(data + "/PlayList.Ref", list);
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *program : { first, second }) {
+            if (program && program->state() != QProcess::NotRunning) {
+                program->kill();
+                program->waitForFinished(10000);
+            }
+        }
+        disk.reset();
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QProcess *start()
+    {
+        auto *program = new QProcess(&owner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KELVANE_AUTO_ANSWER", "1");
+        env.insert("KELVANE_NO_SOUND", "1");
+        env.insert("KELVANE_MESSAGE_LOG", dir.filePath("messages.log"));
+        program->setProcessEnvironment(env);
+        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program->start(KELVANE_BINARY, { "--root", root, "--product", "Keldra3" });
+        EXPECT_TRUE(program->waitForStarted());
+        return program;
+    }
+
+    // The running list's rows on disk; a list that is no whole list, or no rest of the list
+    // the station began with, fails the test.
+    QStringList rowsOnDisk()
+    {
+        QStringList rows;
+        const QByteArray bytes = readAll(data + "/PlayList.Ref");
+        EXPECT_TRUE(listNames(bytes, rows)) << "a list of " << bytes.size() << " bytes";
+        EXPECT_EQ(rows, names.mid(names.size() - rows.size())) << rows.join(' ').toStdString();
+        return rows;
+    }
+
+    // Waits, checking the list on disk all the while, until it holds at most rows rows.
+    bool waitForRowsLeft(int rows, int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (rowsOnDisk().size() <= rows)
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    QString playLog() const
+    {
+        QString text;
+        for (const QFileInfo &day : QDir(data + "/PlayLogs").entryInfoList({ "*.txt" }, QDir::Files)) {
+            if (day.fileName().compare("DEBUG.txt", Qt::CaseInsensitive) != 0)
+                text += QString::fromLatin1(readAll(day.filePath()));
+        }
+        return text;
+    }
+
+    // The items the play log names, in order.
+    QStringList itemsLogged() const
+    {
+        QStringList items;
+        static const QRegularExpression line("^MVL - .*  -  (ITEM\\d\\d\\.AVI) - ",
+            QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(playLog()); it.hasNext();)
+            items << it.next().captured(1);
+        return items;
+    }
+
+    QStringList messages() const
+    {
+        return QString::fromUtf8(readAll(dir.filePath("messages.log"))).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    QString root, data, clips;
+    QStringList names;
+    std::unique_ptr<SmallDisk> disk;
+    QObject owner;
+    QProcess *first = nullptr;
+    QProcess *second = nullptr;
+};
+
+TEST_F(FullDataDisk, AirGoesOnAndTheLogsAndTheListContinueWhenRoomReturns)
+{
+    first = start();
+    ASSERT_TRUE(waitForRowsLeft(kItems - 3, 60000)) << messages().join('\n').toStdString();
+
+    const qsizetype toldAtStart = messages().size();
+    disk->fill();
+    const int whenFull = int(rowsOnDisk().size());
+    // The next items start at their changes, and the list on disk keeps up with them.
+    EXPECT_TRUE(waitForRowsLeft(whenFull - 3, 30000)) << messages().join('\n').toStdString();
+    const QStringList told = messages().mid(toldAtStart);
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains("(No space left on device)")) << told[0].toStdString();
+
+    disk->stopFilling();
+    EXPECT_TRUE(waitForRowsLeft(0, 60000)) << messages().join('\n').toStdString();
+    // Every item once, in order, those started while the disk was full among them.
+    EXPECT_TRUE(testing_support::waitFor([&] { return itemsLogged().size() == kItems; }, 20000))
+        << playLog().toStdString();
+    EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+    // The trace lines the full disk held went in too.
+    EXPECT_TRUE(readAll(data + "/PlayLogs/DEBUG.txt").contains("No space left on device"))
+        << readAll(data + "/PlayLogs/DEBUG.txt").constData();
+    EXPECT_EQ(messages().size(), toldAtStart + 1) << messages().join('\n').toStdString();
+
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    EXPECT_EQ(first->exitCode(), 0);
+    // No line is left in part.
+    for (const QString &line : playLog().split("\r\n"))
+        EXPECT_FALSE(line.startsWith("MVL") && !line.contains(" - " + QString(30, ' ')))
+            << line.toStdString();
+    EXPECT_TRUE(playLog().contains("SESSION OVER AT ")) << playLog().toStdString();
+}
+
+TEST_F(FullDataDisk, ARestartWhileItIsFullReplaysAtMostTheItemOnAir)
+{
+    first = start();
+    ASSERT_TRUE(waitForRowsLeft(kItems - 3, 60000)) << messages().join('\n').toStdString();
+    disk->fill();
+    const int whenFull = int(rowsOnDisk().size());
+    ASSERT_TRUE(waitForRowsLeft(whenFull - 3, 30000)) << messages().join('\n').toStdString();
+
+    // The program dies while the disk is full; the room comes back before the next start.
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    const QStringList left = rowsOnDisk();
+    ASSERT_FALSE(left.isEmpty());
+    disk->stopFilling();
+    const QStringList before = itemsLogged();
+
+    second = start();
+    EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
+    EXPECT_TRUE(
+        testing_support::waitFor([&] { return itemsLogged().size() >= before.size() + left.size(); },
+            20000))
+        << playLog().toStdString();
+    // The second run begins at the item on air when the first died, and plays the rest once.
+    EXPECT_EQ(itemsLogged().mid(before.size()), left) << playLog().toStdString();
+    // Nothing the first run started before that item plays again.
+    for (const QString &name : names.mid(0, names.size() - left.size()))
+        EXPECT_LE(itemsLogged().count(name), 1) << name.toStdString();
+}
+
+} // namespace
