@@ -1,0 +1,396 @@
+// Every registered window, opened as the operator opens it and then on each of its tabs: each
+// caption shows whole in the font it is drawn with (labels, frame titles, check boxes, options,
+// buttons and the headings of grids), and each slider, scroll bar and list has the room it needs
+// to be used.
+#include "app/frmMain.h"
+#include "core/store.h"
+#include "platform/product.h"
+#include "platform/windows.h"
+#include "testing/message_capture.h"
+#include "testing/test_root.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Controls known to be cut whose mend belongs to another item: each entry fails the check once
+// it no longer shows, so the list cannot outlive the fault.
+const QSet<QString> kMendedElsewhere = {};
+
+// The part of the control its window shows: its rectangle cut by each of its parents'.
+QRect shownPart(const QWidget *c)
+{
+    QRect shown = c->rect();
+    const QWidget *w = c;
+    QPoint offset;
+    while (!w->isWindow() && w->parentWidget()) {
+        offset += w->pos();
+        w = w->parentWidget();
+        shown &= w->rect().translated(-offset);
+    }
+    return shown;
+}
+
+QString textOf(const QString &caption)
+{
+    QString text = caption;
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+QString size(const QSize &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+QString pathOf(const QWidget *c, const QWidget *window)
+{
+    QStringList names;
+    for (const QWidget *w = c; w && w != window; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            names.prepend(w->objectName());
+    return names.isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : names.join('/');
+}
+
+struct Finding {
+    QString kind; // "caption" or "control"
+    QString where; // window and control
+    QString what;
+};
+
+class Check {
+public:
+    explicit Check(QWidget *window)
+        : m_window(window)
+    {
+    }
+
+    void run()
+    {
+        for (QWidget *c : m_window->findChildren<QWidget *>()) {
+            if (!c->isVisible() || c->isWindow())
+                continue;
+            const QRect shown = shownPart(c);
+            if (shown.isEmpty())
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(c))
+                checkLabel(label, shown);
+            else if (auto *box = qobject_cast<QGroupBox *>(c))
+                checkGroupBox(box, shown);
+            else if (auto *button = qobject_cast<QAbstractButton *>(c))
+                checkButton(button, shown);
+            else if (auto *slider = qobject_cast<QSlider *>(c))
+                checkSlider(slider, shown);
+            else if (auto *bar = qobject_cast<QScrollBar *>(c))
+                checkScrollBar(bar, shown);
+            if (auto *view = qobject_cast<QAbstractItemView *>(c))
+                checkView(view);
+        }
+    }
+
+    std::map<QString, Finding> findings;
+
+private:
+    void add(const QString &kind, const QWidget *c, const QString &what)
+    {
+        const QString where = m_window->objectName() + QLatin1Char('.') + pathOf(c, m_window);
+        findings[where + QLatin1Char(' ') + what] = { kind, where, what };
+    }
+
+    // A caption of need pixels drawn where the control shows room.
+    void caption(const QWidget *c, const QString &text, const QSize &need, const QRect &room)
+    {
+        if (need.width() > room.width() || need.height() > room.height())
+            add(QStringLiteral("caption"), c,
+                QStringLiteral("\"%1\" needs %2, shows %3").arg(text, size(need), size(room.size())));
+    }
+
+    void checkLabel(QLabel *label, const QRect &shown)
+    {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return;
+        const QRect frameRoom = shown;
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(label->width());
+            caption(label, label->text(), QSize(0, need), frameRoom);
+            return;
+        }
+        caption(label, label->text(), label->sizeHint(), frameRoom);
+    }
+
+    void checkGroupBox(QGroupBox *box, const QRect &shown)
+    {
+        if (box->title().isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        if (box->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        option.lineWidth = 1;
+        const QRect label
+            = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        const QRect room = label & shown;
+        const QSize need = box->fontMetrics().size(Qt::TextShowMnemonic, box->title());
+        caption(box, textOf(box->title()), need, QRect(room.topLeft(), QSize(room.width(), need.height())));
+    }
+
+    void checkButton(QAbstractButton *button, const QRect &shown)
+    {
+        if (button->text().isEmpty())
+            return;
+        if (auto *tool = qobject_cast<QToolButton *>(button);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            return;
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        if (qobject_cast<QCheckBox *>(button))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton *>(button))
+            contents = QStyle::SE_RadioButtonContents;
+        QRect room = button->style()->subElementRect(contents, &option, button);
+        if (room.isEmpty())
+            room = button->rect();
+        room &= shown;
+        QSize need = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        if (!button->icon().isNull())
+            need.rwidth() += button->iconSize().width() + 4;
+        caption(button, textOf(button->text()), need, room);
+    }
+
+    void control(const QWidget *c, const QString &kind, const QSize &need, const QSize &has)
+    {
+        if (has.width() < need.width() || has.height() < need.height())
+            add(QStringLiteral("control"), c,
+                QStringLiteral("%1 needs %2, shows %3").arg(kind, size(need), size(has)));
+    }
+
+    // Its handle and as much again to travel, across the thickness its style draws.
+    void checkSlider(QSlider *slider, const QRect &shown)
+    {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider);
+        const QSize hint = slider->sizeHint();
+        QSize need = slider->orientation() == Qt::Horizontal ? QSize(2 * handle, hint.height())
+                                                              : QSize(hint.width(), 2 * handle);
+        control(slider, QStringLiteral("slider"), need, shown.size());
+    }
+
+    // Both arrows and the least handle its style draws, at its full thickness.
+    void checkScrollBar(QScrollBar *bar, const QRect &shown)
+    {
+        control(bar, QStringLiteral("scroll bar"), bar->sizeHint(), shown.size());
+    }
+
+    // A list shows at least one whole row.
+    void checkView(QAbstractItemView *view)
+    {
+        const QWidget *viewport = view->viewport();
+        int row = view->fontMetrics().height();
+        if (view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+            row = std::max(row, view->sizeHintForRow(0));
+        if (auto *table = qobject_cast<QTableView *>(view); table && table->model()
+            && table->model()->rowCount() > 0)
+            row = table->rowHeight(0);
+        control(view, QStringLiteral("list"), QSize(1, row), shownPart(viewport).size());
+        if (auto *table = qobject_cast<QTableWidget *>(view))
+            checkHeadings(table);
+    }
+
+    // The headings of a grid: its header, or its first row where it draws its headings itself.
+    void checkHeadings(QTableWidget *table)
+    {
+        const int margin
+            = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        QHeaderView *header = table->horizontalHeader();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (table->isColumnHidden(c) || table->columnWidth(c) <= 0)
+                continue;
+            QString text;
+            QFont font = table->font();
+            if (!header->isHidden()) {
+                text = table->model()->headerData(c, Qt::Horizontal).toString();
+                font = header->font();
+            } else if (const QTableWidgetItem *item = table->item(0, c);
+                       item && table->rowCount() > 0 && !table->isRowHidden(0)) {
+                text = item->text();
+                font = item->font();
+            }
+            if (text.isEmpty())
+                continue;
+            const int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
+            if (need > table->columnWidth(c))
+                add(QStringLiteral("caption"), table,
+                    QStringLiteral("column %1 \"%2\" needs %3, shows %4")
+                        .arg(c)
+                        .arg(text)
+                        .arg(need)
+                        .arg(table->columnWidth(c)));
+        }
+    }
+
+    QWidget *m_window;
+};
+
+class WindowCaptions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KELVANE_AUTO_ANSWER", "1");
+        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
+        platform::setProductName(QStringLiteral("Keldra3"));
+        QDir().mkpath(root.native("C:\\Keldra3"));
+        resetStore();
+        m_main = std::make_unique<frmMain>();
+        m_main->Form_Load();
+    }
+
+    void TearDown() override
+    {
+        unloadAll();
+        m_main.reset();
+        frmMain::setGuardOptions({});
+        platform::setProductName(m_product);
+        resetStore();
+    }
+
+    static void unloadAll()
+    {
+        for (const QString &name : platform::windows::registeredNames())
+            if (name != QLatin1String("frmMain"))
+                platform::windows::unload(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window and each window it opened, as they stand now.
+    void checkShown()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w->objectName().isEmpty())
+                continue;
+            Check check(w);
+            check.run();
+            m_findings.insert(check.findings.begin(), check.findings.end());
+        }
+    }
+
+    // Each tab the operator can open, each tab within it in turn.
+    void visitTabs(QWidget *window, QSet<QTabWidget *> &walked)
+    {
+        checkShown();
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            if (walked.contains(tabs) || !tabs->isVisible())
+                continue;
+            walked.insert(tabs);
+            const int was = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                visitTabs(window, walked);
+            }
+            tabs->setCurrentIndex(was);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void walk(const QString &name)
+    {
+        QWidget *w = platform::windows::load(name);
+        if (!w)
+            return;
+        if (!w->isVisible())
+            w->show();
+        QCoreApplication::processEvents();
+        QSet<QTabWidget *> walked;
+        visitTabs(w, walked);
+    }
+
+    testing_support::TestRoot root;
+    testing_support::MessageCapture messages;
+    std::map<QString, Finding> m_findings;
+
+private:
+    std::unique_ptr<frmMain> m_main;
+    const QString m_product = platform::productName();
+};
+
+TEST_F(WindowCaptions, EveryCaptionShowsWholeAndEveryControlHasItsRoomInEveryWindowAndTab)
+{
+    const QStringList names = platform::windows::registeredNames();
+    ASSERT_GT(names.size(), 40);
+    for (const QString &name : names) {
+        walk(name);
+        unloadAll();
+    }
+    // The layout editor's names turn bold on the component chosen.
+    if (auto *editor = platform::windows::load(QStringLiteral("frmPositioning2007"))) {
+        editor->show();
+        QCoreApplication::processEvents();
+        for (int i = 0;; ++i) {
+            auto *name = editor->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(i));
+            if (!name)
+                break;
+            QTest::mouseClick(name, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            checkShown();
+        }
+        unloadAll();
+    }
+
+    QStringList cut;
+    std::map<QString, std::map<QString, int>> counts;
+    QSet<QString> seen;
+    for (const auto &[key, f] : m_findings) {
+        seen.insert(f.where);
+        if (kMendedElsewhere.contains(f.where))
+            continue;
+        cut << f.kind + QStringLiteral(": ") + f.where + QLatin1Char(' ') + f.what;
+        ++counts[f.where.section(QLatin1Char('.'), 0, 0)][f.kind];
+    }
+    for (const QString &known : kMendedElsewhere)
+        EXPECT_TRUE(seen.contains(known)) << known.toStdString() << " shows whole now";
+    QString summary;
+    for (const auto &[window, kinds] : counts) {
+        summary += window + QLatin1Char(':');
+        for (const auto &[kind, n] : kinds)
+            summary += QStringLiteral(" %1 %2").arg(n).arg(kind);
+        summary += QLatin1Char('\n');
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut or squeezed\n"
+                               << summary.toStdString() << cut.join('\n').toStdString();
+}
+
+} // namespace
