@@ -3,6 +3,7 @@
 // buttons and the headings of grids), and each slider, scroll bar and list has the room it needs
 // to be used.
 #include "app/frmMain.h"
+#include "core/edition.h"
 #include "core/store.h"
 #include "platform/product.h"
 #include "platform/windows.h"
@@ -37,7 +38,15 @@ namespace {
 
 // Controls known to be cut whose mend belongs to another item: each entry fails the check once
 // it no longer shows, so the list cannot outlive the fault.
-const QSet<QString> kMendedElsewhere = {};
+const QSet<QString> kMendedElsewhere = {
+    // The ad designer's Layout tab lays its upright sliders in a row 20 pixels high.
+    QStringLiteral("frmMakeAds.SSTab1/Slider2"),
+    QStringLiteral("frmMakeAds.SSTab1/Slider3"),
+    QStringLiteral("frmMakeAds.SSTab1/Slider4"),
+    QStringLiteral("frmMakeAds.SSTab1/Slider5"),
+    QStringLiteral("frmMakeAds.SSTab1/Slider8"),
+    QStringLiteral("frmMakeAds.SSTab1/Slider9"),
+};
 
 // The part of the control its window shows: its rectangle cut by each of its parents'.
 QRect shownPart(const QWidget *c)
@@ -121,25 +130,86 @@ private:
         findings[where + QLatin1Char(' ') + what] = { kind, where, what };
     }
 
-    // A caption of need pixels drawn where the control shows room.
-    void caption(const QWidget *c, const QString &text, const QSize &need, const QRect &room)
+    // A caption of need pixels, aligned as drawn in the room the control shows for it; it shows
+    // whole when it fits that room and no control stacked above covers it.
+    void caption(const QWidget *c, const QString &text, const QSize &need, const QRect &room,
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
     {
-        if (need.width() > room.width() || need.height() > room.height())
+        if (need.width() > room.width() || need.height() > room.height()) {
             add(QStringLiteral("caption"), c,
                 QStringLiteral("\"%1\" needs %2, shows %3").arg(text, size(need), size(room.size())));
+            return;
+        }
+        const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, alignment, need, room);
+        // One wholly covered is not shown at all, as a window may mean (a panel over the ones
+        // beneath it).
+        const QWidget *cover = coverOf(c, drawn);
+        if (!cover)
+            return;
+        const QRect shown = shownPart(c);
+        if (!QRect(cover->mapTo(m_window, QPoint()), cover->size())
+                 .contains(QRect(c->mapTo(m_window, shown.topLeft()), shown.size())))
+            add(QStringLiteral("caption"), c,
+                QStringLiteral("\"%1\" covered by %2").arg(text, pathOf(cover, m_window)));
+    }
+
+    // What paints over the part of w at (in w's own coordinates); a bare panel paints only its
+    // controls.
+    static const QWidget *paintedAt(const QWidget *w, const QRect &at)
+    {
+        if (!w->isVisible() || w->isWindow() || !w->rect().intersects(at))
+            return nullptr;
+        const auto *frame = qobject_cast<const QFrame *>(w);
+        const auto *label = qobject_cast<const QLabel *>(w);
+        const bool bare = !w->autoFillBackground()
+            && (QLatin1String(w->metaObject()->className()) == QLatin1String("QWidget")
+                || (QLatin1String(w->metaObject()->className()) == QLatin1String("QFrame")
+                    && frame->frameShape() == QFrame::NoFrame)
+                || (label && label->text().isEmpty() && label->pixmap().isNull()
+                    && label->frameShape() == QFrame::NoFrame));
+        if (!bare)
+            return w;
+        for (const QObject *child : w->children())
+            if (const auto *c = qobject_cast<const QWidget *>(child))
+                if (const QWidget *hit = paintedAt(c, at.translated(-c->pos())))
+                    return hit;
+        return nullptr;
+    }
+
+    // A control stacked above c, in its window, over the part at of c.
+    static const QWidget *coverOf(const QWidget *c, const QRect &at)
+    {
+        QRect r = at;
+        for (const QWidget *w = c; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+            r.translate(w->pos());
+            const QObjectList &siblings = w->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+                if (const auto *s = qobject_cast<const QWidget *>(siblings[i]))
+                    if (const QWidget *hit = paintedAt(s, r.translated(-s->pos())))
+                        return hit;
+        }
+        return nullptr;
     }
 
     void checkLabel(QLabel *label, const QRect &shown)
     {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return;
-        const QRect frameRoom = shown;
         if (label->wordWrap()) {
             const int need = label->heightForWidth(label->width());
-            caption(label, label->text(), QSize(0, need), frameRoom);
+            caption(label, label->text(), QSize(0, need), shown, label->alignment());
             return;
         }
-        caption(label, label->text(), label->sizeHint(), frameRoom);
+        // The text with the label's frame, margins and indent.
+        const QSize need = label->sizeHint();
+        if (need.width() > shown.width() || need.height() > shown.height()) {
+            caption(label, label->text(), need, shown);
+            return;
+        }
+        // Drawn within its frame.
+        const QSize frame = label->size() - label->contentsRect().size();
+        caption(label, label->text(), need - frame, label->contentsRect() & shown,
+            label->alignment());
     }
 
     void checkGroupBox(QGroupBox *box, const QRect &shown)
@@ -184,7 +254,9 @@ private:
         QSize need = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
         if (!button->icon().isNull())
             need.rwidth() += button->iconSize().width() + 4;
-        caption(button, textOf(button->text()), need, room);
+        caption(button, textOf(button->text()), need, room,
+            contents == QStyle::SE_PushButtonContents ? Qt::AlignCenter
+                                                      : Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     void control(const QWidget *c, const QString &kind, const QSize &need, const QSize &has)
@@ -263,25 +335,25 @@ private:
     QWidget *m_window;
 };
 
-class WindowCaptions : public ::testing::Test {
-protected:
-    void SetUp() override
+// One edition's station, its main window loaded as at start-up.
+class Station {
+public:
+    explicit Station(const EditionRow &edition)
     {
-        qputenv("KELVANE_AUTO_ANSWER", "1");
         frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QStringLiteral("Keldra3"));
-        QDir().mkpath(root.native("C:\\Keldra3"));
+        platform::setProductName(QString::fromLatin1(edition.productName));
+        if (edition.folderWord)
+            QDir().mkpath(root.native(QStringLiteral("C:\\") + QLatin1String(edition.folderWord)));
         resetStore();
         m_main = std::make_unique<frmMain>();
         m_main->Form_Load();
     }
 
-    void TearDown() override
+    ~Station()
     {
         unloadAll();
         m_main.reset();
         frmMain::setGuardOptions({});
-        platform::setProductName(m_product);
         resetStore();
     }
 
@@ -293,6 +365,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    testing_support::TestRoot root;
+
+private:
+    std::unique_ptr<frmMain> m_main;
+};
+
+class WindowCaptions : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("KELVANE_AUTO_ANSWER", "1"); }
+    void TearDown() override { platform::setProductName(m_product); }
+
     // The window and each window it opened, as they stand now.
     void checkShown()
     {
@@ -301,7 +384,8 @@ protected:
                 continue;
             Check check(w);
             check.run();
-            m_findings.insert(check.findings.begin(), check.findings.end());
+            for (const auto &[key, finding] : check.findings)
+                m_findings[m_edition + QLatin1Char(' ') + key] = finding;
         }
     }
 
@@ -326,49 +410,60 @@ protected:
         }
     }
 
-    void walk(const QString &name)
+    QWidget *open(const QString &name)
     {
         QWidget *w = platform::windows::load(name);
-        if (!w)
-            return;
-        if (!w->isVisible())
+        if (w && !w->isVisible())
             w->show();
         QCoreApplication::processEvents();
-        QSet<QTabWidget *> walked;
-        visitTabs(w, walked);
+        return w;
     }
 
-    testing_support::TestRoot root;
+    void walkEdition(const EditionRow &edition)
+    {
+        m_edition = QString::fromLatin1(edition.productName);
+        Station station(edition);
+        for (const QString &name : platform::windows::registeredNames()) {
+            if (QWidget *w = open(name)) {
+                ++m_opened;
+                QSet<QTabWidget *> walked;
+                visitTabs(w, walked);
+            }
+            Station::unloadAll();
+        }
+        // The layout editor's names turn bold on the component chosen and moved.
+        if (QWidget *editor = open(QStringLiteral("frmPositioning2007"))) {
+            for (int i = 0;; ++i) {
+                auto *name = editor->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(i));
+                if (!name)
+                    break;
+                QTest::mouseClick(name, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                checkShown();
+                // Moved: its values change.
+                for (const char *move : { "cmdMoveDown", "cmdMoveRight" })
+                    if (auto *button = editor->findChild<QPushButton *>(QLatin1String(move)))
+                        QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                checkShown();
+            }
+        }
+    }
+
     testing_support::MessageCapture messages;
     std::map<QString, Finding> m_findings;
+    int m_opened = 0;
 
 private:
-    std::unique_ptr<frmMain> m_main;
+    QString m_edition;
     const QString m_product = platform::productName();
 };
 
 TEST_F(WindowCaptions, EveryCaptionShowsWholeAndEveryControlHasItsRoomInEveryWindowAndTab)
 {
-    const QStringList names = platform::windows::registeredNames();
-    ASSERT_GT(names.size(), 40);
-    for (const QString &name : names) {
-        walk(name);
-        unloadAll();
-    }
-    // The layout editor's names turn bold on the component chosen.
-    if (auto *editor = platform::windows::load(QStringLiteral("frmPositioning2007"))) {
-        editor->show();
-        QCoreApplication::processEvents();
-        for (int i = 0;; ++i) {
-            auto *name = editor->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(i));
-            if (!name)
-                break;
-            QTest::mouseClick(name, Qt::LeftButton);
-            QCoreApplication::processEvents();
-            checkShown();
-        }
-        unloadAll();
-    }
+    for (const EditionRow &edition : editionTable())
+        walkEdition(edition);
+    EXPECT_GT(m_opened, 40 * int(editionTable().size()));
 
     QStringList cut;
     std::map<QString, std::map<QString, int>> counts;
@@ -377,7 +472,8 @@ TEST_F(WindowCaptions, EveryCaptionShowsWholeAndEveryControlHasItsRoomInEveryWin
         seen.insert(f.where);
         if (kMendedElsewhere.contains(f.where))
             continue;
-        cut << f.kind + QStringLiteral(": ") + f.where + QLatin1Char(' ') + f.what;
+        cut << f.kind + QStringLiteral(": ") + key.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')
+                + f.where + QLatin1Char(' ') + f.what;
         ++counts[f.where.section(QLatin1Char('.'), 0, 0)][f.kind];
     }
     for (const QString &known : kMendedElsewhere)
