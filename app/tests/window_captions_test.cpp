@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -30,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <memory>
 
@@ -137,7 +135,8 @@ private:
     {
         if (need.width() > room.width() || need.height() > room.height()) {
             add(QStringLiteral("caption"), c,
-                QStringLiteral("\"%1\" needs %2, shows %3").arg(text, size(need), size(room.size())));
+                QStringLiteral("\"%1\" needs %2, shows %3")
+                    .arg(text, size(need), size(room.size())));
             return;
         }
         const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, alignment, need, room);
@@ -208,8 +207,8 @@ private:
         }
         // Drawn within its frame.
         const QSize frame = label->size() - label->contentsRect().size();
-        caption(label, label->text(), need - frame, label->contentsRect() & shown,
-            label->alignment());
+        caption(
+            label, label->text(), need - frame, label->contentsRect() & shown, label->alignment());
     }
 
     void checkGroupBox(QGroupBox *box, const QRect &shown)
@@ -223,11 +222,14 @@ private:
         if (box->isCheckable())
             option.subControls |= QStyle::SC_GroupBoxCheckBox;
         option.lineWidth = 1;
-        const QRect label
-            = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-        const QRect room = label & shown;
+        // The title's own row, as wide as the frame lets it be.
+        const QRect label = box->style()->subControlRect(
+            QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         const QSize need = box->fontMetrics().size(Qt::TextShowMnemonic, box->title());
-        caption(box, textOf(box->title()), need, QRect(room.topLeft(), QSize(room.width(), need.height())));
+        const QRect room
+            = QRect(label.left(), label.top(), shown.right() + 1 - label.left(), need.height())
+            & shown;
+        caption(box, textOf(box->title()), need, room);
     }
 
     void checkButton(QAbstractButton *button, const QRect &shown)
@@ -275,7 +277,7 @@ private:
         const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider);
         const QSize hint = slider->sizeHint();
         QSize need = slider->orientation() == Qt::Horizontal ? QSize(2 * handle, hint.height())
-                                                              : QSize(hint.width(), 2 * handle);
+                                                             : QSize(hint.width(), 2 * handle);
         control(slider, QStringLiteral("slider"), need, shown.size());
     }
 
@@ -292,8 +294,8 @@ private:
         int row = view->fontMetrics().height();
         if (view->model() && view->model()->rowCount(view->rootIndex()) > 0)
             row = std::max(row, view->sizeHintForRow(0));
-        if (auto *table = qobject_cast<QTableView *>(view); table && table->model()
-            && table->model()->rowCount() > 0)
+        if (auto *table = qobject_cast<QTableView *>(view);
+            table && table->model() && table->model()->rowCount() > 0)
             row = table->rowHeight(0);
         control(view, QStringLiteral("list"), QSize(1, row), shownPart(viewport).size());
         if (auto *table = qobject_cast<QTableWidget *>(view))
@@ -303,21 +305,27 @@ private:
     // The headings of a grid: its header, or its first row where it draws its headings itself.
     void checkHeadings(QTableWidget *table)
     {
-        const int margin
+        // The margins a cell and a header section keep on each side of their text.
+        const int cellMargin
             = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
         QHeaderView *header = table->horizontalHeader();
+        const int headerMargin
+            = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int c = 0; c < table->columnCount(); ++c) {
             if (table->isColumnHidden(c) || table->columnWidth(c) <= 0)
                 continue;
             QString text;
             QFont font = table->font();
+            int margin = cellMargin;
             if (!header->isHidden()) {
                 text = table->model()->headerData(c, Qt::Horizontal).toString();
                 font = header->font();
+                margin = headerMargin;
             } else if (const QTableWidgetItem *item = table->item(0, c);
-                       item && table->rowCount() > 0 && !table->isRowHidden(0)) {
+                       item && !table->isRowHidden(0)) {
                 text = item->text();
-                font = item->font();
+                if (item->data(Qt::FontRole).isValid())
+                    font = item->font();
             }
             if (text.isEmpty())
                 continue;
@@ -472,8 +480,8 @@ TEST_F(WindowCaptions, EveryCaptionShowsWholeAndEveryControlHasItsRoomInEveryWin
         seen.insert(f.where);
         if (kMendedElsewhere.contains(f.where))
             continue;
-        cut << f.kind + QStringLiteral(": ") + key.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')
-                + f.where + QLatin1Char(' ') + f.what;
+        cut << f.kind + QStringLiteral(": ") + key.section(QLatin1Char(' '), 0, 0)
+                + QLatin1Char(' ') + f.where + QLatin1Char(' ') + f.what;
         ++counts[f.where.section(QLatin1Char('.'), 0, 0)][f.kind];
     }
     for (const QString &known : kMendedElsewhere)

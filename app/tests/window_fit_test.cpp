@@ -115,7 +115,8 @@ TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
         // A window system frames its windows after they are shown: they are seen framed, once
         // they have settled.
         if (framedByWindowSystem())
-            testing_support::waitFor([] { return allFramed() && windowsOffTheirScreen().isEmpty(); }, 3000);
+            testing_support::waitFor(
+                [] { return allFramed() && windowsOffTheirScreen().isEmpty(); }, 3000);
         // What the window opened with it is seen too.
         off << windowsOffTheirScreen();
         for (const QString &other : names)
