@@ -15,7 +15,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -302,41 +304,68 @@ private:
             checkHeadings(table);
     }
 
+    // Whether the view's style cuts a cell's text too long for it short with an ellipsis, rather
+    // than showing it up to the cell's edges.
+    static bool elidesCells(const QAbstractItemView *view)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = QRect(0, 0, 40, 20);
+        option.text = QStringLiteral("WWWWWWWW");
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const auto draw = [&](Qt::TextElideMode mode) {
+            QImage picture(option.rect.size(), QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            option.textElideMode = mode;
+            QPainter painter(&picture);
+            view->style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, view);
+            return picture;
+        };
+        return draw(Qt::ElideRight) != draw(Qt::ElideNone);
+    }
+
     // The headings of a grid: its header, or its first row where it draws its headings itself.
     void checkHeadings(QTableWidget *table)
     {
-        // The margins a cell and a header section keep on each side of their text.
-        const int cellMargin
-            = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
         QHeaderView *header = table->horizontalHeader();
-        const int headerMargin
-            = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int c = 0; c < table->columnCount(); ++c) {
             if (table->isColumnHidden(c) || table->columnWidth(c) <= 0)
                 continue;
+            int need = 0;
             QString text;
-            QFont font = table->font();
-            int margin = cellMargin;
             if (!header->isHidden()) {
+                // A section keeps its margin on each side of its text.
                 text = table->model()->headerData(c, Qt::Horizontal).toString();
-                font = header->font();
-                margin = headerMargin;
+                need = header->fontMetrics().horizontalAdvance(text)
+                    + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             } else if (const QTableWidgetItem *item = table->item(0, c);
                        item && !table->isRowHidden(0)) {
+                // A cell's text stands its margin from the side it is aligned to, and shows up
+                // to the cell's edges.
                 text = item->text();
-                if (item->data(Qt::FontRole).isValid())
-                    font = item->font();
+                const QFont font
+                    = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
+                const int margin
+                    = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+                const bool centred = item->textAlignment() & Qt::AlignHCenter;
+                need = QFontMetrics(font).horizontalAdvance(text)
+                    + (elidesCells(table) ? 2 * margin
+                            : centred     ? 0
+                                          : margin);
             }
             if (text.isEmpty())
                 continue;
-            const int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
-            if (need > table->columnWidth(c))
+            // A cell gives its right edge to the grid line.
+            const int room
+                = table->columnWidth(c) - (header->isHidden() && table->showGrid() ? 1 : 0);
+            if (need > room)
                 add(QStringLiteral("caption"), table,
                     QStringLiteral("column %1 \"%2\" needs %3, shows %4")
                         .arg(c)
                         .arg(text)
                         .arg(need)
-                        .arg(table->columnWidth(c)));
+                        .arg(room));
         }
     }
 

@@ -10,8 +10,9 @@ namespace platform {
 // cut the captions those sizes give.
 QFont windowFont();
 
-// Makes windowFont() the application's font; once, after the application object is made and
-// before any window.
-void useWindowFont();
+// Makes windowFont() the application's font, and draws the cells of grids and lists whole up to
+// their edges, clipped there as the windows' grids were made to, never cut short with an
+// ellipsis. Once, after the application object is made and before any window.
+void useWindowLook();
 
 } // namespace platform
