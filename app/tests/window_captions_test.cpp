@@ -426,7 +426,7 @@ protected:
         }
     }
 
-    // Each tab the operator can open, each tab within it in turn.
+    // Each of the window's tabs, each tab within it in turn.
     void visitTabs(QWidget *window, QSet<QTabWidget *> &walked)
     {
         checkShown();
@@ -436,7 +436,8 @@ protected:
             walked.insert(tabs);
             const int was = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
-                if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                // A tab the window keeps off until a session runs is seen as well.
+                if (!tabs->isTabVisible(i))
                     continue;
                 tabs->setCurrentIndex(i);
                 QCoreApplication::processEvents();
