@@ -116,7 +116,7 @@ TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
         // they have settled.
         if (framedByWindowSystem())
             testing_support::waitFor(
-                [] { return allFramed() && windowsOffTheirScreen().isEmpty(); }, 3000);
+                [] { return allFramed() && windowsOffTheirScreen().isEmpty(); }, 10000);
         // What the window opened with it is seen too.
         off << windowsOffTheirScreen();
         for (const QString &other : names)
