@@ -193,6 +193,8 @@ void frmMakeAds::buildGraphicsTab(QWidget *tab)
     const char *captions[3] = { "H=75  W=140", "H=75  W=520", "H=75  W=140" };
     const int mapLefts[3] = { 480, 520, 700 };
     const int mapWidths[3] = { 40, 180, 40 };
+    const int labelLefts[4] = { 480, 570, 650, 740 };
+    const Qt::Alignment labelAlignments[3] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
     for (int i = 0; i < 3; ++i) {
         P1[i] = named(QStringLiteral("P1(%1)").arg(i), new QLabel(tab));
         P1[i]->setProperty("Index", i);
@@ -201,7 +203,10 @@ void frmMakeAds::buildGraphicsTab(QWidget *tab)
         lblPlacement[i] = named(
             QStringLiteral("lblPlacement(%1)").arg(i), new QLabel(QLatin1String(captions[i]), tab));
         lblPlacement[i]->setProperty("Index", i);
-        lblPlacement[i]->setGeometry(mapLefts[i], 56, mapWidths[i] + 40, 16);
+        // Side by side under the map, each at its own box's side (the middle one centred),
+        // so the captions, wider than the small boxes, never run into each other.
+        lblPlacement[i]->setGeometry(labelLefts[i], 56, labelLefts[i + 1] - labelLefts[i], 16);
+        lblPlacement[i]->setAlignment(labelAlignments[i] | Qt::AlignVCenter);
         Check1[i] = named(QStringLiteral("Check1(%1)").arg(i),
             new QCheckBox(QStringLiteral("Pic%1").arg(i + 1), tab));
         Check1[i]->setProperty("Index", i);

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/product.h"
+#include "platform/window_look.h"
 #include "platform/windows.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ void quitOnSignals(QApplication &app)
 int main(int argc, char **argv)
 {
     platform::faults::Application app(argc, argv);
+    platform::useWindowLook();
     platform::setClockFromEnvironment();
     QStringList args = QApplication::arguments();
     platform::paths::initRoot(args);

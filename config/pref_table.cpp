@@ -32,7 +32,8 @@ std::vector<Control> controls()
     using F = frmPref;
     // clang-format off
     return {
-        { &F::chkVexumo, "chkVexumo", "Do not log to Vexumo", "#0", { 8, 8, 220, 22 } },
+        // Above the Decklink frame where the Vistrel edition moves it (top 24).
+        { &F::chkVexumo, "chkVexumo", "Do not log to Vexumo", "#0", { 8, 4, 220, 20 } },
         { &F::Frame7, "Frame7", "Audio Channel", "#0", { 8, 34, 250, 50 } },
         { Pick { &F::OptionAudio, 0 }, "OptionAudio(0)", "Both", "Frame7", { 8, 20, 74, 22 }, 0, On, nullptr, 1 },
         { Pick { &F::OptionAudio, 1 }, "OptionAudio(1)", "Left", "Frame7", { 86, 20, 74, 22 }, 0, 0, nullptr, 1 },
@@ -82,13 +83,14 @@ std::vector<Control> controls()
         { &F::txtBannerSWFHeight, "txtBannerSWFHeight", nullptr, "Picture8", { 154, 0, 40, 22 }, 3 },
         { &F::txtBannerSWFWidth, "txtBannerSWFWidth", nullptr, "Picture8", { 226, 0, 34, 22 }, 4 },
         { {}, nullptr, "WD", "Picture8", { 200, 0, 24, 22 } },
-        { &F::chkRunTickerWithAnimation, "chkRunTickerWithAnimation", "Scroll Text and Graphic Together", "#1", { 8, 64, 260, 22 } },
-        { {}, nullptr, "Default Scroll Top (0-576)", "#1", { 8, 90, 150, 22 } },
-        { &F::txtScrollTop, "txtScrollTop", nullptr, "#1", { 162, 90, 80, 22 }, 3 },
-        { &F::chkScrollTextBox, "chkScrollTextBox", "Show Text BG during Graphic", "#1", { 8, 116, 260, 22 } },
-        { &F::Check6, "Check6", "Do Not Loop SWF Ads", "#1", { 8, 142, 220, 22 } },
-        { &F::chkMakeGraphicsTransparent, "chkMakeGraphicsTransparent", "Make Black Graphics Transparent", "#1", { 8, 168, 260, 22 } },
-        { &F::Picture7, "Picture7", nullptr, "#1", { 8, 194, 260, 110 } },
+        // Below Picture8 where the Vistrel edition moves it (top 48).
+        { &F::chkRunTickerWithAnimation, "chkRunTickerWithAnimation", "Scroll Text and Graphic Together", "#1", { 8, 78, 260, 22 } },
+        { {}, nullptr, "Default Scroll Top (0-576)", "#1", { 8, 104, 150, 22 } },
+        { &F::txtScrollTop, "txtScrollTop", nullptr, "#1", { 162, 104, 80, 22 }, 3 },
+        { &F::chkScrollTextBox, "chkScrollTextBox", "Show Text BG during Graphic", "#1", { 8, 130, 260, 22 } },
+        { &F::Check6, "Check6", "Do Not Loop SWF Ads", "#1", { 8, 156, 220, 22 } },
+        { &F::chkMakeGraphicsTransparent, "chkMakeGraphicsTransparent", "Make Black Graphics Transparent", "#1", { 8, 182, 260, 22 } },
+        { &F::Picture7, "Picture7", nullptr, "#1", { 8, 208, 260, 110 } },
         { {}, nullptr, "FLC Transparent Color", "Picture7", { 0, 0, 150, 22 } },
         { &F::Label4, "Label4", nullptr, "Picture7", { 154, 0, 80, 22 } },
         { &F::picFLCCOLOR, "picFLCCOLOR", nullptr, "Picture7", { 240, 0, 20, 20 }, 0, Fill },

@@ -115,6 +115,8 @@ frmPositioning2007::frmPositioning2007()
         frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto *grid = new QGridLayout(Frame2);
     grid->setVerticalSpacing(1);
+    // The frame follows its names, which widen as the one chosen turns bold.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     Label2 = named(new QLabel(QStringLiteral("Components :"), Frame2), QStringLiteral("Label2"));
     Label3 = named(new QLabel(QStringLiteral("Top"), Frame2), QStringLiteral("Label3"));
     Label4 = named(new QLabel(QStringLiteral("Left"), Frame2), QStringLiteral("Label4"));

@@ -167,6 +167,19 @@ QLayout *takeItems(QLayout *from)
     return nullptr;
 }
 
+// What the window system adds around a window's own area; none before it frames the window.
+QSize frameOf(const QWidget *w)
+{
+    return w->frameGeometry().size() - w->geometry().size();
+}
+
+// The frame the last framed window had; none until one is framed.
+QSize &knownFrame()
+{
+    static QSize frame(0, 0);
+    return frame;
+}
+
 class ScreenFit : public QObject {
 public:
     explicit ScreenFit(QWidget *window)
@@ -180,7 +193,9 @@ public:
     {
         if (watched != m_window || m_busy)
             return false;
-        if (event->type() == QEvent::Show) {
+        if (event->type() == QEvent::Hide) {
+            m_framed = false;
+        } else if (event->type() == QEvent::Show) {
             m_busy = true;
             fit();
             m_busy = false;
@@ -196,6 +211,29 @@ public:
                         return;
                     m_busy = true;
                     fit(true);
+                    m_busy = false;
+                },
+                Qt::QueuedConnection);
+        } else if ((event->type() == QEvent::Move || event->type() == QEvent::Paint)
+            && m_window->isVisible() && !m_framed && !m_reframe) {
+            // The window system frames a window after it is shown: once it has, the window is
+            // fitted again for the frame it really has.
+            const QSize frame = frameOf(m_window);
+            if (frame == QSize(0, 0))
+                return false;
+            m_framed = true;
+            knownFrame() = frame;
+            if (frame == m_frame)
+                return false;
+            m_reframe = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_reframe = false;
+                    if (!m_window->isVisible())
+                        return;
+                    m_busy = true;
+                    fit();
                     m_busy = false;
                 },
                 Qt::QueuedConnection);
@@ -244,15 +282,14 @@ private:
             return;
         const QRect available = screen->availableGeometry();
         const QRect inner = w->geometry();
-        const QRect outer = w->frameGeometry();
-        QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+        QSize frame = frameOf(w);
         // Before the window system has framed a window its frame reads as none: another
         // window's frame tells how much it will add.
-        static QSize knownFrame;
         if (frame != QSize(0, 0))
-            knownFrame = frame;
+            knownFrame() = frame;
         else if (!(w->windowFlags() & Qt::FramelessWindowHint))
-            frame = knownFrame;
+            frame = knownFrame();
+        m_frame = frame;
         const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
         const bool tooLarge = inner.width() > room.width() || inner.height() > room.height();
         if (tooLargeOnly && !tooLarge)
@@ -332,8 +369,11 @@ private:
     QWidget *m_window;
     ContentArea *m_area = nullptr;
     QSize m_maximum;
+    QSize m_frame { 0, 0 }; // the frame the last fit allowed for
     bool m_busy = false;
     bool m_regrow = false;
+    bool m_reframe = false;
+    bool m_framed = false; // seen framed since it was last shown
 };
 
 } // namespace

@@ -48,9 +48,11 @@ frmMonitor::frmMonitor()
     Picture2 = named(new QWidget(this), QStringLiteral("Picture2"));
     auto *caption = new QLabel(QStringLiteral("  RAM USAGE"), Picture2);
     lblRAM = named(new QLabel(QStringLiteral("0"), Picture2), QStringLiteral("lblRAM"));
+    // One row: the window's height leaves the panel less than two lines under the picture.
+    caption->adjustSize();
     caption->move(0, 0);
-    lblRAM->move(0, 16);
-    Picture2->resize(120, 34);
+    lblRAM->setGeometry(caption->width() + 4, 0, 200 - caption->width() - 4, caption->height());
+    Picture2->resize(200, caption->height());
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(50);
     TimerRam = named(new QTimer(this), QStringLiteral("TimerRam"));

@@ -1,4 +1,5 @@
 #include "platform/faults.h"
+#include "platform/window_look.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
         qputenv("KELVANE_NO_SOUND", "1");
     // The program's own event dispatch, so a test meets what the station does with a fault.
     platform::faults::Application app(argc, argv);
+    // The windows' own look, as the program draws them.
+    platform::useWindowLook();
     // A fault the net catches is a failure of the test that met it, unless the test expects one.
     platform::faults::setHandler([](const QString &where, const QString &what, bool) {
         ADD_FAILURE() << "raised out of " << where.toStdString() << ": " << what.toStdString();

@@ -209,7 +209,11 @@ frmEditRTFNews::frmEditRTFNews()
     cmdRefreshGradient
         = button(this, "cmdRefreshGradient", QStringLiteral("Re Draw"), { 622, 372, 80, 24 });
     // The bar picture is as wide as the output; the window shows what fits.
-    auto *saveView = place(new QScrollArea(this), "PictureSaveView", { 10, 428, 780, 50 });
+    // Scrolled sideways only: the bar's height and the scroll bar under it fill the view, and a
+    // bar upright beside a picture this low could not be used.
+    auto *saveView = place(new QScrollArea(this), "PictureSaveView", { 10, 428, 780, 54 });
+    saveView->setFrameShape(QFrame::NoFrame);
+    saveView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PictureSave = new PictureBox;
     PictureSave->setObjectName(QStringLiteral("PictureSave"));
     PictureSave->resize(720, 40);

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/profile.h"
+#include "platform/window_look.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
@@ -657,6 +658,7 @@ int main(int argc, char **argv)
 {
     gst_init(&argc, &argv);
     QApplication app(argc, argv);
+    platform::useWindowLook();
     QString root, product = QStringLiteral("Keldra3"), only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {

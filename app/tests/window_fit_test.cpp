@@ -7,10 +7,13 @@
 #include "platform/windows.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
+#include "testing/wait_for.h"
+#include "testing/xvfb_server.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -79,6 +82,20 @@ QStringList windowsOffTheirScreen()
     return off;
 }
 
+bool framedByWindowSystem()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool allFramed()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint)
+            && w->frameGeometry() == w->geometry())
+            return false;
+    return true;
+}
+
 TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
 {
     const QStringList names = platform::windows::registeredNames();
@@ -95,6 +112,11 @@ TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
         if (!w->isVisible())
             w->show();
         QCoreApplication::processEvents();
+        // A window system frames its windows after they are shown: they are seen framed, once
+        // they have settled.
+        if (framedByWindowSystem())
+            testing_support::waitFor(
+                [] { return allFramed() && windowsOffTheirScreen().isEmpty(); }, 10000);
         // What the window opened with it is seen too.
         off << windowsOffTheirScreen();
         for (const QString &other : names)
@@ -104,6 +126,36 @@ TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
     }
     off.removeDuplicates();
     EXPECT_TRUE(off.isEmpty()) << off.join('\n').toStdString();
+}
+
+// The same windows on an X display of a laptop's size with a window manager, which frames each
+// window only after it is shown.
+TEST(WindowFitScreens, EveryWindowFramedByAWindowManagerLiesWithinTheScreen)
+{
+    const QString manager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    ASSERT_FALSE(manager.isEmpty()) << "openbox is missing: scripts/setup-deps installs it";
+    testing_support::XvfbServer server;
+    const QByteArray display = server.start(QStringLiteral("1366x768x24"));
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess wm;
+    wm.setProcessEnvironment(env);
+    wm.start(manager, {});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=WindowFit.EveryWindowLiesWithinTheScreenItOpensOn") });
+    const bool finished = child.waitForFinished(300000);
+    const QByteArray output = child.readAll();
+    wm.terminate();
+    wm.waitForFinished(10000);
+    ASSERT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("screen 1366x768")) << output.toStdString();
 }
 
 // The same windows in a program whose one screen has the given size.

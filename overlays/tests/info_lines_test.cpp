@@ -4,6 +4,8 @@
 #include "platform/rich_text_box.h"
 #include "text/picture_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QPalette>
@@ -113,10 +115,13 @@ TEST_F(InfoLinesTest, ThePairHoldsTheCurrentMessageFromTheLeftAndTheNextFromItsL
     const QList<int> red = inkedColumns(first, true);
     ASSERT_FALSE(white.isEmpty());
     ASSERT_FALSE(red.isEmpty());
-    // "I" near the left edge, then the long next message from x = 100, cut at the picture's end.
+    // "I" near the left edge, then the long next message from x = 100, cut at the picture's end:
+    // no whole "W" more would fit.
+    QFont font = QApplication::font();
+    font.setPointSize(18);
     EXPECT_LT(white.last(), 20);
     EXPECT_GE(red.first(), 100);
-    EXPECT_GT(red.last(), 190);
+    EXPECT_GT(red.last(), 200 - QFontMetrics(font).horizontalAdvance(QLatin1Char('W')));
 
     // The next pair: the current message from x = 0 over the whole picture, the first message
     // over it from the current one's length.
