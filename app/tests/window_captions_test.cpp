@@ -36,18 +36,6 @@
 
 namespace {
 
-// Controls known to be cut whose mend belongs to another item: each entry fails the check once
-// it no longer shows, so the list cannot outlive the fault.
-const QSet<QString> kMendedElsewhere = {
-    // The ad designer's Layout tab lays its upright sliders in a row 20 pixels high.
-    QStringLiteral("frmMakeAds.SSTab1/Slider2"),
-    QStringLiteral("frmMakeAds.SSTab1/Slider3"),
-    QStringLiteral("frmMakeAds.SSTab1/Slider4"),
-    QStringLiteral("frmMakeAds.SSTab1/Slider5"),
-    QStringLiteral("frmMakeAds.SSTab1/Slider8"),
-    QStringLiteral("frmMakeAds.SSTab1/Slider9"),
-};
-
 // The part of the control its window shows: its rectangle cut by each of its parents'.
 QRect shownPart(const QWidget *c)
 {
@@ -505,17 +493,11 @@ TEST_F(WindowCaptions, EveryCaptionShowsWholeAndEveryControlHasItsRoomInEveryWin
 
     QStringList cut;
     std::map<QString, std::map<QString, int>> counts;
-    QSet<QString> seen;
     for (const auto &[key, f] : m_findings) {
-        seen.insert(f.where);
-        if (kMendedElsewhere.contains(f.where))
-            continue;
         cut << f.kind + QStringLiteral(": ") + key.section(QLatin1Char(' '), 0, 0)
                 + QLatin1Char(' ') + f.where + QLatin1Char(' ') + f.what;
         ++counts[f.where.section(QLatin1Char('.'), 0, 0)][f.kind];
     }
-    for (const QString &known : kMendedElsewhere)
-        EXPECT_TRUE(seen.contains(known)) << known.toStdString() << " shows whole now";
     QString summary;
     for (const auto &[window, kinds] : counts) {
         summary += window + QLatin1Char(':');
