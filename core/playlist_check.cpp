@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
@@ -33,13 +34,6 @@ bool isOrdinaryFile(const QString &storedPath)
         return false;
     const QFileInfo info(platform::paths::toNative(storedPath));
     return info.isFile() && !info.isHidden();
-}
-
-// Rows that name no media file of their own.
-bool isSpecialName(const QString &name)
-{
-    return name.startsWith(QLatin1String("BLAN")) || name.startsWith(QLatin1String("LIVE"))
-           || name == QLatin1String("COMING UP LIST") || name.startsWith(QLatin1String("FILLER"));
 }
 
 QString inFolder(const QString &folder, const QString &name)
@@ -126,7 +120,8 @@ bool CheckPlaylist()
         QString current;
         for (const PlaylistRecord &row : rows) {
             current = rowPath(row, current);
-            if (!isOrdinaryFile(current) && !isSpecialName(row.File.trimmed())) {
+            // Special rows name no media file of their own.
+            if (!isOrdinaryFile(current) && row_kind::check(row.File) == RowKind::Other) {
                 appendLine(report, missingReportLine({current, QString::number(row.Duration),
                                                       QString::number(row.CAT), row.Time}));
                 foundMissing = true;

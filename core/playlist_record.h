@@ -31,7 +31,7 @@ constexpr bool isExtra(int16_t cat)
 } // namespace PlaylistCategory
 
 // One row of every playlist file. Text fields hold what the slot holds, blanks included:
-// trimming is the reader's business.
+// trimming is the reader's business. Which special row a File names is playlist_row_kind.h's.
 struct PlaylistRecord {
     static constexpr int SlotLength = 712;
     static constexpr int FieldsLength = 367;

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/edition.h"
 #include "core/helpers.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -59,7 +60,7 @@ FixedTimePlan planFixedTime(int R, const QDateTime &fixed, const QDateTime &prev
     if (G < 0)
         G += 86400;
     FixedTimePlan plan;
-    if (R > 1 && previousFile.trimmed().startsWith(QLatin1String("FILLER"))) {
+    if (R > 1 && row_kind::trimmedEdit(previousFile) == RowKind::Filler) {
         plan.change = FixedTimePlan::Change::LengthenFiller;
         plan.seconds = previousDuration + G;
     } else if (G > 0 || R == 1) {

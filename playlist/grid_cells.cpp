@@ -1,5 +1,7 @@
 #include "playlist/grid_cells.h"
 
+#include "core/playlist_row_kind.h"
+
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -85,10 +87,30 @@ void markOnAir(QTableWidget *grid)
     setForeground(grid, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
 }
 
+namespace {
+
+std::optional<QColor> colourOf(RowKind kind)
+{
+    switch (kind) {
+    case RowKind::Blank:
+        return KindColour::Blank;
+    case RowKind::Live:
+        return KindColour::Live;
+    case RowKind::Filler:
+        return KindColour::Filler;
+    case RowKind::ComingUp:
+        return KindColour::ComingUp;
+    case RowKind::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QColor> kindColour(const PlaylistRecord &r)
 {
     std::optional<QColor> colour;
-    const QString name = r.File.trimmed();
     if (r.CAT == PlaylistCategory::Ads)
         colour = KindColour::Ads;
     if (r.COMT == 1 && r.VDOT == 1)
@@ -97,29 +119,18 @@ std::optional<QColor> kindColour(const PlaylistRecord &r)
         colour = QColor(250, 190, 250);
     if (r.COMT == 0 && r.VDOT == 1)
         colour = QColor(255, 255, 0);
-    if (name.startsWith(QLatin1String("BLAN")))
-        colour = KindColour::Blank;
-    if (name.startsWith(QLatin1String("LIVE")))
-        colour = KindColour::Live;
-    if (name.startsWith(QLatin1String("FILLER")))
-        colour = KindColour::Filler;
-    if (r.File.startsWith(QLatin1String("COMING UP")))
-        colour = KindColour::ComingUp;
+    if (const auto byKind = colourOf(row_kind::colour(r.File)))
+        colour = byKind;
     return colour;
 }
 
 std::optional<QColor> addedItemColour(const QString &caption, bool adsTab, bool trimForComingUp)
 {
     std::optional<QColor> colour;
-    const QString name = caption.trimmed();
     if (adsTab)
         colour = KindColour::Ads;
-    if (name.startsWith(QLatin1String("BLAN")))
-        colour = KindColour::Blank;
-    if (name.startsWith(QLatin1String("LIVE")))
-        colour = KindColour::Live;
-    if ((trimForComingUp ? name : caption).startsWith(QLatin1String("COMING UP")))
-        colour = KindColour::ComingUp;
+    if (const auto byKind = colourOf(row_kind::addedColour(caption, trimForComingUp)))
+        colour = byKind;
     return colour;
 }
 

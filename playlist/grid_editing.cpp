@@ -1,6 +1,7 @@
 #include "playlist/grid_editing.h"
 
 #include "core/dialogs.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/file_names.h"
@@ -43,11 +44,6 @@ bool renameNoReplace(const QString &from, const QString &to)
 }
 
 } // namespace
-
-bool isFiller(const QString &file)
-{
-    return file.left(6) == QLatin1String("FILLER");
-}
 
 bool fitsDuration(double seconds)
 {
@@ -97,7 +93,7 @@ DeletionPlan planDeletion(const QList<DeletionRow> &rows, int from, int to, bool
         original.removeAt(from - 1);
         ++plan.deleted;
         for (qsizetype i = from - 1; i < work.size(); ++i) {
-            if (!isFiller(work[i].file))
+            if (row_kind::edit(work[i].file) != RowKind::Filler)
                 continue;
             const double longer = platform::leadingNumber(work[i].duration) + gone;
             if (!fitsDuration(longer)) {

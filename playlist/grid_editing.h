@@ -38,9 +38,6 @@ struct DeletionPlan {
 // rows: item rows 1 to n. onAirProtected: row 1 is the item on air and may not go.
 DeletionPlan planDeletion(const QList<DeletionRow> &rows, int from, int to, bool onAirProtected);
 
-// A FILLER row's File: its first six characters, compared exactly.
-bool isFiller(const QString &file);
-
 // Whether a number of seconds fits a row's 16-bit Duration once saved.
 bool fitsDuration(double seconds);
 // The message that refuses a Duration that does not fit.

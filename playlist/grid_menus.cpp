@@ -1,6 +1,7 @@
 #include "playlist/grid_menus.h"
 
 #include "core/dialogs.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -133,7 +134,7 @@ void GridMenus::mnuFixTime_Click()
     fix->Text5->setText(t.mid(3, 2));
     fix->Text6->setMaxLength(4);
     fix->Text6->setText(t.mid(6, 4));
-    if (isFiller(grid_cells::text(grid, row, PlaylistColumn::File)))
+    if (row_kind::edit(grid_cells::text(grid, row, PlaylistColumn::File)) == RowKind::Filler)
         return;
     w.FixedRowOldTime = t;
     fix->show();
@@ -150,7 +151,7 @@ void GridMenus::mark(const char *comt, const char *vdot, const QColor &colour)
     if (cat && (*cat == Ads || *cat == 97 || *cat == ComingUpList || *cat == Blank
                    || *cat == AdsFillers))
         return;
-    if (isFiller(grid_cells::text(grid, current, PlaylistColumn::File)))
+    if (row_kind::edit(grid_cells::text(grid, current, PlaylistColumn::File)) == RowKind::Filler)
         return;
     const int row = w.HOTRECORD;
     if (row < 1 || row > grid_cells::itemRows(grid))
@@ -194,7 +195,7 @@ void GridMenus::OpenRowInstructions()
     const QStringList videoPaths(s.VideoPath.begin(), s.VideoPath.end());
     const std::optional<QString> file = instructionFile(
         *cat, name, s.DataFolder, videoPaths, w.MediaBrowser1->ExtraCategoryPaths);
-    if (!file || isFiller(name))
+    if (!file || row_kind::edit(name) == RowKind::Filler)
         return;
     grid_cells::setCurrent(grid, row, PlaylistColumn::Inst);
     QWidget *instructions = platform::windows::load(QStringLiteral("frmVideoInstructions"));

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -92,9 +93,7 @@ void PlaylistGrid::cmdRecalculate_Click()
     for (int r = 1; r <= rows; ++r) {
         grid_cells::setText(grid, r, PlaylistColumn::Time, result.times[r - 1]);
         if (r > 1
-            && grid_cells::text(grid, r, PlaylistColumn::File)
-                   .trimmed()
-                   .startsWith(QLatin1String("FILLER")))
+            && row_kind::colour(grid_cells::text(grid, r, PlaylistColumn::File)) == RowKind::Filler)
             grid_cells::setBackground(
                 grid, r, PlaylistColumn::File, grid_cells::KindColour::Filler);
     }

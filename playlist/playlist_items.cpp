@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/value_rules.h"
@@ -141,8 +142,8 @@ void PlaylistItems::cmdAdd_Click()
                     .arg(w.lblProgTo->text()));
         return;
     }
-    const QString caption = w.lblSelectedfile_Caption;
-    const bool blank = caption == QLatin1String("LIVE") || caption == QLatin1String("BLANK");
+    const RowKind kind = row_kind::edit(w.lblSelectedfile_Caption);
+    const bool blank = kind == RowKind::Live || kind == RowKind::Blank;
     const int row = rows + 1;
     grid->setRowCount(row + 1);
     writeRow(grid, row, *start, blank, true);
@@ -188,9 +189,8 @@ void PlaylistItems::CmdIns_Click()
         return;
     }
     const QDateTime start = QDateTime(platform::today(), *at).addSecs(wholeSeconds(w.ListSeconds));
-    const QString caption = w.lblSelectedfile_Caption.trimmed();
-    const bool blank
-        = caption.startsWith(QLatin1String("BLAN")) || caption.startsWith(QLatin1String("LIVE"));
+    const RowKind kind = row_kind::trimmedEdit(w.lblSelectedfile_Caption);
+    const bool blank = kind == RowKind::Blank || kind == RowKind::Live;
     current = std::clamp(current, 1, rows + 1);
     if (current == 1) {
         w.lblUnplayedDurn->setText(w.lblMovDurn->text());

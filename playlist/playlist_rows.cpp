@@ -1,6 +1,7 @@
 #include "playlist/playlist_rows.h"
 
 #include "core/helpers.h"
+#include "core/playlist_row_kind.h"
 #include "platform/codepage.h"
 #include "platform/value_rules.h"
 
@@ -166,7 +167,7 @@ void absorbInsertedTime(const QStringList &files, QStringList &durations, qint64
 {
     qint64 rest = inserted;
     for (qsizetype i = 0; i < files.size() && i < durations.size(); ++i) {
-        if (!files[i].trimmed().startsWith(QLatin1String("FILLER")))
+        if (row_kind::trimmedEdit(files[i]) != RowKind::Filler)
             continue;
         const qint64 duration = wholeSeconds(durations[i]);
         if (duration > rest) {

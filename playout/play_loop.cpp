@@ -4,6 +4,7 @@
 #include "core/held_writes.h"
 #include "core/helpers.h"
 #include "core/overlay_layers.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -51,15 +52,18 @@ QVariant advertisementBlockSeconds(const QList<PlaylistRecord> &rows)
 
 PlaylistItemKind itemKind(const PlaylistRecord &row)
 {
-    const QString file = trimmed(row.File);
-    if (file.left(6) == QLatin1String("FILLER"))
+    switch (row_kind::play(row.File)) {
+    case RowKind::Filler:
         return PlaylistItemKind::Filler;
-    if (file.left(9) == QLatin1String("COMING UP"))
+    case RowKind::ComingUp:
         return PlaylistItemKind::ComingUp;
-    if (file == QLatin1String("BLANK"))
+    case RowKind::Blank:
         return PlaylistItemKind::Blank;
-    if (file == QLatin1String("LIVE"))
+    case RowKind::Live:
         return PlaylistItemKind::Live;
+    case RowKind::Other:
+        break;
+    }
     if (row.CAT == PlaylistCategory::Ads)
         return PlaylistItemKind::Advertisement;
     return PlaylistItemKind::Movie;

@@ -14,7 +14,8 @@
 class FileListBox;
 class Playout;
 
-// How playout classes a playlist row, tested in this order on the row.
+// How playout classes a playlist row: a special row by its name (row_kind::play), then an
+// advertisement by its category, else a movie.
 enum class PlaylistItemKind { Filler, ComingUp, Blank, Live, Advertisement, Movie };
 
 PlaylistItemKind itemKind(const PlaylistRecord &row);
