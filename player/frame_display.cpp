@@ -3,9 +3,11 @@
 #include "player/blend.h"
 #include "player/x11_frame_output.h"
 
+#include <QEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace pexorin {
 
@@ -74,12 +76,36 @@ bool FrameDisplay::putThroughServer(const QRegion &region)
                 covered += QRect(parentAt + sibling->pos(), sibling->size());
         }
     }
+    watchExposures(host);
     covered &= shown;
     if (!m_server->put(m_frame, uint32_t(host->internalWinId()), at, shown - covered))
         return false;
     if (!covered.isEmpty())
         update(covered.translated(-at));
     return true;
+}
+
+void FrameDisplay::watchExposures(QWidget *host)
+{
+    QWindow *window = host->windowHandle();
+    if (!window || window == m_exposed)
+        return;
+    if (m_exposed)
+        m_exposed->removeEventFilter(this);
+    m_exposed = window;
+    window->installEventFilter(this);
+}
+
+bool FrameDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt's own picture of the window holds no frame the server put: where a window over it went
+    // away Qt would show that stale picture, black, until a whole frame came, which a still
+    // picture never brings. The frame is painted there first, and the next one put whole.
+    if (watched == m_exposed && event->type() == QEvent::Expose) {
+        m_serverShowsFrame = false;
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrameDisplay::setShownSizeHook(std::function<void(QSize)> hook)

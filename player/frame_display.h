@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 class QPainter;
 class QRegion;
+class QWindow;
 
 namespace pexorin {
 
@@ -33,6 +35,7 @@ public:
     void setShownSizeHook(std::function<void(QSize)> hook);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -46,6 +49,8 @@ private:
     // Has the display server put the frame's part inside region (window coordinates) on the
     // window, outside what widgets above it cover; false when the frame must be painted.
     bool putThroughServer(const QRegion &region);
+    // Follows the exposures of the window the server puts frames on.
+    void watchExposures(QWidget *host);
 
     QImage m_frame;
     std::unique_ptr<X11FrameOutput> m_server;
@@ -54,6 +59,7 @@ private:
     // holds that frame outside what widgets above it cover.
     bool m_serverShowsFrame = false;
     std::function<void(QSize)> m_shownSizeHook;
+    QPointer<QWindow> m_exposed;
 };
 
 } // namespace pexorin

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -77,6 +78,37 @@ protected:
         return found;
     }
 
+    // Where the window's pixels inside area show neither of phases' frames (nor the box), "" when
+    // all do.
+    QString strayIn(xcb_window_t window, QRect area, std::initializer_list<int> phases)
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, kWidth, kHeight,
+                ~0u),
+            nullptr);
+        if (!image)
+            return QStringLiteral("no image");
+        QString found;
+        if (xcb_get_image_data_length(image) < kWidth * kHeight * 4) {
+            found = QStringLiteral("a short image");
+        } else {
+            const auto *shown = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+            for (int y = area.top(); y <= area.bottom() && found.isEmpty(); ++y) {
+                for (int x = area.left(); x <= area.right() && found.isEmpty(); ++x) {
+                    const uint32_t got = shown[y * kWidth + x] & 0xffffffu;
+                    bool framed = kBox.contains(x, y) && got == (kBoxColour & 0xffffffu);
+                    for (int phase : phases)
+                        framed = framed || got == (pixel(x, y, phase) & 0xffffffu);
+                    if (!framed)
+                        found = QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(
+                            got, 6, 16, QLatin1Char('0'));
+                }
+            }
+        }
+        std::free(image);
+        return found;
+    }
+
     XvfbServer server;
     QProcess program;
     QByteArray display;
@@ -112,6 +144,32 @@ TEST_F(X11OutputTest, TheWindowShowsTheComposedFrameUnderWhatLiesOverIt)
     // Frames told to differ only in a band are put there alone.
     program.write("next\n");
     EXPECT_TRUE(waitFor([&] { return (last = difference(window, 2, 1)).isEmpty(); }, 10000))
+        << last.toStdString();
+
+    // A window laid over the output's window and taken away again, outside the band that
+    // changes: the window shows a frame there again, not Qt's stale picture of it (black).
+    const QRect covered(150, 20, 160, 120);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(connection,
+        xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+    ASSERT_NE(origin, nullptr);
+    const xcb_window_t cover = xcb_generate_id(connection);
+    const uint32_t values[] = { 0xff00ffu, 1u };
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover, screen->root,
+        int16_t(origin->dst_x + covered.x()), int16_t(origin->dst_y + covered.y()),
+        uint16_t(covered.width()), uint16_t(covered.height()), 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    std::free(origin);
+    xcb_map_window(connection, cover);
+    xcb_flush(connection);
+    // The cover is on the screen: the window's pixels under it are the cover's.
+    ASSERT_TRUE(waitFor([&] { return !strayIn(window, covered, { 1, 2 }).isEmpty(); }, 10000));
+    xcb_unmap_window(connection, cover);
+    xcb_destroy_window(connection, cover);
+    xcb_flush(connection);
+    EXPECT_TRUE(waitFor([&] { return (last = strayIn(window, covered, { 1, 2 })).isEmpty(); },
+        3000))
         << last.toStdString();
 }
 
