@@ -115,8 +115,9 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         EXPECT_TRUE(ads.picFLCContainer->isHidden());
         // Sizes first: Qt compares two empty lists with a memcmp that may get a null pointer.
         ASSERT_EQ(flc().records.size(), c.next ? 1 : 0);
-        if (c.next)
+        if (c.next) {
             EXPECT_EQ(flc().records.first(), c.next);
+        }
         EXPECT_EQ(s.CurrentAdRecord, c.next ? c.next : c.current);
     }
 }
