@@ -4,14 +4,18 @@
 // preloaded into it), its descriptors and threads are sampled as the items go by. Run by hand:
 //
 //   soak_bench [--items N] [--seconds S[,S...]] [--list N] [--sample N] [--case onair|none]
-//              [--clips DIR] [--root DIR] [--program PATH]
+//              [--clips DIR] [--root DIR] [--program PATH] [--launcher "CMD ARGS"]
+//              [--kill-at-end] [--own-network]
 //
 // --items: items to play (5000); --seconds: the items' lengths in whole seconds, taken in turn
 // (1); --list: rows in the list, which loops from PlayList.bak when shorter than the run (the
 // run's length: no loop); --sample: items between printed samples (100); --clips keeps the clips
-// there, --root keeps the station in a new folder
-// there. The last lines give resident memory and the heap in use per 1000 items, a straight line
-// fitted over the second half of the run.
+// there, --root keeps the station in a new folder there; --launcher runs the program under a
+// tool ("heaptrack -o FILE"), --kill-at-end ends it with SIGKILL, so that what it holds at the
+// end stays recorded as never freed; --own-network runs it in a network of its own (root only),
+// so that its single-instance port is not the one a program started beside it takes. The last
+// line gives resident memory and the heap in use per 1000 items, a straight line fitted over the
+// second half of the run.
 #include "cpu_measure.h"
 #include "program_station.h"
 
@@ -26,6 +30,7 @@
 
 #include <gst/gst.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,6 +48,9 @@ struct Options {
     bool onAir = true;
     QString clips;
     QString root;
+    QStringList launcher;
+    bool killAtEnd = false;
+    bool ownNetwork = false;
     QString executable = QStringLiteral(KELVANE_PROGRAM);
 };
 
@@ -132,6 +140,34 @@ int itemsPlayed(const QString &logs)
     return count;
 }
 
+// The program run under a launcher: the launcher, or a descendant of it, named as the program.
+pid_t descendantOf(pid_t launcher)
+{
+    for (int tries = 0; tries < 200; ++tries) {
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            pid_t candidate = pid_t(entry.toInt(&number));
+            if (!number)
+                continue;
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(candidate));
+            if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("kelvane"))
+                continue;
+            // Up the parents to the launcher, which may have become the program itself.
+            for (pid_t p = candidate; p > 1;) {
+                if (p == launcher)
+                    return candidate;
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
+                if (!stat.open(QIODevice::ReadOnly))
+                    break;
+                const QByteArray text = stat.readAll();
+                p = pid_t(text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toInt());
+            }
+        }
+        runEventsFor(100);
+    }
+    return -1;
+}
+
 // The slope of a straight line fitted to the samples, per 1000 items.
 double slopePer1000(const std::vector<Sample> &samples, double Sample::*field)
 {
@@ -168,6 +204,12 @@ Options parse(int argc, char **argv)
             o.onAir = std::string(argv[++i]) != "none";
         else if (a == "--clips" && more)
             o.clips = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--launcher" && more)
+            o.launcher = QString::fromLocal8Bit(argv[++i]).split(u' ', Qt::SkipEmptyParts);
+        else if (a == "--kill-at-end")
+            o.killAtEnd = true;
+        else if (a == "--own-network")
+            o.ownNetwork = true;
         else if (a == "--root" && more)
             o.root = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--program" && more)
@@ -234,14 +276,27 @@ int main(int argc, char **argv)
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(o.executable,
-        { QStringLiteral("--root"), root.path(), QStringLiteral("--product"),
-            QStringLiteral("Keldra3") });
+    QStringList arguments { QStringLiteral("--root"), root.path(), QStringLiteral("--product"),
+        QStringLiteral("Keldra3") };
+    QStringList launcher = o.launcher;
+    if (o.ownNetwork)
+        launcher = QStringList { QStringLiteral("unshare"), QStringLiteral("-n"), QStringLiteral("sh"),
+                       QStringLiteral("-c"), QStringLiteral("ip link set lo up && exec \"$0\" \"$@\"") }
+            + launcher;
+    if (launcher.isEmpty())
+        program.start(o.executable, arguments);
+    else
+        program.start(launcher.first(), launcher.mid(1) + QStringList { o.executable } + arguments);
     if (!program.waitForStarted(10000)) {
         std::printf("%s does not start\n", qPrintable(o.executable));
         return 1;
     }
-    const pid_t pid = pid_t(program.processId());
+    const pid_t pid = launcher.isEmpty() ? pid_t(program.processId())
+                                         : descendantOf(pid_t(program.processId()));
+    if (pid <= 0) {
+        std::printf("the program does not start under %s\n", qPrintable(launcher.join(u' ')));
+        return 1;
+    }
     const QString logs = root.filePath(QStringLiteral("drives/C/Keldra3/PlayLogs"));
     std::printf("%d items of %s s, a list of %d rows%s, %s\n", o.items,
         qPrintable(QString::fromStdString([&] {
@@ -270,7 +325,7 @@ int main(int argc, char **argv)
             break;
         }
         const int mark = played / o.sample * o.sample;
-        if (mark != lastPrinted && (played - mark) < 3) {
+        if (mark > lastPrinted) {
             lastPrinted = mark;
             samples.push_back(sampleOf(pid, played, clock.elapsed() / 1000.0, probe));
             print(samples.back());
@@ -279,6 +334,8 @@ int main(int argc, char **argv)
             break;
     }
     const bool ran = program.state() == QProcess::Running;
+    if (o.killAtEnd)
+        ::kill(pid, SIGKILL);
     stopProcess(program);
     QFile log(messages);
     if (log.open(QIODevice::ReadOnly)) {
