@@ -5,7 +5,7 @@
 //
 //   soak_bench [--items N] [--seconds S[,S...]] [--list N] [--sample N] [--case onair|none]
 //              [--clips DIR] [--root DIR] [--program PATH] [--launcher "CMD ARGS"]
-//              [--kill-at-end] [--own-network]
+//              [--kill-at-end] [--own-network] [--trim-every S]
 //
 // --items: items to play (5000); --seconds: the items' lengths in whole seconds, taken in turn
 // (1); --list: rows in the list, which loops from PlayList.bak when shorter than the run (the
@@ -13,7 +13,8 @@
 // there, --root keeps the station in a new folder there; --launcher runs the program under a
 // tool ("heaptrack -o FILE"), --kill-at-end ends it with SIGKILL, so that what it holds at the
 // end stays recorded as never freed; --own-network runs it in a network of its own (root only),
-// so that its single-instance port is not the one a program started beside it takes. The last
+// so that its single-instance port is not the one a program started beside it takes;
+// --trim-every has the probe give the heap's free pages back every S seconds. The last
 // line gives resident memory and the heap in use per 1000 items, a straight line fitted over the
 // second half of the run.
 #include "cpu_measure.h"
@@ -51,6 +52,7 @@ struct Options {
     QStringList launcher;
     bool killAtEnd = false;
     bool ownNetwork = false;
+    int trimEvery = 0;
     QString executable = QStringLiteral(KELVANE_PROGRAM);
 };
 
@@ -59,6 +61,7 @@ struct Sample {
     double wall = 0;
     double rss = 0, anon = 0, file = 0; // MB
     double arena = 0, inUse = 0, free = 0, mmap = 0; // MB
+    double trimMaxMs = 0;
     int arenas = 0;
     int fds = 0;
     int threads = 0;
@@ -114,16 +117,29 @@ Sample sampleOf(pid_t pid, int items, double wall, const QString &probe)
         s.free = mb(probeField(words, "free"));
         s.mmap = mb(probeField(words, "mmap"));
         s.arenas = int(probeField(words, "arenas"));
+        s.trimMaxMs = probeField(words, "trimmaxms");
     }
     return s;
 }
 
-void print(const Sample &s)
+// A sample, and the resident memory of the samples since the last one printed.
+void print(const Sample &s, const std::vector<Sample> &samples, size_t from)
 {
-    std::printf("items %5d  %6.0f s  rss %6.1f MB (anon %6.1f, file %5.1f)  heap: arena %6.1f, in "
-                "use %6.1f, free %6.1f, mmap %5.1f MB, %d arenas  fds %d  threads %d\n",
-        s.items, s.wall, s.rss, s.anon, s.file, s.arena, s.inUse, s.free, s.mmap, s.arenas, s.fds,
-        s.threads);
+    double sum = 0, low = 1e12, high = 0;
+    for (size_t i = from; i < samples.size(); ++i) {
+        sum += samples[i].rss;
+        low = std::min(low, samples[i].rss);
+        high = std::max(high, samples[i].rss);
+    }
+    const size_t n = samples.size() - from;
+    std::printf("items %5d  %6.0f s  rss %6.1f MB (anon %6.1f, file %5.1f; since the last line "
+                "mean %6.1f, %6.1f to %6.1f)  heap: arena %6.1f, in use %6.1f, free %6.1f, mmap "
+                "%5.1f MB, %d arenas%s  fds %d  threads %d\n",
+        s.items, s.wall, s.rss, s.anon, s.file, n ? sum / double(n) : 0.0, n ? low : 0.0, high,
+        s.arena, s.inUse, s.free, s.mmap, s.arenas,
+        s.trimMaxMs > 0 ? qPrintable(QStringLiteral(", longest trim %1 ms").arg(s.trimMaxMs, 0, 'f', 1))
+                        : "",
+        s.fds, s.threads);
     std::fflush(stdout);
 }
 
@@ -210,6 +226,8 @@ Options parse(int argc, char **argv)
             o.killAtEnd = true;
         else if (a == "--own-network")
             o.ownNetwork = true;
+        else if (a == "--trim-every" && more)
+            o.trimEvery = std::max(0, std::atoi(argv[++i]));
         else if (a == "--root" && more)
             o.root = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--program" && more)
@@ -272,6 +290,9 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("KELVANE_MESSAGE_LOG"), messages);
     const QString probe = root.filePath(QStringLiteral("heap.txt"));
     env.insert(QStringLiteral("KELVANE_HEAP_PROBE"), probe);
+    env.insert(QStringLiteral("KELVANE_HEAP_PROBE_FOR"), QFileInfo(o.executable).fileName());
+    if (o.trimEvery > 0)
+        env.insert(QStringLiteral("KELVANE_HEAP_PROBE_TRIM"), QString::number(o.trimEvery));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KELVANE_HEAP_PROBE_LIBRARY));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -312,6 +333,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     int played = 0, lastPrinted = -1;
+    size_t printedFrom = 0;
     qint64 lastChange = 0;
     bool stalled = false;
     while (program.state() == QProcess::Running) {
@@ -324,11 +346,13 @@ int main(int argc, char **argv)
             stalled = true;
             break;
         }
+        // Every poll is a sample: the figures swing by tens of MB within an item.
+        samples.push_back(sampleOf(pid, played, clock.elapsed() / 1000.0, probe));
         const int mark = played / o.sample * o.sample;
         if (mark > lastPrinted) {
             lastPrinted = mark;
-            samples.push_back(sampleOf(pid, played, clock.elapsed() / 1000.0, probe));
-            print(samples.back());
+            print(samples.back(), samples, printedFrom);
+            printedFrom = samples.size();
         }
         if (played >= o.items)
             break;
@@ -353,7 +377,7 @@ int main(int argc, char **argv)
         if (s.items >= played / 2)
             secondHalf.push_back(s);
     }
-    std::printf("second half (%zu samples from item %d): rss %+.1f MB, anon %+.1f MB, heap in use "
+    std::printf("second half (%zu samples, one every 2 s, from item %d): rss %+.1f MB, anon %+.1f MB, heap in use "
                 "%+.1f MB, heap arena %+.1f MB per 1000 items\n",
         secondHalf.size(), secondHalf.empty() ? 0 : secondHalf.front().items,
         slopePer1000(secondHalf, &Sample::rss), slopePer1000(secondHalf, &Sample::anon),
