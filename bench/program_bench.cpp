@@ -94,23 +94,16 @@ double runProgram(const Options &o, const QString &clip, const Case &c)
         }
     }
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString messages = root.filePath(QStringLiteral("messages.txt"));
+    QProcessEnvironment env = programEnvironment(messages);
     if (o.display) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display);
-    } else {
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
-    env.insert(QStringLiteral("KELVANE_NO_SOUND"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KELVANE_AUTO_ANSWER"), QStringLiteral("1"));
-    const QString messages = root.filePath(QStringLiteral("messages.txt"));
-    env.insert(QStringLiteral("KELVANE_MESSAGE_LOG"), messages);
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(o.executable,
-        { QStringLiteral("--root"), root.path(), QStringLiteral("--product"),
-            QStringLiteral("Keldra3") });
+    program.start(o.executable, programArguments(root.path()));
     if (!program.waitForStarted(10000)) {
         std::printf("%s does not start\n", qPrintable(o.executable));
         return 0;
@@ -132,13 +125,7 @@ double runProgram(const Options &o, const QString &clip, const Case &c)
         && serverBefore >= 0 && serverAfter >= 0;
     stopProcess(program);
     stopProcess(server);
-    QFile log(messages);
-    if (log.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : log.readAll().split('\n')) {
-            if (!line.trimmed().isEmpty())
-                std::printf("    message: %s\n", line.trimmed().constData());
-        }
-    }
+    printMessages(messages);
     if (!ran) {
         std::printf("the program stopped during the measurement\n");
         return 0;

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 
 #include <cstdio>
 #include <utility>
@@ -157,6 +159,36 @@ inline bool prepareStation(const QString &root, const StationSetup &station)
             || writePlaylistFile(QStringLiteral("C:\\Keldra3\\PlayList.bak"), station.rows));
     platform::paths::setRoot(oldRoot);
     return written;
+}
+
+// The program's environment for a run on a station: headless unless the caller says otherwise,
+// no sound device, every message answered by itself and logged to messages.
+inline QProcessEnvironment programEnvironment(const QString &messages)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KELVANE_NO_SOUND"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KELVANE_AUTO_ANSWER"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KELVANE_MESSAGE_LOG"), messages);
+    return env;
+}
+
+// The program's arguments for the station at root.
+inline QStringList programArguments(const QString &root)
+{
+    return { QStringLiteral("--root"), root, QStringLiteral("--product"), QStringLiteral("Keldra3") };
+}
+
+// The messages the program logged, one line each.
+inline void printMessages(const QString &messages)
+{
+    QFile log(messages);
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            std::printf("    message: %s\n", line.trimmed().constData());
+    }
 }
 
 } // namespace bench

@@ -282,12 +282,8 @@ int main(int argc, char **argv)
     }
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("KELVANE_NO_SOUND"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KELVANE_AUTO_ANSWER"), QStringLiteral("1"));
     const QString messages = root.filePath(QStringLiteral("messages.txt"));
-    env.insert(QStringLiteral("KELVANE_MESSAGE_LOG"), messages);
+    QProcessEnvironment env = programEnvironment(messages);
     const QString probe = root.filePath(QStringLiteral("heap.txt"));
     env.insert(QStringLiteral("KELVANE_HEAP_PROBE"), probe);
     env.insert(QStringLiteral("KELVANE_HEAP_PROBE_FOR"), QFileInfo(o.executable).fileName());
@@ -297,8 +293,7 @@ int main(int argc, char **argv)
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
-    QStringList arguments { QStringLiteral("--root"), root.path(), QStringLiteral("--product"),
-        QStringLiteral("Keldra3") };
+    const QStringList arguments = programArguments(root.path());
     QStringList launcher = o.launcher;
     if (o.ownNetwork)
         launcher = QStringList { QStringLiteral("unshare"), QStringLiteral("-n"), QStringLiteral("sh"),
@@ -361,13 +356,7 @@ int main(int argc, char **argv)
     if (o.killAtEnd)
         ::kill(pid, SIGKILL);
     stopProcess(program);
-    QFile log(messages);
-    if (log.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : log.readAll().split('\n')) {
-            if (!line.trimmed().isEmpty())
-                std::printf("    message: %s\n", line.trimmed().constData());
-        }
-    }
+    printMessages(messages);
     if (!ran)
         std::printf("the program ended after %d items\n", played);
     if (stalled)
