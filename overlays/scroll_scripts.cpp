@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/swf_header.h"
 #include "platform/value_rules.h"
+#include "player/flc_player.h"
 #include "playout/frmPlay.h"
 #include "playout/output_neighbours.h"
 #include "playout/play_reports.h"
@@ -30,18 +31,6 @@ namespace {
 QString kindOf(const QString &name)
 {
     return name.right(2).toUpper();
-}
-
-bool flcHeaderReads(const QString &storedPath)
-{
-    QFile file(platform::paths::toNative(storedPath));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(128);
-    if (head.size() < 128)
-        return false;
-    const int magic = uint8_t(head[4]) | (uint8_t(head[5]) << 8);
-    return magic == 0xAF11 || magic == 0xAF12;
 }
 
 // The sequence's pattern: the folder of its first picture, every picture of that type.
@@ -177,8 +166,9 @@ ScrollAds::Skip ScrollAds::whyNotPlayable(const AdGroupRecord &record, QString *
     const QString kind = kindOf(name);
     const QString path = adsPath(name);
     if (kind == QLatin1String("LC")) {
-        if (!flcHeaderReads(path)) {
-            *why = QStringLiteral("its FLC file is missing or does not read");
+        const QString fault = FlcPlayer::fileFault(path);
+        if (!fault.isEmpty()) {
+            *why = QStringLiteral("its FLC file ") + fault;
             return Skip::Other;
         }
         return Skip::None;

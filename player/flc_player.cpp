@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "player/graph.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPointer>
@@ -10,6 +11,96 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
+
+namespace {
+
+constexpr int kHeaderSize = 128;
+constexpr int kFrameHeaderSize = 16;
+constexpr int kChunkHeaderSize = 6;
+constexpr quint16 kFrameChunk = 0xF1FA;
+constexpr quint16 kColour256 = 4;
+constexpr quint16 kColour64 = 11;
+
+quint16 u16At(const QByteArray &b, qsizetype at)
+{
+    return quint16(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
+
+quint32 u32At(const QByteArray &b, qsizetype at)
+{
+    return quint32(u16At(b, at)) | quint32(u16At(b, at + 2)) << 16;
+}
+
+// A palette chunk's packets (skip, count with 0 for 256, three bytes a colour) within its data.
+bool paletteFits(const QByteArray &data)
+{
+    if (data.size() < 2)
+        return false;
+    qsizetype at = 2;
+    for (int packet = u16At(data, 0); packet > 0; --packet) {
+        if (at + 2 > data.size())
+            return false;
+        const int count = uint8_t(data[at + 1]) == 0 ? 256 : uint8_t(data[at + 1]);
+        at += 2 + 3 * count;
+        if (at > data.size())
+            return false;
+    }
+    return true;
+}
+
+// The decoder reads chunk after chunk from the end of the header and trusts each palette's
+// counts: a palette that claims more colours than it holds is read past its buffer.
+QString damageOf(QFile &file)
+{
+    const qint64 size = file.size();
+    for (qint64 at = kHeaderSize, frame = 1; at + kChunkHeaderSize <= size; ++frame) {
+        file.seek(at);
+        const QByteArray head = file.read(kFrameHeaderSize);
+        if (head.size() < kChunkHeaderSize)
+            return QStringLiteral("is damaged: it cannot be read");
+        const qint64 length = u32At(head, 0);
+        if (length < kChunkHeaderSize || at + length > size)
+            return QStringLiteral("is damaged: frame %1 runs past the end of the file").arg(frame);
+        if (u16At(head, 4) == kFrameChunk) {
+            if (length < kFrameHeaderSize || head.size() < kFrameHeaderSize)
+                return QStringLiteral("is damaged: frame %1 is too short").arg(frame);
+            qint64 chunk = at + kFrameHeaderSize;
+            for (int n = u16At(head, 6); n > 0; --n) {
+                file.seek(chunk);
+                const QByteArray sub = file.read(kChunkHeaderSize);
+                const qint64 subLength = sub.size() == kChunkHeaderSize ? u32At(sub, 0) : 0;
+                if (subLength < kChunkHeaderSize || chunk + subLength > at + length)
+                    return QStringLiteral("is damaged: a chunk of frame %1 runs past the frame")
+                        .arg(frame);
+                const quint16 type = u16At(sub, 4);
+                if ((type == kColour256 || type == kColour64)
+                    && !paletteFits(file.read(subLength - kChunkHeaderSize)))
+                    return QStringLiteral(
+                        "is damaged: a palette of frame %1 claims more colours than it holds")
+                        .arg(frame);
+                chunk += subLength;
+            }
+        }
+        at += length;
+    }
+    return {};
+}
+
+} // namespace
+
+QString FlcPlayer::fileFault(const QString &storedPath)
+{
+    QFile file(platform::paths::toNative(storedPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("is missing or does not read");
+    const QByteArray head = file.read(kHeaderSize);
+    if (head.size() < kHeaderSize)
+        return QStringLiteral("is missing or does not read");
+    const quint16 magic = u16At(head, 4);
+    if (magic != 0xAF11 && magic != 0xAF12)
+        return QStringLiteral("is missing or does not read");
+    return damageOf(file);
+}
 
 // One playing of the file: its pipeline and what its streaming thread needs.
 struct FlcPlayer::Run {
@@ -137,6 +228,11 @@ void FlcPlayer::setPlayState(int state)
     run->owner = this;
     run->generation = m_generation;
     run->startFrame = std::max(1, m_startFrame);
+    if (!fileFault(m_fileName).isEmpty()) {
+        m_run = std::move(run);
+        m_run->finished();
+        return;
+    }
     // Small blocks: the decoder reads its header from the first buffer and frames only from
     // the buffers after it, so a file that arrived whole would show nothing.
     GError *error = nullptr;

@@ -34,6 +34,11 @@ public:
     bool Stretch() const { return m_stretch; }
     void setStretch(bool on);
 
+    // Why the file at the stored path is not handed to the decoder: "is missing or does not
+    // read" (no FLC header), "is damaged: ..." (a frame or a palette that runs past what holds
+    // it); empty when it may play. A file that fails ends at once without starting.
+    static QString fileFault(const QString &storedPath);
+
     // The frame shown, at the file's size; null before the first.
     QImage currentFrame() const { return m_frame; }
     // Number (from 1) of the frame shown, 0 before the first.

@@ -9,9 +9,10 @@ namespace testing_support {
 
 // A small FLC animation: each frame a 256-colour palette and a byte-run picture of
 // horizontal bands of equal height (top first), speed in milliseconds per frame. Width at most
-// 127; at most 255 bands in all.
+// 127; at most 255 bands in all. With coloursHeld under 256 the file is damaged: each palette
+// still claims 256 colours but holds only that many.
 inline QByteArray flcBandsFile(
-    int width, int height, const QList<QList<QColor>> &frames, int speedMs)
+    int width, int height, const QList<QList<QColor>> &frames, int speedMs, int coloursHeld = 256)
 {
     const auto u16 = [](QByteArray &b, int v) {
         char d[2];
@@ -44,7 +45,7 @@ inline QByteArray flcBandsFile(
             ++next;
         }
     }
-    palette += colours;
+    palette += colours.left(3 * coloursHeld);
     QByteArray body;
     for (int i = 0; i < frames.size(); ++i) {
         const int bands = int(frames[i].size());
@@ -75,12 +76,13 @@ inline QByteArray flcBandsFile(
 }
 
 // One solid colour per frame.
-inline QByteArray flcFile(int width, int height, const QList<QColor> &frames, int speedMs)
+inline QByteArray flcFile(
+    int width, int height, const QList<QColor> &frames, int speedMs, int coloursHeld = 256)
 {
     QList<QList<QColor>> bands;
     for (const QColor &c : frames)
         bands.append({ c });
-    return flcBandsFile(width, height, bands, speedMs);
+    return flcBandsFile(width, height, bands, speedMs, coloursHeld);
 }
 
 } // namespace testing_support

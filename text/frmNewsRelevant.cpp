@@ -82,10 +82,11 @@ double leading(const QString &text)
     return platform::leadingNumberOrInfinity(text);
 }
 
-// A width or height of the preview, held to what a size can take.
+// A width or height of the preview, held to what a widget can be: a larger one would carry its
+// edge past the largest coordinate.
 int heldSize(double value)
 {
-    return int(std::clamp(platform::roundHalfEven(value), double(INT_MIN), double(INT_MAX)));
+    return int(std::clamp(platform::roundHalfEven(value), 0.0, double(QWIDGETSIZE_MAX)));
 }
 
 // A number field's settings value: its leading number, rounded, held to 16 bits.

@@ -23,15 +23,16 @@ struct WalkLog : ScriptWalk {
 class FlcGraphics : public WalkLog, public OverlayGraphics {
 public:
     FlcGraphics(Playout &playout, QWidget &window)
-        : OverlayGraphics(playout, window, links())
+        : OverlayGraphics(playout, window, links(this))
     {
     }
 
 private:
-    Links links()
+    // Static and given the base: this object is not built yet when its base takes the links.
+    static Links links(WalkLog *log)
     {
         Links l;
-        l.walk = this;
+        l.walk = log;
         return l;
     }
 };
@@ -112,7 +113,11 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         EXPECT_EQ(ends, 1);
         EXPECT_EQ(ads.MasFLCPlayer1->PlayState(), 0);
         EXPECT_TRUE(ads.picFLCContainer->isHidden());
-        EXPECT_EQ(flc().records, c.next ? QList<int> { c.next } : QList<int> {});
+        // Sizes first: Qt compares two empty lists with a memcmp that may get a null pointer.
+        ASSERT_EQ(flc().records.size(), c.next ? 1 : 0);
+        if (c.next) {
+            EXPECT_EQ(flc().records.first(), c.next);
+        }
         EXPECT_EQ(s.CurrentAdRecord, c.next ? c.next : c.current);
     }
 }

@@ -28,15 +28,16 @@ class ObservedGraphics : private ScrollRestartLog, public OverlayGraphics {
 public:
     ObservedGraphics(Playout &playout, QWidget &window, QStringList &log)
         : ScrollRestartLog(log)
-        , OverlayGraphics(playout, window, links())
+        , OverlayGraphics(playout, window, links(this))
     {
     }
 
 private:
-    Links links()
+    // Static and given the base: this object is not built yet when its base takes the links.
+    static Links links(ScrollRestartLog *log)
     {
         Links l;
-        l.scroll = this;
+        l.scroll = log;
         return l;
     }
 };

@@ -43,17 +43,18 @@ class ScrollGraphics : private ScrollNeighbourLog, public OverlayGraphics {
 public:
     ScrollGraphics(Playout &playout, QWidget &window, QStringList &log)
         : ScrollNeighbourLog(log)
-        , OverlayGraphics(playout, window, links())
+        , OverlayGraphics(playout, window, links(this))
     {
     }
 
 private:
-    Links links()
+    // Static and given the base: this object is not built yet when its base takes the links.
+    static Links links(ScrollNeighbourLog *log)
     {
         Links l;
-        l.flc = this;
-        l.gif = this;
-        l.signage = this;
+        l.flc = log;
+        l.gif = log;
+        l.signage = log;
         return l;
     }
 };

@@ -3,6 +3,7 @@
 
 #include "platform/flash_player.h"
 #include "playout/operator_keys.h"
+#include "testing/flc_file.h"
 
 #include <QFile>
 #include <QLabel>
@@ -99,6 +100,10 @@ TEST_F(ScrollScriptsTest, ARecordThatCannotPlayIsSkippedWithoutLogLineOrReportAn
     root.writeFile("C:\\Data\\ads\\EMPTY.AD", QByteArray());
     root.writeFile("C:\\Data\\ads\\BAD.SWF", "not a movie");
     root.writeFile("C:\\Data\\ads\\BAD.FLC", QByteArray(200, 'x'));
+    root.writeFile("C:\\Data\\ads\\PALETTE.FLC",
+        testing_support::flcFile(32, 16, { Qt::red, Qt::green }, 20, 200));
+    const QByteArray flc = testing_support::flcFile(32, 16, { Qt::red, Qt::green }, 20);
+    root.writeFile("C:\\Data\\ads\\CUT.FLC", flc.left(flc.size() - 1));
     // Definitions with a number that does not fit where the ad puts it.
     writeAd("BACK.AD", layout(), "GOOD.AD.bmp", 1, -3000, 1e10);
     writeAd("ENDPOINT.AD", layout(), "GOOD.AD.bmp", 1, 3e9);
@@ -120,6 +125,9 @@ TEST_F(ScrollScriptsTest, ARecordThatCannotPlayIsSkippedWithoutLogLineOrReportAn
         { { "NOSEQ.AD" }, "its picture sequence is missing" },
         { { "BAD.SWF" }, "its movie is missing or does not read" },
         { { "BAD.FLC" }, "its FLC file is missing or does not read" },
+        { { "PALETTE.FLC" },
+            "its FLC file is damaged: a palette of frame 1 claims more colours than it holds" },
+        { { "CUT.FLC" }, "its FLC file is damaged: frame 2 runs past the end of the file" },
         { { "BACK.AD" }, "its back colour does not fit" },
         { { "ENDPOINT.AD" }, "its end point does not fit" },
         { { "ENDMAX.AD" }, "its end point does not fit" },

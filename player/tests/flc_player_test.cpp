@@ -68,10 +68,17 @@ TEST_F(FlcPlayerTest, StretchFillsTheControl)
     }
 }
 
+// A damaged file is never handed to the decoder, which reads a palette's colours past its
+// buffer.
 TEST_F(FlcPlayerTest, AFileThatDoesNotPlayEndsWithoutStarting)
 {
     root.writeFile(QStringLiteral("C:\\Data\\ads\\broken.flc"), QByteArray(300, 'x'));
-    for (const char *file : { "C:\\Data\\ads\\missing.flc", "C:\\Data\\ads\\broken.flc" }) {
+    root.writeFile(QStringLiteral("C:\\Data\\ads\\palette.flc"),
+        testing_support::flcFile(32, 16, kFrames, 20, 100));
+    const QByteArray whole = testing_support::flcFile(32, 16, kFrames, 20);
+    root.writeFile(QStringLiteral("C:\\Data\\ads\\cut.flc"), whole.left(whole.size() - 40));
+    for (const char *file : { "C:\\Data\\ads\\missing.flc", "C:\\Data\\ads\\broken.flc",
+             "C:\\Data\\ads\\palette.flc", "C:\\Data\\ads\\cut.flc" }) {
         starts = ends = 0;
         player.setFileName(QString::fromLatin1(file));
         player.setPlayState(1);

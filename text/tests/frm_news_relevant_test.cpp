@@ -377,6 +377,29 @@ TEST_F(NewsWindowTest, TheSamplesAreOurOwnMoviesAndChoosingOneSetsTheOnAirSize)
     EXPECT_EQ(w->lblSwfName->text(), "C:\\Data\\b.png");
 }
 
+// Any number typed leaves the preview where it is with edges that lie past its corner.
+TEST_F(NewsWindowTest, ASizeTooLargeOrNegativeHoldsThePreviewToASizeItCanBe)
+{
+    frmNewsRelevant *w = window();
+    w->show();
+    struct Case {
+        const char *text;
+        int size;
+    };
+    for (const Case &c : { Case { "99999999999", QWIDGETSIZE_MAX }, Case { "1E999", QWIDGETSIZE_MAX },
+             Case { "4294967298", QWIDGETSIZE_MAX }, Case { "-99999999999", 0 },
+             Case { "-1E999", 0 }, Case { "64", 32 } }) {
+        SCOPED_TRACE(c.text);
+        w->txtSwfW->setText(QString::fromLatin1(c.text));
+        w->txtSwfH->setText(QString::fromLatin1(c.text));
+        const QRect g = w->ShockBreakingNews->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(8, 16));
+        EXPECT_EQ(g.size(), QSize(c.size, c.size));
+        EXPECT_EQ(g.right(), 8 + c.size - 1);
+        EXPECT_EQ(g.bottom(), 16 + c.size - 1);
+    }
+}
+
 TEST_F(NewsWindowTest, RefreshSavesAndShowsTheBreakingNewsOnlyOnAir)
 {
     output_fake::Registration fake;
