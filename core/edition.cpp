@@ -281,7 +281,7 @@ QString captionFor(const EditionRow *row, const QString &version, int16_t displa
 
 int dateRuleYear(const EditionValues &values)
 {
-    const double build = platform::leadingNumber(values.VersionYear);
+    const double build = platform::leadingNumberOrZero(values.VersionYear);
     const int year = platform::today().year();
     return build > year ? int(build) : year;
 }

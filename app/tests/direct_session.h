@@ -8,6 +8,7 @@
 #include "core/record_list.h"
 #include "core/store.h"
 #include "platform/product.h"
+#include "platform/swf_writer.h"
 #include "platform/value_rules.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
@@ -24,6 +25,28 @@
 #include <cstdlib>
 
 namespace session_frame {
+
+// A clock movie of 100 by 50: the time over the date in the text colour on the background.
+inline QByteArray clockMovie(QRgb background, QRgb text, int frames)
+{
+    platform::SwfWriter movie(QSize(100, 50), 25);
+    movie.setBackground(QColor(background));
+    movie.defineFont(1, QStringLiteral("Arial"), true);
+    for (int id : { 2, 3 }) {
+        platform::SwfEditText field;
+        field.id = id;
+        field.bounds = QRect(0, 0, 100, 25);
+        field.fontId = 1;
+        field.fontHeight = 18;
+        field.color = QColor(text);
+        field.variable = id == 2 ? QStringLiteral("txttime") : QStringLiteral("txtDate");
+        movie.defineEditText(field);
+        movie.place(id, id, QPoint(0, id == 2 ? 0 : 25));
+    }
+    for (int frame = 0; frame < frames; ++frame)
+        movie.showFrame();
+    return movie.bytes();
+}
 
 inline bool near(QRgb p, QRgb want, int tolerance = 50)
 {

@@ -55,22 +55,7 @@ QByteArray band(bool left)
 // Yellow with the time over the date in dark red.
 QByteArray clockMovie()
 {
-    platform::SwfWriter movie(QSize(100, 50), 25);
-    movie.setBackground(QColor(Yellow));
-    movie.defineFont(1, QStringLiteral("Arial"), true);
-    for (int id : { 2, 3 }) {
-        platform::SwfEditText field;
-        field.id = id;
-        field.bounds = QRect(0, 0, 100, 25);
-        field.fontId = 1;
-        field.fontHeight = 18;
-        field.color = QColor(ClockText);
-        field.variable = id == 2 ? QStringLiteral("txttime") : QStringLiteral("txtDate");
-        movie.defineEditText(field);
-        movie.place(id, id, QPoint(0, id == 2 ? 0 : 25));
-    }
-    movie.showFrame();
-    return movie.bytes();
+    return session_frame::clockMovie(Yellow, ClockText, 1);
 }
 
 class PanelsSession : public LiveFixture {

@@ -8,7 +8,6 @@
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
 #include "platform/flash_player.h"
-#include "platform/swf_writer.h"
 #include "platform/windows.h"
 #include "playout/frmPlay.h"
 #include "playout/playout.h"
@@ -36,23 +35,7 @@ const QRect ClockBox(1000, 400, 100, 50);
 // Yellow with the time over the date in dark red.
 QByteArray clockMovie()
 {
-    platform::SwfWriter movie(QSize(100, 50), 25);
-    movie.setBackground(QColor(Yellow));
-    movie.defineFont(1, QStringLiteral("Arial"), true);
-    for (int id : { 2, 3 }) {
-        platform::SwfEditText field;
-        field.id = id;
-        field.bounds = QRect(0, 0, 100, 25);
-        field.fontId = 1;
-        field.fontHeight = 18;
-        field.color = QColor(ClockText);
-        field.variable = id == 2 ? QStringLiteral("txttime") : QStringLiteral("txtDate");
-        movie.defineEditText(field);
-        movie.place(id, id, QPoint(0, id == 2 ? 0 : 25));
-    }
-    for (int frame = 0; frame < 12; ++frame)
-        movie.showFrame();
-    return movie.bytes();
+    return session_frame::clockMovie(Yellow, ClockText, 12);
 }
 
 class TimeBoxSession : public LiveFixture {

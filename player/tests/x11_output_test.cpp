@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -45,9 +47,8 @@ protected:
         server.stop();
     }
 
-    // The window's pixels where they differ from phase's frame with the box over it, "" when
-    // none does; outside the band, from the frame of around when that is given.
-    QString difference(xcb_window_t window, int phase, int around = -1)
+    // The window's pixels, one 0xRRGGBB a pixel row by row, or why they could not be read.
+    std::variant<std::vector<uint32_t>, QString> pixelsOf(xcb_window_t window)
     {
         xcb_get_image_reply_t *image = xcb_get_image_reply(connection,
             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, kWidth, kHeight,
@@ -55,58 +56,62 @@ protected:
             nullptr);
         if (!image)
             return QStringLiteral("no image");
-        QString found;
-        if (xcb_get_image_data_length(image) < kWidth * kHeight * 4) {
-            found = QStringLiteral("a short image");
-        } else {
+        std::variant<std::vector<uint32_t>, QString> read = QStringLiteral("a short image");
+        if (xcb_get_image_data_length(image) >= kWidth * kHeight * 4) {
             const auto *shown = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
-            for (int y = 0; y < kHeight && found.isEmpty(); ++y) {
-                for (int x = 0; x < kWidth && found.isEmpty(); ++x) {
-                    const int of = around >= 0 && !kBand.contains(x, y) ? around : phase;
-                    const QRgb want = kBox.contains(x, y) ? kBoxColour : pixel(x, y, of);
-                    const uint32_t got = shown[y * kWidth + x] & 0xffffffu;
-                    if (got != (want & 0xffffffu))
-                        found = QStringLiteral("%1,%2: %3 instead of %4")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(got, 6, 16, QLatin1Char('0'))
-                                    .arg(want & 0xffffffu, 6, 16, QLatin1Char('0'));
-                }
-            }
+            std::vector<uint32_t> pixels(shown, shown + kWidth * kHeight);
+            for (uint32_t &p : pixels)
+                p &= 0xffffffu;
+            read = std::move(pixels);
         }
         std::free(image);
-        return found;
+        return read;
+    }
+
+    // The window's pixels where they differ from phase's frame with the box over it, "" when
+    // none does; outside the band, from the frame of around when that is given.
+    QString difference(xcb_window_t window, int phase, int around = -1)
+    {
+        const auto read = pixelsOf(window);
+        if (const auto *why = std::get_if<QString>(&read))
+            return *why;
+        const auto &shown = std::get<std::vector<uint32_t>>(read);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int of = around >= 0 && !kBand.contains(x, y) ? around : phase;
+                const QRgb want = kBox.contains(x, y) ? kBoxColour : pixel(x, y, of);
+                const uint32_t got = shown[size_t(y * kWidth + x)];
+                if (got != (want & 0xffffffu))
+                    return QStringLiteral("%1,%2: %3 instead of %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(got, 6, 16, QLatin1Char('0'))
+                        .arg(want & 0xffffffu, 6, 16, QLatin1Char('0'));
+            }
+        }
+        return {};
     }
 
     // Where the window's pixels inside area show neither of phases' frames (nor the box), "" when
     // all do.
     QString strayIn(xcb_window_t window, QRect area, std::initializer_list<int> phases)
     {
-        xcb_get_image_reply_t *image = xcb_get_image_reply(connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, kWidth, kHeight,
-                ~0u),
-            nullptr);
-        if (!image)
-            return QStringLiteral("no image");
-        QString found;
-        if (xcb_get_image_data_length(image) < kWidth * kHeight * 4) {
-            found = QStringLiteral("a short image");
-        } else {
-            const auto *shown = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
-            for (int y = area.top(); y <= area.bottom() && found.isEmpty(); ++y) {
-                for (int x = area.left(); x <= area.right() && found.isEmpty(); ++x) {
-                    const uint32_t got = shown[y * kWidth + x] & 0xffffffu;
-                    bool framed = kBox.contains(x, y) && got == (kBoxColour & 0xffffffu);
-                    for (int phase : phases)
-                        framed = framed || got == (pixel(x, y, phase) & 0xffffffu);
-                    if (!framed)
-                        found = QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(
-                            got, 6, 16, QLatin1Char('0'));
-                }
+        const auto read = pixelsOf(window);
+        if (const auto *why = std::get_if<QString>(&read))
+            return *why;
+        const auto &shown = std::get<std::vector<uint32_t>>(read);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const uint32_t got = shown[size_t(y * kWidth + x)];
+                bool framed = kBox.contains(x, y) && got == (kBoxColour & 0xffffffu);
+                for (int phase : phases)
+                    framed = framed || got == (pixel(x, y, phase) & 0xffffffu);
+                if (!framed)
+                    return QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(
+                        got, 6, 16, QLatin1Char('0'));
             }
         }
-        std::free(image);
-        return found;
+        return {};
     }
 
     XvfbServer server;
