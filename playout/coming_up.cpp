@@ -22,9 +22,9 @@ void ComingUp::PlayComingUp(QString &dt)
         return;
     st.NothingComingUp = 0;
     if (s.TimeBasedPlayout == 1)
-        p.ports.comingUp->UpdateComingUpBannerTB(dt);
+        p.ports.graphics->call(QStringLiteral("UpdateComingUpBannerTB"), { dt });
     else
-        p.ports.graphics->cue(OnAirGraphics::Cue::FillComingUpFromPlaylist);
+        p.ports.graphics->call(QStringLiteral("UpdateComingUpBanner"));
     if (st.NothingComingUp == 1) {
         p.loop.PlayTopVideo();
         return;
@@ -33,15 +33,16 @@ void ComingUp::PlayComingUp(QString &dt)
     player.Stop();
     if (s.ScrollState == 1) {
         s.ScrollState = 2;
-        p.ports.graphics->cue(OnAirGraphics::Cue::HideInfoLinesOnly);
-        p.ports.graphics->cue(OnAirGraphics::Cue::HideScrollsOnly);
+        p.ports.graphics->call(QStringLiteral("HideInfoLinesOnly"));
+        p.ports.graphics->call(QStringLiteral("HideScrollsOnly"));
     }
-    p.ports.graphics->cue(OnAirGraphics::Cue::HideChannelLogozForAds);
+    p.ports.graphics->call(QStringLiteral("HideChannelLogozForAds"));
     player.SetDestRect(160, 160, 400, 260);
     player.Start();
-    p.ports.comingUp->startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
-    p.ports.graphics->cue(OnAirGraphics::Cue::layComingUpList);
-    p.ports.graphics->cue(OnAirGraphics::Cue::enableComingUpRefresh);
+    p.ports.graphics->call(QStringLiteral("startComingUpMovie"),
+        { int(s.FrameWidth), int(s.FrameHeight) });
+    p.ports.graphics->call(QStringLiteral("layComingUpList"));
+    p.ports.graphics->call(QStringLiteral("enableComingUpRefresh"));
 }
 
 void ComingUp::tmrBLANKorLIVE_Timer()

@@ -31,8 +31,8 @@ void frmPlay::buildConsoleGraphics()
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
     m_poll = std::make_unique<PollResult>(Text1, [this](int yes, int no) {
-        if (PollCountsGraphic *poll = m_playout->ports.poll)
-            poll->setPollCounts(yes, no);
+        if (OnAirGraphics *graphics = m_playout->ports.graphics)
+            graphics->call(QStringLiteral("setPollCounts"), { yes, no });
     });
 }
 

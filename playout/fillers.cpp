@@ -104,7 +104,7 @@ void Fillers::PlayFillers()
         return;
     }
     if (s.ShowFillerNameCont == 0)
-        p.ports.graphics->cue(OnAirGraphics::Cue::HideMovieNameContinuous);
+        p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
     ++st.FillerPosition;
     if (st.FillerPosition > st.FillerCount) {
         st.FillerPosition = 1;
@@ -119,11 +119,11 @@ void Fillers::PlayFillers()
     const int32_t v = st.FillerOrder[size_t(st.FillerPosition - 1)];
     st.PLAYINGSPOTADSCURRENTLY = 0;
     if (s.CompressInterval > 0)
-        p.ports.graphics->cue(OnAirGraphics::Cue::startBannerCycle);
+        p.ports.graphics->call(QStringLiteral("startBannerCycle"));
     p.log.tmrPlayPoints.start();
     p.ports.working->hidePictureCover();
-    if (!p.ports.graphics->showing(OnAirGraphics::Showing::MagicBars) && s.ShowMagicBars == 1)
-        p.ports.graphics->cue(OnAirGraphics::Cue::showMagicBarsNow);
+    if (!p.ports.graphics->showing(QStringLiteral("magic bars")) && s.ShowMagicBars == 1)
+        p.ports.graphics->call(QStringLiteral("showMagicBarsNow"));
     // Played on every request, also when the entry is the one already selected.
     m_fileFillers->setCurrentRow(int(v));
     fileFillers_Click();
@@ -170,7 +170,7 @@ void Fillers::fileFillers_Click()
     st.PLAYINGFILLER = -1;
     st.Label1 = displayTitle(name).toUpper();
     if (s.ShowFillerNameCont == 1)
-        p.ports.graphics->cue(OnAirGraphics::Cue::ShowMovieNameContinuous);
+        p.ports.graphics->call(QStringLiteral("ShowMovieNameContinuous"));
 }
 
 void Fillers::setEnd(const QDateTime &end)

@@ -224,15 +224,15 @@ void frmPlay::Form_Load()
         if (!s.JOVAKID.isEmpty() && s.ShowPolls == 1)
             p.ports.working->cmdSMSPoll_Click();
     });
-    runLoadStep(18, [&] { m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 18); });
+    runLoadStep(18, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 18); });
     runLoadStep(19, [&] {
-        p.ports.graphics->cue(OnAirGraphics::Cue::RefreshInfoLines);
+        p.ports.graphics->call(QStringLiteral("RefreshInfoLines"));
         s.RtfScrollOnLayer = 1;
     });
     runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
     // The logo folders are read when the on-air graphics are made; the slots' next files here.
-    runLoadStep(21, [&] { m_graphics->cue(OnAirGraphics::Cue::SetIniLogoNames); });
-    runLoadStep(23, [&] { p.ports.graphics->cue(OnAirGraphics::Cue::HideYouAreWatching); });
+    runLoadStep(21, [&] { m_graphics->call(QStringLiteral("SetIniLogoNames")); });
+    runLoadStep(23, [&] { p.ports.graphics->call(QStringLiteral("HideYouAreWatching")); });
     runLoadStep(26, [&] { SetMoviePositionS(); });
     runLoadStep(27, [&] {
         if (platform::paths::isFile(s.BarSkin) && !s.BarSkin.isEmpty())
@@ -244,8 +244,8 @@ void frmPlay::Form_Load()
             + QStringLiteral(" is missing... Please copy it to the Skins folder"));
     });
     // The time box: its movie, its texts and Timer4, its place and size.
-    runLoadStep(28, [&] { m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 28); });
-    runLoadStep(32, [&] { m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 32); });
+    runLoadStep(28, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 28); });
+    runLoadStep(32, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 32); });
     runLoadStep(32, [&] {
         setAutoFillBackground(true);
         QPalette black = palette();
@@ -257,7 +257,7 @@ void frmPlay::Form_Load()
         p.ports.working->setLBLTIME(QString());
         if (s.BnewsAutoStart == 1) {
             s.BreakingNewsOn = 1;
-            p.ports.graphics->cue(OnAirGraphics::NumberCue::ShowBreakingNews, 1);
+            p.ports.graphics->call(QStringLiteral("ShowBreakingNews"), { 1 });
         }
         if (s.QuillorEdition == 1 || s.QuillorProEdition == 1)
             Pexor1->setDVMixer(1);
@@ -275,7 +275,7 @@ void frmPlay::Form_Load()
         if (s.ShowCrawlers == 1)
             m_keys->ScrollsOnAir = -1;
     });
-    runLoadStep(36, [&] { m_graphics->cue(OnAirGraphics::Cue::SetUpScrollArea); });
+    runLoadStep(36, [&] { m_graphics->call(QStringLiteral("SetUpScrollArea")); });
 }
 
 void frmPlay::SetContainerZOrder()
@@ -283,7 +283,7 @@ void frmPlay::SetContainerZOrder()
     // The overlay containers are sources of layers, never seen: the player lies over them.
     Pexor1->raise();
     Chanlive->raise();
-    m_graphics->cue(OnAirGraphics::NumberCue::loadPanels, 8);
+    m_graphics->at(OnAirGraphics::Moment::WindowLoad, 8);
 }
 
 void frmPlay::SetMoviePositionS()

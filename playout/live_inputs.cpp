@@ -124,13 +124,13 @@ void LiveSide::LiveStart()
 {
     SettingsStore &s = store();
     p.state.PLAYINGFILLER = 0;
-    p.ports.graphics->cue(OnAirGraphics::Cue::HideMovieNameContinuous);
+    p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
     StartTV();
     s.ChannelStarted = 1;
     p.ports.overlays->enableGapToShowControls();
     if (s.ShowMagicBars == 1 && p.state.PLAYINGSPOTADSCURRENTLY == 0
-        && !p.ports.graphics->showing(OnAirGraphics::Showing::MagicBars))
-        p.ports.graphics->cue(OnAirGraphics::Cue::showMagicBarsNow);
+        && !p.ports.graphics->showing(QStringLiteral("magic bars")))
+        p.ports.graphics->call(QStringLiteral("showMagicBarsNow"));
 }
 
 void LiveSide::StartTV()
@@ -138,11 +138,11 @@ void LiveSide::StartTV()
     SettingsStore &s = store();
     OnAirGraphics &graphics = *p.ports.graphics;
     s.LiveIsOn = 1;
-    graphics.cue(OnAirGraphics::Cue::EnableLogos);
-    graphics.stopTimer(OnAirGraphics::Timer::tmrBARSSHOW);
+    graphics.call(QStringLiteral("EnableLogos"));
+    graphics.stopTimer(QStringLiteral("tmrBARSSHOW"));
     if (s.ShowCrawlers == 1) {
         p.state.SCROLLS_ALREADY_INITED = -1;
-        graphics.cue(OnAirGraphics::Cue::tmrForScrollStart_Timer);
+        graphics.call(QStringLiteral("tmrForScrollStart_Timer"));
     }
     if (s.UseIPLive == 1) {
         PlayIPStream();
@@ -175,7 +175,7 @@ void LiveSide::StartTV()
         }
         s.ApplyChromaAfterStart = 1;
         if (s.CompressInterval > 0)
-            graphics.cue(OnAirGraphics::Cue::startBannerCycle);
+            graphics.call(QStringLiteral("startBannerCycle"));
     });
 }
 

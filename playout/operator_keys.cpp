@@ -79,7 +79,7 @@ void OperatorKeys::pause()
 
 void OperatorKeys::hideInfoLines()
 {
-    p.ports.graphics->cue(OnAirGraphics::Cue::HideInfoLinesOnly);
+    p.ports.graphics->call(QStringLiteral("HideInfoLinesOnly"));
 }
 
 void OperatorKeys::nextItem()
@@ -155,9 +155,9 @@ void OperatorKeys::SkeySPressed()
         s.ScrollAdsHalted = -1;
         s.ScrollsStoppedByOperator = 1;
         s.SupressScroll = 1;
-        graphics.stopTimer(OnAirGraphics::Timer::timer1playad);
-        graphics.stopTimer(OnAirGraphics::Timer::tmrForSWFBanners);
-        graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
+        graphics.stopTimer(QStringLiteral("timer1playad"));
+        graphics.stopTimer(QStringLiteral("tmrForSWFBanners"));
+        graphics.call(QStringLiteral("HideScrollsOnly"));
         ScrollsOnAir = 0;
         return;
     }
@@ -165,7 +165,7 @@ void OperatorKeys::SkeySPressed()
     s.ScrollsStoppedByOperator = 0;
     s.ScrollAdsHalted = 0;
     ScrollsOnAir = -1;
-    graphics.cue(OnAirGraphics::Cue::SkipToNextAD);
+    graphics.call(QStringLiteral("SkipToNextAD"));
 }
 
 void OperatorKeys::KeepCursorOffOutput()

@@ -38,21 +38,21 @@ void OverlayVisibility::HideCONTROLS()
     WorkingWindow &working = *p.ports.working;
 
     p.ports.live->HidePIP();
-    graphics.cue(OnAirGraphics::Cue::hideTimeBoxLayer);
-    graphics.cue(OnAirGraphics::Cue::HideYouAreWatching);
-    graphics.cue(OnAirGraphics::Cue::HideChannelLogozForAds);
-    graphics.cue(OnAirGraphics::Cue::HideInfoLinesOnly);
-    graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
-    if (graphics.showing(OnAirGraphics::Showing::BreakingNews))
-        graphics.cue(OnAirGraphics::Cue::takeBreakingNewsOff);
+    graphics.call(QStringLiteral("hideTimeBoxLayer"));
+    graphics.call(QStringLiteral("HideYouAreWatching"));
+    graphics.call(QStringLiteral("HideChannelLogozForAds"));
+    graphics.call(QStringLiteral("HideInfoLinesOnly"));
+    graphics.call(QStringLiteral("HideScrollsOnly"));
+    if (graphics.showing(QStringLiteral("breaking news")))
+        graphics.call(QStringLiteral("takeBreakingNewsOff"));
     if (working.ShockPoll_Visible())
         working.cmdSMSPoll_Click();
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(0);
     if (s.DirectScoresOn == 1)
-        graphics.cue(OnAirGraphics::Cue::hideScoreLayer);
-    if (graphics.showing(OnAirGraphics::Showing::WeatherBox)) {
-        graphics.cue(OnAirGraphics::Cue::KeyForWeatherPressed);
+        graphics.call(QStringLiteral("HideDirectScores"), { 1 });
+    if (graphics.showing(QStringLiteral("weather box"))) {
+        graphics.call(QStringLiteral("KeyForWeatherPressed"));
         s.OverlaysHiddenForAd = 1;
     }
 }
@@ -76,38 +76,38 @@ void OverlayVisibility::ShowCONTROLS()
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(1);
     if (s.DirectScoresOn == 1)
-        graphics.cue(OnAirGraphics::Cue::showScoreLayer);
+        graphics.call(QStringLiteral("HideDirectScores"), { 0 });
     // The info-lines button toggles on its caption: lines that ran start again from their
     // beginning, lines the operator stopped stay off, lines never started start.
     working.cmdStartStopInfoLines_Click();
     if (s.WeatherOnStartup == 1 || s.OverlaysHiddenForAd == 1) {
         s.OverlaysHiddenForAd = 0;
         // The weather key toggles; a box already on air would otherwise go off here.
-        if (!graphics.showing(OnAirGraphics::Showing::WeatherBox))
-            graphics.cue(OnAirGraphics::Cue::KeyForWeatherPressed);
+        if (!graphics.showing(QStringLiteral("weather box")))
+            graphics.call(QStringLiteral("KeyForWeatherPressed"));
     }
-    graphics.cue(OnAirGraphics::Cue::ShowTimeBoxNow);
+    graphics.call(QStringLiteral("ShowTimeBoxNow"));
 
-    graphics.cue(OnAirGraphics::Cue::placeNewsBoxes);
+    graphics.at(OnAirGraphics::Moment::BreakReturn);
     const bool line1 = s.Emline1Show == 1;
     const bool line2 = s.Emline2Show == 1;
     if (line1) {
-        graphics.cue(OnAirGraphics::NumberCue::LoadEmergencyLine, 0);
-        graphics.cue(OnAirGraphics::NumberCue::showEmergencyLine, 0);
+        graphics.call(QStringLiteral("LoadEmergencyLine"), { 0 });
+        graphics.call(QStringLiteral("showEmergencyLine"), { 0 });
     }
     if (line2) {
-        graphics.cue(OnAirGraphics::NumberCue::LoadEmergencyLine, 1);
-        graphics.cue(OnAirGraphics::NumberCue::showEmergencyLine, 1);
+        graphics.call(QStringLiteral("LoadEmergencyLine"), { 1 });
+        graphics.call(QStringLiteral("showEmergencyLine"), { 1 });
     }
     if (line1 || line2)
-        p.ports.emergencyLines->stackEmergencyLines(line1, line2);
+        graphics.call(QStringLiteral("stackEmergencyLines"), { line1, line2 });
 
     if (s.HideFillerScrolls == 1 && p.state.PLAYINGFILLER != 0)
-        graphics.cue(OnAirGraphics::Cue::HideScrollsOnly);
+        graphics.call(QStringLiteral("HideScrollsOnly"));
     else if (s.ScrollEngine == QLatin1String("QUENVAR") && s.NoScrollItem == 0)
-        graphics.cue(OnAirGraphics::Cue::ShowScrollsOnly);
+        graphics.call(QStringLiteral("ShowScrollsOnly"));
     if (s.BreakingNewsOn == 1)
-        graphics.cue(OnAirGraphics::NumberCue::ShowBreakingNews, 1);
+        graphics.call(QStringLiteral("ShowBreakingNews"), { 1 });
     s.OverlaysShown = 1;
 }
 

@@ -136,7 +136,7 @@ void PlayLoop::PlayTopVideo()
     p.ports.PexorMP3->Stop();
     if (showWindow)
         showWindow();
-    p.ports.graphics->cue(OnAirGraphics::Cue::HideMovieNameContinuous);
+    p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
     st.Label1.clear();
     // A late Complete of the fillers' graph never reaches the item after them, so nothing of the
     // fillers' end may make this item start twice.
@@ -211,7 +211,7 @@ PlayLoop::Outcome PlayLoop::startFiller(
     st.onAirSerial = 0;
     p.fillers.MakeRandomChart2011();
     p.fillers.PlayFillers();
-    p.ports.graphics->cue(OnAirGraphics::Cue::EnableLogos);
+    p.ports.graphics->call(QStringLiteral("EnableLogos"));
     p.ports.overlays->enableGapToShowControls();
     return Outcome::Started;
 }
@@ -220,8 +220,8 @@ void PlayLoop::startComingUp(const PlaylistRecord &row)
 {
     PlayoutState &st = p.state;
     store().FirstItemStarted = 1;
-    p.ports.graphics->cue(OnAirGraphics::Cue::HideInfoLinesOnly);
-    p.ports.graphics->cue(OnAirGraphics::Cue::HideScrollsOnly);
+    p.ports.graphics->call(QStringLiteral("HideInfoLinesOnly"));
+    p.ports.graphics->call(QStringLiteral("HideScrollsOnly"));
     p.ports.overlays->HideCONTROLS();
     QString text = trimmed(row.File);
     if (text == QLatin1String("COMING UP LIST"))
@@ -238,7 +238,7 @@ void PlayLoop::startBlank(const PlaylistRecord &row)
     SettingsStore &s = store();
     p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
     p.ports.working->setPicLiveStatusVisible(true);
-    p.ports.instructions->ApplyItemInstructions(inDataFolder("blankinstru.ini"));
+    p.ports.graphics->call(QStringLiteral("ApplyItemInstructions"), { inDataFolder("blankinstru.ini") });
     st.onAir = OnAirKind::Blank;
     st.onAirSerial = 0;
     showBanner();
@@ -268,7 +268,7 @@ void PlayLoop::startLive(const PlaylistRecord &row)
     PlayoutState &st = p.state;
     p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
     p.ports.working->setPicLiveStatusVisible(true);
-    p.ports.instructions->ApplyItemInstructions(inDataFolder("liveinstru.ini"));
+    p.ports.graphics->call(QStringLiteral("ApplyItemInstructions"), { inDataFolder("liveinstru.ini") });
     p.ports.Pexor1->Stop();
     st.onAir = OnAirKind::Live;
     st.onAirSerial = 0;
@@ -283,7 +283,7 @@ void PlayLoop::startLive(const PlaylistRecord &row)
 void PlayLoop::startScrolls()
 {
     p.state.SCROLLS_ALREADY_INITED = -1;
-    p.ports.graphics->cue(OnAirGraphics::Cue::tmrForScrollStart_Timer);
+    p.ports.graphics->call(QStringLiteral("tmrForScrollStart_Timer"));
 }
 
 PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
@@ -299,7 +299,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
 
     if (advertisement) {
         if (s.VideoSqueezed == 1) {
-            p.ports.graphics->cue(OnAirGraphics::Cue::resetBannerCycle);
+            p.ports.graphics->call(QStringLiteral("resetBannerCycle"));
             if (hideBanner)
                 hideBanner();
             p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
@@ -316,7 +316,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         }
         p.ports.working->hidePictureCover();
         p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
-        p.ports.graphics->cue(OnAirGraphics::Cue::stopBannerCycle);
+        p.ports.graphics->call(QStringLiteral("stopBannerCycle"));
     } else {
         st.PLAYINGSPOTADSCURRENTLY = 0;
         // A Time that is no time ("MULTI", empty) counts from 0.
@@ -338,18 +338,18 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             return Outcome::Waiting;
         }
         if (s.CompressInterval > 0)
-            p.ports.graphics->cue(OnAirGraphics::Cue::startBannerCycle);
+            p.ports.graphics->call(QStringLiteral("startBannerCycle"));
         for (int slot = 1; slot <= 4; ++slot) {
             if (st.LogoChangedByItem[size_t(slot)] == 1) {
                 st.LogoChangedByItem[size_t(slot)] = 0;
-                p.ports.graphics->cue(OnAirGraphics::NumberCue::LoadNShowChannelLogoz, slot);
+                p.ports.graphics->call(QStringLiteral("LoadNShowChannelLogoz"), { slot });
             }
         }
         if (st.ScrollsHiddenByItem == 1) {
             st.ScrollsHiddenByItem = 0;
-            p.ports.graphics->cue(OnAirGraphics::Cue::ShowScrollsOnly);
+            p.ports.graphics->call(QStringLiteral("ShowScrollsOnly"));
         }
-        p.ports.graphics->cue(OnAirGraphics::Cue::EnableLogos);
+        p.ports.graphics->call(QStringLiteral("EnableLogos"));
         s.HoldOverlaysHidden = 0;
         if (row.CAT == PlaylistCategory::NoScroll) {
             s.HoldOverlaysHidden = 1;
@@ -361,7 +361,8 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
                 st.SkipScrollAdAtStart = 1;
         }
         if (platform::paths::isFile(path + QLatin1String(".ini")))
-            p.ports.instructions->ApplyItemInstructions(path + QLatin1String(".ini"));
+            p.ports.graphics->call(
+                QStringLiteral("ApplyItemInstructions"), { path + QLatin1String(".ini") });
     }
 
     // Common part.
@@ -421,9 +422,9 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         ? titled && !advertisement
         : s.ShowMovieNameCont == 1 && row.COMT == 1 && !advertisement;
     if (showName)
-        p.ports.graphics->cue(OnAirGraphics::Cue::ShowMovieNameContinuous);
+        p.ports.graphics->call(QStringLiteral("ShowMovieNameContinuous"));
     else
-        p.ports.graphics->cue(OnAirGraphics::Cue::HideMovieNameContinuous);
+        p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
 
     StartOpenedItem();
     if (s.SonvelEdition == 1) {
@@ -514,14 +515,15 @@ void PlayLoop::StartOpenedItem()
     if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
         const QString logo = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
         if (platform::paths::isFile(logo))
-            p.ports.watermark->ShowWaterMark(QImage(platform::paths::toNative(logo)));
+            p.ports.graphics->call(QStringLiteral("ShowWaterMark"),
+                { QImage(platform::paths::toNative(logo)) });
     }
     s.ChannelStarted = 1;
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
-        p.ports.graphics->cue(OnAirGraphics::Cue::HideMagicBars);
-    if (!p.ports.graphics->showing(OnAirGraphics::Showing::MagicBars) && s.ShowMagicBars == 1
+        p.ports.graphics->call(QStringLiteral("HideMagicBars"));
+    if (!p.ports.graphics->showing(QStringLiteral("magic bars")) && s.ShowMagicBars == 1
         && st.PLAYINGSPOTADSCURRENTLY == 0)
-        p.ports.graphics->cue(OnAirGraphics::Cue::showMagicBarsNow);
+        p.ports.graphics->call(QStringLiteral("showMagicBarsNow"));
     p.ports.working->enableTimer1();
     p.ports.working->resetPictureShield();
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
@@ -568,12 +570,12 @@ void PlayLoop::endOfList()
         return;
     }
     if (s.TimeBasedPlayout == 0) {
-        p.ports.graphics->cue(OnAirGraphics::Cue::HideYouAreWatching);
+        p.ports.graphics->call(QStringLiteral("HideYouAreWatching"));
         if (s.ShowCrawlers == 1)
             startScrolls();
         else
             st.ScrollStartDone = -1;
-        p.ports.graphics->cue(OnAirGraphics::Cue::EnableLogos);
+        p.ports.graphics->call(QStringLiteral("EnableLogos"));
         p.ports.overlays->enableGapToShowControls();
         if (s.LiveAfterPLEnds == 1) {
             p.ports.live->StartTV();
@@ -780,7 +782,7 @@ void PlayLoop::nextItem()
         p.comingUp.endBlankOrLive();
         return;
     case OnAirKind::ComingUp:
-        p.ports.graphics->cue(OnAirGraphics::Cue::FlashOver);
+        p.ports.graphics->call(QStringLiteral("FlashOver"));
         return;
     default:
         completeItem();

@@ -3,9 +3,10 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 
 #include <cstdint>
-#include <iterator>
 
 class QWidget;
 
@@ -67,165 +68,29 @@ public:
     virtual void setDeinterlaceInput(int value) = 0;
 };
 
-// The on-air graphics as the playout switches them in its loop: as an item starts and ends,
-// for a break and its return, for a squeeze, and as the output window loads and unloads. A cue
-// reaches the one graphic of the graphics table that answers it.
+// The on-air graphics as the playout reaches them. Its moments (the output window's load step
+// by step, a break's return) reach every graphic that answers them; a graphic's own procedures,
+// its timers and whether it is on air are reached by the names it registers, the same names
+// other windows call it by.
 class OnAirGraphics {
 public:
-    enum class Cue : uint8_t {
-        HideMovieNameContinuous,
-        ShowMovieNameContinuous,
-        HideInfoLinesOnly,
-        RefreshInfoLines,
-        HideScrollsOnly,
-        ShowScrollsOnly,
-        tmrForScrollStart_Timer,
-        StopScrollEngine,
-        SkipToNextAD,
-        SetUpScrollArea,
-        EnableLogos,
-        HideChannelLogozForAds,
-        SetIniLogoNames,
-        showMagicBarsNow,
-        HideMagicBars,
-        HideYouAreWatching,
-        // The banner cycle's tmrBannerAds on and off; the reset puts it back to its full-picture
-        // phase with its second counter at 0.
-        startBannerCycle,
-        stopBannerCycle,
-        resetBannerCycle,
-        // Coming-up list: filled from the playlist, its 100 ms refresh of the background layer,
-        // and its end.
-        FillComingUpFromPlaylist,
-        // Its picture laid on the background layer, between its movie's start and its refresh.
-        layComingUpList,
-        enableComingUpRefresh,
-        FlashOver,
-        KeyForWeatherPressed,
-        ShowTimeBoxNow,
-        HideTimeBoxNow,
-        // For a break: the time box's layer out of sight; the breaking news off its layer and
-        // text, counting as not showing; the manual score bar's layer out and back.
-        hideTimeBoxLayer,
-        takeBreakingNewsOff,
-        hideScoreLayer,
-        showScoreLayer,
-        // The emergency-line and breaking-news boxes back at their places (NEWSLINEBOXLEFT,
-        // BNEWSTOP, BNEWSLEFT).
-        placeNewsBoxes,
-        // The window's unload: the movie name's picture sequence emptied, and the breaking
-        // news's while it runs as one.
-        clearMovieNameSequence,
-        clearBreakingNewsSequence,
-        // The window's unload: the logo-slot, scroll-hide and news-bar flags go back to clear.
-        // New cues go above these two, which stay last.
-        clearOverlayFlags,
-        clearNewsBarFlags,
-    };
-    // Cues that carry a number.
-    enum class NumberCue : uint8_t {
-        LoadNShowChannelLogoz, // a slot, 1 to 4
-        ShowBreakingNews, // non-zero starts, 0 stops
-        LoadEmergencyLine, // 0 or 1
-        showEmergencyLine, // 0 or 1: tmrFlashNews(4 + n) and its box
-        clearInfoBarSequence, // the window's unload: a news bar's picture sequence, 1 to 4
-        loadPanels, // the output window's load step that sets up the panels; stays last
-    };
-    // What the playout reads of the graphics.
-    enum class Showing : uint8_t {
-        MagicBars,
-        BreakingNews,
-        WeatherBox,
+    enum class Moment : uint8_t {
+        // The output window's load; n is the load step.
+        WindowLoad,
+        // A break's return: the boxes back at their places.
+        BreakReturn,
     };
 
     virtual ~OnAirGraphics() = default;
-    virtual void cue(Cue cue) = 0;
-    virtual void cue(NumberCue cue, int n) = 0;
-    virtual bool showing(Showing what) const = 0;
-    // The timers the playout stops for a scroll key, a live start and the window's unload,
-    // named as the timers are; each is stopped by the graphic that owns it. Those of an array
-    // take their index as the timer's name does.
-    enum class Timer : uint8_t {
-        // The scroll engine's, its graphic scroll's copy and its start.
-        tmrCheckForTBScrolls,
-        tmrForSWFBanners,
-        tmrScrollGraphicswf,
-        TmrWaitAminute,
-        timer1playad,
-        timer2playad,
-        tmrForScrollStart,
-        tmrCaptionswf,
-        tmrBNswf,
-        tmrChannelLogo, // a slot, 1 to 4
-        tmrLogoswf, // a slot, 0 to 3
-        tmrCricketScoreswf,
-        tmrDeckLinkShockTime,
-        Timer4,
-        // The output window's own: the poll result's and the vertical banner's copy.
-        tmrPOLL,
-        tmrSWFVA,
-        tmrPollswf,
-        tmrTBVertAds,
-        tmrYoureDecklink,
-        tmrBARSSHOW,
-        // No part of the station has these: their stop does nothing.
-        tmrWaitASecForNextEMLine, // 0 or 1
-    };
-    // A timer's name, as the traces and the tests' journals write it.
-    static QString timerName(Timer timer, int index = 0);
-    virtual void stopTimer(Timer timer, int index = 0) = 0;
-};
-
-inline QString OnAirGraphics::timerName(Timer timer, int index)
-{
-    static const char *const names[] = { "tmrCheckForTBScrolls", "tmrForSWFBanners",
-        "tmrScrollGraphicswf", "TmrWaitAminute", "timer1playad", "timer2playad",
-        "tmrForScrollStart", "tmrCaptionswf", "tmrBNswf", "tmrChannelLogo%1", "tmrLogoswf(%1)",
-        "tmrCricketScoreswf", "tmrDeckLinkShockTime", "Timer4", "tmrPOLL", "tmrSWFVA", "tmrPollswf",
-        "tmrTBVertAds", "tmrYoureDecklink", "tmrBARSSHOW", "tmrWaitASecForNextEMLine(%1)" };
-    static_assert(std::size(names) == size_t(Timer::tmrWaitASecForNextEMLine) + 1);
-    const QString name = QString::fromLatin1(names[size_t(timer)]);
-    return name.contains(u'%') ? name.arg(index) : name;
-}
-
-// The graphics the playout hands something of its own, each answered by its graphic.
-
-// An item's instruction file, applied as the item starts.
-class ItemInstructionsGraphic {
-public:
-    virtual ~ItemInstructionsGraphic() = default;
-    virtual void ApplyItemInstructions(const QString &file) = 0;
-};
-
-// The watermark picture the play loop loaded itself.
-class WatermarkGraphic {
-public:
-    virtual ~WatermarkGraphic() = default;
-    virtual void ShowWaterMark(const QImage &picWaterMark) = 0;
-};
-
-// Each line switched on is loaded, its timer started and its box shown, the boxes stacked from
-// NEWSLINEBOXTOP.
-class EmergencyLinesGraphic {
-public:
-    virtual ~EmergencyLinesGraphic() = default;
-    virtual void stackEmergencyLines(bool line1, bool line2) = 0;
-};
-
-// Coming-up list: fill it from the day's schedule (setting the playout's NothingComingUp when
-// nothing is listed), start its movie at the output size.
-class ComingUpGraphic {
-public:
-    virtual ~ComingUpGraphic() = default;
-    virtual void UpdateComingUpBannerTB(const QString &date) = 0; // "DD-MM-YYYY"
-    virtual void startComingUpMovie(int width, int height) = 0;
-};
-
-// The poll box's counts after each poll result.
-class PollCountsGraphic {
-public:
-    virtual ~PollCountsGraphic() = default;
-    virtual void setPollCounts(int yes, int no) = 0;
+    virtual void at(Moment moment, int n = 0) = 0;
+    // The procedure of the graphic that has it, by name, with its arguments; what it answers,
+    // or an invalid value when no graphic has it.
+    virtual QVariant call(const QString &procedure, const QVariantList &args = {}) = 0;
+    // Whether the graphic registered under that name is on air.
+    virtual bool showing(const QString &graphic) const = 0;
+    // A timer by its name, stopped by the graphic that owns it; an array's carries its index as
+    // its name does ("tmrLogoswf(0)", "tmrChannelLogo1"). A name nobody owns stops nothing.
+    virtual void stopTimer(const QString &timer) = 0;
 };
 
 // Overlays as a whole: hidden before advertisements and the like, back 250 ms after an item
@@ -336,11 +201,6 @@ struct PlayoutPorts {
     OutputPlayer *Pexor1 = nullptr;
     OutputPlayer *PexorMP3 = nullptr;
     OnAirGraphics *graphics = nullptr;
-    ItemInstructionsGraphic *instructions = nullptr;
-    WatermarkGraphic *watermark = nullptr;
-    EmergencyLinesGraphic *emergencyLines = nullptr;
-    ComingUpGraphic *comingUp = nullptr;
-    PollCountsGraphic *poll = nullptr;
     OverlayControl *overlays = nullptr;
     WorkingWindow *working = nullptr;
     LiveInputs *live = nullptr;

@@ -196,17 +196,15 @@ void SessionLog::tmrPlayPoints_Timer()
 void SessionLog::StopAllTimers()
 {
     // The scroll engine's timers; timerForATOP, the last, is this log's own.
-    using T = OnAirGraphics::Timer;
-    for (T timer : { T::tmrCheckForTBScrolls, T::tmrForSWFBanners, T::tmrScrollGraphicswf,
-             T::TmrWaitAminute, T::timer1playad, T::timer2playad })
-        stopGraphicsTimer(timer);
+    for (const char *timer : { "tmrCheckForTBScrolls", "tmrForSWFBanners", "tmrScrollGraphicswf",
+             "TmrWaitAminute", "timer1playad", "timer2playad" })
+        stopGraphicsTimer(QLatin1String(timer));
     timerForATOP.stop();
 }
 
-void SessionLog::stopGraphicsTimer(OnAirGraphics::Timer timer, int index)
+void SessionLog::stopGraphicsTimer(const QString &timer)
 {
-    guarded(OnAirGraphics::timerName(timer, index),
-        [&] { need(p.ports.graphics, "graphics").stopTimer(timer, index); });
+    guarded(timer, [&] { need(p.ports.graphics, "graphics").stopTimer(timer); });
 }
 
 void SessionLog::Form_QueryUnload()
@@ -218,7 +216,7 @@ void SessionLog::Form_QueryUnload()
 void SessionLog::tmrForExiting_Timer()
 {
     tmrForExiting.stop();
-    stopGraphicsTimer(OnAirGraphics::Timer::timer1playad);
+    stopGraphicsTimer(QStringLiteral("timer1playad"));
     store().ScrollAdsHalted = -1;
     p.state.WindowClosing = -1;
     if (unloadWindow)
@@ -231,50 +229,49 @@ void SessionLog::Form_Unload()
     auto graphics = [&]() -> OnAirGraphics & { return need(ports.graphics, "graphics"); };
 
     guarded(QStringLiteral("overlay flags"),
-        [&] { graphics().cue(OnAirGraphics::Cue::clearOverlayFlags); });
+        [&] { graphics().call(QStringLiteral("clearOverlayFlags")); });
     guarded(QStringLiteral("ReadLogoINI"), [] { ReadLogoINI(); });
 
     // Timers, in the window's order; each one on its own so one failure stops no other.
-    using T = OnAirGraphics::Timer;
-    stopGraphicsTimer(T::tmrCaptionswf);
-    stopGraphicsTimer(T::tmrBNswf);
+    stopGraphicsTimer(QStringLiteral("tmrCaptionswf"));
+    stopGraphicsTimer(QStringLiteral("tmrBNswf"));
     for (int slot = 1; slot <= 4; ++slot)
-        stopGraphicsTimer(T::tmrChannelLogo, slot);
-    stopGraphicsTimer(T::tmrCricketScoreswf);
-    stopGraphicsTimer(T::tmrDeckLinkShockTime);
+        stopGraphicsTimer(QStringLiteral("tmrChannelLogo%1").arg(slot));
+    stopGraphicsTimer(QStringLiteral("tmrCricketScoreswf"));
+    stopGraphicsTimer(QStringLiteral("tmrDeckLinkShockTime"));
     p.fillers.tmrFillerOver.stop();
-    stopGraphicsTimer(T::tmrForScrollStart);
+    stopGraphicsTimer(QStringLiteral("tmrForScrollStart"));
     guarded(QStringLiteral("tmrGapToShowControls"),
         [&] { need(ports.overlays, "overlays").disableGapToShowControls(); });
     for (int i = 0; i <= 3; ++i)
-        stopGraphicsTimer(T::tmrLogoswf, i);
+        stopGraphicsTimer(QStringLiteral("tmrLogoswf(%1)").arg(i));
     tmrPlayPoints.stop();
-    stopGraphicsTimer(T::tmrPOLL);
-    stopGraphicsTimer(T::tmrPollswf);
+    stopGraphicsTimer(QStringLiteral("tmrPOLL"));
+    stopGraphicsTimer(QStringLiteral("tmrPollswf"));
     p.loop.tmrSeconds.stop();
-    stopGraphicsTimer(T::tmrSWFVA);
-    stopGraphicsTimer(T::tmrTBVertAds);
-    stopGraphicsTimer(T::tmrYoureDecklink);
+    stopGraphicsTimer(QStringLiteral("tmrSWFVA"));
+    stopGraphicsTimer(QStringLiteral("tmrTBVertAds"));
+    stopGraphicsTimer(QStringLiteral("tmrYoureDecklink"));
     // tmrWaitASecForNextScroll, next in the list, is a timer no part of the station has.
-    stopGraphicsTimer(T::tmrWaitASecForNextEMLine, 0);
-    stopGraphicsTimer(T::tmrWaitASecForNextEMLine, 1);
-    stopGraphicsTimer(T::Timer4);
+    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
+    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
+    stopGraphicsTimer(QStringLiteral("Timer4"));
     guarded(QStringLiteral("tmrBannerAds"),
-        [&] { graphics().cue(OnAirGraphics::Cue::stopBannerCycle); });
+        [&] { graphics().call(QStringLiteral("stopBannerCycle")); });
     traceStep("CSS-10.A");
 
     // The picture sequences, each on its own.
     guarded(QStringLiteral("movie name sequence"),
-        [&] { graphics().cue(OnAirGraphics::Cue::clearMovieNameSequence); });
+        [&] { graphics().call(QStringLiteral("clearMovieNameSequence")); });
     for (int bar = 1; bar <= 4; ++bar)
         guarded(QStringLiteral("news bar %1 sequence").arg(bar),
-            [&] { graphics().cue(OnAirGraphics::NumberCue::clearInfoBarSequence, bar); });
+            [&] { graphics().call(QStringLiteral("clearInfoBarSequence"), { bar }); });
     guarded(QStringLiteral("breaking news sequence"),
-        [&] { graphics().cue(OnAirGraphics::Cue::clearBreakingNewsSequence); });
+        [&] { graphics().call(QStringLiteral("clearBreakingNewsSequence")); });
     traceStep("CSS-10.B");
 
     guarded(QStringLiteral("news bar flags"),
-        [&] { graphics().cue(OnAirGraphics::Cue::clearNewsBarFlags); });
+        [&] { graphics().call(QStringLiteral("clearNewsBarFlags")); });
     guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
         need(ports.working, "working window")
             .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
@@ -309,7 +306,7 @@ void SessionLog::Form_Unload()
     traceStep("CSS-10.H");
 
     guarded(QStringLiteral("StopScrollEngine"),
-        [&] { graphics().cue(OnAirGraphics::Cue::StopScrollEngine); });
+        [&] { graphics().call(QStringLiteral("StopScrollEngine")); });
     traceStep("CSS-10.I");
     traceStep("CSS-10.J");
 }

@@ -53,7 +53,7 @@ public:
 
 private:
     // One of the graphics' timers stopped on its own: a failure is traced and stops no other.
-    void stopGraphicsTimer(OnAirGraphics::Timer timer, int index = 0);
+    void stopGraphicsTimer(const QString &timer);
     // A file of the data folder holding one number field; failed: whether the last write failed,
     // so a lasting failure is traced once.
     void writeNumberFile(const QString &storedPath, const char *name, int64_t value,
