@@ -20,6 +20,14 @@
 #include "core/store.h"
 #include "core/weather_table.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/breaking_news.h"
+#include "overlays/captions.h"
+#include "overlays/info_lines.h"
+#include "overlays/news_bars.h"
+#include "overlays/poll_box.h"
+#include "overlays/scroll_ads.h"
+#include "overlays/time_box.h"
+#include "overlays/weather_box.h"
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 #include "player/Pexor.h"
@@ -192,14 +200,14 @@ public:
         m_playout = std::make_unique<Playout>(m_ports);
         m_graphics = std::make_unique<OverlayGraphics>(*m_playout, m_window);
         QObject::connect(&pexor, &Pexor::ScrollOver, m_graphics.get(),
-            [g = m_graphics.get()](int index) { g->router.Pexor1_ScrollOver(index); });
+            [g = m_graphics.get()](int index) { g->layerEvent(OnAirGraphic::LayerEvent::ScrollOver, index); });
         QObject::connect(&pexor, &Pexor::LayerComplete, m_graphics.get(),
-            [g = m_graphics.get()](int index) { g->router.Pexor1_LayerComplete(index); });
-        m_graphics->infoLines.RefreshInfoLines();
+            [g = m_graphics.get()](int index) { g->layerEvent(OnAirGraphic::LayerEvent::LayerComplete, index); });
+        m_graphics->get<InfoLines>().RefreshInfoLines();
         for (int index = 0; index < 4; ++index)
-            m_graphics->newsBars.tmrFlashNews_START(index);
-        m_graphics->breakingNews.ShowBreakingNews(1);
-        m_graphics->captions.ShowCaption(QStringLiteral("Asha Rao"), QStringLiteral("Reporter"));
+            m_graphics->get<NewsBars>().tmrFlashNews_START(index);
+        m_graphics->get<BreakingNews>().ShowBreakingNews(1);
+        m_graphics->get<Captions>().ShowCaption(QStringLiteral("Asha Rao"), QStringLiteral("Reporter"));
         // The time box, the weather box and the poll box: each copied once a change, never a
         // frame.
         s.ShowTimeBox = 1;
@@ -216,11 +224,11 @@ public:
         cities[0].City = QStringLiteral("PUNE");
         cities[1].City = QStringLiteral("GOA");
         writeWeatherRows(cities);
-        m_graphics->timeBox.Form_Load();
-        m_graphics->timeBox.ShowTimeBoxNow();
-        m_graphics->weatherBox.ShowWeatherData();
-        m_graphics->pollBox.shockPoll->Play();
-        m_graphics->pollBox.tmrPollswf->start();
+        m_graphics->get<TimeBox>().Form_Load();
+        m_graphics->get<TimeBox>().ShowTimeBoxNow();
+        m_graphics->get<WeatherBox>().ShowWeatherData();
+        m_graphics->get<PollBox>().shockPoll->Play();
+        m_graphics->get<PollBox>().tmrPollswf->start();
         // A running scroll ad: a still graphic for a second, then its text strip moving across.
         startScrollAd();
     }
@@ -240,18 +248,18 @@ public:
         still.save(picture, "BMP");
         writeBenchScrollAd(QStringLiteral("C:\\Data"));
         m_root.writeFile("C:\\Data\\ads\\Bench.mt", kBenchScrollAdText);
-        m_graphics->scrollAds.SetUpScrollArea();
-        m_graphics->scrollAds.TmrWaitAminute->stop();
-        m_graphics->scrollAds.OpenScriptFile();
+        m_graphics->get<ScrollAds>().SetUpScrollArea();
+        m_graphics->get<ScrollAds>().TmrWaitAminute->stop();
+        m_graphics->get<ScrollAds>().OpenScriptFile();
     }
     // Scroll-ad strips rendered: one per ad started.
-    int scrollStrips() const { return m_graphics->scrollAds.stripRenders; }
+    int scrollStrips() const { return m_graphics->get<ScrollAds>().stripRenders; }
 
     // Pictures made so far: info-line pairs, bar pictures, window copies.
-    int pairs() const { return m_graphics->infoLines.pairsDrawn; }
-    int bars() const { return m_graphics->newsBars.barsLoaded; }
-    int breakingNewsTexts() const { return m_graphics->breakingNews.textsPut; }
-    int captionCopies() const { return m_graphics->captions.tmrCaptionswf->copies(); }
+    int pairs() const { return m_graphics->get<InfoLines>().pairsDrawn; }
+    int bars() const { return m_graphics->get<NewsBars>().barsLoaded; }
+    int breakingNewsTexts() const { return m_graphics->get<BreakingNews>().textsPut; }
+    int captionCopies() const { return m_graphics->get<Captions>().tmrCaptionswf->copies(); }
     int copies() const
     {
         int n = 0;

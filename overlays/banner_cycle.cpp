@@ -1,4 +1,5 @@
 #include "overlays/banner_cycle.h"
+#include "overlays/overlay_graphics.h"
 
 #include "core/store.h"
 #include "platform/named_widget.h"
@@ -20,20 +21,17 @@ BannerCycle::BannerCycle(QWidget &window)
     };
 }
 
-void BannerCycle::setEnabled(bool enabled)
-{
-    if (enabled)
-        tmrBannerAds->start();
-    else
-        tmrBannerAds->stop();
-}
-
 void BannerCycle::StartBannerCycle()
 {
-    setEnabled(true);
+    tmrBannerAds->start();
 }
 
-void BannerCycle::reset()
+void BannerCycle::StopBannerCycle()
+{
+    tmrBannerAds->stop();
+}
+
+void BannerCycle::resetBannerCycle()
 {
     CompressPhase = 0;
     BannerCycleSeconds = 0;
@@ -58,4 +56,13 @@ void BannerCycle::tmrBannerAds_Timer()
         BannerCycleSeconds = 0;
         ExpandVideo();
     }
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, BannerCycle);
+
+const OnAirGraphic &bannerCycleGraphic()
+{
+    static const OnAirGraphic graphic = GraphicOf<BannerCycle>("banner cycle").make(
+        [](OverlayGraphics &g) { return std::make_unique<BannerCycle>(g.window()); });
+    return graphic;
 }

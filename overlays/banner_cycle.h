@@ -26,14 +26,14 @@ public:
     std::function<void()> ContractVideo;
     std::function<void()> ExpandVideo;
 
-    // Switching the timer keeps the phase and its count: a squeezed video stays squeezed.
-    void setEnabled(bool enabled);
     // An item started while squeezed: the full phase from 0.
-    void reset();
+    Q_INVOKABLE void resetBannerCycle();
 
 public slots:
     void tmrBannerAds_Timer();
     // Also the output window's procedure by name: the console starts the cycle again after a
     // video played over live, the settings window after a save.
+    // Switching the timer keeps the phase and its count: a squeezed video stays squeezed.
     void StartBannerCycle();
+    void StopBannerCycle();
 };

@@ -1,4 +1,6 @@
 #include "overlays/breaking_news.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/air_text.h"
 #include "core/breaking_news_samples.h"
@@ -90,7 +92,7 @@ void BreakingNews::setBreakingNewsShowing(bool showing)
     }
 }
 
-void BreakingNews::takeOffForBreak()
+void BreakingNews::takeBreakingNewsOff()
 {
     m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerBreakingNews), 0);
     m_ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText), QString(),
@@ -98,7 +100,7 @@ void BreakingNews::takeOffForBreak()
     setBreakingNewsShowing(false);
 }
 
-void BreakingNews::clearSequence()
+void BreakingNews::clearBreakingNewsSequence()
 {
     if (isSequence())
         m_ports.Pexor1->SetImageSequenceOverlay(
@@ -345,4 +347,31 @@ void BreakingNews::PlaceBreakingNews(int RefWidth, int RefHeight)
     m_ports.Pexor1->SetTextOverlay(layerIndex(OverlayLayerTable::LayerBreakingNewsText),
         s.BreakingNewsLines[0], s.BNEWSLEFT + s.BNTextMarginLeft, s.BNEWSTOP + s.BNTextMarginTop,
         s.BNFont, s.BNSize, 1, 1, 16777215, -1, 0, 0);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, BreakingNews);
+
+const OnAirGraphic &breakingNewsGraphic()
+{
+    using namespace OverlayLayerTable;
+    using B = BreakingNews;
+    static const OnAirGraphic graphic
+        = GraphicOf<B>("breaking news")
+              .layers({ LayerBreakingNews, LayerBreakingNewsText })
+              .make([](OverlayGraphics &g) { return std::make_unique<B>(g.window(), g.ports()); })
+              .refresh("tmrBNswf", 100, { LayerBreakingNews },
+                  [](B &b, WindowCopy &c) {
+                      b.tmrBNswf = &c;
+                      c.setBox(0, b.picBN);
+                  })
+              .timer(QStringLiteral("tmrBNswf"), [](B &b) { return b.tmrBNswf; })
+              .atBreakReturn([](B &b) { b.placeBox(); })
+              .place(9, [](B &b, QSize r) { b.PlaceBreakingNews(r.width(), r.height()); })
+              // A pass of the news ended: its next item.
+              .onLayer(
+                  OnAirGraphic::LayerEvent::LayerComplete, LayerBreakingNews,
+                  [](B &b) { return b.BreakingNewsShowing(); },
+                  [](B &b, OverlayGraphics &) { b.nextItem(); })
+              .showing([](B &b) { return b.BreakingNewsShowing(); });
+    return graphic;
 }

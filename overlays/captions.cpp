@@ -1,4 +1,5 @@
 #include "overlays/captions.h"
+#include "overlays/overlay_graphics.h"
 
 #include "core/air_text.h"
 #include "core/dialogs.h"
@@ -22,8 +23,6 @@
 #include <QWidget>
 
 #include <stdexcept>
-
-KELVANE_REGISTER_PROVIDER(frmPlay, Captions);
 
 namespace {
 
@@ -171,4 +170,24 @@ bool Captions::eventFilter(QObject *watched, QEvent *event)
     if (watched == shCaptions && event->type() == QEvent::FocusIn)
         guardPointer();
     return QObject::eventFilter(watched, event);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, Captions);
+
+const OnAirGraphic &captionsGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<Captions>("captions")
+              .layers({ LayerCaption })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<Captions>(g.window(), g.ports());
+              })
+              .refresh("tmrCaptionswf", 100, { LayerCaption },
+                  [](Captions &c, WindowCopy &copy) {
+                      c.tmrCaptionswf = &copy;
+                      copy.setBox(0, c.picCaptionswf);
+                  })
+              .timer(QStringLiteral("tmrCaptionswf"), [](Captions &c) { return c.tmrCaptionswf; });
+    return graphic;
 }

@@ -1,4 +1,6 @@
 #include "overlays/coming_up_list.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/day_schedule_record.h"
 #include "core/dialogs.h"
@@ -231,7 +233,7 @@ QImage ComingUpList::comingUpPicture() const
     return picComingFull->grab().toImage();
 }
 
-void ComingUpList::lay()
+void ComingUpList::layComingUpList()
 {
     layUnderVideo(comingUpPicture());
 }
@@ -247,7 +249,7 @@ void ComingUpList::layUnderVideo(const QImage &picture)
         layerIndex(OverlayLayerTable::LayerComingUpList), picture, 0, 0, -1, 255, 0, 0);
 }
 
-void ComingUpList::enableRefresh()
+void ComingUpList::enableComingUpRefresh()
 {
     if (tmrFullCU)
         tmrFullCU->start();
@@ -273,4 +275,22 @@ void ComingUpList::FlashOver()
         return;
     p.ports.Pexor1->Stop();
     p.loop.PlayTopVideo();
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, ComingUpList);
+
+const OnAirGraphic &comingUpListGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<ComingUpList>("coming-up list")
+              .layers({ LayerComingUpList })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<ComingUpList>(g.window(), g.playout());
+              })
+              .refresh("tmrFullCU", 100, { LayerComingUpList }, [](ComingUpList &l, WindowCopy &c) {
+                  l.tmrFullCU = &c;
+                  c.setBox(0, l.picComingFull);
+              });
+    return graphic;
 }

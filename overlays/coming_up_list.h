@@ -24,7 +24,7 @@ bool ensureComingUpMovie();
 // The full-screen coming-up list: the next programmes of the running playlist or of a day
 // schedule in the list movie, which plays in picComingFull on the background layer behind a
 // preview of the first of them; its end starts the next item.
-class ComingUpList : public QObject, public ComingUpGraphic {
+class ComingUpList : public QObject {
     Q_OBJECT
 
 public:
@@ -37,14 +37,16 @@ public:
 
     // Fill the movie's variables and start the preview; NothingComingUp is set when nothing
     // is listed.
-    void UpdateComingUpBanner();
-    void UpdateComingUpBannerTB(const QString &date) override; // "DD-MM-YYYY"
+    Q_INVOKABLE void UpdateComingUpBanner();
+    // Fills it from the day's schedule, setting the playout's NothingComingUp when nothing is
+    // listed.
+    Q_INVOKABLE void UpdateComingUpBannerTB(const QString &date); // "DD-MM-YYYY"
     // The box and the movie at the output size, the movie playing from its first frame.
-    void startComingUpMovie(int width, int height) override;
+    Q_INVOKABLE void startComingUpMovie(int width, int height);
     QImage comingUpPicture() const;
     // The picture on the background layer, as the list starts.
-    void lay();
-    void enableRefresh();
+    Q_INVOKABLE void layComingUpList();
+    Q_INVOKABLE void enableComingUpRefresh();
 
 public slots:
     void FlashOver();

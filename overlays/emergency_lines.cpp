@@ -1,4 +1,8 @@
 #include "overlays/emergency_lines.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
+#include "overlays/news_bars.h"
+#include "text/picture_box.h"
 
 #include "core/air_text.h"
 #include "core/news_text_files.h"
@@ -119,4 +123,18 @@ void EmergencyLines::stackEmergencyLines(bool line1, bool line2)
     FlashNewsBox[1]->move(s.NEWSLINEBOXLEFT, s.NEWSLINEBOXTOP + FlashNewsBox[0]->height());
     if (!line1)
         FlashNewsBox[1]->move(s.NEWSLINEBOXLEFT, s.NEWSLINEBOXTOP);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, EmergencyLines);
+
+const OnAirGraphic &emergencyLinesGraphic()
+{
+    static const OnAirGraphic graphic
+        = GraphicOf<EmergencyLines>("emergency lines")
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<EmergencyLines>(
+                      g.window(), g.get<NewsBars>().FlashNewsBox[0]->height());
+              })
+              .atBreakReturn([](EmergencyLines &e) { e.placeNewsBoxes(); });
+    return graphic;
 }

@@ -14,7 +14,7 @@ class QWidget;
 // The two emergency news lines: boxes of the output window itself raised over the player, each
 // showing the first two lines of its text file in one label. They are windows, not layers, so
 // they are not in the composed frame.
-class EmergencyLines : public QObject, public EmergencyLinesGraphic {
+class EmergencyLines : public QObject {
     Q_OBJECT
 
 public:
@@ -31,11 +31,11 @@ public:
 
     // Index 0 loads news1.txt into line 1, index 1 news2.txt into line 2; any index copies the
     // labels' fonts.
-    void LoadEmergencyLine(int index);
+    Q_INVOKABLE void LoadEmergencyLine(int index);
     // The boxes back at their left edge.
     void placeNewsBoxes();
     // Line 0 or 1 shown, its timer running.
-    void showEmergencyLine(int n);
+    Q_INVOKABLE void showEmergencyLine(int n);
     // Each shown box as high as 1.2 of its label, stacked from NEWSLINEBOXTOP.
-    void stackEmergencyLines(bool line1, bool line2) override;
+    Q_INVOKABLE void stackEmergencyLines(bool line1, bool line2);
 };

@@ -1,4 +1,5 @@
 #include "overlays/flc_ads.h"
+#include "overlays/overlay_graphics.h"
 
 #include "core/settings_loader.h"
 #include "core/store.h"
@@ -18,8 +19,6 @@
 
 #include <cmath>
 #include <cstdint>
-
-KELVANE_REGISTER_PROVIDER(frmPlay, FlcAds);
 
 namespace {
 
@@ -116,4 +115,13 @@ bool FlcAds::eventFilter(QObject *watched, QEvent *event)
     if (watched == MasFLCPlayer1 && event->type() == QEvent::FocusIn)
         guardPointer();
     return QObject::eventFilter(watched, event);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, FlcAds);
+
+const OnAirGraphic &flcAdsGraphic()
+{
+    static const OnAirGraphic graphic = GraphicOf<FlcAds>("FLC strip").make(
+        [](OverlayGraphics &g) { return std::make_unique<FlcAds>(g.window()); });
+    return graphic;
 }

@@ -1,4 +1,6 @@
 #include "overlays/info_lines.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/air_text.h"
 #include "core/dialogs.h"
@@ -258,4 +260,26 @@ void InfoLines::advance(int n)
     // Every line obeys a format error met while drawing: it stays stopped.
     if (SupressInofLines == 0 && restartLine)
         restartLine(n - 1);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, InfoLines);
+
+const OnAirGraphic &infoLinesGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic = [] {
+        const uint8_t lines[] = { LayerInfoLine1, LayerInfoLine2, LayerInfoLine3, LayerInfoLine4 };
+        GraphicOf<InfoLines> d("info lines");
+        d.layers({ lines[0], lines[1], lines[2], lines[3] }).make([](OverlayGraphics &g) {
+            return std::make_unique<InfoLines>(g.window(), g.ports());
+        });
+        // A line's pass ended: its next message, unless the lines are held.
+        for (int n = 1; n <= 4; ++n)
+            d.onLayer(
+                OnAirGraphic::LayerEvent::ScrollOver, lines[n - 1],
+                [](InfoLines &l) { return l.SupressInofLines == 0; },
+                [n](InfoLines &l, OverlayGraphics &) { l.advance(n); });
+        return OnAirGraphic(d);
+    }();
+    return graphic;
 }

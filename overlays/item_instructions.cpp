@@ -1,4 +1,8 @@
 #include "overlays/item_instructions.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
+#include "playout/playout.h"
+#include "overlays/scroll_ads.h"
 
 #include "core/store.h"
 #include "core/video_instruction_file.h"
@@ -41,4 +45,20 @@ void ItemInstructions::ApplyItemInstructions(const QString &file)
     }
     if (plan.deleteFile)
         QFile::remove(platform::paths::toNative(file));
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, ItemInstructions);
+
+const OnAirGraphic &itemInstructionsGraphic()
+{
+    static const OnAirGraphic graphic
+        = GraphicOf<ItemInstructions>("item instructions").make([](OverlayGraphics &g) {
+              auto instructions = std::make_unique<ItemInstructions>(
+                  g.window(), g.playout().state, g.get<LogoSlots>());
+              // An item's file hides the scrolls as the engine does; the engine is made later.
+              OverlayGraphics *graphics = &g;
+              instructions->hideScrolls = [graphics] { graphics->get<ScrollAds>().HideScrollsOnly(); };
+              return instructions;
+          });
+    return graphic;
 }

@@ -15,7 +15,7 @@ struct PlayoutState;
 // An item's own instruction file on air: which logo slots show which picture while the item
 // plays, whether the scrolls run, whether the file is used once. The play loop undoes the marks
 // it leaves when the next movie or advertisement starts.
-class ItemInstructions : public QObject, public ItemInstructionsGraphic {
+class ItemInstructions : public QObject {
     Q_OBJECT
 
 public:
@@ -27,7 +27,7 @@ public:
     std::function<void()> hideScrolls;
 
     // A missing file reads as empty: nothing changes.
-    void ApplyItemInstructions(const QString &file) override;
+    Q_INVOKABLE void ApplyItemInstructions(const QString &file);
 
 private:
     PlayoutState &m_state;

@@ -1,4 +1,6 @@
 #include "overlays/logo_slots.h"
+#include "overlays/overlay_graphics.h"
+#include "playout/playout.h"
 #include "overlays/scroll_ads.h"
 
 #include "core/dialogs.h"
@@ -27,8 +29,6 @@
 
 #include <cmath>
 #include <stdexcept>
-
-KELVANE_REGISTER_PROVIDER(frmPlay, LogoSlots);
 
 namespace {
 
@@ -520,7 +520,7 @@ void LogoSlots::SetIniLogoNames()
         slot[size_t(n - 1)].LogoForPlay = values(n).LogoName;
 }
 
-void LogoSlots::clearFlags()
+void LogoSlots::clearOverlayFlags()
 {
     for (Slot &sl : slot) {
         sl.LogoLoaded = false;
@@ -594,4 +594,34 @@ void LogoSlots::startScrollAdGif(const QString &file, int topOffset, int alpha)
 void LogoSlots::stopScrollAdGif()
 {
     scrollAdGif->stop();
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, LogoSlots);
+
+const OnAirGraphic &logoSlotsGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic = [] {
+        GraphicOf<LogoSlots> d("logo slots");
+        d.layers({ LayerLogo1, LayerLogo2, LayerLogo3, LayerLogo4 })
+            .make([](OverlayGraphics &g) {
+                return std::make_unique<LogoSlots>(
+                    g.window(), g.ports(), g.playout().state, g.get<Watermark>());
+            })
+            .place(4, [](LogoSlots &l, QSize r) { l.PlaceLogos(r.width(), r.height()); });
+        const uint8_t layers[] = { LayerLogo1, LayerLogo2, LayerLogo3, LayerLogo4 };
+        for (int k = 0; k < 4; ++k) {
+            const QByteArray copy = QStringLiteral("tmrLogoswf(%1)").arg(k).toLatin1();
+            d.refresh(copy.constData(), 100, { layers[k] },
+                [k](LogoSlots &l, WindowCopy &c) { l.setRefresh(k, &c); });
+        }
+        for (int k = 0; k < 4; ++k) {
+            d.timer(QStringLiteral("tmrChannelLogo%1").arg(k + 1),
+                [k](LogoSlots &l) { return l.slot[size_t(k)].tmrChannelLogo; });
+            d.timer(QStringLiteral("tmrLogoswf(%1)").arg(k),
+                [k](LogoSlots &l) { return l.slot[size_t(k)].tmrLogoswf; });
+        }
+        return OnAirGraphic(d);
+    }();
+    return graphic;
 }

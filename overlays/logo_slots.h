@@ -71,7 +71,7 @@ public:
 
     void LoadNShowChannelLogoz(int n); // 1 to 4
     // The window's unload: slots count as never loaded, rotations as never started.
-    void clearFlags();
+    Q_INVOKABLE void clearOverlayFlags();
     // A file an instruction names goes on its slot: a Flash movie or a GIF is loaded into the
     // slot's box or GIF control first. Errors are the slot's, the layer keeps what it showed.
     void showItemLogo(int k, const QString &file);

@@ -1,4 +1,6 @@
 #include "overlays/magic_bars.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/debug_trace.h"
 #include "core/dialogs.h"
@@ -138,4 +140,20 @@ void OnAirMagicBars::HideMagicBars()
     hide(OverlayLayerTable::LayerMagicBar1, m_laidU, picMagicBar);
     hide(OverlayLayerTable::LayerMagicBar2, m_laidD, picMagicBar2);
     m_showing = 0;
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, OnAirMagicBars);
+
+const OnAirGraphic &magicBarsGraphic()
+{
+    using namespace OverlayLayerTable;
+    using M = OnAirMagicBars;
+    static const OnAirGraphic graphic
+        = GraphicOf<M>("magic bars")
+              .layers({ LayerMagicBar1, LayerMagicBar2 })
+              .make([](OverlayGraphics &g) { return std::make_unique<M>(g.window(), g.ports()); })
+              .refresh("tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 },
+                  [](M &m, WindowCopy &c) { m.attach(&c); })
+              .showing([](M &m) { return m.MagicBarsAreShowing() != 0; });
+    return graphic;
 }

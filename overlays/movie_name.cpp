@@ -1,4 +1,6 @@
 #include "overlays/movie_name.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/store.h"
 #include "overlays/breaking_news_items.h"
@@ -36,7 +38,7 @@ void MovieName::PlaceMovieName(QSize reference)
     m_nowNext.placeNameLayers(reference, box ? box->size() : QSize());
 }
 
-void MovieName::clearSequence()
+void MovieName::clearMovieNameSequence()
 {
     m_nowNext.clearNameBar();
 }
@@ -71,4 +73,23 @@ void MovieName::EndBackIn()
     m_nowNext.layNameText(
         QString(), s.NowNextMarginLeft + s.NowBGLeft, s.NowNextMarginTop + s.NowBGTop);
     m_nowNext.clearNameBar();
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, MovieName);
+
+const OnAirGraphic &movieNameGraphic()
+{
+    static const OnAirGraphic graphic
+        = GraphicOf<MovieName>("movie name")
+              .make([](OverlayGraphics &g) {
+                  auto name = std::make_unique<MovieName>(g.playout(), g.get<NowNext>());
+                  // The window makes the Now text's box after its graphics.
+                  QWidget *window = &g.window();
+                  name->nowTextBox = [window] {
+                      return window->findChild<QWidget *>(QStringLiteral("PicMovieName"));
+                  };
+                  return name;
+              })
+              .place(6, [](MovieName &m, QSize r) { m.PlaceMovieName(r); });
+    return graphic;
 }

@@ -1,4 +1,6 @@
 #include "overlays/news_bars.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -91,7 +93,7 @@ void NewsBars::layText(int n)
     infoLineOnAir(n) = 1;
 }
 
-void NewsBars::clearBarSequence(int line)
+void NewsBars::clearInfoBarSequence(int line)
 {
     if (line >= 1 && line <= 4)
         m_ports.Pexor1->SetImageSequenceOverlay(barLayer(line), QString(), 0, 0, 0, 0, 0);
@@ -218,7 +220,7 @@ void NewsBars::lineFadeStep()
         tmrInfoLineFade->stop();
 }
 
-void NewsBars::clearOnAirFlags()
+void NewsBars::clearNewsBarFlags()
 {
     tmrBarFade.stop();
     m_fadeLine = 0;
@@ -227,4 +229,18 @@ void NewsBars::clearOnAirFlags()
         fade.clear();
     for (int n = 1; n <= 4; ++n)
         infoLineOnAir(n) = 0;
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, NewsBars);
+
+const OnAirGraphic &newsBarsGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<NewsBars>("news bars")
+              .layers({ LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<NewsBars>(g.window(), g.ports(), g.get<InfoLines>());
+              });
+    return graphic;
 }

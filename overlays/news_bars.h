@@ -31,9 +31,9 @@ public:
     QTimer *tmrInfoLineFade;
 
     // The window's unload: no line counts as started.
-    void clearOnAirFlags();
+    Q_INVOKABLE void clearNewsBarFlags();
     // The window's unload: bar 1 to 4's picture sequence emptied.
-    void clearBarSequence(int line);
+    Q_INVOKABLE void clearInfoBarSequence(int line);
     // One step of the running fade; tests call it instead of waiting.
     void fadeStep();
     bool fading() const { return m_fadeLine != 0; }

@@ -1,4 +1,7 @@
 #include "overlays/now_next.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
+#include "overlays/movie_name.h"
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
@@ -296,4 +299,38 @@ void NowNext::tmrBARSSHOW_Timer()
         return;
     BarsShowCount = 0;
     ShowComingBAR();
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, NowNext);
+
+const OnAirGraphic &nowNextGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<NowNext>("now/next bar")
+              .layers({ LayerYouAreWatching, LayerMovieNamePicture, LayerNowNextText })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<NowNext>(g.window(), g.playout());
+              })
+              .refresh("tmrYoureDecklink", 100, { LayerYouAreWatching },
+                  [](NowNext &n, WindowCopy &c) {
+                      n.tmrYoureDecklink = &c;
+                      c.setBox(0, n.picYoureDecklink);
+                  })
+              .timer(QStringLiteral("tmrYoureDecklink"), [](NowNext &n) { return n.tmrYoureDecklink; })
+              .timer(QStringLiteral("tmrBARSSHOW"), [](NowNext &n) { return n.tmrBARSSHOW; })
+              // The bar's pass ended: a now-only bar runs again, else the continuous name comes
+              // back on an emptied layer.
+              .onLayer(
+                  OnAirGraphic::LayerEvent::LayerComplete, LayerMovieNamePicture,
+                  [](NowNext &) { return true; },
+                  [](NowNext &n, OverlayGraphics &g) {
+                      if (n.NameBarMode == QLatin1String("NOWONLY")) {
+                          n.layNameBar(0);
+                      } else {
+                          n.clearNameBar();
+                          g.get<MovieName>().ShowMovieNameContinuous();
+                      }
+                  });
+    return graphic;
 }

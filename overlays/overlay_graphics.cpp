@@ -1,93 +1,15 @@
 #include "overlays/overlay_graphics.h"
 
-#include "overlays/graphics_table.h"
-
 #include "core/overlay_layers.h"
-#include "core/store.h"
-#include "platform/flash_player.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playout/frmPlay.h"
 #include "playout/playout.h"
-#include "playout/vertical_banner.h"
-#include "text/picture_box.h"
+#include "playout/session_log.h"
 
 #include <QTimer>
 
 KELVANE_REGISTER_PROVIDER(frmPlay, OverlayGraphics);
-
-namespace {
-
-struct RefreshRow {
-    const char *timer;
-    int interval;
-    std::vector<uint8_t> layers;
-    bool idleWhileSessionStopped;
-    // Hands the copy to the graphic whose box it copies. A graphic with two copies gets them
-    // together at its second row.
-    void (*hand)(OverlayGraphics &graphics, WindowCopy *copy);
-};
-
-// Every refresh timer of a window-copy layer, with its layers. tmrSWFVA is the vertical
-// banner's own.
-const std::vector<RefreshRow> &refreshTable()
-{
-    using namespace OverlayLayerTable;
-    using G = OverlayGraphics;
-    using C = WindowCopy;
-    static const std::vector<RefreshRow> rows = {
-        { "tmrScrollGraphicswf", 100, { LayerGraphicScroll }, true,
-            [](G &g, C *c) { g.scrollAds.tmrScrollGraphicswf = c; } },
-        { "tmrShockUCN", 100, { LayerGraphicScroll }, true,
-            [](G &g, C *c) { g.scrollAds.setRefresh(g.scrollAds.tmrScrollGraphicswf, c); } },
-        { "tmrCaptionswf", 100, { LayerCaption }, false,
-            [](G &g, C *c) {
-                g.captions.tmrCaptionswf = c;
-                c->setBox(0, g.captions.picCaptionswf);
-            } },
-        { "tmrBNswf", 100, { LayerBreakingNews }, false,
-            [](G &g, C *c) {
-                g.breakingNews.tmrBNswf = c;
-                c->setBox(0, g.breakingNews.picBN);
-            } },
-        { "tmrLogoswf(0)", 100, { LayerLogo1 }, false,
-            [](G &g, C *c) { g.logos.setRefresh(0, c); } },
-        { "tmrLogoswf(1)", 100, { LayerLogo2 }, false,
-            [](G &g, C *c) { g.logos.setRefresh(1, c); } },
-        { "tmrLogoswf(2)", 100, { LayerLogo3 }, false,
-            [](G &g, C *c) { g.logos.setRefresh(2, c); } },
-        { "tmrLogoswf(3)", 100, { LayerLogo4 }, false,
-            [](G &g, C *c) { g.logos.setRefresh(3, c); } },
-        { "tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 }, false,
-            [](G &g, C *c) { g.magicBars.attach(c); } },
-        { "tmrPollswf", 100, { LayerPoll }, false, [](G &g, C *c) { g.pollBox.attach(c); } },
-        { "tmrDeckLinkShockTime", 100, { LayerTimeBox }, false,
-            [](G &g, C *c) { g.timeBox.attach(c); } },
-        { "tmrYoureDecklink", 100, { LayerYouAreWatching }, false,
-            [](G &g, C *c) {
-                g.nowNext.tmrYoureDecklink = c;
-                c->setBox(0, g.nowNext.picYoureDecklink);
-            } },
-        { "tmrDCricket", 100, { LayerScores }, false,
-            [](G &g, C *c) { g.scorePanels.tmrDCricket = c; } },
-        { "tmrCricketScoreswf", 100, { LayerScores }, false,
-            [](G &g, C *c) { g.scorePanels.attach(c, g.scorePanels.tmrDCricket); } },
-        { "tmrFullCU", 100, { LayerComingUpList }, false,
-            [](G &g, C *c) {
-                g.comingUpList.tmrFullCU = c;
-                c->setBox(0, g.comingUpList.picComingFull);
-            } },
-        { "tmrWeather", 3000, { LayerWeather }, false, [](G &g, C *c) { g.weatherBox.attach(c); } },
-    };
-    return rows;
-}
-
-template <class Link> Link &linked(Link *standIn, Link &part)
-{
-    return standIn ? *standIn : part;
-}
-
-} // namespace
 
 OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
     : OverlayGraphics(playout, window, Links {})
@@ -96,54 +18,44 @@ OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window)
 
 OverlayGraphics::OverlayGraphics(Playout &playout, QWidget &window, const Links &links)
     : OutputGraphics(playout)
-    , infoLines(window, playout.ports)
-    , newsBars(window, playout.ports, infoLines)
-    , emergency(window, newsBars.FlashNewsBox[0]->height())
-    , breakingNews(window, playout.ports)
-    , captions(window, playout.ports)
-    , router(*this)
-    , nowNext(window, playout)
-    , movieName(playout, nowNext)
-    , comingUpList(window, playout)
-    , watermark(window, playout.ports, playout.state)
-    , logos(window, playout.ports, playout.state, watermark)
-    , instructions(window, playout.state, logos)
-    , flcAds(window)
-    , signage(window, playout.ports)
-    , scrollAds(window, playout, linked<FlcStrip>(links.flc, flcAds),
-          linked<ScrollAdGif>(links.gif, logos), linked<SignageWindow>(links.signage, signage))
     , m_playout(playout)
     , m_window(window)
-    , magicBars(window, playout.ports)
-    , timeBox(window, playout.ports)
-    , bannerCycle(window)
-    , pollBox(window, playout.ports)
-    , weatherBox(window, playout.ports)
-    , scorePanels(window, playout.ports)
-    , verticalAds(window)
+    , m_links(links)
 {
-    for (const RefreshRow &row : refreshTable()) {
-        QList<WindowCopy::Target> targets;
-        for (uint8_t layer : row.layers)
-            targets.append({ layer, nullptr });
-        m_refresh.push_back(std::make_unique<WindowCopy>(window, playout.ports,
-            QString::fromLatin1(row.timer), row.interval, targets, row.idleWhileSessionStopped));
-        row.hand(*this, m_refresh.back().get());
+    for (const OnAirGraphic *graphic : onAirGraphics()) {
+        m_made.push_back({ graphic, graphic->make(*this) });
+        QObject &part = *m_made.back().part;
+        for (const OnAirGraphic::Refresh &row : graphic->refresh) {
+            QList<WindowCopy::Target> targets;
+            for (uint8_t layer : row.layers)
+                targets.append({ layer, nullptr });
+            m_refresh.push_back(std::make_unique<WindowCopy>(window, playout.ports, row.timer,
+                row.interval, targets, row.idleWhileSessionStopped));
+            row.hand(part, *m_refresh.back());
+        }
     }
-    scrollAds.MasFLCPlayer1 = flcAds.MasFLCPlayer1;
-    // An item's file hides the scrolls as the engine does.
-    instructions.hideScrolls = [this] { scrollAds.HideScrollsOnly(); };
-    // The parts made after those that reach them.
-    router.scroll = links.scroll ? links.scroll : &scrollAds;
-    flcAds.walk = links.walk ? links.walk : &scrollAds;
-    logos.graphicScroll = &scrollAds;
 }
 
-OverlayGraphics::~OverlayGraphics() = default;
+OverlayGraphics::~OverlayGraphics()
+{
+    // The copies first, then each graphic before those it was made from.
+    m_refresh.clear();
+    while (!m_made.empty())
+        m_made.pop_back();
+}
 
 const PlayoutPorts &OverlayGraphics::ports() const
 {
     return m_playout.ports;
+}
+
+QObject *OverlayGraphics::part(const QString &graphic) const
+{
+    for (const Made &m : m_made) {
+        if (m.graphic->name == graphic)
+            return m.part.get();
+    }
+    return nullptr;
 }
 
 WindowCopy *OverlayGraphics::refresh(const QString &timerName) const
@@ -164,63 +76,88 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
     }
 }
 
-void OverlayGraphics::cue(Cue cue)
+void OverlayGraphics::at(Moment moment, int n)
 {
-    for (const OnAirGraphic &row : onAirGraphics()) {
-        for (const OnAirGraphic::Answer &answer : row.cues) {
-            if (answer.cue == cue)
-                answer.act(*this);
+    for (const Made &m : m_made) {
+        if (moment == Moment::WindowLoad) {
+            for (const OnAirGraphic::Step &step : m.graphic->load) {
+                if (step.step == n)
+                    step.act(*m.part, QSize());
+            }
+        } else if (moment == Moment::BreakReturn && m.graphic->breakReturn) {
+            m.graphic->breakReturn(*m.part);
         }
     }
 }
 
-void OverlayGraphics::cue(NumberCue cue, int n)
+QVariant OverlayGraphics::call(const QString &procedure, const QVariantList &args)
 {
-    for (const OnAirGraphic &row : onAirGraphics()) {
-        for (const OnAirGraphic::NumberAnswer &answer : row.numberCues) {
-            if (answer.cue == cue)
-                answer.act(*this, n);
-        }
+    for (const Made &m : m_made) {
+        const platform::windows::CallResult result
+            = platform::windows::callOn(m.part.get(), procedure, args);
+        if (result.status == platform::windows::CallStatus::NoProcedure)
+            continue;
+        if (!result.delivered())
+            SessionLog::debugTrace(QStringLiteral("%1 refused %2 with %3 arguments")
+                    .arg(m.graphic->name, procedure)
+                    .arg(args.size()));
+        return result.value;
     }
+    SessionLog::debugTrace(QStringLiteral("No on-air graphic has %1").arg(procedure));
+    return {};
 }
 
-void OverlayGraphics::PlaceFromLayout(int step, int RefWidth, int RefHeight)
+bool OverlayGraphics::showing(const QString &graphic) const
 {
-    for (const OnAirGraphic &row : onAirGraphics()) {
-        if (row.place.act && row.place.step == step)
-            row.place.act(*this, QSize(RefWidth, RefHeight));
-    }
-}
-
-bool OverlayGraphics::showing(Showing what) const
-{
-    switch (what) {
-    case Showing::MagicBars:
-        return magicBars.MagicBarsAreShowing() != 0;
-    case Showing::BreakingNews:
-        return breakingNews.BreakingNewsShowing();
-    case Showing::WeatherBox:
-        return weatherBox.visible();
+    for (const Made &m : m_made) {
+        if (m.graphic->name == graphic)
+            return m.graphic->showing && m.graphic->showing(*m.part);
     }
     return false;
 }
 
-void OverlayGraphics::stopTimer(Timer timer, int index)
+void OverlayGraphics::stopTimer(const QString &timer)
 {
-    for (const OnAirGraphic &row : onAirGraphics()) {
-        for (const OnAirGraphic::TimerAnswer &answer : row.timers) {
-            if (answer.timer == timer)
-                answer.stop(*this, index);
+    for (const Made &m : m_made) {
+        for (const OnAirGraphic::Timer &t : m.graphic->timers) {
+            if (t.name == timer) {
+                t.stop(*m.part);
+                return;
+            }
         }
     }
-    // The output window's own timers, which no graphic owns.
-    auto *output = qobject_cast<frmPlay *>(&m_window);
-    if (!output)
-        return;
-    if (timer == Timer::tmrPOLL && output->tmrPOLL)
-        output->tmrPOLL->stop();
-    else if (timer == Timer::tmrSWFVA)
-        output->banner().tmrSWFVA->stop();
+    // The output window's own timers (the poll result's, the vertical banner's), by name.
+    if (auto *own = m_window.findChild<QTimer *>(timer, Qt::FindDirectChildrenOnly))
+        own->stop();
+}
+
+void OverlayGraphics::PlaceFromLayout(int step, int RefWidth, int RefHeight)
+{
+    for (const Made &m : m_made) {
+        if (m.graphic->place && m.graphic->place->step == step)
+            m.graphic->place->act(*m.part, QSize(RefWidth, RefHeight));
+    }
+}
+
+void OverlayGraphics::layerEvent(OnAirGraphic::LayerEvent event, int index)
+{
+    for (const Made &m : m_made) {
+        for (const OnAirGraphic::OnLayer &row : m.graphic->layerEvents) {
+            if (row.event != event)
+                continue;
+            try {
+                if (index != layerIndex(row.entry) || !row.gate(*m.part))
+                    continue;
+                row.act(*m.part, *this);
+            } catch (const std::exception &e) {
+                // No trap of the player's event reaches the operator: the trace keeps it, and
+                // the graphic whose restart failed stays where it stopped.
+                SessionLog::debugTrace(
+                    QStringLiteral("Layer %1 event failed: %2").arg(index).arg(e.what()));
+            }
+            return;
+        }
+    }
 }
 
 namespace {
@@ -229,27 +166,17 @@ std::unique_ptr<OutputGraphics> makeGraphics(frmPlay &window, Playout &playout)
 {
     auto graphics = std::make_unique<OverlayGraphics>(playout, window);
     OverlayGraphics *g = graphics.get();
-    // What the playout and the window hand a graphic of their own reaches it directly.
-    playout.ports.instructions = &g->instructions;
-    playout.ports.watermark = &g->watermark;
-    playout.ports.emergencyLines = &g->emergency;
-    playout.ports.comingUp = &g->comingUpList;
-    playout.ports.poll = &g->pollBox;
     // Each graphic answers its own procedures by name on the output window.
-    for (const OnAirGraphic &row : onAirGraphics())
-        platform::windows::addProvider(&window, row.part(*g));
+    for (const OnAirGraphic *graphic : onAirGraphics())
+        platform::windows::addProvider(&window, g->part(graphic->name));
     platform::windows::addProvider(&window, g);
-    // The window makes the Now text's box after its graphics.
-    g->movieName.nowTextBox = [&window] { return window.PicMovieName; };
-    g->scrollAds.tmrForScrollStart = window.tmrForScrollStart;
-    QObject::connect(window.tmrForScrollStart, &QTimer::timeout, &g->scrollAds,
-        &ScrollAds::tmrForScrollStart_Timer);
+    using E = OnAirGraphic::LayerEvent;
     QObject::connect(window.Pexor1, &Pexor::ScrollOver, g,
-        [g](int index) { g->router.Pexor1_ScrollOver(index); });
+        [g](int index) { g->layerEvent(E::ScrollOver, index); });
     QObject::connect(window.Pexor1, &Pexor::ScrollOverLR, g,
-        [g](int index) { g->router.Pexor1_ScrollOverLR(index); });
+        [g](int index) { g->layerEvent(E::ScrollOverLR, index); });
     QObject::connect(window.Pexor1, &Pexor::LayerComplete, g,
-        [g](int index) { g->router.Pexor1_LayerComplete(index); });
+        [g](int index) { g->layerEvent(E::LayerComplete, index); });
     return graphics;
 }
 

@@ -1,38 +1,21 @@
 #pragma once
 
-#include "overlays/breaking_news.h"
-#include "overlays/captions.h"
-#include "overlays/coming_up_list.h"
-#include "overlays/emergency_lines.h"
-#include "overlays/flc_ads.h"
-#include "overlays/info_lines.h"
-#include "overlays/item_instructions.h"
-#include "overlays/layer_router.h"
-#include "overlays/logo_slots.h"
-#include "overlays/movie_name.h"
-#include "overlays/news_bars.h"
-#include "overlays/now_next.h"
-#include "overlays/scroll_ads.h"
-#include "overlays/signage_player.h"
-#include "overlays/watermark.h"
+#include "overlays/on_air_graphic.h"
+#include "overlays/part_links.h"
 #include "overlays/window_copy.h"
 #include "playout/output_neighbours.h"
-// Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
-#include "overlays/banner_cycle.h"
-#include "overlays/magic_bars.h"
-#include "overlays/poll_box.h"
-#include "overlays/score_panels.h"
-#include "overlays/time_box.h"
-#include "overlays/vertical_ads.h"
-#include "overlays/weather_box.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
-// The on-air graphics of the output window, one member per row of the graphics table: the
-// layer router, the refresh timers of the window-copy layers and every graphic. The playout's
-// cues reach the rows that answer them; by-name calls reach each graphic as a provider. Their
-// children (hidden boxes, labels, timers) belong to the output window under their names.
+class ScrollRestart;
+
+// The on-air graphics of the output window: every graphic of graphics_list.cpp, made in its
+// order, with the refresh timers that copy their boxes. The playout's moments reach each graphic
+// that answers them; its procedures by name reach the one graphic that has them; the output
+// player's layer events reach the graphic whose layer it is. The graphics' children (hidden
+// boxes, labels, timers) belong to the output window under their names.
 class OverlayGraphics : public OutputGraphics {
     Q_OBJECT
 
@@ -40,33 +23,31 @@ public:
     OverlayGraphics(Playout &playout, QWidget &window);
     ~OverlayGraphics() override;
 
+    Playout &playout() const { return m_playout; }
+    QWidget &window() const { return m_window; }
     const PlayoutPorts &ports() const;
 
     // The playout's calls.
-    void cue(Cue cue) override;
-    void cue(NumberCue cue, int n) override;
-    bool showing(Showing what) const override;
-    void stopTimer(Timer timer, int index = 0) override;
+    void at(Moment moment, int n = 0) override;
+    QVariant call(const QString &procedure, const QVariantList &args = {}) override;
+    bool showing(const QString &graphic) const override;
+    void stopTimer(const QString &timer) override;
 
-    InfoLines infoLines;
-    NewsBars newsBars;
-    EmergencyLines emergency;
-    BreakingNews breakingNews;
-    Captions captions;
-    LayerRouter router;
-    // Now/next bar, continuous movie name and the full-screen coming-up list.
-    NowNext nowNext;
-    MovieName movieName;
-    ComingUpList comingUpList;
-    // Logo slots, watermark and the items' own instructions.
-    Watermark watermark;
-    LogoSlots logos;
-    ItemInstructions instructions;
-    // FLC advertisements and the outside signage player: windows over the output.
-    FlcAds flcAds;
-    SignagePlayer signage;
-    // Scroll advertisements: engine, set-up, scripts, playback and the rich-text scroll.
-    ScrollAds scrollAds;
+    // The graphic whose part is a G; a graphic reaches only those made before it.
+    template <class G> G &get() const
+    {
+        for (const Made &m : m_made) {
+            if (auto *part = dynamic_cast<G *>(m.part.get()))
+                return *part;
+        }
+        throw std::logic_error("no such on-air graphic");
+    }
+    // A graphic's part by its registered name; nullptr for a name that is none.
+    QObject *part(const QString &graphic) const;
+
+    // The output player's layer events: the first graphic whose layer it is and whose gate is
+    // open answers it; an index no graphic has is ignored.
+    void layerEvent(OnAirGraphic::LayerEvent event, int index);
 
     // The refresh timers by name; nullptr for a name that is none.
     WindowCopy *refresh(const QString &timerName) const;
@@ -74,7 +55,6 @@ public:
     // The box a refresh timer copies, each tick.
     void setRefreshBox(const QString &name, QWidget *box);
 
-protected:
     // The parts the graphics hand each other; a test stands recorders in for some of them.
     struct Links {
         FlcStrip *flc = nullptr;
@@ -83,6 +63,9 @@ protected:
         ScrollRestart *scroll = nullptr;
         ScriptWalk *walk = nullptr;
     };
+    const Links &links() const { return m_links; }
+
+protected:
     OverlayGraphics(Playout &playout, QWidget &window, const Links &links);
 
     // Also the output window's procedure by name: the layout editor's apply, a step at a time.
@@ -91,17 +74,14 @@ public slots:
     void PlaceFromLayout(int step, int RefWidth, int RefHeight);
 
 private:
+    struct Made {
+        const OnAirGraphic *graphic;
+        std::unique_ptr<QObject> part;
+    };
+
     Playout &m_playout;
     QWidget &m_window;
+    Links m_links;
+    std::vector<Made> m_made;
     std::vector<std::unique_ptr<WindowCopy>> m_refresh;
-
-    // Magic bars, time box, banner cycle, poll, weather and score boxes, vertical-ad clock.
-public:
-    OnAirMagicBars magicBars;
-    TimeBox timeBox;
-    BannerCycle bannerCycle;
-    PollBox pollBox;
-    WeatherBox weatherBox;
-    ScorePanels scorePanels;
-    VerticalAds verticalAds;
 };

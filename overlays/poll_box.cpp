@@ -1,4 +1,6 @@
 #include "overlays/poll_box.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -137,4 +139,21 @@ void PollBox::HidePollBox()
     if (tmrPollswf)
         tmrPollswf->stop();
     m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerPoll), 0);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, PollBox);
+
+const OnAirGraphic &pollBoxGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<PollBox>("poll box")
+              .layers({ LayerPoll })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<PollBox>(g.window(), g.ports());
+              })
+              .refresh("tmrPollswf", 100, { LayerPoll },
+                  [](PollBox &p, WindowCopy &c) { p.attach(&c); })
+              .timer(QStringLiteral("tmrPollswf"), [](PollBox &p) { return p.tmrPollswf; });
+    return graphic;
 }

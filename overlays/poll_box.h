@@ -14,7 +14,7 @@ class ShockwaveFlash;
 
 // The poll box: our poll movie in picPollswf, switched on and off by the console's poll switch,
 // copied onto the poll layer while on; each poll result hands it the two counts.
-class PollBox : public QObject, public PollCountsGraphic {
+class PollBox : public QObject {
     Q_OBJECT
 
 public:
@@ -33,7 +33,7 @@ public:
     static QByteArray movie();
     static bool ensureMovie();
 
-    void setPollCounts(int yes, int no) override;
+    Q_INVOKABLE void setPollCounts(int yes, int no);
 
     // Also the output window's procedures by name, as the console's poll switch turns the box
     // on and off.

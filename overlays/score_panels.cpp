@@ -1,4 +1,6 @@
 #include "overlays/score_panels.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -196,4 +198,26 @@ void ScorePanels::PlayCricketReplay(const QString &Pictures)
 {
     m_ports.Pexor1->SetImageSequenceOverlay(
         layerIndex(OverlayLayerTable::LayerCricketReplay), Pictures, 0, 0, -1, 255, 0);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, ScorePanels);
+
+const OnAirGraphic &scorePanelsGraphic()
+{
+    using namespace OverlayLayerTable;
+    using S = ScorePanels;
+    static const OnAirGraphic graphic
+        = GraphicOf<S>("score panels")
+              .layers({ LayerScores, LayerCricketReplay })
+              .make([](OverlayGraphics &g) { return std::make_unique<S>(g.window(), g.ports()); })
+              .refresh("tmrDCricket", 100, { LayerScores }, [](S &s, WindowCopy &c) {
+                  s.tmrDCricket = &c;
+              })
+              .refresh("tmrCricketScoreswf", 100, { LayerScores },
+                  [](S &s, WindowCopy &c) { s.attach(&c, s.tmrDCricket); })
+              .timer(QStringLiteral("tmrCricketScoreswf"), [](S &s) { return s.tmrCricketScoreswf; })
+              .atLoad(8, [](S &s) { s.sizeDirectScores(); })
+              .atLoad(18, [](S &s) { s.Form_Load(); })
+              .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); });
+    return graphic;
 }

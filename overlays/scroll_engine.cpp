@@ -1,4 +1,8 @@
 #include "overlays/scroll_ads.h"
+#include "overlays/overlay_graphics.h"
+#include "overlays/flc_ads.h"
+#include "overlays/logo_slots.h"
+#include "overlays/signage_player.h"
 
 #include "core/overlay_layers.h"
 #include "core/settings_loader.h"
@@ -18,8 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-
-KELVANE_REGISTER_PROVIDER(frmPlay, ScrollAds);
 
 namespace {
 
@@ -298,4 +300,63 @@ void ScrollAds::tmrForENDswfUCN_Timer()
     } else {
         s.CurrentAdRecord = int16_t(walk(s.CurrentAdRecord));
     }
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, ScrollAds);
+
+const OnAirGraphic &scrollAdsGraphic()
+{
+    using namespace OverlayLayerTable;
+    using A = ScrollAds;
+    using E = OnAirGraphic::LayerEvent;
+    // The engine the scroll layers' ends restart: a test may stand a recorder in.
+    static const auto restart = [](A &a, OverlayGraphics &g) -> ScrollRestart & {
+        return g.links().scroll ? *g.links().scroll : a;
+    };
+    static const OnAirGraphic graphic = [] {
+        GraphicOf<A> d("scroll ads");
+        d.layers({ LayerTextScroll, LayerGraphicScroll })
+            .make([](OverlayGraphics &g) {
+                const OverlayGraphics::Links &l = g.links();
+                FlcAds &flc = g.get<FlcAds>();
+                LogoSlots &logos = g.get<LogoSlots>();
+                auto ads = std::make_unique<A>(g.window(), g.playout(), l.flc ? *l.flc : flc,
+                    l.gif ? *l.gif : static_cast<ScrollAdGif &>(logos),
+                    l.signage ? *l.signage : static_cast<SignageWindow &>(g.get<SignagePlayer>()));
+                ads->MasFLCPlayer1 = flc.MasFLCPlayer1;
+                // The parts made before the engine that reach it.
+                flc.walk = l.walk ? l.walk : ads.get();
+                logos.graphicScroll = ads.get();
+                ads->tmrForScrollStart
+                    = g.window().findChild<QTimer *>(QStringLiteral("tmrForScrollStart"));
+                if (ads->tmrForScrollStart)
+                    QObject::connect(ads->tmrForScrollStart, &QTimer::timeout, ads.get(),
+                        &A::tmrForScrollStart_Timer);
+                return ads;
+            })
+            .refresh("tmrScrollGraphicswf", 100, { LayerGraphicScroll },
+                [](A &a, WindowCopy &c) { a.tmrScrollGraphicswf = &c; }, true)
+            .refresh("tmrShockUCN", 100, { LayerGraphicScroll },
+                [](A &a, WindowCopy &c) { a.setRefresh(a.tmrScrollGraphicswf, &c); }, true);
+        d.timer(QStringLiteral("tmrCheckForTBScrolls"), [](A &a) { return a.tmrCheckForTBScrolls; })
+            .timer(QStringLiteral("tmrForSWFBanners"), [](A &a) { return a.tmrForSWFBanners; })
+            .timer(QStringLiteral("tmrScrollGraphicswf"), [](A &a) { return a.tmrScrollGraphicswf; })
+            .timer(QStringLiteral("TmrWaitAminute"), [](A &a) { return a.TmrWaitAminute; })
+            .timer(QStringLiteral("timer1playad"), [](A &a) { return a.timer1playad; })
+            .timer(QStringLiteral("timer2playad"), [](A &a) { return a.timer2playad; })
+            .timer(QStringLiteral("tmrForScrollStart"), [](A &a) { return a.tmrForScrollStart; });
+        const auto scrollsOn = [](A &) { return store().SupressScroll == 0; };
+        const auto next = [](A &a, OverlayGraphics &g) { restart(a, g).PUSH2NEXTSCROLL(); };
+        d.onLayer(E::ScrollOver, LayerTextScroll, scrollsOn, next)
+            .onLayer(E::ScrollOverLR, LayerTextScroll, scrollsOn, next)
+            .onLayer(
+                E::LayerComplete, LayerGraphicScroll, [](A &) { return true; },
+                [](A &a, OverlayGraphics &g) {
+                    a.clearGraphicScroll();
+                    if (store().SupressScroll == 0)
+                        restart(a, g).StartScrollnowx();
+                });
+        return OnAirGraphic(d);
+    }();
+    return graphic;
 }

@@ -1,4 +1,5 @@
 #include "overlays/signage_player.h"
+#include "overlays/overlay_graphics.h"
 
 #include "core/dialogs.h"
 #include "core/settings_loader.h"
@@ -18,8 +19,6 @@
 #include <QWidget>
 
 #include <csignal>
-
-KELVANE_REGISTER_PROVIDER(frmPlay, SignagePlayer);
 
 namespace {
 
@@ -246,4 +245,17 @@ bool SignagePlayer::ourProcessRuns() const
 {
     // A process id can come back for another program: its start time tells them apart.
     return m_pid > 0 && !m_started.isEmpty() && startTime(m_pid) == m_started;
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, SignagePlayer);
+
+const OnAirGraphic &signagePlayerGraphic()
+{
+    static const OnAirGraphic graphic
+        = GraphicOf<SignagePlayer>("signage player")
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<SignagePlayer>(g.window(), g.ports());
+              })
+              .place(2, [](SignagePlayer &s, QSize) { s.placeFromLayout(); });
+    return graphic;
 }

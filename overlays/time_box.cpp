@@ -1,4 +1,6 @@
 #include "overlays/time_box.h"
+#include "overlays/overlay_graphics.h"
+#include "platform/windows.h"
 
 #include "core/debug_trace.h"
 #include "core/overlay_layers.h"
@@ -149,7 +151,7 @@ void TimeBox::HideTimeBoxNow()
         PicShockwaveTimeBox->grab().toImage(), 0, 0, 0, 0, 0, 0);
 }
 
-void TimeBox::hideLayer()
+void TimeBox::hideTimeBoxLayer()
 {
     m_ports.Pexor1->SetOverlayAlpha(layerIndex(OverlayLayerTable::LayerTimeBox), 0);
 }
@@ -169,4 +171,25 @@ void TimeBox::PlaceTimeBox()
 void TimeBox::HideTimeBoxPicture()
 {
     PicShockwaveTimeBox->hide();
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, TimeBox);
+
+const OnAirGraphic &timeBoxGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<TimeBox>("time box")
+              .layers({ LayerTimeBox })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<TimeBox>(g.window(), g.ports());
+              })
+              .refresh("tmrDeckLinkShockTime", 100, { LayerTimeBox },
+                  [](TimeBox &t, WindowCopy &c) { t.attach(&c); })
+              .timer(QStringLiteral("tmrDeckLinkShockTime"),
+                  [](TimeBox &t) { return t.tmrDeckLinkShockTime; })
+              .timer(QStringLiteral("Timer4"), [](TimeBox &t) { return t.Timer4; })
+              .atLoad(28, [](TimeBox &t) { t.Form_Load(); })
+              .place(5, [](TimeBox &t, QSize) { t.PlaceTimeBox(); });
+    return graphic;
 }

@@ -36,7 +36,7 @@ public:
     void Form_Load();
     void Timer4_Timer();
     // For a break: the layer out of sight, its copy going on.
-    void hideLayer();
+    Q_INVOKABLE void hideTimeBoxLayer();
 
 public slots:
     void ShowTimeBoxNow();

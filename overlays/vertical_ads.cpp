@@ -1,4 +1,5 @@
 #include "overlays/vertical_ads.h"
+#include "overlays/overlay_graphics.h"
 
 #include "core/record_list.h"
 #include "core/store.h"
@@ -66,4 +67,16 @@ void VerticalAds::tmrTBVertAds_Timer()
     }
     if (const std::optional<VerticalAdRecord> due = dueEntry(now, schedule))
         ContractVideoScheduled(field(due->FlashFile), due->Seconds);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, VerticalAds);
+
+const OnAirGraphic &verticalAdsGraphic()
+{
+    static const OnAirGraphic graphic
+        = GraphicOf<VerticalAds>("vertical ads clock")
+              .make([](OverlayGraphics &g) { return std::make_unique<VerticalAds>(g.window()); })
+              .timer(QStringLiteral("tmrTBVertAds"), [](VerticalAds &v) { return v.tmrTBVertAds; })
+              .atLoad(32, [](VerticalAds &v) { v.Form_Load(); });
+    return graphic;
 }

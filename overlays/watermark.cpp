@@ -1,4 +1,6 @@
 #include "overlays/watermark.h"
+#include "overlays/overlay_graphics.h"
+#include "playout/playout.h"
 
 #include "core/debug_trace.h"
 #include "core/overlay_layers.h"
@@ -14,8 +16,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
-
-KELVANE_REGISTER_PROVIDER(frmPlay, Watermark);
 
 namespace {
 
@@ -136,4 +136,19 @@ void Watermark::RefreshWaterMark()
     // At an advertisement's first frame the refresh must not bring back what its break took off.
     if (!hiddenForBreak())
         PlaceWatermark();
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, Watermark);
+
+const OnAirGraphic &watermarkGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<Watermark>("watermark")
+              .layers({ LayerWatermark })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<Watermark>(g.window(), g.ports(), g.playout().state);
+              })
+              .place(3, [](Watermark &w, QSize) { w.PlaceWatermark(); });
+    return graphic;
 }

@@ -11,7 +11,7 @@ struct PlayoutState;
 
 // The watermark, the fifth logo: the still of picWaterMark on the watermark layer at
 // WMARKTRANS, white or black keyed out, faded out one alpha step a tick.
-class Watermark : public QObject, public WatermarkGraphic {
+class Watermark : public QObject {
     Q_OBJECT
 
 public:
@@ -22,7 +22,7 @@ public:
     QTimer *tmrWaterMarkFade;
 
     // The play loop loaded the picture itself: into the box, then on air as ShowWaterMark does.
-    void ShowWaterMark(const QImage &picture) override;
+    Q_INVOKABLE void ShowWaterMark(const QImage &picture);
     // Off for an advertisement break; the next ShowWaterMark brings it back.
     void hideForBreaks();
     // One step of the fade-out; tests call it instead of waiting.

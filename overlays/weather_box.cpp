@@ -1,4 +1,5 @@
 #include "overlays/weather_box.h"
+#include "overlays/overlay_graphics.h"
 
 #include "core/overlay_layers.h"
 #include "core/store.h"
@@ -153,4 +154,22 @@ void WeatherBox::PlaceWeatherBox()
     m_ports.Pexor1->SetBitmapOverlay(layer, picWeatherBox->grab().toImage(), s.WEATHERLEFT,
         s.WEATHERTOP, -1, s.WeatherAlpha, 0, 0);
     m_ports.Pexor1->UpdateBitmapOverlayFromWindow(layer, picWeatherBox);
+}
+
+KELVANE_REGISTER_PROVIDER(frmPlay, WeatherBox);
+
+const OnAirGraphic &weatherBoxGraphic()
+{
+    using namespace OverlayLayerTable;
+    static const OnAirGraphic graphic
+        = GraphicOf<WeatherBox>("weather box")
+              .layers({ LayerWeather })
+              .make([](OverlayGraphics &g) {
+                  return std::make_unique<WeatherBox>(g.window(), g.ports());
+              })
+              .refresh("tmrWeather", 3000, { LayerWeather },
+                  [](WeatherBox &w, WindowCopy &c) { w.attach(&c); })
+              .place(1, [](WeatherBox &w, QSize) { w.PlaceWeatherBox(); })
+              .showing([](WeatherBox &w) { return w.visible(); });
+    return graphic;
 }

@@ -119,7 +119,7 @@ void Fillers::PlayFillers()
     const int32_t v = st.FillerOrder[size_t(st.FillerPosition - 1)];
     st.PLAYINGSPOTADSCURRENTLY = 0;
     if (s.CompressInterval > 0)
-        p.ports.graphics->call(QStringLiteral("startBannerCycle"));
+        p.ports.graphics->call(QStringLiteral("StartBannerCycle"));
     p.log.tmrPlayPoints.start();
     p.ports.working->hidePictureCover();
     if (!p.ports.graphics->showing(QStringLiteral("magic bars")) && s.ShowMagicBars == 1)

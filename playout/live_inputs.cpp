@@ -175,7 +175,7 @@ void LiveSide::StartTV()
         }
         s.ApplyChromaAfterStart = 1;
         if (s.CompressInterval > 0)
-            graphics.call(QStringLiteral("startBannerCycle"));
+            graphics.call(QStringLiteral("StartBannerCycle"));
     });
 }
 

@@ -316,7 +316,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         }
         p.ports.working->hidePictureCover();
         p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
-        p.ports.graphics->call(QStringLiteral("stopBannerCycle"));
+        p.ports.graphics->call(QStringLiteral("StopBannerCycle"));
     } else {
         st.PLAYINGSPOTADSCURRENTLY = 0;
         // A Time that is no time ("MULTI", empty) counts from 0.
@@ -338,7 +338,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             return Outcome::Waiting;
         }
         if (s.CompressInterval > 0)
-            p.ports.graphics->call(QStringLiteral("startBannerCycle"));
+            p.ports.graphics->call(QStringLiteral("StartBannerCycle"));
         for (int slot = 1; slot <= 4; ++slot) {
             if (st.LogoChangedByItem[size_t(slot)] == 1) {
                 st.LogoChangedByItem[size_t(slot)] = 0;

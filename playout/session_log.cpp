@@ -257,7 +257,7 @@ void SessionLog::Form_Unload()
     stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
     stopGraphicsTimer(QStringLiteral("Timer4"));
     guarded(QStringLiteral("tmrBannerAds"),
-        [&] { graphics().call(QStringLiteral("stopBannerCycle")); });
+        [&] { graphics().call(QStringLiteral("StopBannerCycle")); });
     traceStep("CSS-10.A");
 
     // The picture sequences, each on its own.

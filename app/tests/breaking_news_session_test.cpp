@@ -7,6 +7,7 @@
 #include "core/record_list.h"
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/breaking_news.h"
 #include "platform/product.h"
 #include "platform/text_picture.h"
 #include "platform/windows.h"
@@ -94,7 +95,7 @@ TEST_F(BreakingNewsSession, APictureSequenceWithItsItemAndACaptionStandAtTheirPl
         << pixelAt(output, 300, 480) << "\n"
         << said();
     auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
-    EXPECT_TRUE(graphics.breakingNews.BreakingNewsShowing());
+    EXPECT_TRUE(graphics.get<BreakingNews>().BreakingNewsShowing());
 
     // The caption: the movie's box at alpha 200 over the programme, its name in white.
     ASSERT_TRUE(platform::windows::call(

@@ -7,6 +7,7 @@
 #include "core/store.h"
 #include "overlays/coming_up_list.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/now_next.h"
 #include "platform/clock.h"
 #include "platform/flash_player.h"
 #include "platform/product.h"
@@ -111,7 +112,7 @@ TEST_F(ComingUpSession, TheListShowsBehindThePreviewThenTheNextItemStartsWithIts
     auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
     ASSERT_NE(output, nullptr) << said();
     auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
-    platform::ShockwaveFlash *movie = graphics.comingUpList.ShockwaveFlash1;
+    platform::ShockwaveFlash *movie = graphics.get<ComingUpList>().ShockwaveFlash1;
     EXPECT_EQ(movie->GetVariable("textfield1"), "BLUE");
     EXPECT_EQ(movie->GetVariable("txttime1"), "10:00");
     EXPECT_EQ(movie->GetVariable("netname"), "Only On Channel Nine");
@@ -143,7 +144,7 @@ TEST_F(ComingUpSession, TheListShowsBehindThePreviewThenTheNextItemStartsWithIts
         << std::hex << pixelAt(output, 700, 300) << " " << pixelAt(output, 44, 500) << "\n"
         << said();
     EXPECT_EQ(logLines("BLUE.AVI").size(), 1);
-    EXPECT_FALSE(graphics.comingUpList.tmrFullCU->isActive());
+    EXPECT_FALSE(graphics.get<ComingUpList>().tmrFullCU->isActive());
 
     // The console's "Coming Up": the bar's name on air at its place until its movie ends.
     const QRect barText(310, 390, 370, 60);
@@ -158,5 +159,5 @@ TEST_F(ComingUpSession, TheListShowsBehindThePreviewThenTheNextItemStartsWithIts
         << said();
     EXPECT_TRUE(
         waitFor([&] { return pixelsNear(output, barText, qRgb(255, 255, 255)) == 0; }, WaitMs));
-    EXPECT_FALSE(graphics.nowNext.tmrYoureDecklink->isActive());
+    EXPECT_FALSE(graphics.get<NowNext>().tmrYoureDecklink->isActive());
 }

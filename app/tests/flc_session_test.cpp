@@ -6,6 +6,7 @@
 #include "app/tests/live_fixture.h"
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/flc_ads.h"
 #include "platform/product.h"
 #include "platform/windows.h"
 #include "player/flc_player.h"
@@ -63,9 +64,9 @@ TEST_F(FlcSession, TheStripShowsItsBandOverTheOutputButNotInTheComposedFrame)
     ASSERT_NE(output, nullptr) << said();
     auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
     QWidget *picFLCContainer = output->findChild<QWidget *>(QStringLiteral("picFLCContainer"));
-    ASSERT_EQ(picFLCContainer, graphics.flcAds.picFLCContainer);
+    ASSERT_EQ(picFLCContainer, graphics.get<FlcAds>().picFLCContainer);
     FlcPlayer *player = output->findChild<FlcPlayer *>(QStringLiteral("MasFLCPlayer1"));
-    ASSERT_EQ(player, graphics.flcAds.MasFLCPlayer1);
+    ASSERT_EQ(player, graphics.get<FlcAds>().MasFLCPlayer1);
     SettingsStore &s = store();
     ASSERT_EQ(int(600 * s.ScaleY + 0.5), s.OutHeight) << "the animation drawn at output size";
     // Top half red, bottom half green.
@@ -90,7 +91,7 @@ TEST_F(FlcSession, TheStripShowsItsBandOverTheOutputButNotInTheComposedFrame)
         strip = QImage();
         int ends = 0;
         const auto counting = QObject::connect(player, &FlcPlayer::EndAnimation, [&] { ++ends; });
-        graphics.flcAds.startFlcAd(QStringLiteral("halves.flc"));
+        graphics.get<FlcAds>().startFlcAd(QStringLiteral("halves.flc"));
         ASSERT_TRUE(waitFor([&] { return !strip.isNull(); }, WaitMs));
         EXPECT_TRUE(near(strip.pixel(20, 10), c.top)) << std::hex << strip.pixel(20, 10);
         EXPECT_TRUE(near(strip.pixel(20, 240), c.bottom)) << std::hex << strip.pixel(20, 240);

@@ -14,6 +14,7 @@
 #include "layout/frmPositioning2007.h"
 #include "overlays/overlay_graphics.h"
 #include "overlays/tests/gif_file.h"
+#include "overlays/logo_slots.h"
 #include "platform/product.h"
 #include "platform/profile.h"
 #include "platform/swf_writer.h"
@@ -335,12 +336,12 @@ TEST_F(LayoutSession, SavesKeepEveryKindOfLogoOnAirWithNoBlackBox)
     ASSERT_NE(editor, nullptr);
     QTest::mouseClick(editor->Label1[2], Qt::LeftButton);
     // The rotation's clock is driven here, one file a save.
-    LogoSlots::Slot &rotation = graphics->logos.slot[3];
+    LogoSlots::Slot &rotation = graphics->get<LogoSlots>().slot[3];
     rotation.tmrChannelLogo->stop();
     for (int save = 1; save <= 6; ++save) {
         SCOPED_TRACE(save);
         const QString shown = rotation.CurrentLogoType;
-        graphics->logos.tmrChannelLogo_Timer(4);
+        graphics->get<LogoSlots>().tmrChannelLogo_Timer(4);
         EXPECT_EQ(rotation.CurrentLogoType, shown == "SWF" ? "BMP" : "SWF");
         for (int i = 0; i < 5; ++i)
             editor->cmdMoveRight->click();

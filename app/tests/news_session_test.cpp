@@ -10,6 +10,10 @@
 #include "core/record_list.h"
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/captions.h"
+#include "overlays/info_lines.h"
+#include "overlays/news_bars.h"
+#include "overlays/weather_box.h"
 #include "platform/flash_player.h"
 #include "platform/handles.h"
 #include "platform/product.h"
@@ -103,7 +107,7 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
     ASSERT_TRUE(waitFor(
         [&] {
             return !output->overlays().tmrGapToShowControls.isActive()
-                && store().InfoLine2Started == 1 && !graphics.newsBars.fading();
+                && store().InfoLine2Started == 1 && !graphics.get<NewsBars>().fading();
         },
         WaitMs));
     lay(output, layerIndex(OverlayLayerTable::LayerInfoLine2), qRgb(255, 0, 0), 100, 400);
@@ -137,13 +141,13 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
     EXPECT_EQ(store().InfoLine2show, 0);
 
     // On: the line is rebuilt and started, and the console says it runs.
-    const int drawn = graphics.infoLines.pairsDrawn;
+    const int drawn = graphics.get<InfoLines>().pairsDrawn;
     news->chkShowRTFLines[1]->setChecked(true);
-    EXPECT_GT(graphics.infoLines.pairsDrawn, drawn);
+    EXPECT_GT(graphics.get<InfoLines>().pairsDrawn, drawn);
     EXPECT_TRUE(waitFor([] { return store().InfoLine2Started == 1; }, WaitMs));
     EXPECT_EQ(
         console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"))->text(), "Stop");
-    EXPECT_TRUE(graphics.infoLines.picInfoLine[1]->isVisibleTo(output));
+    EXPECT_TRUE(graphics.get<InfoLines>().picInfoLine[1]->isVisibleTo(output));
 }
 
 TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
@@ -161,9 +165,9 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
     weather->Text1_LostFocus();
     weather->Command1->click();
     weather->Command3->click();
-    ASSERT_EQ(graphics.weatherBox.cities.size(), 1);
-    EXPECT_EQ(graphics.weatherBox.cities.first().city, "PUNE");
-    EXPECT_TRUE(graphics.weatherBox.visible());
+    ASSERT_EQ(graphics.get<WeatherBox>().cities.size(), 1);
+    EXPECT_EQ(graphics.get<WeatherBox>().cities.first().city, "PUNE");
+    EXPECT_TRUE(graphics.get<WeatherBox>().visible());
 
     // An emptied table opens the editor and sets the console's weather button to Start.
     platform::windows::unload("frmWeather");
@@ -182,8 +186,8 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
     EXPECT_TRUE(notepad->isVisible());
     ASSERT_TRUE(notepad->Picture13->isEnabled());
     QTest::mouseClick(notepad->Picture13, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(graphics.captions.shCaptions->GetVariable("txtname").contains(">Asha Rao<"));
-    EXPECT_TRUE(graphics.captions.shCaptions->GetVariable("txtheading").contains(">Reporter<"));
+    EXPECT_TRUE(graphics.get<Captions>().shCaptions->GetVariable("txtname").contains(">Asha Rao<"));
+    EXPECT_TRUE(graphics.get<Captions>().shCaptions->GetVariable("txtheading").contains(">Reporter<"));
     EXPECT_EQ(outputCaptions().CaptionNames[1], "Second");
 }
 
@@ -212,7 +216,7 @@ TEST_F(NewsSession, StartedInfoLinesStandOverTheirBarsUntilTheyAreTakenOff)
     frmPlay *output = startSession(keys);
     ASSERT_NE(output, nullptr) << said();
     auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
-    EXPECT_EQ(graphics.infoLines.pairsDrawn, 4);
+    EXPECT_EQ(graphics.get<InfoLines>().pairsDrawn, 4);
     // The overlays come on with the first item: the console's info-line button starts the lines.
     ASSERT_TRUE(waitFor([] { return store().OverlaysShown == 1; }, WaitMs));
     QWidget *console = platform::windows::find("frmMovieData");
@@ -244,8 +248,8 @@ TEST_F(NewsSession, StartedInfoLinesStandOverTheirBarsUntilTheyAreTakenOff)
     const pexorin::Compositor &compositor = output->Pexor1->compositor();
     const int64_t framesSeen = compositor.frameCounter();
     ASSERT_TRUE(waitFor([&] { return compositor.frameCounter() >= framesSeen + 8; }, WaitMs));
-    EXPECT_EQ(graphics.infoLines.pairsDrawn, 4);
-    EXPECT_EQ(graphics.newsBars.barsLoaded, 4);
+    EXPECT_EQ(graphics.get<InfoLines>().pairsDrawn, 4);
+    EXPECT_EQ(graphics.get<NewsBars>().barsLoaded, 4);
 
     ASSERT_TRUE(platform::windows::call("frmPlay", "HideInfoLinesOnly").delivered());
     for (int top : tops) {

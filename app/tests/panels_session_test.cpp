@@ -9,6 +9,9 @@
 #include "core/store.h"
 #include "core/weather_table.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/poll_box.h"
+#include "overlays/time_box.h"
+#include "overlays/weather_box.h"
 #include "platform/clock.h"
 #include "platform/flash_player.h"
 #include "platform/product.h"
@@ -162,12 +165,12 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
         },
         WaitMs))
         << std::hex << pixelAt(143, 402) << ' ' << pixelAt(1098, 402) << ' ' << pixelAt(400, 440);
-    EXPECT_EQ(graphics.timeBox.ShockwaveTimeBox->GetVariable("txttime"), "10:04 AM");
-    EXPECT_EQ(graphics.timeBox.ShockwaveTimeBox->GetVariable("txtDate"), "Dec 18");
+    EXPECT_EQ(graphics.get<TimeBox>().ShockwaveTimeBox->GetVariable("txttime"), "10:04 AM");
+    EXPECT_EQ(graphics.get<TimeBox>().ShockwaveTimeBox->GetVariable("txtDate"), "Dec 18");
     // The poll's counts reach the frame.
     const QRect counts(300, 380 + 112, 200, 36);
     const int whiteBefore = pixelsNear(counts, White);
-    graphics.pollBox.setPollCounts(42, 17);
+    graphics.get<PollBox>().setPollCounts(42, 17);
     EXPECT_TRUE(waitFor([&] { return pixelsNear(counts, White) > whiteBefore + 20; }, WaitMs));
 
     // The console's switch takes the box off and puts it back, with its two timers; without a
@@ -198,15 +201,15 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     // The editor's refresh starts the panel again at the first city; 6 s later it shows the
     // second.
     ASSERT_TRUE(platform::windows::call("frmPlay", "ShowWeatherData").delivered());
-    EXPECT_EQ(graphics.weatherBox.lblCity->text(), "PUNE");
+    EXPECT_EQ(graphics.get<WeatherBox>().lblCity->text(), "PUNE");
     const auto cityInPanel = [&] {
         return pixelsNear(
-            graphics.weatherBox.picWeatherBox->grab().toImage(), QRect(0, 0, 125, 20), White);
+            graphics.get<WeatherBox>().picWeatherBox->grab().toImage(), QRect(0, 0, 125, 20), White);
     };
     const QRect city(20, 400, 125, 20);
     const int pune = cityInPanel();
     EXPECT_TRUE(waitFor([&] { return pixelsNear(city, White) == pune; }, WaitMs));
-    EXPECT_TRUE(waitFor([&] { return graphics.weatherBox.lblCity->text() == "GOA"; }, 8000));
+    EXPECT_TRUE(waitFor([&] { return graphics.get<WeatherBox>().lblCity->text() == "GOA"; }, 8000));
     const int goa = cityInPanel();
     EXPECT_NE(goa, pune);
     EXPECT_TRUE(waitFor([&] { return pixelsNear(city, White) == goa; }, 5000));
@@ -224,11 +227,11 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
         << said();
     EXPECT_EQ(store().VideoSqueezed, 1);
     // The squeeze takes the weather box off through its key, which shows on the console.
-    EXPECT_FALSE(graphics.weatherBox.visible());
+    EXPECT_FALSE(graphics.get<WeatherBox>().visible());
     EXPECT_EQ(weatherButton->text(), "Start");
     EXPECT_TRUE(
         waitFor([&] { return near(pixelAt(5, 5), Blue) && store().VideoSqueezed == 0; }, WaitMs))
         << std::hex << pixelAt(5, 5);
-    EXPECT_TRUE(graphics.weatherBox.visible());
+    EXPECT_TRUE(graphics.get<WeatherBox>().visible());
     EXPECT_EQ(weatherButton->text(), "Stop");
 }

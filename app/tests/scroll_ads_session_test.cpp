@@ -11,6 +11,7 @@
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/scroll_ads.h"
 #include "platform/clock.h"
 #include "platform/product.h"
 #include "platform/windows.h"
@@ -188,7 +189,7 @@ TEST_F(ScrollAdsSession, ThreeAdsShowTheirGraphicsAndStripsAndAHaltPlaysTheAdAga
                     .match(log)
                     .hasMatch());
     // One strip rendered per ad started, the sequence's empty one included.
-    auto &ads = static_cast<OverlayGraphics &>(output->graphics()).scrollAds;
+    auto &ads = static_cast<OverlayGraphics &>(output->graphics()).get<ScrollAds>();
     EXPECT_EQ(ads.stripRenders, log.count("\r\n"));
 
     // A break hides the band and halts the ad; its end plays the same ad again from its start.

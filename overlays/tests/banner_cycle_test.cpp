@@ -1,6 +1,7 @@
 #include "overlays_fixture.h"
 
 #include <QTimer>
+#include "overlays/banner_cycle.h"
 
 using namespace overlays_testing;
 
@@ -8,7 +9,7 @@ class BannerCycleTest : public OverlayTest {
 protected:
     BannerCycle &cycle()
     {
-        BannerCycle &c = graphics().bannerCycle;
+        BannerCycle &c = graphics().get<BannerCycle>();
         c.ContractVideo = [this] { log << "ContractVideo"; };
         c.ExpandVideo = [this] { log << "ExpandVideo"; };
         return c;
@@ -52,11 +53,11 @@ TEST_F(BannerCycleTest, ThePhasesAlternateAtTheirSettings)
         cycle().reset();
         log.clear();
         second = 0;
-        graphics().bannerCycle.setEnabled(true);
+        graphics().get<BannerCycle>().StartBannerCycle();
         run(c.ticks);
         EXPECT_EQ(log, c.expected) << c.interval << " " << c.duration;
         EXPECT_EQ(cycle().tmrBannerAds->isActive(), c.running) << c.interval;
-        graphics().bannerCycle.setEnabled(false);
+        graphics().get<BannerCycle>().StopBannerCycle();
     }
 }
 
@@ -64,15 +65,15 @@ TEST_F(BannerCycleTest, DisablingFreezesThePhaseAndItsCount)
 {
     store().CompressInterval = 3;
     store().CompressDuration = 5;
-    graphics().bannerCycle.setEnabled(true);
+    graphics().get<BannerCycle>().StartBannerCycle();
     run(5);
     EXPECT_EQ(log, QStringList { "ContractVideo at 3" });
-    graphics().bannerCycle.setEnabled(false);
+    graphics().get<BannerCycle>().StopBannerCycle();
     EXPECT_FALSE(cycle().tmrBannerAds->isActive());
     EXPECT_EQ(cycle().CompressPhase, 1);
     EXPECT_EQ(cycle().BannerCycleSeconds, 2);
     // Switched on again, the squeezed phase runs out its remaining three seconds.
-    graphics().bannerCycle.setEnabled(true);
+    graphics().get<BannerCycle>().StartBannerCycle();
     EXPECT_EQ(cycle().tmrBannerAds->interval(), 1000);
     run(3);
     EXPECT_EQ(log, (QStringList { "ContractVideo at 3", "ExpandVideo at 8" }));
@@ -84,7 +85,7 @@ TEST_F(BannerCycleTest, AnItemStartedWhileSqueezedStartsTheFullPhaseAgain)
     store().CompressDuration = 10;
     run(6);
     ASSERT_EQ(cycle().CompressPhase, 1);
-    graphics().bannerCycle.reset();
+    graphics().get<BannerCycle>().resetBannerCycle();
     EXPECT_EQ(cycle().CompressPhase, 0);
     EXPECT_EQ(cycle().BannerCycleSeconds, 0);
     log.clear();

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include "overlays/breaking_news.h"
 
 using namespace overlays_testing;
 
@@ -32,7 +33,7 @@ protected:
         s.BnewsSWF = QStringLiteral("C:\\BN\\bar0001.png");
     }
 
-    BreakingNews &news() { return graphics().breakingNews; }
+    BreakingNews &news() { return graphics().get<BreakingNews>(); }
     void items(const QByteArray &text) { root.writeFile("C:\\Data\\breakingnews.txt", text); }
     // What a pass puts on the text layer.
     static QString text(const QString &item)
@@ -103,7 +104,7 @@ TEST_F(BreakingNewsTest, ASequenceStartsItsPatternOnceAPassAndTheStopEmptiesBoth
             QStringList({ "Pexor1.SetImageSequenceOverlay 27 " + c.pattern, text("Flood warning"),
                 "cmdStartStopBreakingNews Stop" }));
         EXPECT_TRUE(news().BreakingNewsShowing());
-        EXPECT_TRUE(graphics().breakingNews.isSequence());
+        EXPECT_TRUE(graphics().get<BreakingNews>().isSequence());
         calls.clear();
         news().nextItem();
         EXPECT_EQ(calls,
@@ -231,7 +232,7 @@ TEST_F(BreakingNewsTest, TheFlashStylesShowTheirMovieInTheBoxOnTheLayer)
             QStringList(
                 { "Pexor1.SetBitmapOverlay 27 100 400 -1 255", "cmdStartStopBreakingNews Stop" }));
         EXPECT_TRUE(news().tmrBNswf->isActive());
-        EXPECT_FALSE(graphics().breakingNews.isSequence());
+        EXPECT_FALSE(graphics().get<BreakingNews>().isSequence());
     }
     EXPECT_FALSE(news().shockSample[3]->EmbedMovie());
 }

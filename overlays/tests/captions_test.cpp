@@ -3,6 +3,7 @@
 #include "core/news_text_files.h"
 #include "overlays/caption_movie.h"
 #include "overlays/pointer_guard.h"
+#include "overlays/captions.h"
 #include "platform/flash_player.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ protected:
         s.CAPTIONLEFT = 40;
         s.CAPTIONTOP = 380;
     }
-    Captions &captions() { return graphics().captions; }
+    Captions &captions() { return graphics().get<Captions>(); }
     QStringList alphas() const { return callsMatching("Pexor1.SetOverlayAlpha 26"); }
     static QStringList fadeCalls()
     {

@@ -14,7 +14,7 @@ using namespace overlays_testing;
 
 class ComingUpListTest : public OverlayTest {
 protected:
-    ComingUpList &list() { return graphics().comingUpList; }
+    ComingUpList &list() { return graphics().get<ComingUpList>(); }
     // The variables as the movie received them, in order.
     QStringList variables()
     {

@@ -1,6 +1,12 @@
 #include "overlays_fixture.h"
 
 #include "overlays/graphics_table.h"
+#include "overlays/banner_cycle.h"
+#include "overlays/poll_box.h"
+#include "overlays/score_panels.h"
+#include "overlays/signage_player.h"
+#include "overlays/time_box.h"
+#include "overlays/watermark.h"
 
 #include "platform/flash_player.h"
 #include "platform/windows.h"
@@ -79,8 +85,8 @@ TEST_F(ConsoleSwitchesTest, EachSwitchLaysItsGraphicOnItsOwnLayer)
             { "Pexor1.SetTextOverlay 35  26 331 Arial 12 16777215 -1 1 0 0 0",
                 "Pexor1.SetImageSequenceOverlay 30 " } },
     };
-    ScorePanels &scores = graphics().scorePanels;
-    PollBox &poll = graphics().pollBox;
+    ScorePanels &scores = graphics().get<ScorePanels>();
+    PollBox &poll = graphics().get<PollBox>();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.procedure);
         EXPECT_EQ(call(c.procedure, c.args), c.calls);
@@ -105,15 +111,15 @@ TEST_F(ConsoleSwitchesTest, EachSwitchLaysItsGraphicOnItsOwnLayer)
         }
     }
 
-    graphics().signage.tmrRefreshScala->start();
+    graphics().get<SignagePlayer>().tmrRefreshScala->start();
     EXPECT_TRUE(call("StopScalaWatch").isEmpty());
-    EXPECT_FALSE(graphics().signage.tmrRefreshScala->isActive());
+    EXPECT_FALSE(graphics().get<SignagePlayer>().tmrRefreshScala->isActive());
     EXPECT_TRUE(call("StartBannerCycle").isEmpty());
-    EXPECT_TRUE(graphics().bannerCycle.tmrBannerAds->isActive());
-    graphics().bannerCycle.tmrBannerAds->stop();
-    graphics().timeBox.PicShockwaveTimeBox->show();
+    EXPECT_TRUE(graphics().get<BannerCycle>().tmrBannerAds->isActive());
+    graphics().get<BannerCycle>().tmrBannerAds->stop();
+    graphics().get<TimeBox>().PicShockwaveTimeBox->show();
     EXPECT_TRUE(call("HideTimeBoxPicture").isEmpty());
-    EXPECT_TRUE(graphics().timeBox.PicShockwaveTimeBox->isHidden());
+    EXPECT_TRUE(graphics().get<TimeBox>().PicShockwaveTimeBox->isHidden());
 }
 
 TEST_F(ConsoleSwitchesTest, TheLogoRefreshLeavesAWatermarkItsBreakTookOff)
@@ -126,7 +132,7 @@ TEST_F(ConsoleSwitchesTest, TheLogoRefreshLeavesAWatermarkItsBreakTookOff)
     s.LogoHide5ForBreaks = 1;
     QPixmap picture(20, 10);
     picture.fill(Qt::red);
-    graphics().watermark.picWaterMark->setPixmap(picture);
+    graphics().get<Watermark>().picWaterMark->setPixmap(picture);
     struct Case {
         short spotAds;
         int hideForBreaks;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include "overlays/emergency_lines.h"
 
 using namespace overlays_testing;
 
@@ -9,7 +10,7 @@ class EmergencyLinesTest : public OverlayTest { };
 
 TEST_F(EmergencyLinesTest, ALoadShowsTheFirstTwoLinesOfItsFileAndNothingOlder)
 {
-    EmergencyLines &e = graphics().emergency;
+    EmergencyLines &e = graphics().get<EmergencyLines>();
     struct Case {
         int index;
         const char *file; // nullptr: no file
@@ -58,7 +59,7 @@ TEST_F(EmergencyLinesTest, ShownLinesStackFromTheirTopOverThePlayer)
     root.writeFile("C:\\Data\\news1.txt", "One\r\n");
     root.writeFile("C:\\Data\\news2.txt", "Two\r\n");
     QWidget *player = new QWidget(&window);
-    EmergencyLines &e = graphics().emergency;
+    EmergencyLines &e = graphics().get<EmergencyLines>();
     player->raise();
     struct Case {
         bool line1, line2;

@@ -1,5 +1,7 @@
 #include "ads/ad_group_record.h"
 #include "overlays/tests/overlays_fixture.h"
+#include "overlays/flc_ads.h"
+#include "overlays/scroll_ads.h"
 #include "player/flc_player.h"
 #include "testing/flc_file.h"
 #include "testing/wait_for.h"
@@ -57,7 +59,7 @@ protected:
         if (!m_graphics) {
             m_graphics = std::make_unique<FlcGraphics>(playout(), window);
             QObject::connect(
-                m_graphics->flcAds.MasFLCPlayer1, &FlcPlayer::EndAnimation, [this] { ++ends; });
+                m_graphics->get<FlcAds>().MasFLCPlayer1, &FlcPlayer::EndAnimation, [this] { ++ends; });
         }
         return *m_graphics;
     }
@@ -88,7 +90,7 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         { "broken.flc", 4, 6, 0, false, 5 },
         { "missing.flc", 6, 6, 0, false, 2 },
     };
-    FlcAds &ads = flc().flcAds;
+    FlcAds &ads = flc().get<FlcAds>();
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.ad << " " << c.current << "/" << c.count);
         SettingsStore &s = store();
@@ -98,7 +100,7 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         flc().records.clear();
         ends = 0;
 
-        flc().flcAds.startFlcAd(QString::fromLatin1(c.ad));
+        flc().get<FlcAds>().startFlcAd(QString::fromLatin1(c.ad));
         EXPECT_EQ(ads.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\") + c.ad);
         EXPECT_EQ(ads.MasFLCPlayer1->StartFrame(), 1);
         EXPECT_EQ(ads.MasFLCPlayer1->PlayState(), 1);
@@ -106,7 +108,7 @@ TEST_F(FlcAdsTest, TheStripPlaysTheAdThenTheScriptMovesOn)
         EXPECT_EQ(ads.picFLCContainer->geometry(), QRect(0, 300, 800, 250));
         EXPECT_EQ(ads.MasFLCPlayer1->pos(), QPoint(0, 250 - 600));
         if (c.hiddenWhilePlaying)
-            flc().flcAds.hideFlcStrip();
+            flc().get<FlcAds>().hideFlcStrip();
 
         ASSERT_TRUE(waitFor([&] { return ends > 0; }, 10000));
         flushPostedEvents();
@@ -141,7 +143,7 @@ TEST_F(FlcAdsTest, TheStripShowsTheBandTheOffsetSelects)
     };
     window.resize(800, 600);
     window.show();
-    FlcAds &ads = flc().flcAds;
+    FlcAds &ads = flc().get<FlcAds>();
     QImage strip;
     QObject::connect(ads.MasFLCPlayer1, &FlcPlayer::StartAnimation,
         [&] { strip = ads.picFLCContainer->grab().toImage(); });
@@ -151,7 +153,7 @@ TEST_F(FlcAdsTest, TheStripShowsTheBandTheOffsetSelects)
         store().FLCOffSet = int16_t(c.offset);
         strip = QImage();
         ends = 0;
-        flc().flcAds.startFlcAd(QStringLiteral("bands.flc"));
+        flc().get<FlcAds>().startFlcAd(QStringLiteral("bands.flc"));
         ASSERT_TRUE(waitFor([&] { return ends > 0; }, 10000));
         ASSERT_EQ(strip.size(), QSize(800, 250));
         for (int x : { 5, 400, 795 }) {
@@ -181,11 +183,11 @@ TEST_F(FlcAdsTest, InTheOutputsGraphicsTheStripsEndWalksTheScriptOn)
         entries << e;
     }
     ASSERT_TRUE(writeGroupFile(QStringLiteral("C:\\Data\\scripts\\Day.SC"), entries));
-    FlcAds &strip = graphics().flcAds;
+    FlcAds &strip = graphics().get<FlcAds>();
     int stripEnds = 0;
     QObject::connect(strip.MasFLCPlayer1, &FlcPlayer::EndAnimation, [&] { ++stripEnds; });
 
-    graphics().scrollAds.OpenScriptFile();
+    graphics().get<ScrollAds>().OpenScriptFile();
     EXPECT_EQ(strip.MasFLCPlayer1->FileName(), QStringLiteral("C:\\Data\\ads\\promo.flc"));
     EXPECT_FALSE(strip.picFLCContainer->isHidden());
     // The second runs ten seconds: it is still on when the first's end has moved the script.

@@ -1,16 +1,19 @@
 #include "overlays_fixture.h"
 
 #include "core/overlay_layers.h"
-#include "overlays/graphics_table.h"
+#include "overlays/on_air_graphic.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/breaking_news.h"
 #include "platform/windows.h"
 #include "playout/frmPlay.h"
 #include "testing/test_root.h"
 
 #include <gtest/gtest.h>
 
+#include <QMetaMethod>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -18,34 +21,77 @@
 
 namespace {
 
-using Cue = OnAirGraphics::Cue;
-using NumberCue = OnAirGraphics::NumberCue;
+// Every procedure the playout calls on the graphics, with its argument count.
+const struct {
+    const char *name;
+    int arguments;
+} kPlayoutCalls[] = { { "ApplyItemInstructions", 1 }, { "EnableLogos", 0 }, { "FlashOver", 0 },
+    { "HideChannelLogozForAds", 0 }, { "HideDirectScores", 1 }, { "HideInfoLinesOnly", 0 },
+    { "HideMagicBars", 0 }, { "HideMovieNameContinuous", 0 }, { "HideScrollsOnly", 0 },
+    { "HideTimeBoxNow", 0 }, { "HideYouAreWatching", 0 }, { "KeyForWeatherPressed", 0 },
+    { "LoadEmergencyLine", 1 }, { "LoadNShowChannelLogoz", 1 }, { "RefreshInfoLines", 0 },
+    { "SetIniLogoNames", 0 }, { "SetUpScrollArea", 0 }, { "ShowBreakingNews", 1 },
+    { "ShowMovieNameContinuous", 0 }, { "ShowScrollsOnly", 0 }, { "ShowTimeBoxNow", 0 },
+    { "ShowWaterMark", 1 }, { "SkipToNextAD", 0 }, { "StartBannerCycle", 0 },
+    { "StopBannerCycle", 0 }, { "StopScrollEngine", 0 }, { "UpdateComingUpBanner", 0 },
+    { "UpdateComingUpBannerTB", 1 }, { "clearBreakingNewsSequence", 0 },
+    { "clearInfoBarSequence", 1 }, { "clearMovieNameSequence", 0 }, { "clearNewsBarFlags", 0 },
+    { "clearOverlayFlags", 0 }, { "enableComingUpRefresh", 0 }, { "hideTimeBoxLayer", 0 },
+    { "layComingUpList", 0 }, { "resetBannerCycle", 0 }, { "setPollCounts", 2 },
+    { "showEmergencyLine", 1 }, { "showMagicBarsNow", 0 }, { "stackEmergencyLines", 2 },
+    { "startComingUpMovie", 2 }, { "takeBreakingNewsOff", 0 }, { "tmrForScrollStart_Timer", 0 } };
 
-// A cue no graphic answers would leave the playout's switch doing nothing on air.
-TEST(GraphicsTable, EveryCueOfThePlayoutReachesAGraphic)
+// How many of the graphics have a procedure of that name (in any case, as calls by name match)
+// taking that many arguments.
+int answering(const OverlayGraphics &graphics, const char *name, int arguments)
 {
-    std::map<int, int> answered, numberAnswered;
-    for (const OnAirGraphic &row : onAirGraphics()) {
-        for (const OnAirGraphic::Answer &a : row.cues)
-            ++answered[int(a.cue)];
-        for (const OnAirGraphic::NumberAnswer &a : row.numberCues)
-            ++numberAnswered[int(a.cue)];
+    int count = 0;
+    for (const OnAirGraphic *graphic : onAirGraphics()) {
+        const QMetaObject *meta = graphics.part(graphic->name)->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (QString::fromLatin1(m.name()).compare(QLatin1String(name), Qt::CaseInsensitive)
+                    == 0
+                && m.parameterCount() == arguments)
+                ++count;
+        }
     }
-    for (int c = 0; c <= int(Cue::clearNewsBarFlags); ++c)
-        EXPECT_GT(answered[c], 0) << "cue " << c;
-    for (int c = 0; c <= int(NumberCue::loadPanels); ++c)
-        EXPECT_GT(numberAnswered[c], 0) << "number cue " << c;
+    return count;
+}
+
+// A procedure no graphic answers would leave the playout's call doing nothing on air; one two
+// graphics answer would reach only the first.
+TEST(GraphicsTable, EveryProcedureThePlayoutCallsReachesOneGraphic)
+{
+    testing_support::TestRoot root;
+    frmPlay window;
+    const auto &graphics = static_cast<const OverlayGraphics &>(window.graphics());
+    for (const auto &c : kPlayoutCalls)
+        EXPECT_EQ(answering(graphics, c.name, c.arguments), 1) << c.name;
+    // What the playout asks is on air is answered by the graphic of that name.
+    for (const char *name : { "magic bars", "breaking news", "weather box" }) {
+        const auto graphic = std::find_if(onAirGraphics().begin(), onAirGraphics().end(),
+            [&](const OnAirGraphic *g) { return g->name == QLatin1String(name); });
+        ASSERT_NE(graphic, onAirGraphics().end()) << name;
+        EXPECT_TRUE(bool((*graphic)->showing)) << name;
+    }
+}
+    EXPECT_EQ(loadSteps, 4);
+    EXPECT_EQ(returns, 2);
+    for (const char *graphic : { "magic bars", "breaking news", "weather box" })
+        EXPECT_TRUE(graphics.part(QLatin1String(graphic)) != nullptr) << graphic;
 }
 
 // Each layer has one writer: two graphics laying the same layer take it from each other.
 TEST(GraphicsTable, NoLayerBelongsToTwoGraphics)
 {
-    std::map<uint8_t, const char *> owner;
-    for (const OnAirGraphic &row : onAirGraphics()) {
-        for (uint8_t layer : row.layers) {
-            const auto [it, fresh] = owner.emplace(layer, row.name);
-            EXPECT_TRUE(fresh) << "layer " << int(layer) << " belongs to " << it->second << " and "
-                               << row.name;
+    std::map<uint8_t, QString> owner;
+    for (const OnAirGraphic *graphic : onAirGraphics()) {
+        for (uint8_t layer : graphic->layers) {
+            const auto [it, fresh] = owner.emplace(layer, graphic->name);
+            EXPECT_TRUE(fresh) << "layer " << int(layer) << " belongs to "
+                               << it->second.toStdString() << " and "
+                               << graphic->name.toStdString();
         }
     }
 }
@@ -58,52 +104,43 @@ TEST(GraphicsTable, EveryGraphicAnswersOnTheOutputWindow)
     frmPlay window;
     auto &graphics = static_cast<OverlayGraphics &>(window.graphics());
     const QList<QObject *> providers = platform::windows::providersOf(&window);
-    for (const OnAirGraphic &row : onAirGraphics())
-        EXPECT_TRUE(providers.contains(row.part(graphics))) << row.name;
+    for (const OnAirGraphic *graphic : onAirGraphics())
+        EXPECT_TRUE(providers.contains(graphics.part(graphic->name)))
+            << graphic->name.toStdString();
 }
 
 // The playout stops each timer through the graphic that owns it: every timer it names is on the
 // output window, and stopping one leaves every other running.
 TEST(GraphicsTable, EachTimerThePlayoutStopsStopsThatTimerAlone)
 {
-    using Timer = OnAirGraphics::Timer;
     testing_support::TestRoot root;
     frmPlay window;
     OnAirGraphics &graphics = window.graphics();
-    const struct {
-        Timer timer;
-        int first, count;
-    } arrays[] = { { Timer::tmrChannelLogo, 1, 4 }, { Timer::tmrLogoswf, 0, 4 } };
-    std::vector<std::pair<Timer, int>> stops;
-    for (int t = 0; t < int(Timer::tmrWaitASecForNextEMLine); ++t) {
-        int first = 0, count = 1;
-        for (const auto &a : arrays) {
-            if (a.timer == Timer(t)) {
-                first = a.first;
-                count = a.count;
-            }
-        }
-        for (int i = first; i < first + count; ++i)
-            stops.emplace_back(Timer(t), i);
-    }
+    QStringList stops = { "tmrCheckForTBScrolls", "tmrForSWFBanners", "tmrScrollGraphicswf",
+        "TmrWaitAminute", "timer1playad", "timer2playad", "tmrForScrollStart", "tmrCaptionswf",
+        "tmrBNswf" };
+    for (int slot = 1; slot <= 4; ++slot)
+        stops << QStringLiteral("tmrChannelLogo%1").arg(slot);
+    for (int i = 0; i <= 3; ++i)
+        stops << QStringLiteral("tmrLogoswf(%1)").arg(i);
+    stops << "tmrCricketScoreswf" << "tmrDeckLinkShockTime" << "Timer4" << "tmrPOLL" << "tmrSWFVA"
+          << "tmrPollswf" << "tmrTBVertAds" << "tmrYoureDecklink" << "tmrBARSSHOW";
     std::vector<QTimer *> timers;
-    for (const auto &[timer, index] : stops) {
-        const QString name = OnAirGraphics::timerName(timer, index);
+    for (const QString &name : stops) {
         timers.push_back(window.findChild<QTimer *>(name));
         ASSERT_NE(timers.back(), nullptr) << name.toStdString();
         timers.back()->start();
     }
-    for (size_t k = 0; k < stops.size(); ++k) {
-        graphics.stopTimer(stops[k].first, stops[k].second);
-        for (size_t j = 0; j < stops.size(); ++j)
-            EXPECT_EQ(timers[j]->isActive(), j > k)
-                << "after "
-                << OnAirGraphics::timerName(stops[k].first, stops[k].second).toStdString() << ": "
+    for (qsizetype k = 0; k < stops.size(); ++k) {
+        graphics.stopTimer(stops[k]);
+        for (size_t j = 0; j < timers.size(); ++j)
+            EXPECT_EQ(timers[j]->isActive(), qsizetype(j) > k)
+                << "after " << stops[k].toStdString() << ": "
                 << timers[j]->objectName().toStdString();
     }
     // The timer no part has: nothing to stop, nothing else stopped.
     timers.front()->start();
-    graphics.stopTimer(Timer::tmrWaitASecForNextEMLine, 0);
+    graphics.stopTimer(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
     EXPECT_TRUE(timers.front()->isActive());
 }
 
@@ -118,31 +155,31 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
         std::function<void(OverlayGraphics &)> cue;
         QStringList calls;
     } cases[] = {
-        { "time box out", [](OverlayGraphics &g) { g.cue(Cue::hideTimeBoxLayer); },
+        { "time box out", [](OverlayGraphics &g) { g.call("hideTimeBoxLayer"); },
             { "Pexor1.SetOverlayAlpha 37 0" } },
-        { "breaking news off", [](OverlayGraphics &g) { g.cue(Cue::takeBreakingNewsOff); },
+        { "breaking news off", [](OverlayGraphics &g) { g.call("takeBreakingNewsOff"); },
             { "Pexor1.SetOverlayAlpha 27 0", "Pexor1.SetTextOverlay 28  0 0  0 0 0 0 0 0 0" } },
-        { "score bar out", [](OverlayGraphics &g) { g.cue(Cue::hideScoreLayer); },
+        { "score bar out", [](OverlayGraphics &g) { g.call("HideDirectScores", { 1 }); },
             { "Pexor1.SetOverlayAlpha 32 0" } },
-        { "score bar back", [](OverlayGraphics &g) { g.cue(Cue::showScoreLayer); },
+        { "score bar back", [](OverlayGraphics &g) { g.call("HideDirectScores", { 0 }); },
             { "Pexor1.SetOverlayAlpha 32 255" } },
-        { "coming-up list laid", [](OverlayGraphics &g) { g.cue(Cue::layComingUpList); },
+        { "coming-up list laid", [](OverlayGraphics &g) { g.call("layComingUpList"); },
             { "Pexor1.SetBitmapOverlay 49 0 0 -1 255" } },
-        { "movie name sequence", [](OverlayGraphics &g) { g.cue(Cue::clearMovieNameSequence); },
+        { "movie name sequence", [](OverlayGraphics &g) { g.call("clearMovieNameSequence"); },
             { "Pexor1.SetImageSequenceOverlay 30 " } },
         { "news bar sequences",
             [](OverlayGraphics &g) {
                 for (int bar = 0; bar <= 5; ++bar)
-                    g.cue(NumberCue::clearInfoBarSequence, bar);
+                    g.call("clearInfoBarSequence", { bar });
             },
             { "Pexor1.SetImageSequenceOverlay 15 ", "Pexor1.SetImageSequenceOverlay 16 ",
                 "Pexor1.SetImageSequenceOverlay 17 ", "Pexor1.SetImageSequenceOverlay 18 " } },
         { "breaking news as a movie",
-            [](OverlayGraphics &g) { g.cue(Cue::clearBreakingNewsSequence); }, {} },
+            [](OverlayGraphics &g) { g.call("clearBreakingNewsSequence"); }, {} },
         { "breaking news as a sequence",
             [](OverlayGraphics &g) {
                 store().BreakingNewsFileType = QStringLiteral("PNG");
-                g.cue(Cue::clearBreakingNewsSequence);
+                g.call("clearBreakingNewsSequence");
             },
             { "Pexor1.SetImageSequenceOverlay 27 " } },
     };
@@ -154,9 +191,9 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
         EXPECT_EQ(calls, c.calls);
     }
     // Taken off for a break, the news no longer counts as showing.
-    g.breakingNews.setBreakingNewsShowing(true);
-    g.cue(Cue::takeBreakingNewsOff);
-    EXPECT_FALSE(g.showing(OnAirGraphics::Showing::BreakingNews));
+    g.get<BreakingNews>().setBreakingNewsShowing(true);
+    g.call("takeBreakingNewsOff");
+    EXPECT_FALSE(g.showing("breaking news"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "overlays_fixture.h"
 
 #include "overlays/rich_text_picture.h"
+#include "overlays/info_lines.h"
+#include "overlays/news_bars.h"
 #include "platform/rich_text_box.h"
 #include "text/picture_box.h"
 
@@ -69,7 +71,7 @@ TEST_F(InfoLinesTest, TheRebuildDrawsEachUsedLinesFirstPairAndSkipsAnEmptyFolder
     QDir().mkpath(root.native("C:\\Data\\Info2"));
     message(3, "c.rtf", whiteRtf("C"), nullptr); // no end point: length 0
     message(4, "d.rtf", whiteRtf("D"), "-10\r\n"); // line 4 is switched off
-    InfoLines &lines = graphics().infoLines;
+    InfoLines &lines = graphics().get<InfoLines>();
     lines.RefreshInfoLines();
 
     EXPECT_EQ(
@@ -95,7 +97,7 @@ TEST_F(InfoLinesTest, TheRebuildDrawsEachUsedLinesFirstPairAndSkipsAnEmptyFolder
 
     // A line whose folder is empty is never started.
     calls.clear();
-    graphics().newsBars.tmrFlashNews_START(1);
+    graphics().get<NewsBars>().tmrFlashNews_START(1);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
@@ -107,7 +109,7 @@ TEST_F(InfoLinesTest, ThePairHoldsTheCurrentMessageFromTheLeftAndTheNextFromItsL
     s.InfoLine1Height = 24;
     message(1, "a.rtf", whiteRtf("I"), "-100\r\n");
     message(1, "b.rtf", redRtf("WWWWWWWWWWWWWWWWWWWW"), "-60\r\n");
-    InfoLines &lines = graphics().infoLines;
+    InfoLines &lines = graphics().get<InfoLines>();
     lines.RefreshInfoLines();
     const QImage first = lines.picInfoLine[0]->image();
     ASSERT_EQ(first.width(), 200);
@@ -138,7 +140,7 @@ TEST_F(InfoLinesTest, ThePairHoldsTheCurrentMessageFromTheLeftAndTheNextFromItsL
 
 TEST_F(InfoLinesTest, EachMessageKindLoadsItsTextAndFont)
 {
-    InfoLines &lines = graphics().infoLines;
+    InfoLines &lines = graphics().get<InfoLines>();
     platform::RichTextBox &box = *lines.rtboxInfoline;
     root.writeFile("C:\\Data\\Info1\\NEWS0001.rss", "\xEF\xBB\xBFone\ntwo\nthr\xC3\xA9\xC3\xA9\n");
     root.writeFile("C:\\Data\\Info1\\m.rtf", "{\\rtf1 Rich}");
@@ -221,7 +223,7 @@ TEST_F(InfoLinesTest, AColourThatIsNoNumberEndsTheRebuildWithItsMessage)
         s.RTFNEWSCOLOR1 = QString::fromLatin1(c.colour);
         messages.clear();
         calls.clear();
-        graphics().infoLines.RefreshInfoLines();
+        graphics().get<InfoLines>().RefreshInfoLines();
         EXPECT_EQ(messages.texts(),
             QStringList { QStringLiteral("Error when Reading Info Lines RIL %1").arg(c.error) });
         EXPECT_TRUE(calls.isEmpty());
@@ -232,7 +234,7 @@ TEST_F(InfoLinesTest, AColourThatIsNoNumberEndsTheRebuildWithItsMessage)
 // drawing ends with a line in DEBUG.txt, and the message before keeps its colour.
 TEST_F(InfoLinesTest, ATextLineColourTooLargeForItsNumberEndsTheDrawingOfItsPair)
 {
-    InfoLines &lines = graphics().infoLines;
+    InfoLines &lines = graphics().get<InfoLines>();
     root.writeFile("C:\\Data\\Info1\\u.UTF", "colour\r\n");
     for (const char *colour : { "1e300", "-1e300", "3e9" }) {
         SCOPED_TRACE(colour);
@@ -258,7 +260,7 @@ TEST_F(InfoLinesTest, ALineWithoutTablesShowsTheFormatMessageAndStaysStopped)
     SettingsStore &s = store();
     s.InfoLine2show = 1;
     message(2, "b.rtf", whiteRtf("B"), "-10\r\n");
-    InfoLines &lines = graphics().infoLines;
+    InfoLines &lines = graphics().get<InfoLines>();
     // Started before any rebuild: the first advance meets no tables.
     lines.advance(2);
     EXPECT_EQ(messages.texts().size(), 1);

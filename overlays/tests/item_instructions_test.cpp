@@ -1,6 +1,8 @@
 #include "overlays_fixture.h"
 
 #include "overlays/ani_gif.h"
+#include "overlays/item_instructions.h"
+#include "overlays/logo_slots.h"
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 
@@ -20,13 +22,13 @@ protected:
         s.LogoLeft2 = 30;
         s.LogoTop2 = 40;
         s.LogoTrans1 = 99;
-        graphics().instructions.hideScrolls = [this] { calls << "HideScrollsOnly"; };
+        graphics().get<ItemInstructions>().hideScrolls = [this] { calls << "HideScrollsOnly"; };
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::green);
         root.writeFile("C:\\Data\\l1.bmp", {});
         image.save(root.native("C:\\Data\\l1.bmp"), "BMP");
     }
-    ItemInstructions &instructions() { return graphics().instructions; }
+    ItemInstructions &instructions() { return graphics().get<ItemInstructions>(); }
     static constexpr const char *kFile = "C:\\Cat1\\A.AVI.ini";
 };
 
@@ -66,14 +68,14 @@ TEST_F(ItemInstructionsTest, TheCodeSwitchesTheSlotsAndScrollsAndAShortCodeDelet
         QFile::remove(root.native(kFile));
         if (*c.contents)
             root.writeFile(kFile, c.contents);
-        graphics().logos.slot[0].tmrChannelLogo->start();
+        graphics().get<LogoSlots>().slot[0].tmrChannelLogo->start();
         calls.clear();
         instructions().ApplyItemInstructions(kFile);
         EXPECT_EQ(calls, c.calls);
         for (int slot = 1; slot <= 4; ++slot)
             EXPECT_EQ(playout().state.LogoChangedByItem[size_t(slot)], c.applied ? 1 : 0);
         EXPECT_EQ(playout().state.ScrollsHiddenByItem, c.calls.contains("HideScrollsOnly") ? 1 : 0);
-        EXPECT_EQ(graphics().logos.slot[0].tmrChannelLogo->isActive(), !c.applied);
+        EXPECT_EQ(graphics().get<LogoSlots>().slot[0].tmrChannelLogo->isActive(), !c.applied);
         EXPECT_EQ(QFile::exists(root.native(kFile)), c.fileKept);
     }
     root.writeFile(kFile, "[General]\r\nIC=0101\r\n");
@@ -93,7 +95,7 @@ TEST_F(ItemInstructionsTest, AFlashOrGifLogoIsLoadedIntoTheSlotsOwnControls)
         QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="));
     root.writeFile(kFile, "[General]\r\nIC=011111\r\nLOGO2=l2.swf\r\nLOGO3=l3.gif\r\n");
     instructions().ApplyItemInstructions(kFile);
-    LogoSlots &logos = graphics().logos;
+    LogoSlots &logos = graphics().get<LogoSlots>();
     EXPECT_EQ(logos.slot[1].shockLogo->Movie(), "C:\\Data\\l2.swf");
     EXPECT_TRUE(logos.slot[1].tmrLogoswf->isActive());
     EXPECT_EQ(logos.slot[2].AniGIF1->fileName(), "C:\\Data\\l3.gif");
@@ -113,7 +115,7 @@ TEST_F(ItemInstructionsTest, TheFirstFrameRefreshLeavesTheSlotsTheItemSet)
     s.ShowLogo1 = s.ShowLogo2 = 1;
     s.LogoName1 = s.LogoName2 = "station.bmp";
     s.LogoHide1ForBreaks = s.LogoHide2ForBreaks = 1;
-    LogoSlots &logos = graphics().logos;
+    LogoSlots &logos = graphics().get<LogoSlots>();
     logos.SetIniLogoNames();
     logos.EnableLogos();
     root.writeFile(kFile, "[General]\r\nIC=101111\r\nLOGO1=l1.bmp\r\n");

@@ -1,6 +1,10 @@
 #include "overlays_fixture.h"
 
 #include <functional>
+#include "overlays/breaking_news.h"
+#include "overlays/info_lines.h"
+#include "overlays/news_bars.h"
+#include "overlays/now_next.h"
 
 using namespace overlays_testing;
 
@@ -28,9 +32,9 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
     root.writeFile("C:\\Data\\Info1\\a.rtf", "{\\rtf1 A}");
     root.writeFile("C:\\Data\\Info1\\a.txt", "-40\r\n");
     ObservedGraphics &g = graphics();
-    g.infoLines.RefreshInfoLines();
-    g.breakingNews.BreakingNewsPattern = QStringLiteral("C:\\Seq\\bn%03d.png");
-    using Event = LayerRouter::Event;
+    g.get<InfoLines>().RefreshInfoLines();
+    g.get<BreakingNews>().BreakingNewsPattern = QStringLiteral("C:\\Seq\\bn%03d.png");
+    using Event = OnAirGraphic::LayerEvent;
     struct Case {
         Event event;
         int index;
@@ -43,22 +47,22 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
         { Event::ScrollOver, 24, [&] { s.SupressScroll = 1; }, {} },
         // A scrolling text slot reports its number + 100: no layer of the table.
         { Event::ScrollOver, 124, [&] { s.SupressScroll = 0; }, {} },
-        { Event::ScrollOver, 19, [&] { g.infoLines.SupressInofLines = 1; }, {} },
-        { Event::ScrollOver, 19, [&] { g.infoLines.SupressInofLines = 0; },
+        { Event::ScrollOver, 19, [&] { g.get<InfoLines>().SupressInofLines = 1; }, {} },
+        { Event::ScrollOver, 19, [&] { g.get<InfoLines>().SupressInofLines = 0; },
             { "Pexor1.SetEndPoint 19 L1 42", "Pexor1.SetBitmapOverlay 15 0 0 1048592 0" } },
         { Event::ScrollOver, 20, [] {}, {} }, // line 2 is switched off
         { Event::LayerComplete, 19, [] {}, {} },
         { Event::LayerComplete, 30,
             [&] {
-                g.nowNext.NameBarMode = QStringLiteral("NOWONLY");
-                g.nowNext.NameBarPattern = QStringLiteral("C:\\Seq\\*.png");
+                g.get<NowNext>().NameBarMode = QStringLiteral("NOWONLY");
+                g.get<NowNext>().NameBarPattern = QStringLiteral("C:\\Seq\\*.png");
             },
             { "Pexor1.SetImageSequenceOverlay 30 ",
                 "Pexor1.SetImageSequenceOverlay 30 C:\\Seq\\*.png" } },
         // The now/next bar's pass ended: the continuous name comes back.
         { Event::LayerComplete, 30,
             [&] {
-                g.nowNext.NameBarMode = QStringLiteral("NOWNEXT");
+                g.get<NowNext>().NameBarMode = QStringLiteral("NOWNEXT");
                 s.ShowMovieNameCont = 1;
                 playout().state.Label1 = QStringLiteral("Film");
             },
@@ -68,8 +72,8 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
             { "Pexor1.SetImageSequenceOverlay 25 ", "StartScrollnowx" } },
         { Event::LayerComplete, 25, [&] { s.SupressScroll = 1; },
             { "Pexor1.SetImageSequenceOverlay 25 " } },
-        { Event::LayerComplete, 27, [&] { g.breakingNews.setBreakingNewsShowing(false); }, {} },
-        { Event::LayerComplete, 27, [&] { g.breakingNews.setBreakingNewsShowing(true); },
+        { Event::LayerComplete, 27, [&] { g.get<BreakingNews>().setBreakingNewsShowing(false); }, {} },
+        { Event::LayerComplete, 27, [&] { g.get<BreakingNews>().setBreakingNewsShowing(true); },
             { "Pexor1.SetImageSequenceOverlay 27 C:\\Seq\\bn%03d.png",
                 "Pexor1.SetTextOverlay 28 L1 12 503 Arial 18 16777215 -1 1 1 0 0" } },
         // The next line is empty: back to the first.
@@ -84,17 +88,17 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
         calls.clear();
         switch (c.event) {
         case Event::ScrollOver:
-            g.router.Pexor1_ScrollOver(c.index);
+            g.layerEvent(OnAirGraphic::LayerEvent::ScrollOver, c.index);
             break;
         case Event::ScrollOverLR:
-            g.router.Pexor1_ScrollOverLR(c.index);
+            g.layerEvent(OnAirGraphic::LayerEvent::ScrollOverLR, c.index);
             break;
         case Event::LayerComplete:
-            g.router.Pexor1_LayerComplete(c.index);
+            g.layerEvent(OnAirGraphic::LayerEvent::LayerComplete, c.index);
             break;
         }
         // The info line's first start fades its bar in: its first step is enough here.
-        g.newsBars.tmrBarFade.stop();
+        g.get<NewsBars>().tmrBarFade.stop();
         EXPECT_EQ(calls, c.expected);
     }
 }
@@ -103,14 +107,14 @@ TEST_F(LayerRouterTest, ALayerBaseMovesEveryRowAndAFailingRestartStaysInTheTrace
 {
     store().LayerBase = 10;
     ObservedGraphics &g = graphics();
-    g.router.Pexor1_ScrollOver(24);
+    g.layerEvent(OnAirGraphic::LayerEvent::ScrollOver, 24);
     EXPECT_TRUE(calls.isEmpty());
-    g.router.Pexor1_ScrollOver(34);
+    g.layerEvent(OnAirGraphic::LayerEvent::ScrollOver, 34);
     EXPECT_EQ(calls, QStringList { "PUSH2NEXTSCROLL" });
 
     // Past the byte range the layer index overflows: the event is dropped, nothing escapes.
     store().LayerBase = 250;
     calls.clear();
-    EXPECT_NO_THROW(g.router.Pexor1_LayerComplete(27));
+    EXPECT_NO_THROW(g.layerEvent(OnAirGraphic::LayerEvent::LayerComplete, 27));
     EXPECT_TRUE(calls.isEmpty());
 }

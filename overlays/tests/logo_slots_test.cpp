@@ -2,6 +2,8 @@
 #include "overlays_fixture.h"
 
 #include "overlays/ani_gif.h"
+#include "overlays/logo_slots.h"
+#include "overlays/watermark.h"
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 #include "playlist/file_list_box.h"
@@ -30,7 +32,7 @@ protected:
         s.LogoWD1 = 40;
         s.ShowLogo1 = s.ShowLogo2 = s.ShowLogo3 = s.ShowLogo4 = 1;
     }
-    LogoSlots &logos() { return graphics().logos; }
+    LogoSlots &logos() { return graphics().get<LogoSlots>(); }
     void still(const QString &storedPath, QRgb colour = kRed)
     {
         root.writeFile(storedPath, {});
@@ -244,7 +246,7 @@ TEST_F(LogoSlotsTest, BreaksHideTheirSlotsAndStopRotationsWhichStartAgainFromThe
     still("C:\\Data\\wm.bmp");
     logos().SetIniLogoNames();
     logos().EnableLogos();
-    graphics().watermark.ShowWaterMark(QImage());
+    graphics().get<Watermark>().ShowWaterMark(QImage());
     for (const QString &call : calls)
         for (const char *layer : { " 41 ", " 42 ", " 14 " })
             EXPECT_FALSE(call.contains(QLatin1String(layer))) << call.toStdString();

@@ -8,6 +8,10 @@
 #include <QLabel>
 
 #include <functional>
+#include "overlays/breaking_news.h"
+#include "overlays/captions.h"
+#include "overlays/emergency_lines.h"
+#include "overlays/info_lines.h"
 
 using namespace overlays_testing;
 
@@ -31,28 +35,28 @@ TEST_F(LongTextTest, EachWayOnAirKeepsTheStartOfAMegabyteLineAndSaysWhereItWasCu
         { "Emergency line 1",
             [&] {
                 root.writeFile("C:\\Data\\news1.txt", line + "\r\n");
-                graphics().emergency.LoadEmergencyLine(0);
-                return graphics().emergency.NewsMessage[0]->text().mid(2);
+                graphics().get<EmergencyLines>().LoadEmergencyLine(0);
+                return graphics().get<EmergencyLines>().NewsMessage[0]->text().mid(2);
             } },
         { "Breaking news",
             [&] {
                 root.writeFile("C:\\Data\\breakingnews.txt", line + "\r\n");
-                graphics().breakingNews.ShowBreakingNews(1);
-                EXPECT_EQ(graphics().breakingNews.shockSample[0]->GetVariable("text1"),
-                    graphics().breakingNews.lblBreakingNews->text());
-                return graphics().breakingNews.lblBreakingNews->text();
+                graphics().get<BreakingNews>().ShowBreakingNews(1);
+                EXPECT_EQ(graphics().get<BreakingNews>().shockSample[0]->GetVariable("text1"),
+                    graphics().get<BreakingNews>().lblBreakingNews->text());
+                return graphics().get<BreakingNews>().lblBreakingNews->text();
             } },
         { "Caption name",
             [&] {
-                graphics().captions.ShowCaption(text, QStringLiteral("Reporter"));
-                const QString html = graphics().captions.shCaptions->GetVariable("txtname");
+                graphics().get<Captions>().ShowCaption(text, QStringLiteral("Reporter"));
+                const QString html = graphics().get<Captions>().shCaptions->GetVariable("txtname");
                 return html.mid(html.lastIndexOf(QLatin1String("'>")) + 2).section(u'<', 0, 0);
             } },
         { "Info line message C:\\Data\\Info1\\long.rss",
             [&] {
                 root.writeFile("C:\\Data\\Info1\\long.rss", line + "\n");
-                graphics().infoLines.LoadInfoMessage(QStringLiteral("C:\\Data\\Info1\\long.rss"));
-                return graphics().infoLines.rtboxInfoline->Text();
+                graphics().get<InfoLines>().LoadInfoMessage(QStringLiteral("C:\\Data\\Info1\\long.rss"));
+                return graphics().get<InfoLines>().rtboxInfoline->Text();
             } },
     };
     for (const auto &way : ways) {

@@ -4,6 +4,7 @@
 #include "platform/swf_writer.h"
 
 #include <QDir>
+#include "overlays/magic_bars.h"
 
 using namespace overlays_testing;
 
@@ -34,7 +35,7 @@ protected:
         root.writeFile("C:\\Data\\skins\\starsu.swf", skin(true));
         root.writeFile("C:\\Data\\skins\\starsd.swf", skin(false));
     }
-    OnAirMagicBars &bars() { return graphics().magicBars; }
+    OnAirMagicBars &bars() { return graphics().get<OnAirMagicBars>(); }
     int copies(int layer) const
     {
         return int(
@@ -64,7 +65,7 @@ TEST_F(MagicBarsTest, BandsAreAQuarterOfTheWidthHighAtTheirTwoTops)
         s.FrameHeight = c.frameHeight;
         s.MagicBar1Top = c.top1;
         s.MagicBar2Top = c.top2;
-        graphics().magicBars.showMagicBarsNow();
+        graphics().get<OnAirMagicBars>().showMagicBarsNow();
         const auto &first = Pexor1.laid.at(12);
         const auto &second = Pexor1.laid.at(13);
         EXPECT_EQ(first.picture.size(), c.band) << c.frameWidth;
@@ -82,7 +83,7 @@ TEST_F(MagicBarsTest, BandsAreAQuarterOfTheWidthHighAtTheirTwoTops)
         EXPECT_EQ(first.picture.pixelColor(right), QColor(Qt::black)) << c.frameWidth;
         EXPECT_EQ(second.picture.pixelColor(left), QColor(Qt::black)) << c.frameWidth;
         EXPECT_EQ(second.picture.pixelColor(right), QColor(Qt::white)) << c.frameWidth;
-        EXPECT_EQ(graphics().magicBars.MagicBarsAreShowing(), 1);
+        EXPECT_EQ(graphics().get<OnAirMagicBars>().MagicBarsAreShowing(), 1);
         EXPECT_TRUE(bars().tmrMagicBarSWF->isActive());
     }
 }
@@ -110,12 +111,12 @@ TEST_F(MagicBarsTest, ATopWhosePlaceNoWholeNumberHoldsCountsAsTop0)
         s.MagicBar1Top = c.top1;
         s.MagicBar2Top = c.top2;
         Pexor1.laid.clear();
-        graphics().magicBars.showMagicBarsNow();
+        graphics().get<OnAirMagicBars>().showMagicBarsNow();
         ASSERT_EQ(Pexor1.laid.count(12) + Pexor1.laid.count(13), 2u);
         EXPECT_EQ(Pexor1.laid.at(12).y, c.y1);
         EXPECT_EQ(Pexor1.laid.at(13).y, c.y2);
-        EXPECT_EQ(graphics().magicBars.MagicBarsAreShowing(), 1);
-        graphics().magicBars.HideMagicBars();
+        EXPECT_EQ(graphics().get<OnAirMagicBars>().MagicBarsAreShowing(), 1);
+        graphics().get<OnAirMagicBars>().HideMagicBars();
     }
     EXPECT_TRUE(messages.all().isEmpty());
 }
@@ -142,10 +143,10 @@ TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
         if (!c.down.isEmpty())
             root.writeFile("C:\\Data\\skins\\starsd.swf", c.down);
         calls.clear();
-        graphics().magicBars.showMagicBarsNow();
+        graphics().get<OnAirMagicBars>().showMagicBarsNow();
         EXPECT_EQ(!Pexor1.laid.at(12).picture.isNull(), c.laidUp) << c.name;
         EXPECT_EQ(!Pexor1.laid.at(13).picture.isNull(), c.laidDown) << c.name;
-        EXPECT_EQ(graphics().magicBars.MagicBarsAreShowing(), 1) << c.name;
+        EXPECT_EQ(graphics().get<OnAirMagicBars>().MagicBarsAreShowing(), 1) << c.name;
         // Only a laid band is copied when its movie changes.
         bars().tmrMagicBarSWF->markChanged();
         bars().tmrMagicBarSWF->tick();
@@ -160,7 +161,7 @@ TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
 
 TEST_F(MagicBarsTest, ShownTwiceRestartsBothMoviesAndCopiesOnlyOnChange)
 {
-    graphics().magicBars.showMagicBarsNow();
+    graphics().get<OnAirMagicBars>().showMagicBarsNow();
     bars().tmrMagicBarSWF->tick();
     bars().shockMagicU->tick();
     EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 2);
@@ -170,7 +171,7 @@ TEST_F(MagicBarsTest, ShownTwiceRestartsBothMoviesAndCopiesOnlyOnChange)
     bars().tmrMagicBarSWF->tick();
     EXPECT_EQ(copies(12), before);
 
-    graphics().magicBars.showMagicBarsNow();
+    graphics().get<OnAirMagicBars>().showMagicBarsNow();
     EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 1);
     EXPECT_EQ(bars().shockMagicD->CurrentFrame(), 1);
     EXPECT_TRUE(bars().shockMagicU->Playing());
@@ -180,9 +181,9 @@ TEST_F(MagicBarsTest, ShownTwiceRestartsBothMoviesAndCopiesOnlyOnChange)
 
 TEST_F(MagicBarsTest, HidingTakesBothBandsOffAndStopsTheirCopy)
 {
-    graphics().magicBars.showMagicBarsNow();
-    graphics().magicBars.HideMagicBars();
-    EXPECT_EQ(graphics().magicBars.MagicBarsAreShowing(), 0);
+    graphics().get<OnAirMagicBars>().showMagicBarsNow();
+    graphics().get<OnAirMagicBars>().HideMagicBars();
+    EXPECT_EQ(graphics().get<OnAirMagicBars>().MagicBarsAreShowing(), 0);
     EXPECT_FALSE(bars().tmrMagicBarSWF->isActive());
     for (int layer : { 12, 13 }) {
         EXPECT_EQ(Pexor1.laid.at(layer).alpha, 0);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTimer>
+#include "overlays/movie_name.h"
+#include "overlays/now_next.h"
 
 using namespace overlays_testing;
 
@@ -54,11 +56,11 @@ TEST_F(MovieNameTest, TheNameShowsOverItsLoopingBackgroundOnlyWhileASettingIsOn)
         if (!c.skin)
             QFile::remove(root.native(s.NowBGSkin));
         playout().state.Label1 = c.label;
-        graphics().nowNext.NameBarMode.clear();
+        graphics().get<NowNext>().NameBarMode.clear();
         calls.clear();
-        graphics().movieName.ShowMovieNameContinuous();
+        graphics().get<MovieName>().ShowMovieNameContinuous();
         EXPECT_EQ(calls, c.expected);
-        EXPECT_EQ(graphics().nowNext.NameBarMode, c.skin && !c.expected.isEmpty() ? "NOWONLY" : "");
+        EXPECT_EQ(graphics().get<NowNext>().NameBarMode, c.skin && !c.expected.isEmpty() ? "NOWONLY" : "");
     }
 }
 
@@ -67,29 +69,29 @@ TEST_F(MovieNameTest, ItsBackgroundRestartsAfterAPassAndTheNowNextBarHandsTheLay
     SettingsStore &s = store();
     s.ShowMovieNameCont = 1;
     playout().state.Label1 = QStringLiteral("Film");
-    graphics().movieName.ShowMovieNameContinuous();
+    graphics().get<MovieName>().ShowMovieNameContinuous();
     calls.clear();
-    graphics().router.Pexor1_LayerComplete(30);
+    graphics().layerEvent(OnAirGraphic::LayerEvent::LayerComplete, 30);
     EXPECT_EQ(calls, (QStringList { emptied, background }));
 
     // The now/next picture bar's pass ends: the name comes back over its own background.
-    graphics().nowNext.NameBarMode = QStringLiteral("NOWNEXT");
+    graphics().get<NowNext>().NameBarMode = QStringLiteral("NOWNEXT");
     calls.clear();
-    graphics().router.Pexor1_LayerComplete(30);
+    graphics().layerEvent(OnAirGraphic::LayerEvent::LayerComplete, 30);
     EXPECT_EQ(calls, (QStringList { emptied, emptied, background, nameText("FILM") }));
 }
 
 TEST_F(MovieNameTest, HidingLeavesTheLayersToTheBackInBoxWhileItShows)
 {
     SettingsStore &s = store();
-    QTimer *timeline = graphics().nowNext.tmrNowNextInout;
+    QTimer *timeline = graphics().get<NowNext>().tmrNowNextInout;
     const QStringList hidden = { "Pexor1.SetTextOverlay 35  0 0 Arial 1 0 0 0 0 0 0", emptied };
     for (uint8_t backIn : { 1, 0 }) {
         SCOPED_TRACE(backIn);
         s.BackInShowing = backIn;
         timeline->start();
         calls.clear();
-        graphics().movieName.HideMovieNameContinuous();
+        graphics().get<MovieName>().HideMovieNameContinuous();
         EXPECT_EQ(calls, backIn ? QStringList() : hidden);
         EXPECT_EQ(timeline->isActive(), backIn != 0);
     }
@@ -103,7 +105,7 @@ TEST_F(MovieNameTest, ANewLayoutMovesThePictureAndTheTextToTheNowBox)
     s.NowNextMarginTop = 6;
     QWidget text;
     text.resize(300, 40);
-    graphics().movieName.nowTextBox = [&text] { return &text; };
+    graphics().get<MovieName>().nowTextBox = [&text] { return &text; };
     calls.clear();
     graphics().PlaceFromLayout(6, 720, 576);
     EXPECT_EQ(calls,

@@ -1,6 +1,8 @@
 #include "overlays_fixture.h"
 
 #include "overlays/graphics_table.h"
+#include "overlays/info_lines.h"
+#include "overlays/news_bars.h"
 #include "platform/windows.h"
 #include "testing/wait_for.h"
 #include "text/picture_box.h"
@@ -37,9 +39,9 @@ protected:
     // The rebuild, then a start of line 1 with every fade step run.
     void start(int index = 0)
     {
-        graphics().newsBars.tmrFlashNews_START(index);
-        while (graphics().newsBars.fading())
-            graphics().newsBars.fadeStep();
+        graphics().get<NewsBars>().tmrFlashNews_START(index);
+        while (graphics().get<NewsBars>().fading())
+            graphics().get<NewsBars>().fadeStep();
     }
 };
 
@@ -90,7 +92,7 @@ TEST_F(NewsBarsTest, AStartLaysTheBarByItsStyleAndTheTextOverIt)
             QSize(720, 30) },
         { "switched off", [&] { s.InfoLine1show = 0; }, {}, {} },
     };
-    graphics().infoLines.RefreshInfoLines();
+    graphics().get<InfoLines>().RefreshInfoLines();
     s.InfoLine1Started = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,15 +113,15 @@ TEST_F(NewsBarsTest, AStartLaysTheBarByItsStyleAndTheTextOverIt)
     // No other index starts anything.
     s.InfoLine1show = 1;
     calls.clear();
-    graphics().newsBars.tmrFlashNews_START(4);
-    graphics().newsBars.tmrFlashNews_START(-1);
+    graphics().get<NewsBars>().tmrFlashNews_START(4);
+    graphics().get<NewsBars>().tmrFlashNews_START(-1);
     EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(NewsBarsTest, TheFirstStartFadesTheBarInStepByStepAndLaterStartsShowItAtOnce)
 {
     store().ShowNewsbar1 = 1;
-    graphics().infoLines.RefreshInfoLines();
+    graphics().get<InfoLines>().RefreshInfoLines();
     calls.clear();
     start();
     const QStringList bars = callsMatching("Pexor1.SetBitmapOverlay 15 ");
@@ -128,29 +130,29 @@ TEST_F(NewsBarsTest, TheFirstStartFadesTheBarInStepByStepAndLaterStartsShowItAtO
     EXPECT_EQ(bars.last(), "Pexor1.SetBitmapOverlay 15 0 400 1048592 250");
     EXPECT_EQ(calls.last(), "Pexor1.SetBitmapOverlay 19 0 400 0 255");
     EXPECT_EQ(store().InfoLine1Started, 1);
-    EXPECT_EQ(graphics().infoLines.SupressInofLines, 0);
+    EXPECT_EQ(graphics().get<InfoLines>().SupressInofLines, 0);
 
     calls.clear();
     start();
     EXPECT_EQ(calls.first(), "Pexor1.SetBitmapOverlay 15 0 400 1048592 255");
     // An unchanged skin is not read again.
-    EXPECT_EQ(graphics().newsBars.barsLoaded, 1);
+    EXPECT_EQ(graphics().get<NewsBars>().barsLoaded, 1);
 }
 
 TEST_F(NewsBarsTest, TakeOffHidesEveryBarThenEveryTextAndStopsTheAdvance)
 {
     store().ShowNewsbar1 = 1;
-    graphics().infoLines.RefreshInfoLines();
+    graphics().get<InfoLines>().RefreshInfoLines();
     start();
     calls.clear();
-    graphics().newsBars.HideInfoLinesOnly();
+    graphics().get<NewsBars>().HideInfoLinesOnly();
     QStringList expected;
     for (int layer = 15; layer <= 22; ++layer)
         expected << QStringLiteral("Pexor1.SetOverlayAlpha %1 0").arg(layer);
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(graphics().infoLines.SupressInofLines, 1);
+    EXPECT_EQ(graphics().get<InfoLines>().SupressInofLines, 1);
     calls.clear();
-    graphics().router.Pexor1_ScrollOver(19);
+    graphics().layerEvent(OnAirGraphic::LayerEvent::ScrollOver, 19);
     EXPECT_TRUE(calls.isEmpty());
 
     // Back without a fade, the pair drawn last from X = 0.
@@ -158,7 +160,7 @@ TEST_F(NewsBarsTest, TakeOffHidesEveryBarThenEveryTextAndStopsTheAdvance)
     EXPECT_EQ(calls,
         (QStringList { "Pexor1.SetBitmapOverlay 15 0 400 1048592 255",
             "Pexor1.SetBitmapOverlay 19 0 400 0 255" }));
-    EXPECT_EQ(graphics().infoLines.pairsDrawn, 1);
+    EXPECT_EQ(graphics().get<InfoLines>().pairsDrawn, 1);
 }
 
 TEST_F(NewsBarsTest, AStartOrTakeOffDuringTheFadeEndsTheFadeFirst)
@@ -169,27 +171,27 @@ TEST_F(NewsBarsTest, AStartOrTakeOffDuringTheFadeEndsTheFadeFirst)
     s.InfoLine2Top = 300;
     s.InfoLine2Trans = 100;
     root.writeFile("C:\\Data\\Info2\\b.rtf", "{\\rtf1 B}");
-    graphics().infoLines.RefreshInfoLines();
+    graphics().get<InfoLines>().RefreshInfoLines();
     calls.clear();
-    graphics().newsBars.tmrFlashNews_START(0);
-    graphics().newsBars.fadeStep();
-    ASSERT_TRUE(graphics().newsBars.fading());
-    graphics().newsBars.tmrFlashNews_START(1);
+    graphics().get<NewsBars>().tmrFlashNews_START(0);
+    graphics().get<NewsBars>().fadeStep();
+    ASSERT_TRUE(graphics().get<NewsBars>().fading());
+    graphics().get<NewsBars>().tmrFlashNews_START(1);
     EXPECT_EQ(calls.mid(2, 2),
         (QStringList { "Pexor1.SetBitmapOverlay 15 0 400 1048592 250",
             "Pexor1.SetBitmapOverlay 19 0 400 0 255" }));
     EXPECT_EQ(s.InfoLine1Started, 1);
 
     calls.clear();
-    graphics().newsBars.HideInfoLinesOnly();
+    graphics().get<NewsBars>().HideInfoLinesOnly();
     EXPECT_EQ(calls.mid(0, 2),
         (QStringList { "Pexor1.SetBitmapOverlay 16 0 300 1048592 100",
             "Pexor1.SetBitmapOverlay 20 0 300 0 255" }));
-    EXPECT_FALSE(graphics().newsBars.fading());
+    EXPECT_FALSE(graphics().get<NewsBars>().fading());
     EXPECT_EQ(s.InfoLine2Started, 1);
 
     // The window's unload forgets which lines were on air: the next start fades again.
-    graphics().newsBars.clearOnAirFlags();
+    graphics().get<NewsBars>().clearNewsBarFlags();
     EXPECT_EQ(s.InfoLine1Started, 0);
     EXPECT_EQ(s.InfoLine2Started, 0);
 }

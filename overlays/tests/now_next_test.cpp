@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTimer>
+#include "overlays/now_next.h"
 
 using namespace overlays_testing;
 
@@ -28,7 +29,7 @@ protected:
             movie.showFrame();
         root.writeFile(s.BarSkin, movie.bytes());
     }
-    NowNext &bar() { return graphics().nowNext; }
+    NowNext &bar() { return graphics().get<NowNext>(); }
     QString variable(const char *name) { return bar().shockYouAreBar->GetVariable(name); }
     static PlaylistRecord comingUp(const QString &file, const QString &time = QString())
     {
@@ -157,7 +158,7 @@ TEST_F(NowNextTest, TheMoviesEndOrTheWindowTakesTheFlashBarOff)
 
     bar().ShowComingBAR();
     calls.clear();
-    graphics().nowNext.HideYouAreWatching();
+    graphics().get<NowNext>().HideYouAreWatching();
     EXPECT_EQ(barLayer(), QStringList { "Pexor1.SetBitmapOverlay 31 0 0 0 0" });
     EXPECT_FALSE(bar().tmrYoureDecklink->isActive());
 }

@@ -3,12 +3,13 @@
 #include "platform/flash_player.h"
 
 #include <QFile>
+#include "overlays/poll_box.h"
 
 using namespace overlays_testing;
 
 class PollBoxTest : public OverlayTest {
 protected:
-    PollBox &box() { return graphics().pollBox; }
+    PollBox &box() { return graphics().get<PollBox>(); }
 };
 
 TEST_F(PollBoxTest, OurMovieIsWrittenBesideTheSamplesAndLoaded)
@@ -38,7 +39,7 @@ TEST_F(PollBoxTest, EachResultShowsBothCountsAndIsCopiedOnce)
     poll.tmrPollswf->tick();
     calls.clear();
 
-    graphics().pollBox.setPollCounts(12, 7);
+    graphics().get<PollBox>().setPollCounts(12, 7);
     EXPECT_EQ(poll.shockPoll->GetVariable(QStringLiteral("polly")), "12");
     EXPECT_EQ(poll.shockPoll->GetVariable(QStringLiteral("polln")), "7");
     EXPECT_NE(poll.picPollswf->grab().toImage(), before);

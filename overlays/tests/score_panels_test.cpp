@@ -4,12 +4,13 @@
 
 #include <QFile>
 #include <QTimer>
+#include "overlays/score_panels.h"
 
 using namespace overlays_testing;
 
 class ScorePanelsTest : public OverlayTest {
 protected:
-    ScorePanels &panels() { return graphics().scorePanels; }
+    ScorePanels &panels() { return graphics().get<ScorePanels>(); }
     // What the console's ticker switch and the manual panel's window do to the timers.
     void tickerOn()
     {

@@ -3,6 +3,7 @@
 #include "ads/ad_file_record.h"
 #include "ads/ad_group_record.h"
 #include "overlays/tests/overlays_fixture.h"
+#include "overlays/scroll_ads.h"
 #include "platform/swf_writer.h"
 
 #include <QBuffer>
@@ -95,7 +96,7 @@ protected:
         }
         return *m_graphics;
     }
-    ScrollAds &ads() { return g().scrollAds; }
+    ScrollAds &ads() { return g().get<ScrollAds>(); }
 
     void writeScript(const QList<GroupRow> &rows, const QString &name = QStringLiteral("Day.SC"))
     {

@@ -1,4 +1,5 @@
 #include "overlays/tests/scroll_ads_fixture.h"
+#include "overlays/scroll_ads.h"
 
 #include "platform/flash_player.h"
 #include "text/picture_box.h"
@@ -66,7 +67,7 @@ TEST_F(ScrollEngineTest, TheStartTakesTheSourceOfTheSessionsScrolls)
         ads().tmrCheckForTBScrolls->stop();
         tmrForScrollStart->start();
         calls.clear();
-        g().scrollAds.tmrForScrollStart_Timer();
+        g().get<ScrollAds>().tmrForScrollStart_Timer();
         EXPECT_EQ(tmrForScrollStart->isActive(), c.startTimerRuns);
         EXPECT_EQ(s.ScrollState, c.state);
         EXPECT_EQ(s.SignageLeftPixels, c.signageLeft);
@@ -90,7 +91,7 @@ TEST_F(ScrollEngineTest, ACategoryEightItemSkipsOneAdAtTheStart)
     writeScript({ { "A1.AD" }, { "B2.AD" } });
     ads().OpenScriptFile();
     playout().state.SkipScrollAdAtStart = 1;
-    g().scrollAds.tmrForScrollStart_Timer();
+    g().get<ScrollAds>().tmrForScrollStart_Timer();
     EXPECT_EQ(playout().state.SkipScrollAdAtStart, 0);
     EXPECT_EQ(ads().lblAdfile->text(), "B2.AD");
     EXPECT_EQ(store().CurrentAdRecord, 3);
@@ -137,14 +138,14 @@ TEST_F(ScrollEngineTest, HideAndShowActOnTheEngineThatRuns)
         s.ScrollAdsHalted = 0;
         s.SupressScroll = 0;
         calls.clear();
-        g().scrollAds.HideScrollsOnly();
+        g().get<ScrollAds>().HideScrollsOnly();
         EXPECT_EQ(s.ScrollState, c.stateAfterHide);
         EXPECT_EQ(calls, c.hideCalls);
         EXPECT_EQ(s.ScrollAdsHalted, c.hideCalls.contains("stopScrollAdGif") ? -1 : 0);
         calls.clear();
         // No script in this data folder: a resumed own script only says so.
         messages.clear();
-        g().scrollAds.ShowScrollsOnly();
+        g().get<ScrollAds>().ShowScrollsOnly();
         EXPECT_EQ(s.ScrollState, c.stateAfterShow);
         QStringList showCalls;
         for (const QString &call : calls)
@@ -161,18 +162,18 @@ TEST_F(ScrollEngineTest, AHaltedAdPlaysAgainFromItsStartAndTheFirstRecordStaysFi
     writeAd("A1.AD", layout(), "a.bmp", 5);
     writeAd("B2.AD", layout(), "a.bmp", 5);
     writeScript({ { "A1.AD" }, { "B2.AD" } });
-    g().scrollAds.SetUpScrollArea();
+    g().get<ScrollAds>().SetUpScrollArea();
     ads().OpenScriptFile();
     for (const QString &ad : { QString("A1.AD"), QString("B2.AD") }) {
         SCOPED_TRACE(ad.toStdString());
         EXPECT_TRUE(ads().timer1playad->isActive());
-        g().scrollAds.HideScrollsOnly();
+        g().get<ScrollAds>().HideScrollsOnly();
         EXPECT_FALSE(ads().timer1playad->isActive());
         EXPECT_EQ(store().ScrollAdsHalted, -1);
         // Its strip is taken off: still moving unseen, its end would cut the replay short.
         EXPECT_TRUE(Pexor1.laid.at(24).picture.isNull());
         ads().lblAdfile->clear();
-        g().scrollAds.ShowScrollsOnly();
+        g().get<ScrollAds>().ShowScrollsOnly();
         EXPECT_EQ(ads().lblAdfile->text(), ad);
         EXPECT_EQ(store().SupressScroll, 0);
         EXPECT_TRUE(ads().timer1playad->isActive());
@@ -201,10 +202,10 @@ TEST_F(ScrollEngineTest, TheOverlaysReturnLeavesTheFirstAdOnAirLoggedOnceAndABre
         root.writeFile("C:\\Data\\PlayLogs\\ScrollAds-14Dec2026.txt", QByteArray());
         store().CurrentAdRecord = 0;
         store().ScriptRecordCount = 0;
-        g().scrollAds.SetUpScrollArea();
+        g().get<ScrollAds>().SetUpScrollArea();
         for (const QString &step : c.steps) {
             if (step == "show")
-                g().scrollAds.ShowScrollsOnly();
+                g().get<ScrollAds>().ShowScrollsOnly();
             else if (step == "start")
                 ads().TmrWaitAminute_Timer();
             else
@@ -214,12 +215,12 @@ TEST_F(ScrollEngineTest, TheOverlaysReturnLeavesTheFirstAdOnAirLoggedOnceAndABre
         EXPECT_EQ(store().CurrentAdRecord, 2);
         EXPECT_TRUE(ads().timer1playad->isActive());
         // A break halts it; its end plays it again from its start, a start logged again.
-        g().scrollAds.HideScrollsOnly();
-        g().scrollAds.ShowScrollsOnly();
+        g().get<ScrollAds>().HideScrollsOnly();
+        g().get<ScrollAds>().ShowScrollsOnly();
         EXPECT_EQ(scrollLog().count(" A1.AD"), 2);
         EXPECT_EQ(store().CurrentAdRecord, 2);
         EXPECT_TRUE(ads().timer1playad->isActive());
-        g().scrollAds.StopScrollEngine();
+        g().get<ScrollAds>().StopScrollEngine();
     }
 }
 
@@ -274,7 +275,7 @@ TEST_F(ScrollEngineTest, TheSetUpSizesTheWholeMovieAdAndArmsTheScriptOnlyWithScr
         s.FrameWidth = c.frameWidth;
         s.swf640 = c.swf640;
         s.CaptionScrollSpeed = 0;
-        g().scrollAds.SetUpScrollArea();
+        g().get<ScrollAds>().SetUpScrollArea();
         EXPECT_EQ(ads().UCNSwfLeft, c.left);
         EXPECT_EQ(ads().picUCNSwf->size(), c.box);
         EXPECT_EQ(s.CaptionScrollSpeed, 2);
@@ -285,7 +286,7 @@ TEST_F(ScrollEngineTest, TheSetUpSizesTheWholeMovieAdAndArmsTheScriptOnlyWithScr
     ads().ScrollBoxesReady = 0;
     store().ShowCrawlers = 0;
     store().CaptionScrollSpeed = 0;
-    g().scrollAds.SetUpScrollArea();
+    g().get<ScrollAds>().SetUpScrollArea();
     EXPECT_EQ(ads().ScrollBoxesReady, 0);
     EXPECT_EQ(store().CaptionScrollSpeed, 0);
     EXPECT_FALSE(ads().TmrWaitAminute->isActive());
@@ -297,7 +298,7 @@ TEST_F(ScrollEngineTest, TheFlcBackgroundTakesTheSettingsColourOrBlackForNoColou
         { "5e9", 0 }, { "1e400", 0 }, { "94d824", 0 } };
     for (const auto &[text, colour] : colours) {
         store().FLCBGCOLOR = QString::fromLatin1(text);
-        g().scrollAds.SetUpScrollArea();
+        g().get<ScrollAds>().SetUpScrollArea();
         EXPECT_EQ(ads().picFLCBGCOLOR->BackColor(), colour) << text;
         // The steps after the colour still run.
         EXPECT_EQ(ads().ScrollBoxesReady, 1) << text;
@@ -308,11 +309,11 @@ TEST_F(ScrollEngineTest, TheFlcBackgroundTakesTheSettingsColourOrBlackForNoColou
 
 TEST_F(ScrollEngineTest, TheUnloadStopsTheCopiesAndCountsTheScrollsAsHidden)
 {
-    g().scrollAds.SetUpScrollArea();
+    g().get<ScrollAds>().SetUpScrollArea();
     g().refresh("tmrScrollGraphicswf")->start();
     g().refresh("tmrShockUCN")->start();
     ads().ScrollsRunning = -1;
-    g().scrollAds.StopScrollEngine();
+    g().get<ScrollAds>().StopScrollEngine();
     EXPECT_FALSE(g().refresh("tmrScrollGraphicswf")->isActive());
     EXPECT_FALSE(g().refresh("tmrShockUCN")->isActive());
     EXPECT_FALSE(ads().TmrWaitAminute->isActive());

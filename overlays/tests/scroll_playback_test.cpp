@@ -189,7 +189,7 @@ TEST_F(ScrollPlaybackTest, EachGraphicKindReachesTheGraphicLayerItsWay)
     QFile::remove(root.native("C:\\Data\\ads\\K.mt"));
     play("K.AD");
     calls.clear();
-    g().router.Pexor1_LayerComplete(25);
+    g().layerEvent(OnAirGraphic::LayerEvent::LayerComplete, 25);
     EXPECT_EQ(scrollLog().count("K.AD"), 6);
 }
 

@@ -1,5 +1,7 @@
 #include "overlays/tests/gif_file.h"
 #include "overlays/tests/scroll_ads_fixture.h"
+#include "overlays/logo_slots.h"
+#include "overlays/scroll_ads.h"
 
 #include "platform/flash_player.h"
 #include "playout/operator_keys.h"
@@ -232,14 +234,14 @@ TEST_F(ScrollScriptsTest, TheLogAppendsOneLinePerStartEvenForAHaltedAdPlayedAgai
     writeTextAd("A1.AD");
     writeTextAd("B2.AD");
     writeScript({ { "A1.AD" }, { "B2.AD" } });
-    g().scrollAds.SetUpScrollArea();
+    g().get<ScrollAds>().SetUpScrollArea();
     ads().OpenScriptFile();
     clock.advanceSecs(65);
     ads().PUSH2NEXTSCROLL();
-    g().scrollAds.HideScrollsOnly();
+    g().get<ScrollAds>().HideScrollsOnly();
     EXPECT_EQ(store().ScrollAdsHalted, -1);
     clock.advanceSecs(3600 * 14);
-    g().scrollAds.ShowScrollsOnly();
+    g().get<ScrollAds>().ShowScrollsOnly();
     EXPECT_EQ(store().CurrentAdRecord, 3);
     EXPECT_EQ(scrollLog(), "14-12-2026 10:00:00 A1.AD\r\n14-12-2026 10:01:05 B2.AD\r\n");
     // Each day has its own log, named in English.
@@ -307,7 +309,7 @@ TEST_F(ScrollScriptsTest, KeySStopsTheScrollsAndStartsThemAgainAtTheNextAd)
     writeTextAd("A1.AD");
     writeTextAd("B2.AD");
     writeScript({ { "A1.AD" }, { "B2.AD" } });
-    g().scrollAds.SetUpScrollArea();
+    g().get<ScrollAds>().SetUpScrollArea();
     ads().OpenScriptFile();
     OperatorKeys keys(playout());
     keys.ScrollsOnAir = -1;
@@ -318,7 +320,7 @@ TEST_F(ScrollScriptsTest, KeySStopsTheScrollsAndStartsThemAgainAtTheNextAd)
     EXPECT_EQ(store().ScrollState, 2);
     EXPECT_TRUE(calls.contains("Pexor1.SetOverlayAlpha 24 0"));
     // Hidden by the operator, a break's end shows nothing.
-    g().scrollAds.ShowScrollsOnly();
+    g().get<ScrollAds>().ShowScrollsOnly();
     EXPECT_EQ(playing(), "A1.AD");
     EXPECT_EQ(store().CurrentAdRecord, 2);
     keys.SkeySPressed();
@@ -347,7 +349,7 @@ TEST_F(ScrollScriptsTest, AWholeMovieAdShowsCentredAndTheNextFollowsItsLastTenFr
     writeMovie("C:\\Data\\ads\\Promo.SWF", 30);
     writeTextAd("A1.AD");
     writeScript({ { "Promo.SWF" }, { "A1.AD" } });
-    g().scrollAds.SetUpScrollArea();
+    g().get<ScrollAds>().SetUpScrollArea();
     ads().OpenScriptFile();
     const FakePlayer::Laid &laid = Pexor1.laid.at(25);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(600, 450));
@@ -381,7 +383,7 @@ TEST_F(ScrollScriptsTest, AScrollTopNoWholeNumberHoldsCountsAsTheDefaultTop)
     writeScript({ { "Promo.SWF" } });
     root.writeFile("C:\\Data\\images\\ad.gif",
         gif_file::make(2, 2, { qRgb(255, 0, 0), 0, 0, 0 }, { { 0, 0, 0, 0 } }));
-    g().scrollAds.SetUpScrollArea();
+    g().get<ScrollAds>().SetUpScrollArea();
     const auto graphicTop = [this] {
         return Pexor1.laid.count(25) ? std::optional(Pexor1.laid.at(25).y) : std::nullopt;
     };
@@ -399,9 +401,9 @@ TEST_F(ScrollScriptsTest, AScrollTopNoWholeNumberHoldsCountsAsTheDefaultTop)
         EXPECT_EQ(graphicTop(), c.y);
         // A GIF graphic's frames, at the running top.
         Pexor1.laid.erase(25);
-        g().logos.startScrollAdGif("ad.gif", 12, 180);
+        g().get<LogoSlots>().startScrollAdGif("ad.gif", 12, 180);
         EXPECT_EQ(graphicTop(), c.y + 12);
-        g().logos.stopScrollAdGif();
+        g().get<LogoSlots>().stopScrollAdGif();
     }
 }
 

@@ -1,4 +1,6 @@
 #include "overlays/tests/overlays_fixture.h"
+#include "overlays/scroll_ads.h"
+#include "overlays/signage_player.h"
 #include "testing/message_capture.h"
 #include "testing/wait_for.h"
 
@@ -62,7 +64,7 @@ protected:
             ::kill(pid_t(pid), SIGTERM);
     }
 
-    SignagePlayer &signage() { return graphics().signage; }
+    SignagePlayer &signage() { return graphics().get<SignagePlayer>(); }
 
     // A player that writes its arguments beside itself and stays until ended.
     QString writePlayer()
@@ -206,8 +208,8 @@ TEST_F(SignageTest, ATopNoWholeNumberOfTwipsHoldsCountsAsTheDefaultTop)
         EXPECT_EQ(windows->log, QStringList { placed });
         // Parked for a break and placed back by the scroll engine.
         windows->log.clear();
-        graphics().scrollAds.HideScrollsOnly();
-        graphics().scrollAds.ShowScrollsOnly();
+        graphics().get<ScrollAds>().HideScrollsOnly();
+        graphics().get<ScrollAds>().ShowScrollsOnly();
         EXPECT_EQ(windows->log,
             QStringList({ "strip 7", QStringLiteral("top 7 -18000,%1 800x600").arg(c.y), "strip 7",
                 placed }));

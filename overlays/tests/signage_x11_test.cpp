@@ -1,5 +1,7 @@
 #include "overlays/tests/overlays_fixture.h"
 #include "overlays/tests/x11_probe.h"
+#include "overlays/scroll_ads.h"
+#include "overlays/signage_player.h"
 #include "testing/message_capture.h"
 #include "testing/wait_for.h"
 #include "testing/xvfb_server.h"
@@ -40,11 +42,11 @@ protected:
     }
     void TearDown() override
     {
-        const qint64 pid = graphics().signage.processId();
+        const qint64 pid = graphics().get<SignagePlayer>().processId();
         if (pid > 0 && ::kill(pid_t(pid), 0) == 0)
             ::kill(pid_t(pid), SIGTERM);
         // Closed while the server is up: a connection it drops would end this program.
-        graphics().signage.setWindowSystem(nullptr);
+        graphics().get<SignagePlayer>().setWindowSystem(nullptr);
         observer.reset();
         server.stop();
         qputenv("DISPLAY", m_display);
@@ -61,7 +63,7 @@ private:
 
 TEST_F(SignageX11Test, ThePlayersWindowIsFoundStrippedPlacedWatchedAndClosed)
 {
-    SignagePlayer &signage = graphics().signage;
+    SignagePlayer &signage = graphics().get<SignagePlayer>();
     const QString title = QStringLiteral("Main loop.sca - Scala iplay");
     ASSERT_TRUE(observer->available());
     signage.LoadScala();
@@ -100,7 +102,7 @@ TEST_F(SignageX11Test, ThePlayersWindowIsFoundStrippedPlacedWatchedAndClosed)
     // ticks, dragged back into view it goes out again; the break's end brings it back, where
     // the watch holds it, or at the left edge while the video is squeezed into its band.
     store().ShowCrawlers = 1;
-    ScrollAds &scrolls = graphics().scrollAds;
+    ScrollAds &scrolls = graphics().get<ScrollAds>();
     for (const int squeezed : { 0, 1 }) {
         SCOPED_TRACE(squeezed);
         store().VideoSqueezed = int16_t(squeezed);
@@ -133,10 +135,10 @@ TEST_F(SignageX11Test, WithoutADisplayTheLoadFailsAndTheSessionGoesOn)
 {
     testing_support::MessageCapture messages;
     qputenv("DISPLAY", "");
-    graphics().signage.LoadScala();
+    graphics().get<SignagePlayer>().LoadScala();
     EXPECT_EQ(messages.texts(), QStringList { "Error when Loading Scala File LSC5" });
     EXPECT_EQ(store().SignagePlayerRunning, 0);
-    EXPECT_EQ(graphics().signage.processId(), 0);
+    EXPECT_EQ(graphics().get<SignagePlayer>().processId(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include "overlays/time_box.h"
 
 using namespace overlays_testing;
 
@@ -58,7 +59,7 @@ protected:
         s.ScaleY = 1;
         root.writeFile("C:\\Data\\skins\\timebox\\timebox.swf", clockMovie());
     }
-    TimeBox &box() { return graphics().timeBox; }
+    TimeBox &box() { return graphics().get<TimeBox>(); }
     QString variable(const QString &name) { return box().ShockwaveTimeBox->GetVariable(name); }
     int copies() const
     {
@@ -102,7 +103,7 @@ TEST_F(TimeBoxTest, TheBoxIsCopiedOnlyWhenTheMinuteChanges)
     box().Form_Load();
     EXPECT_TRUE(box().Timer4->isActive());
     EXPECT_EQ(box().Timer4->interval(), 1000);
-    graphics().timeBox.ShowTimeBoxNow();
+    graphics().get<TimeBox>().ShowTimeBoxNow();
     const auto &laid = Pexor1.laid.at(37);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(600, 20));
     EXPECT_EQ(laid.key, 0);
@@ -130,7 +131,7 @@ TEST_F(TimeBoxTest, NothingShowsWithoutTheSettingOrTheMovie)
     store().ShowTimeBox = 0;
     box().Form_Load();
     EXPECT_FALSE(box().Timer4->isActive());
-    graphics().timeBox.ShowTimeBoxNow();
+    graphics().get<TimeBox>().ShowTimeBoxNow();
     EXPECT_EQ(Pexor1.laid.count(37), 0u);
     EXPECT_FALSE(box().tmrDeckLinkShockTime->isActive());
 
@@ -157,8 +158,8 @@ TEST_F(TimeBoxTest, NothingShowsWithoutTheSettingOrTheMovie)
 TEST_F(TimeBoxTest, HidingKeepsTimer4Running)
 {
     box().Form_Load();
-    graphics().timeBox.ShowTimeBoxNow();
-    graphics().timeBox.HideTimeBoxNow();
+    graphics().get<TimeBox>().ShowTimeBoxNow();
+    graphics().get<TimeBox>().HideTimeBoxNow();
     const auto &laid = Pexor1.laid.at(37);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(0, 0));
     EXPECT_EQ(laid.alpha, 0);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include "overlays/vertical_ads.h"
 
 using namespace overlays_testing;
 
@@ -33,7 +34,7 @@ protected:
                        .arg(seconds);
         };
     }
-    VerticalAds &ads() { return graphics().verticalAds; }
+    VerticalAds &ads() { return graphics().get<VerticalAds>(); }
     void schedule(const QList<VerticalAdRecord> &rows)
     {
         ASSERT_TRUE(writeRecordList(verticalSchedulePath(), rows));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
+#include "overlays/watermark.h"
 
 using namespace overlays_testing;
 
@@ -18,7 +19,7 @@ protected:
         s.LogoTop5 = 6;
         s.WMARKTRANS = 50;
     }
-    Watermark &watermark() { return graphics().watermark; }
+    Watermark &watermark() { return graphics().get<Watermark>(); }
     void picture(const QString &storedPath, QColor colour)
     {
         root.writeFile(storedPath, {});

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include "overlays/weather_box.h"
 
 using namespace overlays_testing;
 
@@ -18,7 +19,7 @@ protected:
         s.WeatherAlpha = 255;
     }
     ~WeatherBoxTest() override { platform::windows::unload(QStringLiteral("frmWeather")); }
-    WeatherBox &box() { return graphics().weatherBox; }
+    WeatherBox &box() { return graphics().get<WeatherBox>(); }
     // Rows 1 up with the given cities, min "-n", max "+n" and icon n % 36.
     void table(const QStringList &cities)
     {
@@ -51,11 +52,11 @@ protected:
 TEST_F(WeatherBoxTest, EachCityShowsItsMinimumThenItsMaximumInTurn)
 {
     table({ "PUNE", "GOA", "DELHI" });
-    graphics().weatherBox.ShowWeatherData();
+    graphics().get<WeatherBox>().ShowWeatherData();
     EXPECT_EQ(rotation(6),
         (QStringList { "PUNE MIN -1", "PUNE MAX +1", "GOA MIN -2", "GOA MAX +2", "DELHI MIN -3",
             "DELHI MAX +3", "PUNE MIN -1" }));
-    EXPECT_TRUE(graphics().weatherBox.visible());
+    EXPECT_TRUE(graphics().get<WeatherBox>().visible());
     EXPECT_TRUE(box().tmrWeather->isActive());
     EXPECT_EQ(box().tmrWeather->timer()->interval(), 3000);
 }
@@ -66,7 +67,7 @@ TEST_F(WeatherBoxTest, AFullTableRotatesThroughAllHundredCities)
     for (int i = 1; i <= 100; ++i)
         cities << QStringLiteral("C%1").arg(i);
     table(cities);
-    graphics().weatherBox.ShowWeatherData();
+    graphics().get<WeatherBox>().ShowWeatherData();
     const QStringList seen = rotation(200);
     EXPECT_EQ(seen[198], "C100 MIN -100");
     EXPECT_EQ(seen[199], "C100 MAX +100");
@@ -87,8 +88,8 @@ TEST_F(WeatherBoxTest, ATableWithoutACityKeepsTheBoxOffAndOpensTheEditor)
     for (const Case &c : cases) {
         if (c.file)
             table(c.cities);
-        graphics().weatherBox.ShowWeatherData();
-        EXPECT_FALSE(graphics().weatherBox.visible()) << c.name;
+        graphics().get<WeatherBox>().ShowWeatherData();
+        EXPECT_FALSE(graphics().get<WeatherBox>().visible()) << c.name;
         EXPECT_FALSE(box().tmrWeather->isActive()) << c.name;
         EXPECT_EQ(Pexor1.laid.count(36), 0u) << c.name;
         QWidget *editor = platform::windows::find(QStringLiteral("frmWeather"));
@@ -111,7 +112,7 @@ TEST_F(WeatherBoxTest, AnIconOutsideTheConditionsShowsPictureZero)
         rows[0].City = QStringLiteral("PUNE");
         rows[0].Icon = QString::fromLatin1(c.icon);
         ASSERT_TRUE(writeWeatherRows(rows));
-        graphics().weatherBox.ShowWeatherData();
+        graphics().get<WeatherBox>().ShowWeatherData();
         EXPECT_EQ(box().imgWeatherIcon->pixmap().toImage(),
             WeatherCondition::picture(c.picture).convertToFormat(
                 box().imgWeatherIcon->pixmap().toImage().format()))
@@ -123,7 +124,7 @@ TEST_F(WeatherBoxTest, ThePanelGoesOnAirAtItsPlaceAndAlphaAndIsCopiedOnceAStep)
 {
     store().WeatherAlpha = 128;
     table({ "PUNE", "GOA" });
-    graphics().weatherBox.ShowWeatherData();
+    graphics().get<WeatherBox>().ShowWeatherData();
     const auto &laid = Pexor1.laid.at(36);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(560, 40));
     EXPECT_EQ(laid.key, -1);
@@ -140,17 +141,17 @@ TEST_F(WeatherBoxTest, ThePanelGoesOnAirAtItsPlaceAndAlphaAndIsCopiedOnceAStep)
 TEST_F(WeatherBoxTest, TheKeyTogglesTheBoxAndAReloadStartsAtCityOne)
 {
     table({ "PUNE", "GOA" });
-    graphics().weatherBox.KeyForWeatherPressed();
-    EXPECT_TRUE(graphics().weatherBox.visible());
+    graphics().get<WeatherBox>().KeyForWeatherPressed();
+    EXPECT_TRUE(graphics().get<WeatherBox>().visible());
     rotation(3);
     EXPECT_EQ(shown(), "GOA MAX +2");
     table({ "MUMBAI", "GOA" });
-    graphics().weatherBox.ShowWeatherData();
+    graphics().get<WeatherBox>().ShowWeatherData();
     EXPECT_EQ(shown(), "MUMBAI MIN -1");
     EXPECT_EQ(box().WeatherIndex, 1);
 
-    graphics().weatherBox.KeyForWeatherPressed();
-    EXPECT_FALSE(graphics().weatherBox.visible());
+    graphics().get<WeatherBox>().KeyForWeatherPressed();
+    EXPECT_FALSE(graphics().get<WeatherBox>().visible());
     EXPECT_FALSE(box().tmrWeather->isActive());
     EXPECT_EQ(calls.last(), "Pexor1.SetOverlayAlpha 36 0");
 }
