@@ -19,11 +19,11 @@
 #include "ads/ad_group_record.h"
 #include "core/store.h"
 #include "core/weather_table.h"
-#include "overlays/overlay_graphics.h"
 #include "overlays/breaking_news.h"
 #include "overlays/captions.h"
 #include "overlays/info_lines.h"
 #include "overlays/news_bars.h"
+#include "overlays/overlay_graphics.h"
 #include "overlays/poll_box.h"
 #include "overlays/scroll_ads.h"
 #include "overlays/time_box.h"
@@ -52,7 +52,6 @@
 
 #include <gst/gst.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -70,7 +69,7 @@ constexpr int kWarmupMs = 2000;
 
 struct Result {
     double cpuPerSecond = 0;
-    double framesPerSecond = 0;  // frames that reached the end of the path
+    double framesPerSecond = 0; // frames that reached the end of the path
     double decodedPerSecond = 0; // decoded frames handed to our renderer
     bool ok = false;
 };
@@ -199,15 +198,20 @@ public:
         m_neighbours.plugInto(m_ports);
         m_playout = std::make_unique<Playout>(m_ports);
         m_graphics = std::make_unique<OverlayGraphics>(*m_playout, m_window);
-        QObject::connect(&pexor, &Pexor::ScrollOver, m_graphics.get(),
-            [g = m_graphics.get()](int index) { g->layerEvent(OnAirGraphic::LayerEvent::ScrollOver, index); });
-        QObject::connect(&pexor, &Pexor::LayerComplete, m_graphics.get(),
-            [g = m_graphics.get()](int index) { g->layerEvent(OnAirGraphic::LayerEvent::LayerComplete, index); });
+        QObject::connect(
+            &pexor, &Pexor::ScrollOver, m_graphics.get(), [g = m_graphics.get()](int index) {
+                g->layerEvent(OnAirGraphic::LayerEvent::ScrollOver, index);
+            });
+        QObject::connect(
+            &pexor, &Pexor::LayerComplete, m_graphics.get(), [g = m_graphics.get()](int index) {
+                g->layerEvent(OnAirGraphic::LayerEvent::LayerComplete, index);
+            });
         m_graphics->get<InfoLines>().RefreshInfoLines();
         for (int index = 0; index < 4; ++index)
             m_graphics->get<NewsBars>().tmrFlashNews_START(index);
         m_graphics->get<BreakingNews>().ShowBreakingNews(1);
-        m_graphics->get<Captions>().ShowCaption(QStringLiteral("Asha Rao"), QStringLiteral("Reporter"));
+        m_graphics->get<Captions>().ShowCaption(
+            QStringLiteral("Asha Rao"), QStringLiteral("Reporter"));
         // The time box, the weather box and the poll box: each copied once a change, never a
         // frame.
         s.ShowTimeBox = 1;
@@ -317,8 +321,8 @@ Result runOurs(const QString &clip, Scene scene, const Options &options)
         for (size_t i = 0; i < texts.size(); ++i) {
             const TextLayer &t = texts[i];
             // The first caption scrolls; the others stand.
-            c.SetTextOverlay(int(20 + i), kCaption, i == 0 ? t.x : t.x / 2, t.y, "Arial",
-                t.size, 1, 0, 0xffffff, i == 0 ? -1 : 0x202020, i == 0 ? t.step : 0, 0);
+            c.SetTextOverlay(int(20 + i), kCaption, i == 0 ? t.x : t.x / 2, t.y, "Arial", t.size, 1,
+                0, 0xffffff, i == 0 ? -1 : 0x202020, i == 0 ? t.step : 0, 0);
         }
     }
     auto *graph = dynamic_cast<pexorin::PlaybackGraph *>(pexor->currentGraph());
@@ -452,9 +456,8 @@ int main(int argc, char **argv)
     gst_init(&argc, &argv);
 
     QTemporaryDir dir;
-    const QString clip = options.clip.isEmpty()
-        ? dir.filePath(QStringLiteral("playout1080p25.mp4"))
-        : options.clip;
+    const QString clip = options.clip.isEmpty() ? dir.filePath(QStringLiteral("playout1080p25.mp4"))
+                                                : options.clip;
     // Long enough for the warm-up and the measured window.
     const int clipSeconds = options.seconds + kWarmupMs / 1000 + 4;
     if (!QFileInfo::exists(clip) && !makeClip(clip, clipSeconds)) {

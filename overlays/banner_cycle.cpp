@@ -62,7 +62,9 @@ KELVANE_REGISTER_PROVIDER(frmPlay, BannerCycle);
 
 const OnAirGraphic &bannerCycleGraphic()
 {
-    static const OnAirGraphic graphic = GraphicOf<BannerCycle>("banner cycle").make(
-        [](OverlayGraphics &g) { return std::make_unique<BannerCycle>(g.window()); });
+    static const OnAirGraphic graphic
+        = GraphicOf<BannerCycle>("banner cycle").make([](OverlayGraphics &g) {
+              return std::make_unique<BannerCycle>(g.window());
+          });
     return graphic;
 }

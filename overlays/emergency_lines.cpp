@@ -1,7 +1,7 @@
 #include "overlays/emergency_lines.h"
+#include "overlays/news_bars.h"
 #include "overlays/overlay_graphics.h"
 #include "platform/windows.h"
-#include "overlays/news_bars.h"
 #include "text/picture_box.h"
 
 #include "core/air_text.h"

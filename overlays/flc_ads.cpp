@@ -121,7 +121,8 @@ KELVANE_REGISTER_PROVIDER(frmPlay, FlcAds);
 
 const OnAirGraphic &flcAdsGraphic()
 {
-    static const OnAirGraphic graphic = GraphicOf<FlcAds>("FLC strip").make(
-        [](OverlayGraphics &g) { return std::make_unique<FlcAds>(g.window()); });
+    static const OnAirGraphic graphic = GraphicOf<FlcAds>("FLC strip").make([](OverlayGraphics &g) {
+        return std::make_unique<FlcAds>(g.window());
+    });
     return graphic;
 }

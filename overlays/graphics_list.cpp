@@ -31,7 +31,7 @@ KELVANE_ON_AIR_GRAPHICS(KELVANE_DECLARE_GRAPHIC)
 const std::vector<const OnAirGraphic *> &onAirGraphics()
 {
 #define KELVANE_LIST_GRAPHIC(describe) &describe(),
-    static const std::vector<const OnAirGraphic *> list = { KELVANE_ON_AIR_GRAPHICS(
-        KELVANE_LIST_GRAPHIC) };
+    static const std::vector<const OnAirGraphic *> list
+        = { KELVANE_ON_AIR_GRAPHICS(KELVANE_LIST_GRAPHIC) };
     return list;
 }

@@ -1,8 +1,8 @@
 #include "overlays/item_instructions.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/scroll_ads.h"
 #include "platform/windows.h"
 #include "playout/playout.h"
-#include "overlays/scroll_ads.h"
 
 #include "core/store.h"
 #include "core/video_instruction_file.h"
@@ -57,7 +57,8 @@ const OnAirGraphic &itemInstructionsGraphic()
                   g.window(), g.playout().state, g.get<LogoSlots>());
               // An item's file hides the scrolls as the engine does; the engine is made later.
               OverlayGraphics *graphics = &g;
-              instructions->hideScrolls = [graphics] { graphics->get<ScrollAds>().HideScrollsOnly(); };
+              instructions->hideScrolls
+                  = [graphics] { graphics->get<ScrollAds>().HideScrollsOnly(); };
               return instructions;
           });
     return graphic;

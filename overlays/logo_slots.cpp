@@ -1,7 +1,7 @@
 #include "overlays/logo_slots.h"
 #include "overlays/overlay_graphics.h"
-#include "playout/playout.h"
 #include "overlays/scroll_ads.h"
+#include "playout/playout.h"
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"

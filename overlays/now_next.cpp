@@ -1,7 +1,7 @@
 #include "overlays/now_next.h"
+#include "overlays/movie_name.h"
 #include "overlays/overlay_graphics.h"
 #include "platform/windows.h"
-#include "overlays/movie_name.h"
 
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
@@ -317,7 +317,8 @@ const OnAirGraphic &nowNextGraphic()
                       n.tmrYoureDecklink = &c;
                       c.setBox(0, n.picYoureDecklink);
                   })
-              .timer(QStringLiteral("tmrYoureDecklink"), [](NowNext &n) { return n.tmrYoureDecklink; })
+              .timer(
+                  QStringLiteral("tmrYoureDecklink"), [](NowNext &n) { return n.tmrYoureDecklink; })
               .timer(QStringLiteral("tmrBARSSHOW"), [](NowNext &n) { return n.tmrBARSSHOW; })
               // The bar's pass ended: a now-only bar runs again, else the continuous name comes
               // back on an emptied layer.

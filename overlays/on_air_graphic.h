@@ -78,9 +78,9 @@ public:
     GraphicOf &refresh(const char *timer, int interval, std::vector<uint8_t> layers,
         std::function<void(G &, WindowCopy &)> hand, bool idleWhileSessionStopped = false)
     {
-        d.refresh.push_back({ QString::fromLatin1(timer), interval, std::move(layers),
-            idleWhileSessionStopped,
-            [hand](QObject &part, WindowCopy &copy) { hand(self(part), copy); } });
+        d.refresh.push_back(
+            { QString::fromLatin1(timer), interval, std::move(layers), idleWhileSessionStopped,
+                [hand](QObject &part, WindowCopy &copy) { hand(self(part), copy); } });
         return *this;
     }
     // A timer the playout stops by name; find gives the timer or the window copy, nullptr when
@@ -100,9 +100,8 @@ public:
     }
     GraphicOf &place(int step, std::function<void(G &, QSize reference)> act)
     {
-        d.place = OnAirGraphic::Step {
-            step, [act](QObject &part, QSize reference) { act(self(part), reference); }
-        };
+        d.place = OnAirGraphic::Step { step,
+            [act](QObject &part, QSize reference) { act(self(part), reference); } };
         return *this;
     }
     GraphicOf &atBreakReturn(std::function<void(G &)> act)

@@ -99,8 +99,8 @@ QVariant OverlayGraphics::call(const QString &procedure, const QVariantList &arg
             continue;
         if (!result.delivered())
             SessionLog::debugTrace(QStringLiteral("%1 refused %2 with %3 arguments")
-                    .arg(m.graphic->name, procedure)
-                    .arg(args.size()));
+                                       .arg(m.graphic->name, procedure)
+                                       .arg(args.size()));
         return result.value;
     }
     SessionLog::debugTrace(QStringLiteral("No on-air graphic has %1").arg(procedure));

@@ -152,8 +152,8 @@ const OnAirGraphic &pollBoxGraphic()
               .make([](OverlayGraphics &g) {
                   return std::make_unique<PollBox>(g.window(), g.ports());
               })
-              .refresh("tmrPollswf", 100, { LayerPoll },
-                  [](PollBox &p, WindowCopy &c) { p.attach(&c); })
+              .refresh(
+                  "tmrPollswf", 100, { LayerPoll }, [](PollBox &p, WindowCopy &c) { p.attach(&c); })
               .timer(QStringLiteral("tmrPollswf"), [](PollBox &p) { return p.tmrPollswf; });
     return graphic;
 }

@@ -210,12 +210,12 @@ const OnAirGraphic &scorePanelsGraphic()
         = GraphicOf<S>("score panels")
               .layers({ LayerScores, LayerCricketReplay })
               .make([](OverlayGraphics &g) { return std::make_unique<S>(g.window(), g.ports()); })
-              .refresh("tmrDCricket", 100, { LayerScores }, [](S &s, WindowCopy &c) {
-                  s.tmrDCricket = &c;
-              })
+              .refresh("tmrDCricket", 100, { LayerScores },
+                  [](S &s, WindowCopy &c) { s.tmrDCricket = &c; })
               .refresh("tmrCricketScoreswf", 100, { LayerScores },
                   [](S &s, WindowCopy &c) { s.attach(&c, s.tmrDCricket); })
-              .timer(QStringLiteral("tmrCricketScoreswf"), [](S &s) { return s.tmrCricketScoreswf; })
+              .timer(
+                  QStringLiteral("tmrCricketScoreswf"), [](S &s) { return s.tmrCricketScoreswf; })
               .atLoad(8, [](S &s) { s.sizeDirectScores(); })
               .atLoad(18, [](S &s) { s.Form_Load(); })
               .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); });

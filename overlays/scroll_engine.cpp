@@ -1,7 +1,7 @@
-#include "overlays/scroll_ads.h"
-#include "overlays/overlay_graphics.h"
 #include "overlays/flc_ads.h"
 #include "overlays/logo_slots.h"
+#include "overlays/overlay_graphics.h"
+#include "overlays/scroll_ads.h"
 #include "overlays/signage_player.h"
 
 #include "core/overlay_layers.h"
@@ -334,13 +334,16 @@ const OnAirGraphic &scrollAdsGraphic()
                         &A::tmrForScrollStart_Timer);
                 return ads;
             })
-            .refresh("tmrScrollGraphicswf", 100, { LayerGraphicScroll },
+            .refresh(
+                "tmrScrollGraphicswf", 100, { LayerGraphicScroll },
                 [](A &a, WindowCopy &c) { a.tmrScrollGraphicswf = &c; }, true)
-            .refresh("tmrShockUCN", 100, { LayerGraphicScroll },
+            .refresh(
+                "tmrShockUCN", 100, { LayerGraphicScroll },
                 [](A &a, WindowCopy &c) { a.setRefresh(a.tmrScrollGraphicswf, &c); }, true);
         d.timer(QStringLiteral("tmrCheckForTBScrolls"), [](A &a) { return a.tmrCheckForTBScrolls; })
             .timer(QStringLiteral("tmrForSWFBanners"), [](A &a) { return a.tmrForSWFBanners; })
-            .timer(QStringLiteral("tmrScrollGraphicswf"), [](A &a) { return a.tmrScrollGraphicswf; })
+            .timer(
+                QStringLiteral("tmrScrollGraphicswf"), [](A &a) { return a.tmrScrollGraphicswf; })
             .timer(QStringLiteral("TmrWaitAminute"), [](A &a) { return a.TmrWaitAminute; })
             .timer(QStringLiteral("timer1playad"), [](A &a) { return a.timer1playad; })
             .timer(QStringLiteral("timer2playad"), [](A &a) { return a.timer2playad; })

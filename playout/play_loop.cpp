@@ -238,7 +238,8 @@ void PlayLoop::startBlank(const PlaylistRecord &row)
     SettingsStore &s = store();
     p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
     p.ports.working->setPicLiveStatusVisible(true);
-    p.ports.graphics->call(QStringLiteral("ApplyItemInstructions"), { inDataFolder("blankinstru.ini") });
+    p.ports.graphics->call(
+        QStringLiteral("ApplyItemInstructions"), { inDataFolder("blankinstru.ini") });
     st.onAir = OnAirKind::Blank;
     st.onAirSerial = 0;
     showBanner();
@@ -268,7 +269,8 @@ void PlayLoop::startLive(const PlaylistRecord &row)
     PlayoutState &st = p.state;
     p.ports.working->setLBLTIME(platform::numberText(row.Duration / 60.0));
     p.ports.working->setPicLiveStatusVisible(true);
-    p.ports.graphics->call(QStringLiteral("ApplyItemInstructions"), { inDataFolder("liveinstru.ini") });
+    p.ports.graphics->call(
+        QStringLiteral("ApplyItemInstructions"), { inDataFolder("liveinstru.ini") });
     p.ports.Pexor1->Stop();
     st.onAir = OnAirKind::Live;
     st.onAirSerial = 0;
@@ -515,8 +517,8 @@ void PlayLoop::StartOpenedItem()
     if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
         const QString logo = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
         if (platform::paths::isFile(logo))
-            p.ports.graphics->call(QStringLiteral("ShowWaterMark"),
-                { QImage(platform::paths::toNative(logo)) });
+            p.ports.graphics->call(
+                QStringLiteral("ShowWaterMark"), { QImage(platform::paths::toNative(logo)) });
     }
     s.ChannelStarted = 1;
     if (st.PLAYINGSPOTADSCURRENTLY != 0)

@@ -33,8 +33,8 @@ bool appendLines(const QString &storedPath, const QStringList &lines)
         bytes += platform::toCodePage(line) + "\r\n";
     // Held while the disk is full, and written in order when it has room again.
     const QString native = platform::paths::toNative(storedPath);
-    return held_writes::append(native, bytes,
-        QStringLiteral("The play log ") + QFileInfo(native).fileName());
+    return held_writes::append(
+        native, bytes, QStringLiteral("The play log ") + QFileInfo(native).fileName());
 }
 
 // Appends to the log of the day the clock shows now, so a session that crosses midnight
@@ -128,8 +128,8 @@ QString SessionLog::numberField(int64_t value)
     return numberFileField(value);
 }
 
-void SessionLog::writeNumberFile(const QString &storedPath, const char *name, int64_t value,
-    bool SessionLog::*failed)
+void SessionLog::writeNumberFile(
+    const QString &storedPath, const char *name, int64_t value, bool SessionLog::*failed)
 {
     // Written off this thread: the disk's flush of a busy moment would hold the next item.
     const QPointer<SessionLog> self(this);
@@ -139,7 +139,8 @@ void SessionLog::writeNumberFile(const QString &storedPath, const char *name, in
                 return;
             if (!error.isEmpty() && !(self->*failed)) {
                 held_writes::failed(QLatin1String(name),
-                    QStringLiteral("%1 could not be written (%2).").arg(QLatin1String(name), error));
+                    QStringLiteral("%1 could not be written (%2).")
+                        .arg(QLatin1String(name), error));
                 debugTrace(QLatin1String(name) + QStringLiteral(" not written: ") + error);
             }
             if (error.isEmpty())

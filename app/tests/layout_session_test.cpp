@@ -12,9 +12,9 @@
 #include "core/store.h"
 #include "core/weather_table.h"
 #include "layout/frmPositioning2007.h"
+#include "overlays/logo_slots.h"
 #include "overlays/overlay_graphics.h"
 #include "overlays/tests/gif_file.h"
-#include "overlays/logo_slots.h"
 #include "platform/product.h"
 #include "platform/profile.h"
 #include "platform/swf_writer.h"
@@ -183,8 +183,7 @@ TEST_F(LayoutSession, BackInPreviewShowsTheSkinAndCountDownOnAir)
 // not lay that empty box (it would go on air as a black block, white being its key colour).
 TEST_F(LayoutSession, SavesMoveTheWeatherBoxAndLayNoEmptyBox)
 {
-    prepareDirectStart(root,
-        "WEATHERLEFT=400\r\nWEATHERTOP=400\r\nCLOCKTOP=120\r\n");
+    prepareDirectStart(root, "WEATHERLEFT=400\r\nWEATHERTOP=400\r\nCLOCKTOP=120\r\n");
     root.writeFile("C:\\Keldra3\\chlogo.ini",
         "[General]\r\nShowLogo1=1\r\nLogoName1=logo1.bmp\r\nLogoLeft1=200\r\nLogoTop1=40\r\n"
         "LogoTrans1=255\r\n"
@@ -237,7 +236,6 @@ TEST_F(LayoutSession, SavesMoveTheWeatherBoxAndLayNoEmptyBox)
         EXPECT_EQ(session_frame::pixelsNear(output, QRect(0, 0, 200, 40), qRgb(0, 0, 0)), 0);
         EXPECT_TRUE(near(pixelAt(frame, 208, 48), Red)) << std::hex << pixelAt(frame, 208, 48);
     }
-
 }
 
 // Every kind of logo on air while the weather box is moved and saved again and again: a Flash
@@ -355,7 +353,6 @@ TEST_F(LayoutSession, SavesKeepEveryKindOfLogoOnAirWithNoBlackBox)
         EXPECT_EQ(session_frame::pixelsNear(output, QRect(0, 0, 400, 362), qRgb(0, 0, 0)), 0);
         EXPECT_EQ(session_frame::pixelsNear(output, QRect(440, 20, 48, 32), qRgb(16, 0, 16)), 0);
     }
-
 }
 
 // A station whose output frame is not FrameWidth by FrameHeight (the output size in an edition
@@ -401,11 +398,12 @@ TEST_P(LayoutSaveFrame, SaveKeepsTheLogoWholeAtItsPlace)
     const QRgb Red = qRgb(255, 0, 0);
     // Red to each edge of the logo's 48 by 32 pixels at 200, 40, and the programme beyond them.
     const auto logoWhole = [&](const QImage &frame) {
-        for (const QPoint p : { QPoint(201, 41), QPoint(246, 41), QPoint(201, 70), QPoint(246, 70),
-                 QPoint(224, 56) })
+        for (const QPoint p :
+            { QPoint(201, 41), QPoint(246, 41), QPoint(201, 70), QPoint(246, 70), QPoint(224, 56) })
             if (!near(pixelAt(frame, p.x(), p.y()), Red))
                 return false;
-        for (const QPoint p : { QPoint(197, 56), QPoint(250, 56), QPoint(224, 37), QPoint(224, 74) })
+        for (const QPoint p :
+            { QPoint(197, 56), QPoint(250, 56), QPoint(224, 37), QPoint(224, 74) })
             if (!near(pixelAt(frame, p.x(), p.y()), Blue))
                 return false;
         return true;
@@ -413,8 +411,8 @@ TEST_P(LayoutSaveFrame, SaveKeepsTheLogoWholeAtItsPlace)
     const auto seen = [&](const QImage &frame) {
         std::ostringstream out;
         out << std::hex << frame.width() << "x" << frame.height() << ":";
-        for (const QPoint p : { QPoint(201, 41), QPoint(246, 70), QPoint(224, 56), QPoint(197, 56),
-                 QPoint(250, 56) })
+        for (const QPoint p :
+            { QPoint(201, 41), QPoint(246, 70), QPoint(224, 56), QPoint(197, 56), QPoint(250, 56) })
             out << " " << pixelAt(frame, p.x(), p.y());
         return out.str();
     };
@@ -447,7 +445,6 @@ TEST_P(LayoutSaveFrame, SaveKeepsTheLogoWholeAtItsPlace)
         WaitMs));
     const QImage frame = session_frame::grab(output);
     EXPECT_TRUE(logoWhole(frame)) << seen(frame);
-
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutSession, LayoutSaveFrame,
@@ -546,9 +543,9 @@ TEST_F(LayoutSession, SavesWithTheWholeSceneOnAirLayNoBlackBoxAndKeepEachGraphic
     m_program.reset();
     resetStore();
     const QString settings = QStringLiteral("C:\\Keldra3\\keldra.ini");
-    for (const auto &[key, value] : { std::pair { "DIRECTSTART", "1" }, { "AlwaysCalibrate", "0" },
-             { "TimeBasedPlayout", "0" }, { "ShowTimeBox", "1" },
-             { "BnewsSWF", "C:\\Keldra3\\skins\\bn\\bn001.png" } })
+    for (const auto &[key, value] :
+        { std::pair { "DIRECTSTART", "1" }, { "AlwaysCalibrate", "0" }, { "TimeBasedPlayout", "0" },
+            { "ShowTimeBox", "1" }, { "BnewsSWF", "C:\\Keldra3\\skins\\bn\\bn001.png" } })
         ASSERT_TRUE(platform::profile::writeString(
             settings, "General", QString::fromLatin1(key), QString::fromLatin1(value)));
     ASSERT_TRUE(platform::profile::writeString(
@@ -602,9 +599,8 @@ TEST_F(LayoutSession, SavesWithTheWholeSceneOnAirLayNoBlackBoxAndKeepEachGraphic
     const SettingsStore &s = store();
     const QSize clockSize = output->findChild<QWidget *>("PicShockwaveTimeBox")->size();
     ASSERT_FALSE(clockSize.isEmpty());
-    const auto isBlue = [&](const QImage &frame, int x, int y) {
-        return near(pixelAt(frame, x, y), Blue);
-    };
+    const auto isBlue
+        = [&](const QImage &frame, int x, int y) { return near(pixelAt(frame, x, y), Blue); };
     // Each graphic by points inside its edges and just beyond them; the score bar to the frame's
     // right edge. What is wrong is listed.
     const auto wrongs = [&](const QImage &frame) {
@@ -616,8 +612,8 @@ TEST_F(LayoutSession, SavesWithTheWholeSceneOnAirLayNoBlackBoxAndKeepEachGraphic
         for (const auto &[left, colour, what] :
             { std::tuple { 20, Red, "JPG logo" }, { 853, Magenta, "sequence logo" } }) {
             want(near(pixelAt(frame, left + 2, 52), colour)
-                    && near(pixelAt(frame, left + 61, 95), colour)
-                    && isBlue(frame, left + 67, 74) && isBlue(frame, left + 32, 101),
+                    && near(pixelAt(frame, left + 61, 95), colour) && isBlue(frame, left + 67, 74)
+                    && isBlue(frame, left + 32, 101),
                 what);
         }
         const int weatherLeft = int(s.WEATHERLEFT), weatherTop = int(s.WEATHERTOP);
@@ -626,8 +622,8 @@ TEST_F(LayoutSession, SavesWithTheWholeSceneOnAirLayNoBlackBoxAndKeepEachGraphic
             "weather box");
         const int clockLeft = int(s.CLOCKLEFT), clockTop = int(s.CLOCKTOP);
         want(!isBlue(frame, clockLeft + 2, clockTop + 2)
-                && !isBlue(frame, clockLeft + clockSize.width() - 3,
-                    clockTop + clockSize.height() - 3)
+                && !isBlue(
+                    frame, clockLeft + clockSize.width() - 3, clockTop + clockSize.height() - 3)
                 && isBlue(frame, clockLeft - 3, clockTop + 5)
                 && isBlue(frame, clockLeft + clockSize.width() + 2, clockTop + 5),
             "clock");

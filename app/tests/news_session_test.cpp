@@ -9,10 +9,10 @@
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
-#include "overlays/overlay_graphics.h"
 #include "overlays/captions.h"
 #include "overlays/info_lines.h"
 #include "overlays/news_bars.h"
+#include "overlays/overlay_graphics.h"
 #include "overlays/weather_box.h"
 #include "platform/flash_player.h"
 #include "platform/handles.h"
@@ -187,7 +187,8 @@ TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)
     ASSERT_TRUE(notepad->Picture13->isEnabled());
     QTest::mouseClick(notepad->Picture13, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(graphics.get<Captions>().shCaptions->GetVariable("txtname").contains(">Asha Rao<"));
-    EXPECT_TRUE(graphics.get<Captions>().shCaptions->GetVariable("txtheading").contains(">Reporter<"));
+    EXPECT_TRUE(
+        graphics.get<Captions>().shCaptions->GetVariable("txtheading").contains(">Reporter<"));
     EXPECT_EQ(outputCaptions().CaptionNames[1], "Second");
 }
 

@@ -203,8 +203,8 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     ASSERT_TRUE(platform::windows::call("frmPlay", "ShowWeatherData").delivered());
     EXPECT_EQ(graphics.get<WeatherBox>().lblCity->text(), "PUNE");
     const auto cityInPanel = [&] {
-        return pixelsNear(
-            graphics.get<WeatherBox>().picWeatherBox->grab().toImage(), QRect(0, 0, 125, 20), White);
+        return pixelsNear(graphics.get<WeatherBox>().picWeatherBox->grab().toImage(),
+            QRect(0, 0, 125, 20), White);
     };
     const QRect city(20, 400, 125, 20);
     const int pune = cityInPanel();

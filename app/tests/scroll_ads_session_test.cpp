@@ -88,8 +88,7 @@ protected:
 
     frmPlay *startSession(const QStringList &ads = { "A1.AD", "B2.AD", "C3.AD" })
     {
-        prepareDirectStart(root,
-            "ShowCrawlers=1\r\nScrollFileForSession=Day.SC\r\n");
+        prepareDirectStart(root, "ShowCrawlers=1\r\nScrollFileForSession=Day.SC\r\n");
         QString error;
         EXPECT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
 
@@ -257,8 +256,7 @@ TEST_F(ScrollAdsSession, AnAdGroupMadeTodayAfterTheBuildYearPlaysInTheNextSessio
     builder->cmdSave_Click();
     ASSERT_EQ(builder->lblChanged->text(), "0") << said();
     platform::windows::unload("frmMakeScript");
-    const std::optional<QList<AdGroupRecord>> group
-        = readGroupFile("C:\\Keldra3\\scripts\\Day.sc");
+    const std::optional<QList<AdGroupRecord>> group = readGroupFile("C:\\Keldra3\\scripts\\Day.sc");
     ASSERT_TRUE(group && group->size() == 1);
     EXPECT_EQ(group->first().ToDate.trimmed(), "31-Dec-2026");
 

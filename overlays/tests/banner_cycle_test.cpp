@@ -1,7 +1,7 @@
 #include "overlays_fixture.h"
 
-#include <QTimer>
 #include "overlays/banner_cycle.h"
+#include <QTimer>
 
 using namespace overlays_testing;
 

@@ -4,9 +4,9 @@
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 
+#include "overlays/breaking_news.h"
 #include <QLabel>
 #include <QTimer>
-#include "overlays/breaking_news.h"
 
 using namespace overlays_testing;
 

@@ -2,8 +2,8 @@
 
 #include "core/news_text_files.h"
 #include "overlays/caption_movie.h"
-#include "overlays/pointer_guard.h"
 #include "overlays/captions.h"
+#include "overlays/pointer_guard.h"
 #include "platform/flash_player.h"
 
 #include <QCoreApplication>

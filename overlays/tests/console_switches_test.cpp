@@ -1,7 +1,7 @@
 #include "overlays_fixture.h"
 
-#include "overlays/graphics_table.h"
 #include "overlays/banner_cycle.h"
+#include "overlays/on_air_graphic.h"
 #include "overlays/poll_box.h"
 #include "overlays/score_panels.h"
 #include "overlays/signage_player.h"
@@ -27,8 +27,8 @@ protected:
     {
         // The graphics answer on the window as the output window's factory registers them.
         if (platform::windows::providersOf(&window).isEmpty()) {
-            for (const OnAirGraphic &row : onAirGraphics())
-                platform::windows::addProvider(&window, row.part(graphics()));
+            for (const OnAirGraphic *graphic : onAirGraphics())
+                platform::windows::addProvider(&window, graphics().part(graphic->name));
         }
         calls.clear();
         EXPECT_TRUE(platform::windows::callOn(&window, QLatin1String(procedure), args).delivered())

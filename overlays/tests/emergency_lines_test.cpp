@@ -1,8 +1,8 @@
 #include "overlays_fixture.h"
 
+#include "overlays/emergency_lines.h"
 #include <QLabel>
 #include <QTimer>
-#include "overlays/emergency_lines.h"
 
 using namespace overlays_testing;
 

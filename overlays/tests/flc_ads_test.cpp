@@ -1,7 +1,7 @@
 #include "ads/ad_group_record.h"
-#include "overlays/tests/overlays_fixture.h"
 #include "overlays/flc_ads.h"
 #include "overlays/scroll_ads.h"
+#include "overlays/tests/overlays_fixture.h"
 #include "player/flc_player.h"
 #include "testing/flc_file.h"
 #include "testing/wait_for.h"
@@ -58,8 +58,8 @@ protected:
     {
         if (!m_graphics) {
             m_graphics = std::make_unique<FlcGraphics>(playout(), window);
-            QObject::connect(
-                m_graphics->get<FlcAds>().MasFLCPlayer1, &FlcPlayer::EndAnimation, [this] { ++ends; });
+            QObject::connect(m_graphics->get<FlcAds>().MasFLCPlayer1, &FlcPlayer::EndAnimation,
+                [this] { ++ends; });
         }
         return *m_graphics;
     }

@@ -1,9 +1,9 @@
 #include "overlays_fixture.h"
 
 #include "core/overlay_layers.h"
+#include "overlays/breaking_news.h"
 #include "overlays/on_air_graphic.h"
 #include "overlays/overlay_graphics.h"
-#include "overlays/breaking_news.h"
 #include "platform/windows.h"
 #include "playout/frmPlay.h"
 #include "testing/test_root.h"
@@ -50,8 +50,7 @@ int answering(const OverlayGraphics &graphics, const char *name, int arguments)
         const QMetaObject *meta = graphics.part(graphic->name)->metaObject();
         for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
             const QMetaMethod m = meta->method(i);
-            if (QString::fromLatin1(m.name()).compare(QLatin1String(name), Qt::CaseInsensitive)
-                    == 0
+            if (QString::fromLatin1(m.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0
                 && m.parameterCount() == arguments)
                 ++count;
         }
@@ -76,10 +75,10 @@ TEST(GraphicsTable, EveryProcedureThePlayoutCallsReachesOneGraphic)
         EXPECT_TRUE(bool((*graphic)->showing)) << name;
     }
 }
-    EXPECT_EQ(loadSteps, 4);
-    EXPECT_EQ(returns, 2);
-    for (const char *graphic : { "magic bars", "breaking news", "weather box" })
-        EXPECT_TRUE(graphics.part(QLatin1String(graphic)) != nullptr) << graphic;
+EXPECT_EQ(loadSteps, 4);
+EXPECT_EQ(returns, 2);
+for (const char *graphic : { "magic bars", "breaking news", "weather box" })
+    EXPECT_TRUE(graphics.part(QLatin1String(graphic)) != nullptr) << graphic;
 }
 
 // Each layer has one writer: two graphics laying the same layer take it from each other.
@@ -116,15 +115,22 @@ TEST(GraphicsTable, EachTimerThePlayoutStopsStopsThatTimerAlone)
     testing_support::TestRoot root;
     frmPlay window;
     OnAirGraphics &graphics = window.graphics();
-    QStringList stops = { "tmrCheckForTBScrolls", "tmrForSWFBanners", "tmrScrollGraphicswf",
-        "TmrWaitAminute", "timer1playad", "timer2playad", "tmrForScrollStart", "tmrCaptionswf",
-        "tmrBNswf" };
+    QStringList stops
+        = { "tmrCheckForTBScrolls", "tmrForSWFBanners", "tmrScrollGraphicswf", "TmrWaitAminute",
+              "timer1playad", "timer2playad", "tmrForScrollStart", "tmrCaptionswf", "tmrBNswf" };
     for (int slot = 1; slot <= 4; ++slot)
         stops << QStringLiteral("tmrChannelLogo%1").arg(slot);
     for (int i = 0; i <= 3; ++i)
         stops << QStringLiteral("tmrLogoswf(%1)").arg(i);
-    stops << "tmrCricketScoreswf" << "tmrDeckLinkShockTime" << "Timer4" << "tmrPOLL" << "tmrSWFVA"
-          << "tmrPollswf" << "tmrTBVertAds" << "tmrYoureDecklink" << "tmrBARSSHOW";
+    stops << "tmrCricketScoreswf"
+          << "tmrDeckLinkShockTime"
+          << "Timer4"
+          << "tmrPOLL"
+          << "tmrSWFVA"
+          << "tmrPollswf"
+          << "tmrTBVertAds"
+          << "tmrYoureDecklink"
+          << "tmrBARSSHOW";
     std::vector<QTimer *> timers;
     for (const QString &name : stops) {
         timers.push_back(window.findChild<QTimer *>(name));

@@ -1,8 +1,8 @@
 #include "overlays_fixture.h"
 
-#include "overlays/rich_text_picture.h"
 #include "overlays/info_lines.h"
 #include "overlays/news_bars.h"
+#include "overlays/rich_text_picture.h"
 #include "platform/rich_text_box.h"
 #include "text/picture_box.h"
 

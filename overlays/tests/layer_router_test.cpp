@@ -1,10 +1,10 @@
 #include "overlays_fixture.h"
 
-#include <functional>
 #include "overlays/breaking_news.h"
 #include "overlays/info_lines.h"
 #include "overlays/news_bars.h"
 #include "overlays/now_next.h"
+#include <functional>
 
 using namespace overlays_testing;
 
@@ -72,7 +72,8 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
             { "Pexor1.SetImageSequenceOverlay 25 ", "StartScrollnowx" } },
         { Event::LayerComplete, 25, [&] { s.SupressScroll = 1; },
             { "Pexor1.SetImageSequenceOverlay 25 " } },
-        { Event::LayerComplete, 27, [&] { g.get<BreakingNews>().setBreakingNewsShowing(false); }, {} },
+        { Event::LayerComplete, 27, [&] { g.get<BreakingNews>().setBreakingNewsShowing(false); },
+            {} },
         { Event::LayerComplete, 27, [&] { g.get<BreakingNews>().setBreakingNewsShowing(true); },
             { "Pexor1.SetImageSequenceOverlay 27 C:\\Seq\\bn%03d.png",
                 "Pexor1.SetTextOverlay 28 L1 12 503 Arial 18 16777215 -1 1 1 0 0" } },

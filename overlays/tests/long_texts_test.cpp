@@ -7,11 +7,11 @@
 
 #include <QLabel>
 
-#include <functional>
 #include "overlays/breaking_news.h"
 #include "overlays/captions.h"
 #include "overlays/emergency_lines.h"
 #include "overlays/info_lines.h"
+#include <functional>
 
 using namespace overlays_testing;
 
@@ -55,7 +55,8 @@ TEST_F(LongTextTest, EachWayOnAirKeepsTheStartOfAMegabyteLineAndSaysWhereItWasCu
         { "Info line message C:\\Data\\Info1\\long.rss",
             [&] {
                 root.writeFile("C:\\Data\\Info1\\long.rss", line + "\n");
-                graphics().get<InfoLines>().LoadInfoMessage(QStringLiteral("C:\\Data\\Info1\\long.rss"));
+                graphics().get<InfoLines>().LoadInfoMessage(
+                    QStringLiteral("C:\\Data\\Info1\\long.rss"));
                 return graphics().get<InfoLines>().rtboxInfoline->Text();
             } },
     };

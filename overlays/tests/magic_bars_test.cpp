@@ -3,8 +3,8 @@
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 
-#include <QDir>
 #include "overlays/magic_bars.h"
+#include <QDir>
 
 using namespace overlays_testing;
 

@@ -1,9 +1,9 @@
 #include "overlays_fixture.h"
 
-#include <QFile>
-#include <QTimer>
 #include "overlays/movie_name.h"
 #include "overlays/now_next.h"
+#include <QFile>
+#include <QTimer>
 
 using namespace overlays_testing;
 
@@ -60,7 +60,8 @@ TEST_F(MovieNameTest, TheNameShowsOverItsLoopingBackgroundOnlyWhileASettingIsOn)
         calls.clear();
         graphics().get<MovieName>().ShowMovieNameContinuous();
         EXPECT_EQ(calls, c.expected);
-        EXPECT_EQ(graphics().get<NowNext>().NameBarMode, c.skin && !c.expected.isEmpty() ? "NOWONLY" : "");
+        EXPECT_EQ(graphics().get<NowNext>().NameBarMode,
+            c.skin && !c.expected.isEmpty() ? "NOWONLY" : "");
     }
 }
 

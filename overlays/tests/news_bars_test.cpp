@@ -1,8 +1,8 @@
 #include "overlays_fixture.h"
 
-#include "overlays/graphics_table.h"
 #include "overlays/info_lines.h"
 #include "overlays/news_bars.h"
+#include "overlays/on_air_graphic.h"
 #include "platform/windows.h"
 #include "testing/wait_for.h"
 #include "text/picture_box.h"
@@ -204,8 +204,8 @@ TEST_F(NewsBarsTest, ALineSwitchedOffFadesItsTextThenItsBarOutOneStepATick)
     SettingsStore &s = store();
     s.InfoLine1Trans = 5;
     s.InfoLine2Trans = 200;
-    for (const OnAirGraphic &row : onAirGraphics())
-        platform::windows::addProvider(&window, row.part(graphics()));
+    for (const OnAirGraphic *graphic : onAirGraphics())
+        platform::windows::addProvider(&window, graphics().part(graphic->name));
     const auto call = [&](const char *procedure, int index) {
         EXPECT_TRUE(
             platform::windows::callOn(&window, QLatin1String(procedure), { index }).delivered())

@@ -3,9 +3,9 @@
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 
+#include "overlays/now_next.h"
 #include <QFile>
 #include <QTimer>
-#include "overlays/now_next.h"
 
 using namespace overlays_testing;
 

@@ -2,8 +2,8 @@
 
 #include "platform/flash_player.h"
 
-#include <QFile>
 #include "overlays/poll_box.h"
+#include <QFile>
 
 using namespace overlays_testing;
 

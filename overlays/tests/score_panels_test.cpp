@@ -2,9 +2,9 @@
 
 #include "platform/flash_player.h"
 
+#include "overlays/score_panels.h"
 #include <QFile>
 #include <QTimer>
-#include "overlays/score_panels.h"
 
 using namespace overlays_testing;
 

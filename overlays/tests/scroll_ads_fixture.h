@@ -2,8 +2,8 @@
 
 #include "ads/ad_file_record.h"
 #include "ads/ad_group_record.h"
-#include "overlays/tests/overlays_fixture.h"
 #include "overlays/scroll_ads.h"
+#include "overlays/tests/overlays_fixture.h"
 #include "platform/swf_writer.h"
 
 #include <QBuffer>

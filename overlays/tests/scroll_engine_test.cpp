@@ -1,5 +1,5 @@
-#include "overlays/tests/scroll_ads_fixture.h"
 #include "overlays/scroll_ads.h"
+#include "overlays/tests/scroll_ads_fixture.h"
 
 #include "platform/flash_player.h"
 #include "text/picture_box.h"

@@ -1,7 +1,7 @@
-#include "overlays/tests/gif_file.h"
-#include "overlays/tests/scroll_ads_fixture.h"
 #include "overlays/logo_slots.h"
 #include "overlays/scroll_ads.h"
+#include "overlays/tests/gif_file.h"
+#include "overlays/tests/scroll_ads_fixture.h"
 
 #include "platform/flash_player.h"
 #include "playout/operator_keys.h"

@@ -1,6 +1,6 @@
-#include "overlays/tests/overlays_fixture.h"
 #include "overlays/scroll_ads.h"
 #include "overlays/signage_player.h"
+#include "overlays/tests/overlays_fixture.h"
 #include "testing/message_capture.h"
 #include "testing/wait_for.h"
 

@@ -3,9 +3,9 @@
 #include "platform/flash_player.h"
 #include "platform/swf_writer.h"
 
+#include "overlays/time_box.h"
 #include <QDir>
 #include <QLocale>
-#include "overlays/time_box.h"
 
 using namespace overlays_testing;
 

@@ -3,9 +3,9 @@
 #include "core/record_list.h"
 #include "schedule/vertical_schedule.h"
 
+#include "overlays/vertical_ads.h"
 #include <QDir>
 #include <QTimer>
-#include "overlays/vertical_ads.h"
 
 using namespace overlays_testing;
 

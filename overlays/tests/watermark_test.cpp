@@ -1,10 +1,10 @@
 #include "overlays_fixture.h"
 
+#include "overlays/watermark.h"
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
-#include "overlays/watermark.h"
 
 using namespace overlays_testing;
 

@@ -3,9 +3,9 @@
 #include "core/weather_table.h"
 #include "platform/windows.h"
 
+#include "overlays/weather_box.h"
 #include <QLabel>
 #include <QTimer>
-#include "overlays/weather_box.h"
 
 using namespace overlays_testing;
 
