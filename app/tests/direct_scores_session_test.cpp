@@ -10,6 +10,7 @@
 #include "core/store.h"
 #include "layout/frmChannelLogos.h"
 #include "overlays/overlay_graphics.h"
+#include "overlays/score_panels.h"
 #include "platform/product.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -101,8 +102,7 @@ protected:
     // or, given a number of items, a list of that many copies of a short blue clip.
     frmPlay *startSession(bool watermarkShown = false, int items = 0)
     {
-        prepareDirectStart(root,
-            "SCORELEFT=40\r\nSCORETOP=450\r\n");
+        prepareDirectStart(root, "SCORELEFT=40\r\nSCORETOP=450\r\n");
         root.writeFile("C:\\Keldra3\\chlogo.ini",
             QByteArray("[General]\r\nShowLogo5=") + (watermarkShown ? "1" : "0")
                 + "\r\nLogoName5=wm.bmp\r\nLogoLeft5=40\r\nLogoTop5=40\r\n"
@@ -200,7 +200,9 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
     panel->Text8->setText("LIONS");
     panel->Text3->setText("123");
     const QImage bar = static_cast<OverlayGraphics &>(m_output->graphics())
-                            .scorePanels.picDirectCricketScore->grab().toImage();
+                           .get<ScorePanels>()
+                           .picDirectCricketScore->grab()
+                           .toImage();
     const int row = bar.height() / 2;
     EXPECT_GT(whitePixels(bar, QRect(0, 0, int(bar.width() * 0.24), row)), 40);
     EXPECT_EQ(whitePixels(bar, QRect(0, row, bar.width(), bar.height() - row)), 0);
@@ -209,8 +211,8 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
 
     // Hidden while the replay is recorded, so the recording holds the programme alone. The
     // overlays' return after the item's start shows the panel's bar again, so it comes first.
-    EXPECT_TRUE(waitFor(
-        [&] { return !m_output->overlays().tmrGapToShowControls.isActive(); }, WaitMs));
+    EXPECT_TRUE(
+        waitFor([&] { return !m_output->overlays().tmrGapToShowControls.isActive(); }, WaitMs));
     panel->Command11->click();
     EXPECT_TRUE(waitFor([&] { return near(band(), Blue); }, WaitMs)) << std::hex << band();
     panel->Command25->click();

@@ -180,12 +180,14 @@ TEST_F(PanelsSession, ThePanelsLieAtTheirPlacesAndTheScheduleSqueezesAtItsMinute
     EXPECT_EQ(m_output->tmrPOLL->interval(), 15000);
     EXPECT_TRUE(m_output->tmrPOLL->isActive());
     EXPECT_TRUE(static_cast<OverlayGraphics &>(m_output->graphics())
-                    .pollBox.tmrPollswf->timer()
+                    .get<PollBox>()
+                    .tmrPollswf->timer()
                     ->isActive());
     pollButton->click();
     EXPECT_FALSE(m_output->tmrPOLL->isActive());
     EXPECT_FALSE(static_cast<OverlayGraphics &>(m_output->graphics())
-                     .pollBox.tmrPollswf->timer()
+                     .get<PollBox>()
+                     .tmrPollswf->timer()
                      ->isActive());
     EXPECT_TRUE(waitFor([&] { return near(pixelAt(400, 440), Blue); }, WaitMs))
         << std::hex << pixelAt(400, 440);

@@ -50,7 +50,7 @@ TEST_F(BannerCycleTest, ThePhasesAlternateAtTheirSettings)
     for (const Case &c : cases) {
         store().CompressInterval = c.interval;
         store().CompressDuration = c.duration;
-        cycle().reset();
+        cycle().resetBannerCycle();
         log.clear();
         second = 0;
         graphics().get<BannerCycle>().StartBannerCycle();

@@ -189,7 +189,7 @@ TEST_F(ComingUpListTest, TheListRunsOnTheBackgroundLayerUntilItsMovieEndsThenThe
     list().startComingUpMovie(720, 576);
     const QImage picture = list().comingUpPicture();
     EXPECT_EQ(picture.size(), QSize(720, 576));
-    list().enableRefresh();
+    list().enableComingUpRefresh();
     ASSERT_TRUE(list().tmrFullCU->isActive());
 
     // Copied once for what it shows; frames that only count change nothing.

@@ -75,11 +75,6 @@ TEST(GraphicsTable, EveryProcedureThePlayoutCallsReachesOneGraphic)
         EXPECT_TRUE(bool((*graphic)->showing)) << name;
     }
 }
-EXPECT_EQ(loadSteps, 4);
-EXPECT_EQ(returns, 2);
-for (const char *graphic : { "magic bars", "breaking news", "weather box" })
-    EXPECT_TRUE(graphics.part(QLatin1String(graphic)) != nullptr) << graphic;
-}
 
 // Each layer has one writer: two graphics laying the same layer take it from each other.
 TEST(GraphicsTable, NoLayerBelongsToTwoGraphics)

@@ -1,3 +1,4 @@
+#include "overlays/flc_ads.h"
 #include "overlays/logo_slots.h"
 #include "overlays/scroll_ads.h"
 #include "overlays/tests/gif_file.h"

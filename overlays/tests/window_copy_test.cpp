@@ -36,7 +36,7 @@ TEST_F(WindowCopyTest, EveryRefreshTimerIsTheWindowsByNameAndInterval)
     }
     // The output window's unload stops them.
     graphics().refresh("tmrCaptionswf")->start();
-    graphics().stopTimer(OnAirGraphics::Timer::tmrCaptionswf);
+    graphics().stopTimer(QStringLiteral("tmrCaptionswf"));
     EXPECT_FALSE(graphics().refresh("tmrCaptionswf")->isActive());
 }
 
