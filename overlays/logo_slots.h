@@ -69,7 +69,7 @@ public:
     // timers.
     void setRefresh(int k, WindowCopy *copy);
 
-    void LoadNShowChannelLogoz(int n); // 1 to 4
+    Q_INVOKABLE void LoadNShowChannelLogoz(int n); // 1 to 4
     // The window's unload: slots count as never loaded, rotations as never started.
     Q_INVOKABLE void clearOverlayFlags();
     // A file an instruction names goes on its slot: a Flash movie or a GIF is loaded into the

@@ -84,9 +84,8 @@ const OnAirGraphic &movieNameGraphic()
               .make([](OverlayGraphics &g) {
                   auto name = std::make_unique<MovieName>(g.playout(), g.get<NowNext>());
                   // The window makes the Now text's box after its graphics.
-                  QWidget *window = &g.window();
-                  name->nowTextBox = [window] {
-                      return window->findChild<QWidget *>(QStringLiteral("PicMovieName"));
+                  name->nowTextBox = [m_window = &g.window()] {
+                      return m_window->findChild<QWidget *>(QStringLiteral("PicMovieName"));
                   };
                   return name;
               })

@@ -327,8 +327,9 @@ const OnAirGraphic &scrollAdsGraphic()
                 // The parts made before the engine that reach it.
                 flc.walk = l.walk ? l.walk : ads.get();
                 logos.graphicScroll = ads.get();
+                QWidget &m_window = g.window();
                 ads->tmrForScrollStart
-                    = g.window().findChild<QTimer *>(QStringLiteral("tmrForScrollStart"));
+                    = m_window.findChild<QTimer *>(QStringLiteral("tmrForScrollStart"));
                 if (ads->tmrForScrollStart)
                     QObject::connect(ads->tmrForScrollStart, &QTimer::timeout, ads.get(),
                         &A::tmrForScrollStart_Timer);

@@ -96,6 +96,8 @@ const Form kForms[] = {
     { R"re(\b(?:set)?[oO]utputValue\()re", Reach::Value, "frmPlay" },
     { R"re(\boutputNumber\()re", Reach::Value, "frmPlay" },
     { R"re(\bcallOutputPlayer\()re", Reach::Procedure, "Pexor" },
+    // The playout's calls of the on-air graphics' procedures, which are providers of the window.
+    { R"re(\b(?:m_)?graphics(?:\(\))?\s*(?:->|\.)\s*call\()re", Reach::Procedure, "frmPlay" },
     { R"re(\bsetOutputPlayerValue\()re", Reach::Value, "Pexor" },
     // The output window's and the console's reach into the working window.
     { R"re(\bcallWorkingWindow\()re", Reach::Procedure, "frmMovieData" },
@@ -144,6 +146,7 @@ const char *const kRelaySites[] = {
     "platform/back_color.cpp",
     "platform/rich_text_box.cpp",
     "platform/windows.cpp",
+    "overlays/overlay_graphics.cpp",
     "playlist/working_window_frame.cpp",
     "playout/output_neighbours.cpp",
     "schedule/output_link.cpp",
