@@ -38,7 +38,7 @@ public:
     void placeBox();
     // The running style is a picture sequence.
     bool isSequence() const;
-    // The layer router's breaking-news row: a sequence pass ended while the news shows.
+    // Its layer's pass ended while the news shows.
     void nextItem();
     // The four Flash controls' command handler: "end" shows the next item.
     void BreakingNewsFlashCommand(const QString &command, const QString &args);

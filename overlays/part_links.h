@@ -31,7 +31,7 @@ public:
     virtual void PlaceScalaWindow(double left, double top) = 0;
 };
 
-// The scroll engine as the layer router restarts it when a scroll layer reports its end.
+// The scroll engine as a scroll layer's end restarts it.
 class ScrollRestart {
 public:
     virtual ~ScrollRestart() = default;

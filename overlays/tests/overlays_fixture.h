@@ -9,7 +9,7 @@
 
 namespace overlays_testing {
 
-// The scroll engine's restarts the layer router asks for, recorded.
+// The scroll engine's restarts the scroll layers' events ask for, recorded.
 class ScrollRestartLog : public ScrollRestart {
 public:
     explicit ScrollRestartLog(QStringList &log)
@@ -23,7 +23,7 @@ private:
     QStringList &m_log;
 };
 
-// The graphics with the router's restarts of the scroll engine recorded in its place.
+// The graphics with the layer events' restarts of the scroll engine recorded in its place.
 class ObservedGraphics : private ScrollRestartLog, public OverlayGraphics {
 public:
     ObservedGraphics(Playout &playout, QWidget &window, QStringList &log)

@@ -184,7 +184,7 @@ TEST_F(ScrollPlaybackTest, EachGraphicKindReachesTheGraphicLayerItsWay)
         ads().tmrForSWFBanners->stop();
         ads().timer1playad->stop();
     }
-    // The sequence played once ends in the next ad: the router hands its end over.
+    // The sequence played once ends in the next ad: its layer's end hands over.
     writeAd("K.AD", layout(), "C:\\Data\\seq\\f1.png");
     QFile::remove(root.native("C:\\Data\\ads\\K.mt"));
     play("K.AD");
