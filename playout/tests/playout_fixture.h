@@ -235,10 +235,6 @@ private:
 
 // Every neighbour of the playout, recording the calls it gets as lines of one log.
 class RecordingNeighbours : public OnAirGraphics,
-                            public ItemInstructionsGraphic,
-                            public WatermarkGraphic,
-                            public EmergencyLinesGraphic,
-                            public ComingUpGraphic,
                             public OverlayControl,
                             public WorkingWindow,
                             public LiveInputs,
@@ -255,10 +251,6 @@ public:
     void plugInto(PlayoutPorts &ports)
     {
         ports.graphics = this;
-        ports.instructions = this;
-        ports.watermark = this;
-        ports.emergencyLines = this;
-        ports.comingUp = this;
         ports.overlays = this;
         ports.working = this;
         ports.live = this;
@@ -268,157 +260,136 @@ public:
         player = ports.Pexor1;
     }
 
-    // Graphics: each cue as a line under the name of the procedure it reaches.
-    void cue(Cue c) override
+    // Graphics: each moment and procedure as a line under the name of the procedure it reaches.
+    // The load's own steps are not the playout's: they stay out of the log.
+    void at(Moment moment, int) override
     {
-        using C = Cue;
-        static const std::map<C, const char *> names = {
-            { C::HideMovieNameContinuous, "HideMovieNameContinuous" },
-            { C::ShowMovieNameContinuous, "ShowMovieNameContinuous" },
-            { C::HideInfoLinesOnly, "HideInfoLinesOnly" },
-            { C::RefreshInfoLines, "RefreshInfoLines" },
-            { C::HideScrollsOnly, "HideScrollsOnly" },
-            { C::ShowScrollsOnly, "ShowScrollsOnly" },
-            { C::tmrForScrollStart_Timer, "tmrForScrollStart_Timer" },
-            { C::StopScrollEngine, "StopScrollEngine" },
-            { C::SkipToNextAD, "SkipToNextAD" },
-            { C::SetUpScrollArea, "SetUpScrollArea" },
-            { C::EnableLogos, "EnableLogos" },
-            { C::HideChannelLogozForAds, "HideChannelLogozForAds" },
-            { C::SetIniLogoNames, "SetIniLogoNames" },
-            { C::showMagicBarsNow, "showMagicBarsNow" },
-            { C::HideMagicBars, "HideMagicBars" },
-            { C::HideYouAreWatching, "HideYouAreWatching" },
-            { C::startBannerCycle, "tmrBannerAds 1" },
-            { C::stopBannerCycle, "tmrBannerAds 0" },
-            { C::resetBannerCycle, "resetBannerCycle" },
-            { C::FillComingUpFromPlaylist, "FillComingUpFromPlaylist" },
-            { C::layComingUpList, nullptr },
-            { C::enableComingUpRefresh, "tmrFullCU" },
-            { C::FlashOver, "FlashOver" },
-            { C::KeyForWeatherPressed, "KeyForWeatherPressed" },
-            { C::ShowTimeBoxNow, "ShowTimeBoxNow" },
-            { C::HideTimeBoxNow, "HideTimeBoxNow" },
-            { C::hideTimeBoxLayer, nullptr },
-            { C::takeBreakingNewsOff, nullptr },
-            { C::hideScoreLayer, nullptr },
-            { C::showScoreLayer, nullptr },
-            { C::placeNewsBoxes, "placeNewsBoxes" },
-            { C::clearMovieNameSequence, nullptr },
-            { C::clearBreakingNewsSequence, nullptr },
-            { C::clearOverlayFlags, "clearOverlayFlags" },
-            { C::clearNewsBarFlags, "clearNewsBarFlags" },
+        if (moment == Moment::BreakReturn)
+            m_log << "placeNewsBoxes";
+    }
+    QVariant call(const QString &procedure, const QVariantList &args) override
+    {
+        // Procedures logged under their own name, or under the line given.
+        static const std::map<QString, const char *> logged = {
+            { "HideMovieNameContinuous", nullptr },
+            { "ShowMovieNameContinuous", nullptr },
+            { "HideInfoLinesOnly", nullptr },
+            { "HideScrollsOnly", nullptr },
+            { "ShowScrollsOnly", nullptr },
+            { "tmrForScrollStart_Timer", nullptr },
+            { "StopScrollEngine", nullptr },
+            { "SkipToNextAD", nullptr },
+            { "EnableLogos", nullptr },
+            { "HideChannelLogozForAds", nullptr },
+            { "showMagicBarsNow", nullptr },
+            { "HideMagicBars", nullptr },
+            { "HideYouAreWatching", nullptr },
+            { "startBannerCycle", "tmrBannerAds 1" },
+            { "stopBannerCycle", "tmrBannerAds 0" },
+            { "resetBannerCycle", nullptr },
+            { "UpdateComingUpBanner", "FillComingUpFromPlaylist" },
+            { "enableComingUpRefresh", "tmrFullCU" },
+            { "FlashOver", nullptr },
+            { "KeyForWeatherPressed", nullptr },
+            { "ShowTimeBoxNow", nullptr },
+            { "HideTimeBoxNow", nullptr },
+            { "clearOverlayFlags", nullptr },
+            { "clearNewsBarFlags", nullptr },
+            { "ShowWaterMark", nullptr },
         };
-        // The load's own cues are not the playout's: they stay out of the log.
-        if (c == C::RefreshInfoLines || c == C::SetIniLogoNames || c == C::SetUpScrollArea)
-            return;
-        // Those the graphics answer with player calls alone leave those calls.
-        if (!names.at(c)) {
-            layerCue(c);
-            return;
+        // Procedures logged with their numbers, after the given prefix.
+        static const std::map<QString, const char *> numbered = {
+            { "LoadNShowChannelLogoz", "LoadNShowChannelLogoz" },
+            { "ShowBreakingNews", "ShowBreakingNews " },
+            { "LoadEmergencyLine", "LoadEmergencyLine " },
+            { "showEmergencyLine", "showEmergencyLine " },
+            { "stackEmergencyLines", "stackEmergencyLines " },
+            { "startComingUpMovie", "startComingUpMovie " },
+        };
+        // The load's own procedures, and those the graphics answer with player calls alone.
+        static const std::set<QString> unlogged = { "RefreshInfoLines", "SetIniLogoNames",
+            "SetUpScrollArea", "layComingUpList", "hideTimeBoxLayer", "takeBreakingNewsOff",
+            "HideDirectScores", "clearMovieNameSequence", "clearBreakingNewsSequence",
+            "clearInfoBarSequence", "setPollCounts" };
+
+        if (const auto it = logged.find(procedure); it != logged.end()) {
+            m_log << (it->second ? QString::fromLatin1(it->second) : procedure);
+        } else if (const auto it = numbered.find(procedure); it != numbered.end()) {
+            QStringList numbers;
+            for (const QVariant &a : args)
+                numbers << QString::number(a.toInt());
+            m_log << QString::fromLatin1(it->second) + numbers.join(u' ');
+        } else if (procedure == QLatin1String("ApplyItemInstructions")) {
+            m_log << "ApplyInstructionFile " + args.value(0).toString();
+        } else if (procedure == QLatin1String("UpdateComingUpBannerTB")) {
+            m_log << "FillComingUpFromSchedule " + args.value(0).toString();
+        } else if (unlogged.count(procedure)) {
+            layerCall(procedure, args);
+        } else {
+            ADD_FAILURE() << "no graphic answers " << procedure.toStdString();
+            return QVariant();
         }
-        m_log << QString::fromLatin1(names.at(c));
-        if (c == C::showMagicBarsNow)
+
+        if (procedure == QLatin1String("showMagicBarsNow"))
             magicBars = 1;
-        else if (c == C::HideMagicBars)
+        else if (procedure == QLatin1String("HideMagicBars"))
             magicBars = 0;
-        else if (c == C::tmrForScrollStart_Timer && onScrollStart)
+        else if (procedure == QLatin1String("tmrForScrollStart_Timer") && onScrollStart)
             onScrollStart();
-        else if (c == C::FillComingUpFromPlaylist && onFill)
+        else if ((procedure == QLatin1String("UpdateComingUpBanner")
+                     || procedure == QLatin1String("UpdateComingUpBannerTB"))
+            && onFill)
             onFill();
-        else if (c == C::FlashOver && onFlashOver)
+        else if (procedure == QLatin1String("FlashOver") && onFlashOver)
             onFlashOver();
-        else if (c == C::KeyForWeatherPressed)
+        else if (procedure == QLatin1String("KeyForWeatherPressed"))
             weatherVisible = !weatherVisible;
+        return true;
     }
-    void cue(NumberCue c, int n) override
-    {
-        if (c == NumberCue::LoadNShowChannelLogoz)
-            m_log << QStringLiteral("LoadNShowChannelLogoz%1").arg(n);
-        else if (c == NumberCue::ShowBreakingNews)
-            m_log << QStringLiteral("ShowBreakingNews %1").arg(n);
-        else if (c == NumberCue::LoadEmergencyLine)
-            m_log << QStringLiteral("LoadEmergencyLine %1").arg(n);
-        else if (c == NumberCue::showEmergencyLine)
-            m_log << QStringLiteral("showEmergencyLine %1").arg(n);
-        else if (c == NumberCue::clearInfoBarSequence && player && n >= 1 && n <= 4) {
-            using namespace OverlayLayerTable;
-            const uint8_t bars[] = { LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 };
-            player->SetImageSequenceOverlay(layerIndex(bars[n - 1]), QString(), 0, 0, 0, 0, 0);
-        }
-    }
-    // The player calls the graphics make for a cue that writes their layers.
-    void layerCue(Cue c)
+    // The player calls the graphics make for a procedure that writes their layers.
+    void layerCall(const QString &procedure, const QVariantList &args)
     {
         using namespace OverlayLayerTable;
         if (!player)
             return;
-        switch (c) {
-        case Cue::layComingUpList:
+        if (procedure == QLatin1String("layComingUpList")) {
             player->SetBitmapOverlay(layerIndex(LayerComingUpList),
                 QImage(4, 4, QImage::Format_ARGB32), 0, 0, -1, 255, 0, 0);
-            break;
-        case Cue::hideTimeBoxLayer:
+        } else if (procedure == QLatin1String("hideTimeBoxLayer")) {
             player->SetOverlayAlpha(layerIndex(LayerTimeBox), 0);
-            break;
-        case Cue::takeBreakingNewsOff:
+        } else if (procedure == QLatin1String("takeBreakingNewsOff")) {
             player->SetOverlayAlpha(layerIndex(LayerBreakingNews), 0);
             player->SetTextOverlay(
                 layerIndex(LayerBreakingNewsText), QString(), 0, 0, QString(), 0, 0, 0, 0, 0, 0, 0);
             breakingNewsShowing = false;
-            break;
-        case Cue::hideScoreLayer:
-        case Cue::showScoreLayer:
-            player->SetOverlayAlpha(layerIndex(LayerScores), c == Cue::hideScoreLayer ? 0 : 255);
-            break;
-        case Cue::clearMovieNameSequence:
+        } else if (procedure == QLatin1String("HideDirectScores")) {
+            player->SetOverlayAlpha(layerIndex(LayerScores), args.value(0).toInt() != 0 ? 0 : 255);
+        } else if (procedure == QLatin1String("clearMovieNameSequence")) {
             player->SetImageSequenceOverlay(
                 layerIndex(LayerMovieNamePicture), QString(), 0, 0, 0, 0, 0);
-            break;
-        case Cue::clearBreakingNewsSequence:
+        } else if (procedure == QLatin1String("clearBreakingNewsSequence")) {
             if (breakingNewsSequence)
                 player->SetImageSequenceOverlay(
                     layerIndex(LayerBreakingNews), QString(), 0, 0, 0, 0, 0);
-            break;
-        default:
-            break;
+        } else if (procedure == QLatin1String("clearInfoBarSequence")) {
+            const int n = args.value(0).toInt();
+            const uint8_t bars[] = { LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 };
+            if (n >= 1 && n <= 4)
+                player->SetImageSequenceOverlay(layerIndex(bars[n - 1]), QString(), 0, 0, 0, 0, 0);
         }
     }
-    bool showing(Showing what) const override
+    bool showing(const QString &graphic) const override
     {
-        switch (what) {
-        case Showing::MagicBars:
+        if (graphic == QLatin1String("magic bars"))
             return magicBars != 0;
-        case Showing::BreakingNews:
+        if (graphic == QLatin1String("breaking news"))
             return breakingNewsShowing;
-        case Showing::WeatherBox:
+        if (graphic == QLatin1String("weather box"))
             return weatherVisible;
-        }
+        ADD_FAILURE() << "no graphic is named " << graphic.toStdString();
         return false;
     }
-    void ApplyItemInstructions(const QString &path) override
-    {
-        m_log << "ApplyInstructionFile " + path;
-    }
-    void ShowWaterMark(const QImage &) override { m_log << "ShowWaterMark"; }
-    void stackEmergencyLines(bool a, bool b) override
-    {
-        m_log << QStringLiteral("stackEmergencyLines %1 %2").arg(a).arg(b);
-    }
-    void UpdateComingUpBannerTB(const QString &d) override
-    {
-        m_log << "FillComingUpFromSchedule " + d;
-        if (onFill)
-            onFill();
-    }
-    void startComingUpMovie(int w, int h) override
-    {
-        m_log << QStringLiteral("startComingUpMovie %1 %2").arg(w).arg(h);
-    }
-    void stopTimer(Timer timer, int index) override
-    {
-        m_log << "disable " + timerName(timer, index);
-    }
+    void stopTimer(const QString &timer) override { m_log << "disable " + timer; }
 
     // Overlays.
     void HideCONTROLS() override { m_log << "HideCONTROLS"; }

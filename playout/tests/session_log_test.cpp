@@ -327,15 +327,17 @@ public:
         , m_failing(std::move(failing))
     {
     }
-    void cue(Cue c) override
+    QVariant call(const QString &procedure, const QVariantList &args) override
     {
-        RecordingNeighbours::cue(c);
-        if (c == Cue::clearOverlayFlags || c == Cue::StopScrollEngine)
+        const QVariant answer = RecordingNeighbours::call(procedure, args);
+        if (procedure == QLatin1String("clearOverlayFlags")
+            || procedure == QLatin1String("StopScrollEngine"))
             check();
+        return answer;
     }
-    void stopTimer(Timer timer, int index) override
+    void stopTimer(const QString &timer) override
     {
-        RecordingNeighbours::stopTimer(timer, index);
+        RecordingNeighbours::stopTimer(timer);
         check();
     }
     void StopLive() override
