@@ -151,7 +151,10 @@ void LogoSlots::setRefresh(int k, WindowCopy *copy)
 
 int LogoSlots::hiddenForSession(int n) const
 {
-    return m_window.property(QStringLiteral("HideLogo%1ForThisSession").arg(n).toLatin1()).toInt();
+    const short LogoSlots::*const hidden[] = { &LogoSlots::HideLogo1ForThisSession,
+        &LogoSlots::HideLogo2ForThisSession, &LogoSlots::HideLogo3ForThisSession,
+        &LogoSlots::HideLogo4ForThisSession };
+    return this->*hidden[size_t(n - 1)];
 }
 
 void LogoSlots::stopFade(int k)
@@ -371,7 +374,9 @@ void LogoSlots::loadAndShow(int n)
             || sl.CurrentLogoType == QLatin1String("PNG"))
             sl.CurrentLogoFile = sl.LogoForPlay;
     }
-    m_window.setProperty(QStringLiteral("LogoFilePath%1").arg(n).toLatin1(), sl.CurrentLogoFile);
+    QString LogoSlots::*const shown[] = { &LogoSlots::LogoFilePath1, &LogoSlots::LogoFilePath2,
+        &LogoSlots::LogoFilePath3, &LogoSlots::LogoFilePath4 };
+    this->*shown[size_t(k)] = sl.CurrentLogoFile;
     if (!sl.CurrentLogoFile.isEmpty())
         prepareFile(k, sl.CurrentLogoFile);
     sl.LogoLoaded = true;

@@ -30,6 +30,16 @@ class ShockwaveFlash;
 // advertisements' GIF graphic.
 class LogoSlots : public QObject, public ScrollAdGif {
     Q_OBJECT
+    // The slots the working window's console keeps hidden for the session.
+    Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1ForThisSession)
+    Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2ForThisSession)
+    Q_PROPERTY(short HideLogo3ForThisSession MEMBER HideLogo3ForThisSession)
+    Q_PROPERTY(short HideLogo4ForThisSession MEMBER HideLogo4ForThisSession)
+    // The file now shown in each slot, as the slot's loader keeps it.
+    Q_PROPERTY(QString LogoFilePath1 MEMBER LogoFilePath1)
+    Q_PROPERTY(QString LogoFilePath2 MEMBER LogoFilePath2)
+    Q_PROPERTY(QString LogoFilePath3 MEMBER LogoFilePath3)
+    Q_PROPERTY(QString LogoFilePath4 MEMBER LogoFilePath4)
 
 public:
     LogoSlots(QWidget &window, const PlayoutPorts &ports, const PlayoutState &state,
@@ -58,6 +68,14 @@ public:
         int fadeX = 0, fadeY = 0, fadeAlpha = 0, fadeTarget = 0;
     };
     std::array<Slot, 4> slot;
+    short HideLogo1ForThisSession = 0;
+    short HideLogo2ForThisSession = 0;
+    short HideLogo3ForThisSession = 0;
+    short HideLogo4ForThisSession = 0;
+    QString LogoFilePath1;
+    QString LogoFilePath2;
+    QString LogoFilePath3;
+    QString LogoFilePath4;
     // AniGIF1(4): the scroll advertisements' GIF graphic.
     AniGif *scrollAdGif = nullptr;
     int GraphicTopOffset = 0;

@@ -12,6 +12,7 @@
 #include "platform/swf_writer.h"
 #include "playout/frmPlay.h"
 #include "playout/playout_ports.h"
+#include "playout/poll_result.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,7 @@ void PollBox::ShowPollBox(const QString &Question, const QString &YesLine, const
         shockPoll->SetVariable(QString::fromLatin1(name), text);
     // The result request and its clock are the output window's.
     if (auto *output = qobject_cast<frmPlay *>(&m_window)) {
-        output->tmrPOLL_Timer();
+        output->poll().tmrPOLL_Timer();
         if (output->tmrPOLL)
             output->tmrPOLL->start();
     }

@@ -93,7 +93,7 @@ void frmRandomList::cmdRandomize_Click()
 {
     // Never loads the output window: the order belongs to a running session.
     QWidget *play = platform::windows::find(QStringLiteral("frmPlay"));
-    if (!play || play->property("FillerCount").toInt() == 0) {
+    if (!play || platform::windows::value(play, QStringLiteral("FillerCount")).toInt() == 0) {
         ShowMsg(QStringLiteral("There is no filler order to randomize: the filler order is made "
                                "when a session starts."));
         return;

@@ -23,8 +23,11 @@ public:
     void tmrBLANKorLIVE_Timer();
     // Ends a blank or live item at once (the next-item key).
     void endBlankOrLive();
-    QVariant GetNextMovieName();
     QVariant GotoPointInRefTBAndPlay(const QString &fname, int32_t &pointx);
+
+    // Also the output window's procedure by name: this is one of its providers.
+public slots:
+    QVariant GetNextMovieName();
 
 private:
     Playout &p;

@@ -4,6 +4,7 @@
 
 #include "core/store.h"
 #include "platform/named_widget.h"
+#include "platform/windows.h"
 #include "player/Pexor.h"
 #include "playout/output_neighbours.h"
 #include "playout/playout.h"
@@ -27,16 +28,12 @@ void frmPlay::buildConsoleGraphics()
         return t;
     };
     tmrPOLL = timer("tmrPOLL", 15000);
-    connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
     m_poll = std::make_unique<PollResult>(Text1, [this](int yes, int no) {
         if (OnAirGraphics *graphics = m_playout->ports.graphics)
             graphics->call(QStringLiteral("setPollCounts"), { yes, no });
     });
-}
-
-void frmPlay::tmrPOLL_Timer()
-{
-    m_poll->tmrPOLL_Timer();
+    connect(tmrPOLL, &QTimer::timeout, m_poll.get(), &PollResult::tmrPOLL_Timer);
+    platform::windows::addProvider(this, m_poll.get());
 }

@@ -28,7 +28,39 @@ Fillers::~Fillers()
     delete m_fileFillers;
 }
 
-void Fillers::SetFillerPath(int16_t &fillno)
+void Fillers::SetFillerPath(short fillno)
+{
+    int16_t n = fillno;
+    setFillerFolder(n);
+}
+
+void Fillers::SelectFirstFiller()
+{
+    if (m_fileFillers->count() > 0)
+        m_fileFillers->setCurrentRow(0);
+}
+
+short Fillers::PLAYINGFILLER() const
+{
+    return p.state.PLAYINGFILLER;
+}
+
+void Fillers::setPLAYINGFILLER(short value)
+{
+    p.state.PLAYINGFILLER = value;
+}
+
+int Fillers::fileFillersCount() const
+{
+    return m_fileFillers->count();
+}
+
+int Fillers::FillerCount() const
+{
+    return p.state.FillerCount;
+}
+
+void Fillers::setFillerFolder(int16_t &fillno)
 {
     const SettingsStore &s = store();
     if (fillno == 0)
@@ -63,7 +95,7 @@ void Fillers::MakeRandomChart2011()
 {
     SettingsStore &s = store();
     p.state.FillerPosition = 1;
-    SetFillerPath(s.FillerCategory);
+    setFillerFolder(s.FillerCategory);
     s.NoScrollItem = s.FillerCategory == 9 ? -1 : 0;
     p.state.FillerCount = m_fileFillers->count();
     if (p.state.FillerCount != 0)

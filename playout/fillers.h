@@ -15,6 +15,11 @@ class Playout;
 // row's time.
 class Fillers : public QObject {
     Q_OBJECT
+    Q_PROPERTY(short PLAYINGFILLER READ PLAYINGFILLER WRITE setPLAYINGFILLER)
+    // The filler list's entry count, for the time-based playout.
+    Q_PROPERTY(int fileFillersCount READ fileFillersCount)
+    // How many files the session's filler order holds (0: none made).
+    Q_PROPERTY(int FillerCount READ FillerCount)
 
 public:
     explicit Fillers(Playout &playout);
@@ -23,11 +28,24 @@ public:
     FileListBox &fileFillers() { return *m_fileFillers; }
     QTimer tmrFillerOver;
 
-    // fillno by reference: 0 becomes 10.
-    void SetFillerPath(int16_t &fillno);
+    // SetFillerPath's steps; fillno by reference: 0 becomes 10.
+    void setFillerFolder(int16_t &fillno);
+
+    short PLAYINGFILLER() const;
+    void setPLAYINGFILLER(short value);
+    int fileFillersCount() const;
+    int FillerCount() const;
+
+    // Also the output window's procedures by name: this is one of its providers.
+public slots:
+    // The caller's number stays as it is.
+    void SetFillerPath(short fillno);
+    void SelectFirstFiller();
     void MakeRandomChart2011();
     void MakeRandomNosList();
     void PlayFillers();
+
+public:
     void fileFillers_Click();
     void tmrFillerOver_Timer();
     // The folders of the extra categories, read when the output window loads.

@@ -7,7 +7,6 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
-#include "playlist/file_list_box.h"
 #include "playout/live_inputs.h"
 #include "playout/operator_keys.h"
 #include "playout/output_neighbours.h"
@@ -33,6 +32,15 @@ KELVANE_REGISTER_WINDOW(frmPlay);
 KELVANE_WINDOW_PLACES_ITSELF(frmPlay);
 KELVANE_REGISTER_PROVIDER(frmPlay, OverlayVisibility);
 KELVANE_REGISTER_PROVIDER(frmPlay, LiveSide);
+KELVANE_REGISTER_PROVIDER(frmPlay, AdsOverLive);
+KELVANE_REGISTER_PROVIDER(frmPlay, OperatorKeys);
+KELVANE_REGISTER_PROVIDER(frmPlay, TelephoneControl);
+KELVANE_REGISTER_PROVIDER(frmPlay, PollResult);
+KELVANE_REGISTER_PROVIDER(frmPlay, PlayLoop);
+KELVANE_REGISTER_PROVIDER(frmPlay, Fillers);
+KELVANE_REGISTER_PROVIDER(frmPlay, ComingUp);
+KELVANE_REGISTER_PROVIDER(frmPlay, Recovery);
+KELVANE_REGISTER_PROVIDER(frmPlay, SessionLog);
 
 frmPlay::frmPlay()
     : Pexor1(new Pexor(this))
@@ -56,7 +64,7 @@ frmPlay::frmPlay()
     m_music = std::make_unique<PexorPlayer>(*PexorMP3);
     m_fillerList = std::make_unique<FillerListLink>();
     m_telephone = std::make_unique<TelephoneControl>(
-        this, [this](int code, int shift) { Form_KeyDown(code, shift); },
+        this, [this](int code, int shift) { m_keys->Form_KeyDown(code, shift); },
         &TelephoneControl::lineFromSettings);
     m_working = std::make_unique<WorkingWindowLink>();
 
@@ -80,9 +88,12 @@ frmPlay::frmPlay()
     m_playout->ports.overlays = m_overlays.get();
     platform::windows::addProvider(this, m_overlays.get());
     m_keys = std::make_unique<OperatorKeys>(*m_playout);
+    platform::windows::addProvider(this, m_keys.get());
     m_live = std::make_unique<LiveSide>(*m_playout);
     m_playout->ports.live = m_live.get();
     platform::windows::addProvider(this, m_live.get());
+    platform::windows::addProvider(this, &m_live->ads);
+    platform::windows::addProvider(this, m_telephone.get());
     m_live->placeWindow = [this](int leftTwips) {
         move(leftTwips / 15, y());
         show();
@@ -92,6 +103,10 @@ frmPlay::frmPlay()
     buildConsoleGraphics();
 
     Playout &p = *m_playout;
+    for (QObject *part : std::initializer_list<QObject *> {
+             &p.loop, &p.fillers, &p.comingUp, &p.recovery, &p.log })
+        platform::windows::addProvider(this, part);
+    p.loop.tmrForScrollStart = tmrForScrollStart;
     p.loop.showWindow = [this] {
         if (!isVisible())
             show();
@@ -266,7 +281,7 @@ void frmPlay::Form_Load()
     });
     runLoadStep(35, [&] {
         if (s.LiveSession != 0)
-            LiveStart();
+            m_live->LiveStart();
         else if (s.TimeBasedPlayout == 0)
             p.loop.PlayTopVideo();
     });
@@ -316,199 +331,5 @@ void frmPlay::keyPressEvent(QKeyEvent *event)
         code = 112 + (code - Qt::Key_F1);
     else if (code > 0xff)
         return QWidget::keyPressEvent(event);
-    Form_KeyDown(code, 0);
-}
-
-void frmPlay::Form_KeyDown(int KeyCode, int Shift)
-{
-    m_keys->Form_KeyDown(KeyCode, Shift);
-}
-
-short frmPlay::PLAYINGFILLER() const
-{
-    return m_playout->state.PLAYINGFILLER;
-}
-void frmPlay::setPLAYINGFILLER(short value)
-{
-    m_playout->state.PLAYINGFILLER = value;
-}
-short frmPlay::PLAYINGSPOTADSCURRENTLY() const
-{
-    return m_playout->state.PLAYINGSPOTADSCURRENTLY;
-}
-void frmPlay::setPLAYINGSPOTADSCURRENTLY(short value)
-{
-    m_playout->state.PLAYINGSPOTADSCURRENTLY = value;
-}
-short frmPlay::SCROLLS_ALREADY_INITED() const
-{
-    return m_playout->state.SCROLLS_ALREADY_INITED;
-}
-void frmPlay::setSCROLLS_ALREADY_INITED(short value)
-{
-    m_playout->state.SCROLLS_ALREADY_INITED = value;
-}
-short frmPlay::PlayMP3() const
-{
-    return m_playout->state.PlayMP3;
-}
-short frmPlay::PIPIsRrunning() const
-{
-    return m_playout->state.PIPIsRrunning;
-}
-
-int frmPlay::FillerCount() const
-{
-    return m_playout->state.FillerCount;
-}
-
-void frmPlay::PlayTopVideo()
-{
-    m_playout->loop.PlayTopVideo();
-}
-bool frmPlay::DeleteTopVideo()
-{
-    return m_playout->loop.DeleteTopVideo();
-}
-QVariant frmPlay::GetBalAdvTime()
-{
-    return m_playout->loop.GetBalAdvTime();
-}
-QVariant frmPlay::GetNextMovieName()
-{
-    return m_playout->comingUp.GetNextMovieName();
-}
-void frmPlay::DeletePowerOffVideos()
-{
-    m_playout->recovery.DeletePowerOffVideos();
-}
-void frmPlay::PlayFillers()
-{
-    m_playout->fillers.PlayFillers();
-}
-void frmPlay::MakeRandomChart2011()
-{
-    m_playout->fillers.MakeRandomChart2011();
-}
-void frmPlay::MakeRandomNosList()
-{
-    m_playout->fillers.MakeRandomNosList();
-}
-void frmPlay::pexorun2_MovieStarted()
-{
-    m_playout->loop.pexorun2_MovieStarted();
-}
-void frmPlay::StopAllTimers()
-{
-    m_playout->log.StopAllTimers();
-}
-
-void frmPlay::SkeySPressed()
-{
-    m_keys->SkeySPressed();
-}
-void frmPlay::LiveStart()
-{
-    m_live->LiveStart();
-}
-void frmPlay::StartTV()
-{
-    m_live->StartTV();
-}
-void frmPlay::HidePIP()
-{
-    m_live->HidePIP();
-}
-void frmPlay::StartPIP()
-{
-    m_live->StartPIP();
-}
-
-void frmPlay::PlayIPStream()
-{
-    m_live->PlayIPStream();
-}
-void frmPlay::ShowTVNo2()
-{
-    m_live->ShowTVNo2();
-}
-void frmPlay::ShowTVNo3()
-{
-    m_live->ShowTVNo3();
-}
-void frmPlay::ShowTVNo4()
-{
-    m_live->ShowTVNo4();
-}
-void frmPlay::StopChroma(int Liveno)
-{
-    m_live->StopChroma(Liveno);
-}
-void frmPlay::StartVideo4LivePIP(const QString &filename)
-{
-    m_live->StartVideo4LivePIP(filename);
-}
-void frmPlay::StopLive()
-{
-    m_live->StopLive();
-}
-void frmPlay::pexorun2_MovieOver()
-{
-    m_live->ads.pexorun2_MovieOver();
-}
-void frmPlay::StartLiveIPAfterAds()
-{
-    m_live->ads.StartLiveIPAfterAds();
-}
-void frmPlay::StartLiveNormalAfterAds()
-{
-    m_live->ads.StartLiveNormalAfterAds();
-}
-
-void frmPlay::TapiStart()
-{
-    m_telephone->TapiStart();
-}
-void frmPlay::OnTheLine()
-{
-    m_telephone->OnTheLine();
-}
-void frmPlay::OffTheLine()
-{
-    m_telephone->OffTheLine();
-}
-void frmPlay::DisconnectCall()
-{
-    m_telephone->DisconnectCall();
-}
-void frmPlay::AnswerIncomingCall()
-{
-    m_telephone->AnswerIncomingCall();
-}
-void frmPlay::RUNCMD(int cmdno)
-{
-    m_telephone->RUNCMD(cmdno);
-}
-int frmPlay::fileFillersCount() const
-{
-    return m_playout->fillers.fileFillers().count();
-}
-void frmPlay::SetFillerPath(short fillno)
-{
-    int16_t n = fillno;
-    m_playout->fillers.SetFillerPath(n);
-}
-void frmPlay::SelectFirstFiller()
-{
-    if (m_playout->fillers.fileFillers().count() > 0)
-        m_playout->fillers.fileFillers().setCurrentRow(0);
-}
-void frmPlay::EnableGapToShowControls(int interval)
-{
-    m_overlays->tmrGapToShowControls.setInterval(interval);
-    m_overlays->enableGapToShowControls();
-}
-void frmPlay::EnableScrollStart()
-{
-    tmrForScrollStart->start();
+    m_keys->Form_KeyDown(code, 0);
 }

@@ -28,31 +28,11 @@ class ShockwaveFlash;
 }
 
 // The output window: the output player with every on-air layer, and the playout that runs the
-// session. It owns its controls; the playout, the overlays' hide and show and the operator keys
-// live in their own objects; the on-air graphics and the overlays' hide and show are its
-// procedure providers, the other procedures other windows call are forwarded here.
+// session. It owns its controls; the playout, the overlays' hide and show, the live side, the
+// telephone, the operator keys and the poll live in their own objects. Each part that answers
+// procedures or values other windows reach by name is one of its procedure providers.
 class frmPlay : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(short PLAYINGFILLER READ PLAYINGFILLER WRITE setPLAYINGFILLER)
-    Q_PROPERTY(
-        short PLAYINGSPOTADSCURRENTLY READ PLAYINGSPOTADSCURRENTLY WRITE setPLAYINGSPOTADSCURRENTLY)
-    Q_PROPERTY(
-        short SCROLLS_ALREADY_INITED READ SCROLLS_ALREADY_INITED WRITE setSCROLLS_ALREADY_INITED)
-    Q_PROPERTY(short PlayMP3 READ PlayMP3)
-    Q_PROPERTY(short PIPIsRrunning READ PIPIsRrunning)
-    // The filler list's entry count, for the time-based playout.
-    Q_PROPERTY(int fileFillersCount READ fileFillersCount)
-    // How many files the session's filler order holds (0: none made).
-    Q_PROPERTY(int FillerCount READ FillerCount)
-    // The on-air graphics the working window's console switches.
-    Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1ForThisSession)
-    Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2ForThisSession)
-    Q_PROPERTY(short HideLogo3ForThisSession MEMBER HideLogo3ForThisSession)
-    Q_PROPERTY(short HideLogo4ForThisSession MEMBER HideLogo4ForThisSession)
-    Q_PROPERTY(QString LogoFilePath1 MEMBER LogoFilePath1)
-    Q_PROPERTY(QString LogoFilePath2 MEMBER LogoFilePath2)
-    Q_PROPERTY(QString LogoFilePath3 MEMBER LogoFilePath3)
-    Q_PROPERTY(QString LogoFilePath4 MEMBER LogoFilePath4)
     // The output player, as the windows that call it by name find it.
     Q_PROPERTY(QObject *Pexor1 READ outputPlayer)
 
@@ -84,33 +64,12 @@ public:
     // Telephone remote control: the line, the call and its panel PICtapi.
     TelephoneControl &telephone() { return *m_telephone; }
 
-    short PLAYINGFILLER() const;
-    void setPLAYINGFILLER(short value);
-    short PLAYINGSPOTADSCURRENTLY() const;
-    void setPLAYINGSPOTADSCURRENTLY(short value);
-    short SCROLLS_ALREADY_INITED() const;
-    void setSCROLLS_ALREADY_INITED(short value);
-    short PlayMP3() const;
-    short PIPIsRrunning() const;
-    int fileFillersCount() const;
-
     // Starts the scroll engine once when it fires (the time-based playout enables it).
     QTimer *tmrForScrollStart;
-    int FillerCount() const;
 
     // The vertical banner of the video squeeze: picbanner, shockSWFBanner and tmrSWFVA; a
     // procedure provider.
     VerticalBanner &banner() { return *m_banner; }
-    // The logo slots the working window's console keeps hidden for the session.
-    short HideLogo1ForThisSession = 0;
-    short HideLogo2ForThisSession = 0;
-    short HideLogo3ForThisSession = 0;
-    short HideLogo4ForThisSession = 0;
-    // The file now shown in each logo slot, as the logo loaders keep it.
-    QString LogoFilePath1;
-    QString LogoFilePath2;
-    QString LogoFilePath3;
-    QString LogoFilePath4;
     // The Now box's text, whose size the movie name gives its layer when the layout moves it.
     QWidget *PicMovieName = nullptr;
     // The poll result request, its 15-second timer and the hidden box of its last reply.
@@ -122,52 +81,9 @@ public slots:
     void Form_Load();
     // The stop sequence, once, whether the window is unloaded, closed or destroyed.
     void Form_Unload();
-    void Form_KeyDown(int KeyCode, int Shift);
     void Form_KeyPress(int) { }
     void SetMoviePositionS();
-
-    void PlayTopVideo();
-    // False when the running playlist could not be rewritten.
-    bool DeleteTopVideo();
-    QVariant GetBalAdvTime();
-    QVariant GetNextMovieName();
-    void DeletePowerOffVideos();
-    void PlayFillers();
-    void MakeRandomChart2011();
-    void MakeRandomNosList();
-    void pexorun2_MovieStarted();
-    void StopAllTimers();
-    void SkeySPressed();
     void ShowMouse() { }
-    void LiveStart();
-    void StartTV();
-    void HidePIP();
-    void StartPIP();
-    // Live inputs, picture-in-picture and advertisements over live.
-    void PlayIPStream();
-    void ShowTVNo2();
-    void ShowTVNo3();
-    void ShowTVNo4();
-    void StopChroma(int Liveno);
-    void StartVideo4LivePIP(const QString &filename);
-    void StopLive();
-    void pexorun2_MovieOver();
-    void StartLiveIPAfterAds();
-    void StartLiveNormalAfterAds();
-
-    // Telephone remote control.
-    void TapiStart();
-    void OnTheLine();
-    void OffTheLine();
-    void DisconnectCall();
-    void AnswerIncomingCall();
-    void RUNCMD(int cmdno);
-    // What the time-based playout of the working window calls.
-    void SetFillerPath(short fillno);
-    void SelectFirstFiller();
-    void EnableGapToShowControls(int interval);
-    void EnableScrollStart();
-    void tmrPOLL_Timer();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -120,6 +120,11 @@ void LiveSide::markCardInUse(int card)
         inUse[size_t(card)] = 1;
 }
 
+short LiveSide::PIPIsRrunning() const
+{
+    return p.state.PIPIsRrunning;
+}
+
 void LiveSide::LiveStart()
 {
     SettingsStore &s = store();

@@ -27,10 +27,14 @@ public:
     void enableClock();
     void tmrAds4Live_Timer();
     void tmrJustAsecBeforeIstartAds_Timer();
+
+    // Also the output window's procedures by name: this is one of its providers.
+public slots:
     void pexorun2_MovieOver();
     void StartLiveIPAfterAds();
     void StartLiveNormalAfterAds();
 
+public:
     QTimer tmrAds4Live;
     QTimer tmrJustAsecBeforeIstartAds;
     QStringList lstAds4Live;
@@ -54,28 +58,33 @@ private:
 // picture-in-picture box and its fades, and the reconnection of a dropped stream.
 class LiveSide : public QObject, public LiveInputs {
     Q_OBJECT
+    Q_PROPERTY(short PIPIsRrunning READ PIPIsRrunning)
 
 public:
     explicit LiveSide(Playout &playout);
 
+    bool spotAdOverLivePlaying() const override { return ads.LiveListAdPlaying == 1; }
+    void reconnectStream() override;
+    void streamStarted() override;
+    // PlayIPStream's steps, its errors left to the caller.
+    void openStream();
+    short PIPIsRrunning() const;
+
+    // Also the output window's procedures by name: this is one of its providers.
+public slots:
     void LiveStart() override;
     void StartTV() override;
     void StopChroma(int Liveno) override;
     void StopLive() override;
-    bool spotAdOverLivePlaying() const override { return ads.LiveListAdPlaying == 1; }
-    void reconnectStream() override;
-    void streamStarted() override;
     void HidePIP() override;
     void StartPIP() override;
-
     void PlayIPStream();
-    // PlayIPStream's steps, its errors left to the caller.
-    void openStream();
     void ShowTVNo2() { showExtraInput(2); }
     void ShowTVNo3() { showExtraInput(3); }
     void ShowTVNo4() { showExtraInput(4); }
     void StartVideo4LivePIP(const QString &filename);
 
+public:
     void tmrReadIPStream_Timer();
     void tmrCheckStreamConnection_Timer();
     void Pexor1_LayerVideoComplete(int) { }
@@ -97,9 +106,9 @@ public:
 
     AdsOverLive ads;
 
-    // Also the output window's procedure by name: the layout editor's apply moves a running
-    // picture-in-picture box to the layout's live box; reference is the output frame's size.
 public slots:
+    // The layout editor's apply moves a running picture-in-picture box to the layout's live
+    // box; reference is the output frame's size.
     void PlacePIP(int RefWidth, int RefHeight);
     // The console's video over live: File on its layer over the whole frame; its end empties
     // the layer, puts it back at the frame's size when Restore is non-zero and hides it.

@@ -40,10 +40,14 @@ public:
     explicit OperatorKeys(Playout &playout);
     ~OperatorKeys() override;
 
+    // Also the output window's procedures by name: this is one of its providers.
+public slots:
     // Shift is ignored.
     void Form_KeyDown(int KeyCode, int Shift);
     // The working window's scrolls on/off button.
     void SkeySPressed();
+
+public:
     // Keeps the cursor from resting on the output display right of the first display.
     void KeepCursorOffOutput();
 

@@ -27,6 +27,12 @@ OverlayVisibility::~OverlayVisibility()
         p.ports.overlays = nullptr;
 }
 
+void OverlayVisibility::EnableGapToShowControls(int interval)
+{
+    tmrGapToShowControls.setInterval(interval);
+    enableGapToShowControls();
+}
+
 void OverlayVisibility::HideCONTROLS()
 {
     SettingsStore &s = store();

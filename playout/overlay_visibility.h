@@ -29,6 +29,8 @@ public slots:
     // Also the output window's procedures by name: this is one of its providers.
     void HideCONTROLS() override;
     void ShowCONTROLS();
+    // The time-based playout's gap before the overlays come back, in milliseconds.
+    void EnableGapToShowControls(int interval);
 
 public:
     // A newly opened file or live input has reached the output.

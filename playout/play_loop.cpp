@@ -130,6 +130,37 @@ bool PlayLoop::readRows(QList<PlaylistRecord> &rows, const QString &path)
     return false;
 }
 
+short PlayLoop::PLAYINGSPOTADSCURRENTLY() const
+{
+    return p.state.PLAYINGSPOTADSCURRENTLY;
+}
+
+void PlayLoop::setPLAYINGSPOTADSCURRENTLY(short value)
+{
+    p.state.PLAYINGSPOTADSCURRENTLY = value;
+}
+
+short PlayLoop::SCROLLS_ALREADY_INITED() const
+{
+    return p.state.SCROLLS_ALREADY_INITED;
+}
+
+void PlayLoop::setSCROLLS_ALREADY_INITED(short value)
+{
+    p.state.SCROLLS_ALREADY_INITED = value;
+}
+
+short PlayLoop::PlayMP3() const
+{
+    return p.state.PlayMP3;
+}
+
+void PlayLoop::EnableScrollStart()
+{
+    if (tmrForScrollStart)
+        tmrForScrollStart->start();
+}
+
 void PlayLoop::PlayTopVideo()
 {
     PlayoutState &st = p.state;

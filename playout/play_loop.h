@@ -29,6 +29,11 @@ QString itemMediaPath(const PlaylistRecord &row);
 // on air ends, and handles the end of the list.
 class PlayLoop : public QObject {
     Q_OBJECT
+    Q_PROPERTY(
+        short PLAYINGSPOTADSCURRENTLY READ PLAYINGSPOTADSCURRENTLY WRITE setPLAYINGSPOTADSCURRENTLY)
+    Q_PROPERTY(
+        short SCROLLS_ALREADY_INITED READ SCROLLS_ALREADY_INITED WRITE setSCROLLS_ALREADY_INITED)
+    Q_PROPERTY(short PlayMP3 READ PlayMP3)
 
 public:
     explicit PlayLoop(Playout &playout);
@@ -40,20 +45,33 @@ public:
     // The schedule clock of the item on air: lblTimeCount + 1 every second.
     QTimer tmrSeconds;
 
-    void PlayTopVideo();
-    QVariant GetBalAdvTime();
     // The output player's Complete event, with the serial of the graph that raised it.
     void Pexor1_Complete(int serial);
     // The next-item key: ends the item on air as if it had ended and starts the next.
     void nextItem();
-    void pexorun2_MovieStarted();
     void tmrSeconds_Timer();
 
     // Record 1 could not start: reported, removed, and the loop goes on; ten in a row stop it.
     void rowFailed(const QString &why, const PlaylistRecord &row);
+
+    short PLAYINGSPOTADSCURRENTLY() const;
+    void setPLAYINGSPOTADSCURRENTLY(short value);
+    short SCROLLS_ALREADY_INITED() const;
+    void setSCROLLS_ALREADY_INITED(short value);
+    short PlayMP3() const;
+
+    // Also the output window's procedures by name: this is one of its providers.
+public slots:
+    void PlayTopVideo();
+    QVariant GetBalAdvTime();
+    void pexorun2_MovieStarted();
     // Removes record 1. False only when PlayList.Ref could not be read; a list the disk does not
     // take is held here, played from, and written at the next change or when the disk has room.
     bool DeleteTopVideo();
+    // The time-based playout's start of the scroll engine, when tmrForScrollStart fires.
+    void EnableScrollStart();
+
+public:
     // Writes the list held for want of room, unless the file was written since (then the file
     // holds); every few seconds while one is held.
     void retryHeldList();
@@ -63,6 +81,8 @@ public:
     std::function<void()> keepCursorOffOutput;
     // The vertical banner's layer off, as an advertisement starts in a squeezed video.
     std::function<void()> hideBanner;
+    // The window's timer that starts the scroll engine once when it fires.
+    QTimer *tmrForScrollStart = nullptr;
 
 private:
     enum class Outcome { Started, Waiting, Failed };

@@ -21,8 +21,12 @@ public:
     static constexpr int kTimeoutMilliseconds = 60000;
     static constexpr qint64 kMaxReplyBytes = 64 * 1024;
 
+    // Also the output window's procedure by name: this is one of its providers.
+public slots:
     // Sends the request unless one is still open or the service host is not set.
     void tmrPOLL_Timer();
+
+public:
     // The reply's pairs: each count that reads as a 16-bit number is taken.
     void Text1_Change(const QString &reply);
 

@@ -46,10 +46,13 @@ public:
     static void debugTrace(const QString &line);
 
     void tmrPlayPoints_Timer();
-    void StopAllTimers();
     void Form_QueryUnload();
     void tmrForExiting_Timer();
     void Form_Unload();
+
+    // Also the output window's procedure by name: this is one of its providers.
+public slots:
+    void StopAllTimers();
 
 private:
     // One of the graphics' timers stopped on its own: a failure is traced and stops no other.

@@ -40,13 +40,18 @@ public:
     static std::unique_ptr<platform::TelephoneLine> lineFromSettings();
 
     bool LineOpen() const override { return m_LineOpen != 0; }
+    void TMRtAPI_Timer();
+
+    // Also the output window's procedures by name: this is one of its providers.
+public slots:
     void TapiStart() override;
     void OnTheLine();
     void OffTheLine() override;
     void DisconnectCall();
     void AnswerIncomingCall();
     void RUNCMD(int cmdno);
-    void TMRtAPI_Timer();
+
+public:
 
     int16_t PhoneIdPending = 0;
     int16_t PhoneCommandMode = 0;

@@ -24,6 +24,7 @@
 #include "player/process_values.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
+#include "playout/live_inputs.h"
 #include "testing/wait_for.h"
 
 #include <QCheckBox>
@@ -479,7 +480,7 @@ TEST_F(LayoutSession, SavingMovesThePictureInPictureBoxOnAir)
     platform::windows::call(QStringLiteral("frmMovieData"), QStringLiteral("cmdStartLive_Click"));
     auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
     ASSERT_NE(output, nullptr) << said();
-    output->StartPIP();
+    output->live().StartPIP();
     // The box's yellow bar, 1.5 / 7 across it, at 0.3 of its height.
     const auto yellowOfBoxAt = [&](int left, int top) {
         return QPoint(left + int(352 * 1.5 / 7), top + int(288 * 0.3));
@@ -487,7 +488,7 @@ TEST_F(LayoutSession, SavingMovesThePictureInPictureBoxOnAir)
     const QPoint before = yellowOfBoxAt(0, 200);
     ASSERT_TRUE(waitFor(
         [&] {
-            return output->PIPIsRrunning() == 1
+            return output->live().PIPIsRrunning() == 1
                 && near(pixelAt(output, before.x(), before.y()), qRgb(255, 255, 0));
         },
         WaitMs))

@@ -233,19 +233,19 @@ TEST_F(LiveSession, BackgroundVideoExtraInputsAndPictureInPictureShowAtTheirPlac
     const double boxWhite = (360 + 352 * 0.5 / 7) / 720;
     const double leftOfBox = 350.0 / 720; // input 4's green bar
     ASSERT_TRUE(at(boxYellow, boxY, extras[3].background));
-    output->StartPIP();
-    EXPECT_EQ(output->PIPIsRrunning(), 0);
+    output->live().StartPIP();
+    EXPECT_EQ(output->live().PIPIsRrunning(), 0);
     EXPECT_TRUE(waitFor([&] {
-        return output->PIPIsRrunning() == 1 && at(boxYellow, boxY, qRgb(255, 255, 0))
+        return output->live().PIPIsRrunning() == 1 && at(boxYellow, boxY, qRgb(255, 255, 0))
             && at(boxWhite, boxY, qRgb(255, 255, 255));
     })) << std::hex
         << pixel(output, boxYellow, boxY) << "\n"
         << said();
     EXPECT_TRUE(at(leftOfBox, boxY, qRgb(0, 255, 0)));
 
-    output->HidePIP();
+    output->live().HidePIP();
     EXPECT_TRUE(waitFor([&] {
-        return output->PIPIsRrunning() == 0 && !output->Pexor1->layerGraph(11)
+        return output->live().PIPIsRrunning() == 0 && !output->Pexor1->layerGraph(11)
             && at(boxYellow, boxY, extras[3].background);
     })) << std::hex
         << pixel(output, boxYellow, boxY) << "\n"

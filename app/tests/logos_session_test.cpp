@@ -12,6 +12,7 @@
 #include "player/tests/media_fixtures.h"
 #include "playlist/frmMovieData.h"
 #include "playout/frmPlay.h"
+#include "playout/playout.h"
 #include "testing/wait_for.h"
 
 #include <QCheckBox>
@@ -194,7 +195,7 @@ TEST_F(LogosSession, BreaksAndAnItemsInstructionsChangeTheSlotsForTheirItemOnly)
     ASSERT_TRUE(waitFor([&] { return near(pixelAt(BmpLogo), Red); }, WaitMs)) << said();
 
     // The advertisement: slot 1 off, the GIF and the sequence on.
-    ASSERT_TRUE(waitFor([&] { return m_output->PLAYINGSPOTADSCURRENTLY() != 0; }, WaitMs))
+    ASSERT_TRUE(waitFor([&] { return m_output->playout().loop.PLAYINGSPOTADSCURRENTLY() != 0; }, WaitMs))
         << said();
     EXPECT_TRUE(waitFor([&] { return near(pixelAt(BmpLogo), Blue); }, WaitMs))
         << std::hex << pixelAt(BmpLogo);
@@ -202,7 +203,7 @@ TEST_F(LogosSession, BreaksAndAnItemsInstructionsChangeTheSlotsForTheirItemOnly)
     EXPECT_TRUE(near(pixelAt(SequenceLogo), Magenta));
 
     // The next movie carries its instructions: slot 1 shows the other picture, the rest hide.
-    ASSERT_TRUE(waitFor([&] { return m_output->PLAYINGSPOTADSCURRENTLY() == 0; }, WaitMs))
+    ASSERT_TRUE(waitFor([&] { return m_output->playout().loop.PLAYINGSPOTADSCURRENTLY() == 0; }, WaitMs))
         << said();
     EXPECT_TRUE(waitFor([&] { return near(pixelAt(BmpLogo), Cyan); }, WaitMs))
         << std::hex << pixelAt(BmpLogo) << "\n"

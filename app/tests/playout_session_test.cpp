@@ -17,6 +17,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/working_window_frame.h"
 #include "playout/frmPlay.h"
+#include "playout/operator_keys.h"
 #include "playout/playout.h"
 #include "playout/telephone_control.h"
 #include "schedule/frmMonitor.h"
@@ -204,12 +205,12 @@ TEST_F(PlayoutSession, NextKeySkipsAnItemAndStopKeyEndsTheSession)
     frmPlay *output = startSession();
     ASSERT_NE(output, nullptr);
     ASSERT_TRUE(waitFor([&] { return near(centre(output), 255, 0, 0); }, 20000));
-    output->Form_KeyDown(119, 0); // F8
+    output->keys().Form_KeyDown(119, 0); // F8
     EXPECT_EQ(rowsLeft(), 2);
     EXPECT_TRUE(waitFor([&] { return near(centre(output), 0, 255, 0); }, 20000));
 
     QPointer<frmPlay> watch(output);
-    output->Form_KeyDown(88, 0); // X
+    output->keys().Form_KeyDown(88, 0); // X
     EXPECT_TRUE(waitFor([&] { return watch.isNull(); }, 10000));
     EXPECT_EQ(store().OutputWindowRunning, 0);
     const QString log = playLog();
@@ -303,7 +304,7 @@ TEST_F(PlayoutSession, ACallerWithTheCodeSkipsToTheNextItemAndAWrongCodeIsDroppe
 
     const QString socket = root.native("C:\\Keldra3\\line0.sock");
     EXPECT_EQ(callLine(socket, "", "0"), 2); // nobody listens before key C
-    output->Form_KeyDown(67, 0);
+    output->keys().Form_KeyDown(67, 0);
     ASSERT_TRUE(output->telephone().LineOpen());
 
     EXPECT_EQ(callLine(socket, "7654321", "5"), 3); // dropped at the seventh digit

@@ -8,7 +8,6 @@
 #include "config/frmTV.h"
 #include "config/frmViewFLC.h"
 #include "core/picker_box.h"
-#include "overlays/logo_slots.h"
 #include "platform/flash_player.h"
 #include "platform/rich_text_box.h"
 #include "platform/windows.h"
@@ -41,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -125,14 +125,8 @@ struct Computed {
     int count;
 };
 
-constexpr int kLogoSlots = int(std::tuple_size_v<decltype(LogoSlots::slot)>);
-
-// clang-format off
-const Computed kComputed[] = {
-    { "overlays/logo_slots.cpp", "HideLogo%1ForThisSession", 1, kLogoSlots },
-    { "overlays/logo_slots.cpp", "LogoFilePath%1", 1, kLogoSlots },
-};
-// clang-format on
+// None is reached at present: a graphic reads its own state, not the window's by a built name.
+const std::vector<Computed> kComputed;
 
 // Files whose reach takes the name from elsewhere (a table, a wrapper's argument, a constant of
 // their own): the names are checked where they are written, through the forms above.

@@ -200,7 +200,7 @@ TEST_F(LogoSlotsTest, RotationShowsTheFolderInListOrderAtItsInterval)
         EXPECT_TRUE(logos().slot[0].tmrChannelLogo->isActive());
     }
     EXPECT_EQ(onSlot(1), "C:\\Data\\logos1\\b.swf");
-    EXPECT_EQ(window.property("LogoFilePath1").toString(), "C:\\Data\\logos1\\b.swf");
+    EXPECT_EQ(logos().property("LogoFilePath1").toString(), "C:\\Data\\logos1\\b.swf");
 }
 
 TEST_F(LogoSlotsTest, BreaksHideTheirSlotsAndStopRotationsWhichStartAgainFromTheFirstFile)
