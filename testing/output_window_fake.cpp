@@ -174,6 +174,7 @@ Output::Output(QObject *outputPlayer)
         outputPlayer->setParent(this);
     outputPlayer->setObjectName(QStringLiteral("Pexor1"));
     m_outputPlayer = outputPlayer;
+    // The controls and timers by name that callers find on the real window; nothing lays them.
     const auto child = [this](QWidget *widget, const char *name) {
         widget->setParent(this);
         widget->setObjectName(QString::fromLatin1(name));
@@ -181,7 +182,6 @@ Output::Output(QObject *outputPlayer)
     };
     for (const char *name : { "picCricketScore", "picPollswf" })
         child(new QWidget, name)->resize(20, 10);
-    // A picture box, as the logo window loads the watermark's file into it.
     child(new QLabel, "picWaterMark")->resize(20, 10);
     for (const char *name : { "shockcricketscore", "shockPoll" })
         child(new Movie, name);
@@ -198,9 +198,7 @@ Output::Output(QObject *outputPlayer)
         timer(name, 60000);
     tmrSWFVA = timer("tmrSWFVA", 100);
     timer("tmrInfoLineFade", 5);
-    // Running, as after LoadScala, so a stop has something to stop.
     tmrRefreshScala = timer("tmrRefreshScala", 60000);
-    tmrRefreshScala->start();
     picbanner = new QLabel(this);
     picbanner->setObjectName(QStringLiteral("picbanner"));
     shockSWFBanner = new platform::ShockwaveFlash(picbanner);
@@ -217,7 +215,6 @@ Output::Output(QObject *outputPlayer)
     }
     picFLCContainer->hide();
     picWeatherBox->hide();
-    // The breaking-news and Now-text boxes, sized so their sizes show in what is laid.
     child(new QWidget, "picBN")->hide();
     child(new QWidget, "PicMovieName")->resize(300, 40);
     move(123, 45);

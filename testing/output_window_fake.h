@@ -3,7 +3,9 @@
 // A recording output window frmPlay and its player Pexor1 for the tests and benchmarks of what
 // reaches the output window by name. Every name it supplies (procedure, value, child) is one the
 // real window has, or one the name check lists as built later; the window-name test holds it to
-// that.
+// that. It notes each call and keeps the values callers read; it lays and draws nothing of its
+// own: a test that reads what a graphic does passes the graphics' procedures on to the real ones
+// (testing/real_output_window.h).
 
 #include "platform/flash_player.h"
 #include "schedule/output_link.h"
