@@ -1,6 +1,9 @@
 #include "testing/real_output_window.h"
 
+#include "core/store.h"
 #include "platform/handles.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
 #include "platform/windows.h"
 #include "playout/playout.h"
 
@@ -152,6 +155,19 @@ Output::~Output()
 QTimer *Output::timer(const char *name) const
 {
     return findChild<QTimer *>(QString::fromLatin1(name));
+}
+
+QImage Output::composedFrame()
+{
+    pexorin::Compositor &compositor = Pexor1->compositor();
+    const QSize size(int(store().FrameWidth), int(store().FrameHeight));
+    if (compositor.frameSize() != size)
+        compositor.setFrameSize(size.width(), size.height());
+    QImage frame(size, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    compositor.composeFrame(frame.bits(), int(frame.bytesPerLine()), frame.width(),
+        frame.height(), ++m_frameNumber);
+    return frame;
 }
 
 bool Graphics::isGraphicsProcedure(const QString &procedure)

@@ -7,8 +7,10 @@
 #include "playout/frmPlay.h"
 #include "testing/output_window_fake.h"
 
+#include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace real_output {
@@ -22,10 +24,13 @@ public:
 
     // A timer of the window or of its graphics by name, or nullptr.
     QTimer *timer(const char *name) const;
+    // The output frame composed now from the player's layers, at the settings' frame size.
+    QImage composedFrame();
 
 private:
     class Recorder;
     std::unique_ptr<Recorder> m_recorder;
+    int64_t m_frameNumber = 0;
 };
 
 // The real graphics behind the recording output window for the life of a scope: each procedure of

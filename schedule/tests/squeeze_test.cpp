@@ -165,6 +165,9 @@ TEST_F(SqueezeTest, HdSqueezeAndRestoreWithAPictureBanner)
         std::tuple(0, 0, 0, 250));
     EXPECT_EQ(std::pair(banner.KeyLow.load(), banner.KeyHigh.load()),
         std::pair(kBannerKeyLow, kBannerKeyHigh));
+    // On air beside the squeezed video: the blue banner, faded in to 250.
+    const QRgb beside = real.composedFrame().pixel(40, 300);
+    EXPECT_TRUE(qBlue(beside) > 200 && qRed(beside) < 40 && qGreen(beside) < 40) << beside;
     EXPECT_EQ(squeeze->CurrentBanner, QStringLiteral("a.jpg"));
     EXPECT_EQ(store().VideoSqueezed, 1);
     EXPECT_TRUE(real.timer("tmrSWFVA")->isActive());
