@@ -6,7 +6,11 @@
 
 #include "testing/output_window_fake.h"
 
+#include <QList>
 #include <QStringList>
+#include <QVariantList>
+
+#include <utility>
 
 namespace console_fake {
 
@@ -19,12 +23,20 @@ inline QStringList &journal()
     return calls;
 }
 
+// The same calls with their arguments as given, for a test that reads a list argument.
+inline QList<std::pair<QString, QVariantList>> &calls()
+{
+    static QList<std::pair<QString, QVariantList>> list;
+    return list;
+}
+
 // Notes the console's calls; the window's own load and unload are not the console's.
 inline void listen()
 {
     output_fake::setRecorder([](const QString &procedure, QVariantList args) {
         if (procedure == QLatin1String("Form_Load") || procedure == QLatin1String("Form_Unload"))
             return;
+        calls().append({ procedure, args });
         if (procedure == QLatin1String("SetBitmapOverlay"))
             args[1] = args.at(1).toInt() != 0 ? QStringLiteral("pic") : QStringLiteral("none");
         if (procedure == QLatin1String("UpdateBitmapOverlayFromWindow"))

@@ -3,7 +3,9 @@
 // A recording output window frmPlay and its player Pexor1 for the tests and benchmarks of what
 // reaches the output window by name. Every name it supplies (procedure, value, child) is one the
 // real window has, or one the name check lists as built later; the window-name test holds it to
-// that.
+// that. It notes each call and keeps the values callers read; it lays and draws nothing of its
+// own: a test that reads what a graphic does passes the graphics' procedures on to the real ones
+// (testing/real_output_window.h).
 
 #include "platform/flash_player.h"
 #include "schedule/output_link.h"
@@ -30,6 +32,14 @@ namespace output_fake {
 using Recorder = std::function<void(const QString &procedure, const QVariantList &args)>;
 void setRecorder(Recorder recorder);
 void record(const QString &procedure, const QVariantList &args = {});
+
+// Where a call is taken before it is reported: a harness that passes a graphic's procedures on
+// to the real output window answers true for those, and the real graphic's player calls are
+// reported in their place. Unset: every call is reported.
+using Route = std::function<bool(const QString &procedure, const QVariantList &args)>;
+void setRoute(Route route);
+// Reports a call to the recorder alone, past the route.
+void report(const QString &procedure, const QVariantList &args = {});
 
 // A call as one line: "Name a b c", or with separator ", " "Name a, b, c".
 QString line(const QString &procedure, const QVariantList &args, const QString &separator = " ");
@@ -125,7 +135,7 @@ public:
     bool BreakingNewsShowing = false;
     short HideLogo1 = 0, HideLogo2 = 0, HideLogo3 = 0, HideLogo4 = 0;
     QString LogoFilePath1, LogoFilePath2, LogoFilePath3, LogoFilePath4;
-    // What MagicBarsAreShowing answers; showMagicBarsNow and HideMagicBars set it.
+    // What MagicBarsAreShowing answers.
     int magicBarsShowing = 0;
     QWidget *picFLCContainer;
     std::array<QWidget *, 4> picInfoLine {};
@@ -149,7 +159,6 @@ public slots:
     void ShowScrollsOnly();
     void HideMovieNameContinuous();
     void ShowMovieNameContinuous();
-    // Also shows or hides picWeatherBox, as the weather key does.
     void KeyForWeatherPressed();
     void HideChannelLogozForAds();
     void EnableLogos();
@@ -161,21 +170,15 @@ public slots:
     int MagicBarsAreShowing();
     void RefreshInfoLines();
     void tmrFlashNews_START(int Index);
-    // The line's picture and the logo's text, as the info lines and logo slots answer them.
+    // The procedures the graphics answer on the real window, noted with their arguments and
+    // nothing more: what a graphic lays or draws is the real graphic's.
     void ShowInfoLine(int Index);
     void SetLogoText(int Index, const QString &text);
-    // A line switched off fading out and a switch on stopping it, as the news bars answer them:
-    // the same alpha steps on the player, one of every fading line a tick of tmrInfoLineFade.
     void FadeOutInfoLine(int Index);
     void StopInfoLineFade(int Index);
-    // The manual score bar, as the score graphic answers it: its movie, its box laid on the
-    // score layer, its copy and the ticker's.
     void SendDirectScores(const QStringList &Values, int Restart);
     void ShowDirectScores(int Show);
     void HideDirectScores(int Hide);
-    // The console's switches and the squeeze and back-in steps, as the score graphic, the poll
-    // box, the watermark, the logo slots, the signage player, the banner cycle, the time box,
-    // breaking news and the movie name answer them.
     void ShowCricketScores(int Show);
     void ShowPollBox(const QString &Question, const QString &YesLine, const QString &NoLine);
     void HidePollBox();
@@ -188,22 +191,16 @@ public slots:
     void ShowBackInPicture(const QString &Pattern);
     void ShowBackInCountdown(const QString &Text);
     void EndBackIn();
-    // The layout's places, as the logo slots, the time box and the score graphic answer them.
     void PlaceLogos(int RefWidth, int RefHeight);
     void PlaceTimeBox();
     void PlaceScores(int RefWidth, int RefHeight);
     void PlaceWeatherBox();
     void PlaceWatermark();
     void PlaceBreakingNews(int RefWidth, int RefHeight);
-    // The layout editor's apply a step at a time, as the graphics that place themselves answer
-    // it: the signage player's window and the console's cover and exit, and the Now box, besides
-    // the places above.
     void PlaceFromLayout(int Step, int RefWidth, int RefHeight);
     void PlacePIP(int RefWidth, int RefHeight);
     void PlayVideoOverLive(const QString &File);
     void EndVideoOverLive(int Restore);
-    // The console's chroma keying and return from live and the cricket window's replay, as the
-    // live side, the coming-up list and the score graphic answer them.
     void LayLiveMontagePicture(const QImage &Picture);
     void PlayLiveMontageVideo(const QString &File);
     void LayLiveBackgroundPicture(const QImage &Picture);
@@ -232,8 +229,6 @@ public slots:
     void HideCONTROLS();
     void ShowWaterMark();
     void HideWaterMark();
-    // The logo window's file in the watermark's box and the FLC
-    // strip's and player's places, as those graphics answer them.
     void ShowWaterMarkFile(const QString &file);
     void PlaceFLCStrip();
     void PlaceFLCPlayer();
@@ -247,7 +242,6 @@ public slots:
     void StartVideo4LivePIP(const QString &filename);
     void pexorun2_MovieStarted();
     void pexorun2_MovieOver();
-    // The squeeze's banner, as the vertical banner answers it.
     void StopBannerRefresh();
     void LoadVerticalBanner(const QString &path);
     void LayVerticalBanner(int Alpha);
@@ -255,15 +249,7 @@ public slots:
     void KeyVerticalBanner();
 
 private:
-    // One of the window's controls by name; a name it does not have ends the test run.
-    QWidget &control(const char *name) const;
-
-    void lineFadeStep();
-
     QObject *m_outputPlayer = nullptr;
-    uint32_t m_bannerHandle = 0;
-    // Per line the fade-out's steps still to come: layer and alpha.
-    std::array<QList<std::pair<int, int>>, 4> m_fadeOuts;
 };
 
 // The fake output window while it is loaded, or nullptr.

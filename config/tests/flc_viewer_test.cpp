@@ -4,6 +4,7 @@
 #include "playlist/file_list_box.h"
 #include "testing/flc_file.h"
 #include "testing/output_window_fake.h"
+#include "testing/real_output_window.h"
 #include "testing/wait_for.h"
 
 #include <QSlider>
@@ -78,9 +79,11 @@ TEST_F(FlcViewerTest, TheOutputsStripMovesOnlyOnAir)
     EXPECT_FALSE(platform::windows::isLoaded("frmPlay"));
 
     output_fake::Registration registration;
-    output_fake::Output *output = registration.load();
-    auto *strip = new QWidget(output->picFLCContainer);
-    strip->setObjectName(QStringLiteral("MasFLCPlayer1"));
+    registration.load();
+    // The strip's player of the real FLC graphic.
+    real_output::Graphics graphics;
+    auto *strip = graphics.window().findChild<QWidget *>(QStringLiteral("MasFLCPlayer1"));
+    ASSERT_NE(strip, nullptr);
     strip->move(0, -100);
     for (int onAir = 0; onAir < 2; ++onAir) {
         store().ChannelStarted = int16_t(onAir);

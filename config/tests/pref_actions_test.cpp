@@ -7,6 +7,7 @@
 #include "platform/launcher.h"
 #include "playlist/file_list_box.h"
 #include "testing/output_window_fake.h"
+#include "testing/real_output_window.h"
 #include "testing/wait_for.h"
 
 #include <QComboBox>
@@ -304,6 +305,10 @@ TEST_F(PrefTest, LiveSwitchesActOnlyOnAir)
         calls << output_fake::line(procedure, args);
     });
     output_fake::Output *output = registration.load();
+    // The banner cycle's timer of the real graphic.
+    real_output::Graphics graphics;
+    QTimer *banners = graphics.window().timer("tmrBannerAds");
+    ASSERT_NE(banners, nullptr);
     setEdition("Lumivo5");
     for (int onAir = 0; onAir < 2; ++onAir) {
         SCOPED_TRACE(onAir);
@@ -319,14 +324,14 @@ TEST_F(PrefTest, LiveSwitchesActOnlyOnAir)
         w->chkContMovName->click();
         w->chkContMovName->click();
         w->txtCompressInterval->setText(QStringLiteral("12.5"));
-        output->timer("tmrBannerAds")->stop();
+        banners->stop();
         w->cmdStart->click();
         const QStringList expected = onAir
             ? QStringList { "showMagicBarsNow", "HideMagicBars", "ShowTimeBoxNow", "HideTimeBoxNow",
                   "ShowMovieNameContinuous", "HideMovieNameContinuous" }
             : QStringList {};
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(output->timer("tmrBannerAds")->isActive(), onAir == 1);
+        EXPECT_EQ(banners->isActive(), onAir == 1);
         EXPECT_EQ(store().CompressInterval, 12);
         output->magicBarsShowing = 0;
         platform::windows::unload(QStringLiteral("frmPref"));

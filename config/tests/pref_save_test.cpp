@@ -2,6 +2,7 @@
 // values the settings take, the small files, and what acts on a running session.
 #include "config/tests/pref_fixture.h"
 #include "testing/output_window_fake.h"
+#include "testing/real_output_window.h"
 
 #include <QComboBox>
 
@@ -356,12 +357,16 @@ public slots:
 TEST_F(PrefTest, SessionActionsOnlyOnAir)
 {
     output_fake::Registration registration;
-    output_fake::Output *output = registration.load();
+    registration.load();
+    // The FLC strip of the real graphic.
+    real_output::Graphics graphics;
+    auto *strip = graphics.window().findChild<QWidget *>(QStringLiteral("picFLCContainer"));
+    ASSERT_NE(strip, nullptr);
     platform::windows::registerWindow(QStringLiteral("frmMovieData"), [] { return new Console; });
     auto *console
         = qobject_cast<Console *>(platform::windows::load(QStringLiteral("frmMovieData")));
     ASSERT_TRUE(console);
-    output->picFLCContainer->move(0, 450);
+    strip->move(0, 450);
     for (int onAir = 0; onAir < 2; ++onAir) {
         SCOPED_TRACE(onAir);
         store().ChannelStarted = int16_t(onAir);
@@ -370,7 +375,7 @@ TEST_F(PrefTest, SessionActionsOnlyOnAir)
         w->txtScrollTop->setText(QStringLiteral("300"));
         w->cmdOK->click();
         EXPECT_EQ(console->loads, onAir);
-        EXPECT_EQ(output->picFLCContainer->y(), onAir ? 300 : 450);
+        EXPECT_EQ(strip->y(), onAir ? 300 : 450);
         platform::windows::unload(QStringLiteral("frmPref"));
     }
 }

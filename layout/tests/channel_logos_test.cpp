@@ -10,6 +10,7 @@
 #include "playlist/frmMovieData.h"
 #include "schedule/frmToolsGoto.h"
 #include "testing/console_output_fake.h"
+#include "testing/real_output_window.h"
 #include "testing/wait_for.h"
 
 #include <QCheckBox>
@@ -25,6 +26,11 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 #include <functional>
 
@@ -116,6 +122,8 @@ public:
     }
 
     output_fake::Registration registration;
+    // The watermark's file the window hands the output reaches the real watermark graphic.
+    real_output::Graphics graphics;
 };
 
 // The window's edge cases: what the settings values and the data folder hold when the window
@@ -402,9 +410,11 @@ const EdgeCase kEdgeCases[] = {
             w.chkShowLogo[4]->click();
         },
         {},
-        [](ChannelLogosTest &, frmChannelLogos &) {
-            EXPECT_EQ(journal(), QStringList({ "ShowWaterMark", "HideWaterMark" }));
-            auto *picture = output_fake::output()->findChild<QLabel *>("picWaterMark");
+        [](ChannelLogosTest &t, frmChannelLogos &) {
+            // The file reaches the real watermark's box; off in the settings until they are
+            // saved, the watermark lays nothing yet.
+            EXPECT_EQ(journal(), QStringList({ "HideWaterMark" }));
+            auto *picture = t.graphics.window().findChild<QLabel *>("picWaterMark");
             EXPECT_EQ(picture->pixmap().size(), QSize(16, 12));
             EXPECT_EQ(picture->size(), QSize(16, 12));
         } },
@@ -419,7 +429,8 @@ const EdgeCase kEdgeCases[] = {
         {}, {},
         [](ChannelLogosTest &, frmChannelLogos &w) {
             EXPECT_TRUE(w.chkShowLogo[4]->isChecked());
-            EXPECT_EQ(journal(), QStringList({ "ShowWaterMark" }));
+            // Laid by the real watermark from its file, at the settings' place and alpha.
+            EXPECT_EQ(journal(), QStringList({ "SetBitmapOverlay 14 pic 0 0 0 0 0 0" }));
         } },
     { "WatermarkBoxOnAirWithoutAFile",
         [](ChannelLogosTest &t) {

@@ -3,6 +3,7 @@
 #include "playlist/frmMovieData.h"
 #include "schedule/back_in.h"
 #include "schedule/tests/recording_output.h"
+#include "testing/real_output_window.h"
 #include "testing/test_root.h"
 #include "testing/wait_for.h"
 
@@ -47,6 +48,7 @@ protected:
 
     testing_support::TestRoot root;
     recording_output::Registration output;
+    real_output::Graphics graphics;
     QTimer timer;
     BackInCountdown backIn { timer };
 };

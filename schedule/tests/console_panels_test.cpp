@@ -3,6 +3,7 @@
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/clock.h"
+#include "platform/flash_player.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/windows.h"
@@ -17,6 +18,7 @@
 #include "schedule/online_changes.h"
 #include "schedule/session_console.h"
 #include "testing/message_capture.h"
+#include "testing/real_output_window.h"
 #include "testing/test_root.h"
 #include "testing/wait_for.h"
 
@@ -67,6 +69,7 @@ protected:
         console = dynamic_cast<SessionConsole *>(w->console());
         ASSERT_NE(console, nullptr);
         platform::windows::load(QStringLiteral("frmPlay"));
+        graphics = std::make_unique<real_output::Graphics>();
         // As during a session, every console tab is in use.
         for (int tab = 0; tab < 4; ++tab)
             w->SSTab2->setTabEnabled(tab, true);
@@ -80,6 +83,7 @@ protected:
             platform::windows::unload(QString::fromLatin1(name));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::windows::registerWindow("frmPlay", [] { return nullptr; });
+        graphics.reset();
         output_fake::setRecorder({});
         resetStore();
     }
@@ -107,6 +111,8 @@ protected:
     platform::ScopedClock useClock { &clock };
     frmMovieData *w = nullptr;
     SessionConsole *console = nullptr;
+    // The graphics' procedures the console calls on the output reach the real graphics.
+    std::unique_ptr<real_output::Graphics> graphics;
 };
 
 // ---- Live advertisement list ----
@@ -258,7 +264,7 @@ TEST_F(ConsolePanelsTest, LogoRefreshReloadsSlotsAndWatermark)
     };
     // The watermark box holds a picture only once a watermark was loaded into it; an empty
     // one lays nothing (its grab would be a black box on air).
-    auto *waterMark = console_fake::output()->findChild<QLabel *>(QStringLiteral("picWaterMark"));
+    auto *waterMark = graphics->window().findChild<QLabel *>(QStringLiteral("picWaterMark"));
     ASSERT_NE(waterMark, nullptr);
     const Case cases[] = {
         { 0, 0, 0, true, nullptr },
@@ -291,12 +297,15 @@ TEST_F(ConsolePanelsTest, ScoreBarShowsAndHidesOnItsLayer)
     SettingsStore &s = store();
     s.SCORELEFT = 5;
     s.SCORETOP = 500;
-    console_fake::Output *out = console_fake::output();
+    real_output::Output *out = &graphics->window();
     out->timer("tmrDCricket")->start();
+    auto *ticker = out->findChild<platform::ShockwaveFlash *>(QStringLiteral("shockcricketscore"));
+    ASSERT_NE(ticker, nullptr);
+    ticker->Stop();
     SessionConsole::of(*w).onlineChanges().cmdCricketScore_Click();
     EXPECT_EQ(w->CricketButtonPressed, -1);
-    EXPECT_EQ(journal(), (QStringList { "Play shockcricketscore",
-                             "SetBitmapOverlay 32 pic 5 500 65280 255 0 0" }));
+    EXPECT_TRUE(ticker->Playing());
+    EXPECT_EQ(journal(), (QStringList { "SetBitmapOverlay 32 pic 5 500 65280 255 0 0" }));
     EXPECT_FALSE(out->timer("tmrDCricket")->isActive());
     EXPECT_TRUE(out->timer("tmrCricketScoreswf")->isActive());
     journal().clear();
@@ -324,15 +333,19 @@ TEST_F(ConsolePanelsTest, PollBoxTextsAndLayer)
     EXPECT_EQ(OnlineChanges::pollYesLine("ABC", "5555"),
         "For Yes type \rQUENVAR ABC Y\rand Send it to 5555");
     const QString no = "For No type \rQUENVAR ABC N\rand Send it to 5555";
+    real_output::Output *out = &graphics->window();
+    auto *poll = out->findChild<platform::ShockwaveFlash *>(QStringLiteral("shockPoll"));
+    ASSERT_NE(poll, nullptr);
+    poll->Stop();
     SessionConsole::of(*w).onlineChanges().cmdSMSPoll_Click();
-    EXPECT_EQ(journal(),
-        (QStringList { "SetVariable shockPoll txtLine1 Rain today?",
-            "SetVariable shockPoll txtLine2 For Yes type \rQUENVAR ABC Y\rand Send it to 5555",
-            "SetVariable shockPoll txtLine3 " + no, "SetVariable shockPoll txtLine4 " + no,
-            "SetVariable shockPoll txtLine5 " + no, "tmrPOLL_Timer", "GotoFrame shockPoll 1",
-            "Play shockPoll", "SetBitmapOverlay 0 pic 30 200 -1 255 0 0" }));
+    const QList<QPair<QString, QString>> lines = { { "txtLine1", "Rain today?" },
+        { "txtLine2", "For Yes type \rQUENVAR ABC Y\rand Send it to 5555" }, { "txtLine3", no },
+        { "txtLine4", no }, { "txtLine5", no } };
+    EXPECT_EQ(poll->variables(), lines);
+    EXPECT_EQ(poll->CurrentFrame(), 1);
+    EXPECT_TRUE(poll->Playing());
+    EXPECT_EQ(journal(), (QStringList { "SetBitmapOverlay 0 pic 30 200 -1 255 0 0" }));
     EXPECT_EQ(w->ShockPoll_Visible, -1);
-    console_fake::Output *out = console_fake::output();
     EXPECT_TRUE(out->timer("tmrPOLL")->isActive());
     EXPECT_TRUE(out->timer("tmrPollswf")->isActive());
     EXPECT_EQ(out->findChild<QWidget *>("picPollswf")->size(), QSize(200, 150));
@@ -775,7 +788,7 @@ TEST_F(LiveVideoTest, VideoOverLiveByCategoryAndPip)
     s.CompressInterval = 5;
     live->chkADPIP->setChecked(false);
     live->cmdStopVideoDuringLive_Click();
-    EXPECT_TRUE(console_fake::output()->timer("tmrBannerAds")->isActive());
+    EXPECT_TRUE(graphics->window().timer("tmrBannerAds")->isActive());
 }
 
 TEST_F(LiveVideoTest, ProgressBarGrowsByTheStepAndLoadResetsIt)

@@ -12,6 +12,7 @@
 #include "schedule/timebased_engine.h"
 #include "testing/message_capture.h"
 #include "testing/output_window_fake.h"
+#include "testing/real_output_window.h"
 #include "testing/test_root.h"
 
 #include <QCheckBox>
@@ -414,6 +415,7 @@ TEST_F(SessionConsoleTest, CatchUpGoesThroughALoadedOutputWindow)
 
 TEST_F(SessionConsoleTest, StartPlayOnARunningChannelSwitchesBackWithoutSaving)
 {
+    real_output::Graphics graphics;
     SettingsStore &s = store();
     platform::windows::load(QStringLiteral("frmPlay"));
     s.ChannelStarted = 1;
@@ -463,6 +465,7 @@ TEST_F(SessionConsoleTest, StopTearsDownInOrderAndTracesEachStep)
             { "StopAllTimers@0", "EndPlayAdForm@0", "CloseScalaPlayer@0", "frmMonitor unload@0",
                 "unload@0" } },
     };
+    real_output::Graphics graphics;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "debug " << c.debug << " items " << c.items);
         resetSession();
@@ -473,7 +476,10 @@ TEST_F(SessionConsoleTest, StopTearsDownInOrderAndTracesEachStep)
         SessionConsole::of(*w).cmdStartPlaylist_Click();
         ASSERT_NE(output(), nullptr);
         platform::windows::load(QStringLiteral("frmMonitor"));
-        QTimer *refresh = output()->tmrRefreshScala;
+        // Running, as after the signage player's load.
+        QTimer *refresh = graphics.window().timer("tmrRefreshScala");
+        ASSERT_NE(refresh, nullptr);
+        refresh->start();
         output()->ScrollsRunning = -1;
         s.ChannelStarted = 1;
         s.CrawlerRunning = 1;

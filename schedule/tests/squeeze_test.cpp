@@ -1,5 +1,9 @@
 #include "core/store.h"
+#include "core/weather_table.h"
+#include "platform/flash_player.h"
 #include "platform/windows.h"
+#include "player/Pexor.h"
+#include "player/compositor.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/on_air_panels.h"
 #include "schedule/online_changes.h"
@@ -7,16 +11,21 @@
 #include "schedule/tests/recording_output.h"
 #include "schedule/video_squeeze.h"
 #include "testing/message_capture.h"
+#include "testing/real_output_window.h"
 #include "testing/test_root.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <utility>
 
 static void PrintTo(const QString &s, std::ostream *os)
 {
@@ -94,6 +103,7 @@ protected:
     testing_support::TestRoot root;
     testing_support::MessageCapture messages;
     recording_output::Registration output;
+    real_output::Graphics graphics;
     recording_output::Output *out = nullptr;
     frmMovieData *w = nullptr;
     VideoSqueeze *squeeze = nullptr;
@@ -109,13 +119,24 @@ QStringList withoutDestRects(const QStringList &list)
     return rest;
 }
 
+// The banner's fade as the squeeze asks it of the output window, a step a tick.
 QStringList fades(int from, int step)
 {
     QStringList list;
     for (int i = 0; i < 26; ++i)
-        list << QStringLiteral("SetBitmapOverlay 34, 0, 0, 0, %1, 0, 0").arg(from + i * step);
+        list << QStringLiteral("LayVerticalBanner %1").arg(from + i * step);
     return list;
 }
+
+// The banner's layer on the real output's player, as the banner lays and keys it.
+pexorin::BitmapSlot &bannerLayer(real_output::Output &window)
+{
+    return window.Pexor1->compositor().bitmapSlot(34);
+}
+
+// The key 255 with tolerance 1 gives, as a range of the frame's colours.
+constexpr int32_t kBannerKeyLow = 0xFE0000;
+constexpr int32_t kBannerKeyHigh = 0xFF0101;
 
 TEST_F(SqueezeTest, HdSqueezeAndRestoreWithAPictureBanner)
 {
@@ -134,14 +155,24 @@ TEST_F(SqueezeTest, HdSqueezeAndRestoreWithAPictureBanner)
         QStringList({ QStringLiteral("HideInfoLinesOnly"), QStringLiteral("HideScrollsOnly"),
             QStringLiteral("HideMovieNameContinuous") })
             + fades(0, 10)
-            + QStringList({ QStringLiteral("SetChromaKey 34, 255, 1"),
-                QStringLiteral("UpdateBitmapOverlayFromWindow 34"),
+            + QStringList({ QStringLiteral("KeyVerticalBanner"),
                 QStringLiteral("HideChannelLogozForAds"), QStringLiteral("HideTimeBoxNow") }));
+    real_output::Output &real = graphics.window();
+    // The last step of the fade and the key, on the banner's layer.
+    pexorin::BitmapSlot &banner = bannerLayer(real);
+    EXPECT_FALSE(banner.picture.isNull());
+    EXPECT_EQ(std::tuple(banner.X, banner.Y, banner.TransparentColor, int(banner.Alpha)),
+        std::tuple(0, 0, 0, 250));
+    EXPECT_EQ(std::pair(banner.KeyLow.load(), banner.KeyHigh.load()),
+        std::pair(kBannerKeyLow, kBannerKeyHigh));
+    // On air beside the squeezed video: the blue banner, faded in to 250.
+    const QRgb beside = real.composedFrame().pixel(40, 300);
+    EXPECT_TRUE(qBlue(beside) > 200 && qRed(beside) < 40 && qGreen(beside) < 40) << beside;
     EXPECT_EQ(squeeze->CurrentBanner, QStringLiteral("a.jpg"));
     EXPECT_EQ(store().VideoSqueezed, 1);
-    EXPECT_TRUE(out->tmrSWFVA->isActive());
-    EXPECT_FALSE(out->PicShockwaveTimeBox->isVisible());
-    EXPECT_FALSE(out->picbanner->pixmap().isNull());
+    EXPECT_TRUE(real.timer("tmrSWFVA")->isActive());
+    EXPECT_FALSE(real.findChild<QWidget *>(QStringLiteral("PicShockwaveTimeBox"))->isVisible());
+    EXPECT_FALSE(real.findChild<QLabel *>(QStringLiteral("picbanner"))->pixmap().isNull());
 
     calls().clear();
     squeeze->ExpandVideo();
@@ -152,12 +183,13 @@ TEST_F(SqueezeTest, HdSqueezeAndRestoreWithAPictureBanner)
     EXPECT_EQ(back.last(), QStringLiteral("SetDestRect 0, 0, 720, 576"));
     EXPECT_EQ(withoutDestRects(calls()),
         fades(255, -10)
-            + QStringList({ QStringLiteral("SetOverlayAlpha 34, 0"),
+            + QStringList({ QStringLiteral("HideVerticalBanner"),
                 QStringLiteral("ShowScrollsOnly"), QStringLiteral("EnableLogos"),
                 QStringLiteral("ShowTimeBoxNow"), QStringLiteral("ShowMovieNameContinuous") }));
+    EXPECT_EQ(int(banner.Alpha), 0);
     EXPECT_EQ(calls().indexOf(back.first()), 27);
     EXPECT_EQ(store().VideoSqueezed, 0);
-    EXPECT_FALSE(out->tmrSWFVA->isActive());
+    EXPECT_FALSE(real.timer("tmrSWFVA")->isActive());
 }
 
 TEST_F(SqueezeTest, RestoreSwitchesRunningInfoLinesBackOnAndLeavesStoppedOnesStopped)
@@ -275,20 +307,46 @@ TEST_F(SqueezeTest, FlashBannerIsLaidAtOnceAndDrawsNothing)
     runToEnd();
     EXPECT_EQ(squeeze->CurrentBanner, QStringLiteral("b.swf"));
     const QStringList rest = withoutDestRects(calls());
-    EXPECT_EQ(rest.mid(3, 3),
-        (QStringList { QStringLiteral("SetBitmapOverlay 34, 0, 0, 0, 255, 0, 0"),
-            QStringLiteral("SetChromaKey 34, 255, 1"),
-            QStringLiteral("UpdateBitmapOverlayFromWindow 34") }));
+    EXPECT_EQ(rest.mid(3, 2),
+        (QStringList { QStringLiteral("LayVerticalBanner 255"),
+            QStringLiteral("KeyVerticalBanner") }));
+    real_output::Output &real = graphics.window();
+    pexorin::BitmapSlot &banner = bannerLayer(real);
+    EXPECT_EQ(std::tuple(banner.X, banner.Y, int(banner.Alpha)), std::tuple(0, 0, 255));
+    EXPECT_EQ(std::pair(banner.KeyLow.load(), banner.KeyHigh.load()),
+        std::pair(kBannerKeyLow, kBannerKeyHigh));
     // The cleared picture hands the player no bitmap.
-    EXPECT_EQ(out->player->lastBitmap, 0);
-    EXPECT_TRUE(out->shockSWFBanner->isVisibleTo(out->picbanner));
-    EXPECT_EQ(out->shockSWFBanner->WMode(), QStringLiteral("transparent"));
+    EXPECT_TRUE(banner.picture.isNull());
+    auto *picbanner = real.findChild<QLabel *>(QStringLiteral("picbanner"));
+    auto *movie = real.findChild<platform::ShockwaveFlash *>(QStringLiteral("shockSWFBanner"));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->isVisibleTo(picbanner));
+    EXPECT_EQ(movie->WMode(), QStringLiteral("transparent"));
 }
 
 TEST_F(SqueezeTest, BreakingNewsAndWeatherBoxGoAndComeBack)
 {
+    real_output::Output &real = graphics.window();
+    // Breaking news on air (a picture sequence) and the weather box shown, on the real output;
+    // the weather box as the loaded window tells it.
+    store().BnewsSWF = QStringLiteral("C:\\Skins\\bn.png");
+    root.writeFile(kData + QStringLiteral("\\breakingnews.txt"), "News\r\n");
+    ASSERT_TRUE(platform::windows::callOn(&real, QStringLiteral("ShowBreakingNews"), { 1 })
+                    .delivered());
+    ASSERT_TRUE(platform::windows::value(&real, QStringLiteral("BreakingNewsShowing")).toBool());
     out->BreakingNewsShowing = true;
+    WeatherRows cities {};
+    cities[0].City = QStringLiteral("Pune");
+    cities[0].Min = QStringLiteral("20");
+    cities[0].Max = QStringLiteral("31");
+    cities[0].Icon = QStringLiteral("1");
+    ASSERT_TRUE(writeWeatherRows(cities));
+    ASSERT_TRUE(platform::windows::callOn(&real, QStringLiteral("KeyForWeatherPressed")).delivered());
+    auto *weather = real.findChild<QWidget *>(QStringLiteral("picWeatherBox"));
+    ASSERT_NE(weather, nullptr);
+    ASSERT_TRUE(weather->isVisibleTo(&real));
     out->picWeatherBox->show();
+    calls().clear();
     squeeze->ContractVideo();
     runToEnd();
     const QStringList hidden = withoutDestRects(calls()).mid(0, 6);
@@ -298,16 +356,20 @@ TEST_F(SqueezeTest, BreakingNewsAndWeatherBoxGoAndComeBack)
             QStringLiteral("SetTextOverlay 28, , 0, 0, , 0, 0, 0, 0, 0, 0, 0"),
             QStringLiteral("HideMovieNameContinuous"), QStringLiteral("KeyForWeatherPressed") }));
     EXPECT_EQ(store().OverlaysHiddenForAd, 1);
+    EXPECT_FALSE(weather->isVisibleTo(&real));
     calls().clear();
     squeeze->ExpandVideo();
     runToEnd();
     const QStringList back = withoutDestRects(calls()).mid(27);
     EXPECT_EQ(back,
-        (QStringList { QStringLiteral("KeyForWeatherPressed"), QStringLiteral("ShowScrollsOnly"),
-            QStringLiteral("EnableLogos"), QStringLiteral("ShowTimeBoxNow"),
+        (QStringList { QStringLiteral("KeyForWeatherPressed"),
+            // The real weather box laid again on its layer.
+            QStringLiteral("SetBitmapOverlay 36, 0, 0, -1, 0, 0, 0"),
+            QStringLiteral("ShowScrollsOnly"), QStringLiteral("EnableLogos"),
+            QStringLiteral("ShowTimeBoxNow"),
             QStringLiteral("ShowMovieNameContinuous"), QStringLiteral("ShowBreakingNews 1") }));
     EXPECT_EQ(store().OverlaysHiddenForAd, 0);
-    EXPECT_TRUE(out->picWeatherBox->isVisibleTo(out));
+    EXPECT_TRUE(weather->isVisibleTo(&real));
 }
 
 TEST_F(SqueezeTest, CompressButtonTogglesAndRefusesDuringASpotAdBreak)

@@ -3,6 +3,9 @@
 #include "platform/windows.h"
 #include "testing/console_output_fake.h"
 #include "testing/message_capture.h"
+#include "testing/real_output_window.h"
+#include "platform/flash_player.h"
+#include "platform/swf_writer.h"
 #include "text/frmDirectCricketScores.h"
 
 #include <QLabel>
@@ -13,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 #include <functional>
 
 using console_fake::journal;
@@ -21,18 +29,33 @@ namespace {
 
 const QString kPanel = QStringLiteral("frmDirectCricketScores");
 
-// Only the score bar's variables, as "name=value".
+// Only the score bar's variables the panel sends the output, as "name=value".
 QStringList sentVariables()
 {
     QStringList out;
-    for (const QString &line : journal()) {
-        if (line.startsWith(QLatin1String("SetVariable shockDirectScores "))) {
-            const QString rest = line.mid(30);
-            const qsizetype space = rest.indexOf(u' ');
-            out << rest.left(space) + u'=' + rest.mid(space + 1);
+    for (const auto &[procedure, args] : console_fake::calls()) {
+        if (procedure == QLatin1String("SendDirectScores")) {
+            const QStringList values = args.at(0).toStringList();
+            for (qsizetype i = 0; i + 1 < values.size(); i += 2)
+                out << values[i] + u'=' + values[i + 1];
         }
     }
     return out;
+}
+
+// The sends that restart the bar from its first frame.
+int restarts()
+{
+    int count = 0;
+    for (const auto &[procedure, args] : console_fake::calls())
+        count += procedure == QLatin1String("SendDirectScores") && args.at(1).toInt() == 1;
+    return count;
+}
+
+void clearJournal()
+{
+    journal().clear();
+    console_fake::calls().clear();
 }
 
 } // namespace
@@ -47,9 +70,18 @@ protected:
         s.SCORELEFT = 40;
         s.SCORETOP = 480;
         out = registration.load();
-        out->timer("tmrCricketScoreswf")->start();
+        real = &graphics.window();
+        bar = real->findChild<platform::ShockwaveFlash *>(QStringLiteral("shockDirectScores"));
+        ASSERT_NE(bar, nullptr);
+        // A bar movie of two frames, so its play and its first frame show.
+        platform::SwfWriter movie(QSize(720, 57), 25);
+        movie.showFrame();
+        movie.showFrame();
+        bar->setMovieData(movie.bytes(), QStringLiteral("C:\\Skins\\scores.swf"));
+        bar->Stop();
+        real->timer("tmrCricketScoreswf")->start();
         console_fake::listen();
-        journal().clear();
+        clearJournal();
         panel = qobject_cast<frmDirectCricketScores *>(platform::windows::load(kPanel));
         ASSERT_TRUE(panel);
         panel->show();
@@ -60,7 +92,7 @@ protected:
         for (const char *name : { "frmDirectCricketScores", "frmYesNo", "frmMsgBox" })
             platform::windows::unload(QString::fromLatin1(name));
         output_fake::setRecorder(nullptr);
-        journal().clear();
+        clearJournal();
         resetStore();
     }
 
@@ -72,7 +104,11 @@ protected:
     }
 
     output_fake::Registration registration;
+    // The score graphic the panel's calls reach.
+    real_output::Graphics graphics;
     console_fake::Output *out = nullptr;
+    real_output::Output *real = nullptr;
+    platform::ShockwaveFlash *bar = nullptr;
     frmDirectCricketScores *panel = nullptr;
     testing_support::MessageCapture messages;
 };
@@ -88,13 +124,17 @@ TEST_F(CricketPanel, LoadZeroesTheScoreOnTheBarAndPutsItOnTheScoreLayer)
     EXPECT_EQ(sent.mid(12, 7),
         QStringList({ "txtCurrTeamScore= 0-0", "txtCurrOver=0.0", "txtTotalOvers=25",
             "txtRR=RUN RATE 0", "txtline3=", "txtOppTeam=", "txtTGT= " }));
-    const qsizetype tgt = journal().indexOf("SetVariable shockDirectScores txtTGT  ");
+    EXPECT_EQ(bar->GetVariable("txtTGT"), " ");
+    qsizetype tgt = journal().size() - 1;
+    while (tgt >= 0 && !journal().at(tgt).startsWith("SendDirectScores "))
+        --tgt;
+    EXPECT_TRUE(bar->Playing());
     EXPECT_EQ(journal().mid(tgt + 1),
-        QStringList({ "Play shockDirectScores", "SetBitmapOverlay 32 pic 40 480 65280 255 0 0" }));
+        QStringList({ "SetBitmapOverlay 32 pic 40 480 65280 255 0 0" }));
     EXPECT_EQ(store().DirectScoresOn, 1);
-    EXPECT_TRUE(out->timer("tmrDCricket")->isActive());
+    EXPECT_TRUE(real->timer("tmrDCricket")->isActive());
     // One owner for the score layer.
-    EXPECT_FALSE(out->timer("tmrCricketScoreswf")->isActive());
+    EXPECT_FALSE(real->timer("tmrCricketScoreswf")->isActive());
     EXPECT_EQ(panel->Label11->text(), "0");
     EXPECT_EQ(panel->Text14->text(), "25");
 }
@@ -207,8 +247,9 @@ TEST_F(CricketPanel, EdgeCasesOfTheScoreLines)
         panel = qobject_cast<Panel *>(platform::windows::load(kPanel));
         panel->show();
         c.setUp(*panel);
-        journal().clear();
+        clearJournal();
         messages.clear();
+        bar->Stop();
         c.press(*panel);
         EXPECT_EQ(panel->Text13->text(), c.line == "-" ? QString() : c.line);
         EXPECT_EQ(sentVariables(), c.sent);
@@ -220,9 +261,12 @@ TEST_F(CricketPanel, EdgeCasesOfTheScoreLines)
         }
         // The bar restarts only for a line the panel built.
         const bool built = c.line.startsWith("NEED") || c.line.startsWith("PLAYER");
-        EXPECT_EQ(journal().contains("GotoFrame shockDirectScores 1"), built);
+        EXPECT_EQ(restarts() > 0, built);
         if (built) {
-            EXPECT_EQ(journal().last(), "Play shockDirectScores");
+            EXPECT_EQ(console_fake::calls().last().first, "SendDirectScores");
+            EXPECT_EQ(console_fake::calls().last().second.at(1).toInt(), 1);
+            EXPECT_EQ(bar->CurrentFrame(), 1);
+            EXPECT_TRUE(bar->Playing());
         }
     }
 }
@@ -278,7 +322,7 @@ TEST_F(CricketPanel, UpDownsStepTheirBoxesAndTheOversByBalls)
     panel->UpDown3[1]->click();
     EXPECT_EQ(panel->Text5->text(), "10.0");
     EXPECT_EQ(panel->Label11->text(), "6");
-    journal().clear();
+    clearJournal();
     panel->UpDown3[0]->click();
     EXPECT_EQ(panel->Text5->text(), "9.5");
     EXPECT_TRUE(sentVariables().contains("txtCurrOver=9.5"));
@@ -287,7 +331,7 @@ TEST_F(CricketPanel, UpDownsStepTheirBoxesAndTheOversByBalls)
 
 TEST_F(CricketPanel, HideShowTogglesTheScoreLayer)
 {
-    journal().clear();
+    clearJournal();
     panel->Command11->click();
     panel->Command11->click();
     panel->Command11->click();
@@ -304,7 +348,7 @@ TEST_F(CricketPanel, ExitAsksAndOnlyYesUnloads)
     EXPECT_EQ(question->windowTitle(), "Reset!");
     EXPECT_EQ(question->lblInstruction->text(),
         "Are you sure you want to stop Direct Cricket Scores?\nScores will reset to 0");
-    journal().clear();
+    clearJournal();
     question->Command2->click();
     EXPECT_TRUE(platform::windows::isLoaded(kPanel));
     EXPECT_TRUE(journal().isEmpty());
@@ -315,7 +359,7 @@ TEST_F(CricketPanel, ExitAsksAndOnlyYesUnloads)
     question->Command1->click();
     EXPECT_FALSE(platform::windows::isLoaded(kPanel));
     EXPECT_EQ(journal(), QStringList({ "SetOverlayAlpha 32 0" }));
-    EXPECT_FALSE(out->timer("tmrDCricket")->isActive());
+    EXPECT_FALSE(real->timer("tmrDCricket")->isActive());
     EXPECT_EQ(store().DirectScoresOn, 0);
 
     // Opened again: zeroed boxes and state, whatever was left.
@@ -326,7 +370,7 @@ TEST_F(CricketPanel, ExitAsksAndOnlyYesUnloads)
     EXPECT_EQ(store().DirectScoresOn, 1);
 
     // Closing the window any other way unloads it the same.
-    journal().clear();
+    clearJournal();
     panel->close();
     EXPECT_EQ(journal(), QStringList({ "SetOverlayAlpha 32 0" }));
     EXPECT_EQ(store().DirectScoresOn, 0);
@@ -334,7 +378,7 @@ TEST_F(CricketPanel, ExitAsksAndOnlyYesUnloads)
 
 TEST_F(CricketPanel, TheReplayStripDrivesThePlayerAndARefusalIsShown)
 {
-    journal().clear();
+    clearJournal();
     for (QPushButton *b : { panel->Command25, panel->Command16, panel->Command19, panel->Command17,
              panel->Command12 })
         b->click();
@@ -355,7 +399,7 @@ TEST_F(CricketPanel, TheReplayStripDrivesThePlayerAndARefusalIsShown)
 TEST_F(CricketPanel, AfterTheOutputClosesNothingReachesOrReopensIt)
 {
     platform::windows::unload("frmPlay");
-    journal().clear();
+    clearJournal();
     type({ { panel->Text3, "50" }, { panel->Text5, "5" }, { panel->Text6, "100" },
         { panel->Text7, "20" } });
     for (QPushButton *b :

@@ -9,6 +9,7 @@
 #include "text/frmEditRTFNews.h"
 #include "text/frmNewsRelevant.h"
 #include "text/picture_box.h"
+#include "testing/real_output_window.h"
 #include "text/tests/news_fixture.h"
 
 #include <QCheckBox>
@@ -201,7 +202,10 @@ TEST_F(NewsWindowTest, TheNewsLinesTabStaysHiddenAndRefreshShowsOnlyWithAnOutput
 TEST_F(NewsWindowTest, UntickingALineFadesItsTwoLayersOnTheRunningOutput)
 {
     output_fake::Registration fake;
-    output_fake::Output *output = fake.load();
+    fake.load();
+    // The news bars' fade of the real graphic.
+    real_output::Graphics graphics;
+    real_output::Output *output = &graphics.window();
     SettingsStore &s = store();
     s.OutputWindowRunning = 1;
     s.InfoLine2show = 1;
@@ -230,7 +234,10 @@ TEST_F(NewsWindowTest, UntickingALineFadesItsTwoLayersOnTheRunningOutput)
 TEST_F(NewsWindowTest, TickingALineMidFadeCancelsTheFadeAndStartsTheLine)
 {
     output_fake::Registration fake;
-    output_fake::Output *output = fake.load();
+    fake.load();
+    // The news bars and info lines of the real graphics.
+    real_output::Graphics graphics;
+    real_output::Output *output = &graphics.window();
     output->resize(720, 576);
     SettingsStore &s = store();
     s.OutputWindowRunning = 1;
@@ -251,8 +258,10 @@ TEST_F(NewsWindowTest, TickingALineMidFadeCancelsTheFadeAndStartsTheLine)
     EXPECT_EQ(s.InfoLine2show, 1);
     EXPECT_TRUE(calls.contains("RefreshInfoLines"));
     EXPECT_EQ(calls.last(), "tmrFlashNews_START 1");
-    EXPECT_TRUE(output->picInfoLine[1]->isVisibleTo(output));
-    EXPECT_EQ(output->picInfoLine[1]->x(), 720);
+    auto *line = output->findChild<QWidget *>(QStringLiteral("picInfoLine(1)"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisibleTo(output));
+    EXPECT_EQ(line->x(), 720);
 }
 
 TEST_F(NewsWindowTest, ALineWithoutMessagesCannotBeSwitchedOn)
@@ -633,16 +642,23 @@ TEST_F(NewsWindowTest, FlapLogoRowsSetTheLoadedOutputsLogoTextAndShareOneFont)
 {
     store().QuillorProEdition = 1;
     output_fake::Registration fake;
+    // The logo slots of the real graphic.
+    real_output::Graphics graphics;
+    const auto logo = [&](int slot) {
+        return graphics.window().findChild<platform::ShockwaveFlash *>(
+            QStringLiteral("shockLogo(%1)").arg(slot));
+    };
+    ASSERT_NE(logo(1), nullptr);
+    ASSERT_NE(logo(2), nullptr);
     frmNewsRelevant *w = window();
     EXPECT_TRUE(w->fraFlapLogos->isVisibleTo(w->SSTab1->widget(2)));
     w->txtLogoText[2]->setText(QStringLiteral("Live from the stadium"));
     w->Command1[2]->click(); // no output window: nothing happens, nothing is loaded
     EXPECT_EQ(platform::windows::find(QStringLiteral("frmPlay")), nullptr);
-    output_fake::Output *output = fake.load();
+    fake.load();
     w->Command1[2]->click();
-    EXPECT_EQ(
-        output->shockLogo[2]->GetVariable(QStringLiteral("txtline1")), "Live from the stadium");
-    EXPECT_TRUE(output->shockLogo[1]->GetVariable(QStringLiteral("txtline1")).isEmpty());
+    EXPECT_EQ(logo(2)->GetVariable(QStringLiteral("txtline1")), "Live from the stadium");
+    EXPECT_TRUE(logo(1)->GetVariable(QStringLiteral("txtline1")).isEmpty());
     w->cmbFont[4]->setEditText(QStringLiteral("DejaVu Sans"));
     for (QLineEdit *box : w->txtLogoText)
         EXPECT_EQ(box->font().family(), "DejaVu Sans");
