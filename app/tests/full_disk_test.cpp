@@ -141,8 +141,9 @@ protected:
             << error.toStdString();
         QByteArray list;
         for (int i = 0; i < kItems; ++i) {
-            if (i > 0)
+            if (i > 0) {
                 ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + itemName(i)));
+            }
             PlaylistRecord row;
             row.File = itemName(i);
             row.CAT = 1;

@@ -147,8 +147,9 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
         w->cmdOK->click();
         EXPECT_EQ(w->lblMsg->text(), c.message);
         EXPECT_FALSE(w->picMsg->isHidden());
-        if (c.focus)
+        if (c.focus) {
             EXPECT_EQ(w->focusWidget(), w->findChild<QWidget *>(QString::fromLatin1(c.focus)));
+        }
         EXPECT_EQ(allFiles(root), before);
         EXPECT_EQ(store().ShutPCTime, QString());
         w->Command11->click();

@@ -1172,12 +1172,14 @@ TEST_F(CompositorTest, EachFrameTellsWhereItDiffersFromTheFrameBefore)
                 const size_t at = size_t(y) * stride + size_t(x) * 4;
                 const bool same = std::memcmp(&before[at], &next[at], 4) == 0;
                 differing += same ? 0 : 1;
-                if (!told.isEmpty() && !told.contains(QPoint(x, y)))
+                if (!told.isEmpty() && !told.contains(QPoint(x, y))) {
                     ASSERT_TRUE(same) << "changed outside what was told at " << x << "," << y;
+                }
             }
         }
-        if (!c.anywhere)
+        if (!c.anywhere) {
             EXPECT_GT(differing, 0);
+        }
         before = next;
     }
 }
