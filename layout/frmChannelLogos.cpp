@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
+#include "player/tga_reader.h"
 #include "playlist/file_list_box.h"
 #include "schedule/output_link.h"
 
@@ -430,10 +431,36 @@ void frmChannelLogos::hidePreview(int i)
     txtWidth[size_t(i)]->setEnabled(false);
 }
 
+bool frmChannelLogos::previewSequence(int i, const QString &fileName)
+{
+    // A sequence is kept as its full path; its first picture stands for it, the sizes typed stay.
+    const QString type = fileName.right(3).toUpper();
+    if (i > 3 || (type != u"PNG" && type != u"TGA") || !platform::paths::isFile(fileName))
+        return false;
+    const QString native = platform::paths::toNative(fileName);
+    QImage picture;
+    if (type == u"TGA") {
+        const auto header = pexorin::readTgaHeader(native);
+        if (!header)
+            return false;
+        picture = QImage(header->width, header->height, QImage::Format_ARGB32_Premultiplied);
+        if (pexorin::readTga(native, picture, true) != pexorin::TgaStatus::Ok)
+            return false;
+    } else if (!picture.load(native)) {
+        return false;
+    }
+    DisplayBMP[size_t(i)]->setPixmap(QPixmap::fromImage(picture));
+    DisplayBMP[size_t(i)]->resize(picture.size());
+    DisplayBMP[size_t(i)]->show();
+    return true;
+}
+
 void frmChannelLogos::PreviewLogo(const QString &fileName, int Index)
 {
     const int i = Index;
     hidePreview(i);
+    if (previewSequence(i, fileName))
+        return;
     const SettingsStore &s = store();
     const QString type = fileName.right(3).toUpper();
     const QString path = s.DataFolder + QLatin1Char('\\') + fileName;
@@ -494,7 +521,9 @@ void frmChannelLogos::CD2(const QString &fileName)
     if (PickSlot < 0 || PickSlot > 3)
         return;
     lblLogoFileName[size_t(PickSlot)]->setText(fileName);
-    picContainer[size_t(PickSlot)]->hide();
+    hidePreview(PickSlot);
+    previewSequence(PickSlot, fileName);
+    picContainer[size_t(PickSlot)]->show();
 }
 
 void frmChannelLogos::FileListLogos_Click(int Index)

@@ -11,6 +11,18 @@ Observer &observer()
     static Observer o;
     return o;
 }
+
+QString logField(const QString &text)
+{
+    // Backslashes are doubled first, so a path's "\n" is never read as a line break.
+    QString field = text;
+    field.replace(u'\\', QLatin1String("\\\\"));
+    field.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    field.replace(u'\n', QLatin1String("\\n"));
+    field.replace(u'\r', QLatin1String("\\n"));
+    field.replace(u'\t', QLatin1String("\\t"));
+    return field;
+}
 } // namespace
 
 void setObserver(Observer o)
@@ -30,11 +42,7 @@ void log(const QString &title, const QString &text)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    QString line = title + '\t' + text;
-    line.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    line.replace('\n', QLatin1String("\\n"));
-    line.replace('\r', QLatin1String("\\n"));
-    f.write(line.toUtf8() + '\n');
+    f.write((logField(title) + '\t' + logField(text)).toUtf8() + '\n');
 }
 
 bool autoAnswer()

@@ -481,12 +481,19 @@ bool frmMovieData::eventFilter(QObject *watched, QEvent *event)
         Label19_Click();
     if (watched == FlexG->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
-        if (m_editing->FlexG_MouseDown(
-                press->button(), int(press->modifiers()), press->globalPosition().toPoint()))
+        const QPoint at = press->position().toPoint();
+        if (m_editing->FlexG_MouseDown(press->button(), int(press->modifiers()),
+                press->globalPosition().toPoint(), FlexG->rowAt(at.y()), FlexG->columnAt(at.x())))
             return true;
+    }
+    if (watched == FlexG && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        return m_editing->FlexG_MenuKey();
     }
     if (watched == FlexG && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu)
+            return m_editing->FlexG_MenuKey();
         const int code = keyTableCode(key->key());
         if (code >= 0 && m_editing->FlexG_KeyDown(code, int(key->modifiers())))
             return true;

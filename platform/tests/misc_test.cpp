@@ -85,6 +85,8 @@ TEST(Messages, HeadlessRunsLogAndAnswerThemselves)
     qputenv("KELVANE_MESSAGE_LOG", log.toUtf8());
     qputenv("KELVANE_AUTO_ANSWER", "1");
     messages::log("Kelvane", "first line\r\nsecond");
+    // A path's backslashes cannot be read as a line break, nor a tab as the title's end.
+    messages::log("Message!", "Saved as C:\\Keldra3\\news.REF\tnow");
     const auto answer = messages::systemBox(nullptr, QMessageBox::Question, "Restore",
                                             "Restore Saved Playlist?",
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -94,5 +96,8 @@ TEST(Messages, HeadlessRunsLogAndAnswerThemselves)
     EXPECT_EQ(answer, QMessageBox::No);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("Kelvane\tfirst line\\nsecond\nRestore\tRestore Saved Playlist?\n"));
+    EXPECT_EQ(f.readAll(),
+        QByteArray("Kelvane\tfirst line\\nsecond\n"
+                   "Message!\tSaved as C:\\\\Keldra3\\\\news.REF\\tnow\n"
+                   "Restore\tRestore Saved Playlist?\n"));
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -135,6 +136,20 @@ TEST_F(EditorTest, SaveAsOnAUnicodeMessageWritesItUnderTheNewName)
     EXPECT_TRUE(exists("Info1\\PROMO.UTF"));
     EXPECT_TRUE(exists("Info1\\PROMO.INI"));
     EXPECT_FALSE(exists("Info1\\DRAFT.UTF"));
+}
+
+TEST_F(EditorTest, EnterInMakeNewInfoLinePressesOK)
+{
+    frmEditRTFNews *e = editor();
+    e->EditLine(1);
+    e->Command15->click();
+    auto *dialog
+        = qobject_cast<frmMakeInfoLine *>(platform::windows::find(QStringLiteral("frmMakeInfoLine")));
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->txtName, "promo");
+    QTest::keyClick(dialog->txtName, Qt::Key_Return);
+    EXPECT_EQ(e->FileNameToSaveAs, "promo.RTF");
+    EXPECT_TRUE(e->RichTextBox1->isEnabled());
 }
 
 TEST_F(EditorTest, NamesThatCannotBeFilesAreRefused)
