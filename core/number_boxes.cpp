@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace number_boxes {
@@ -41,6 +42,18 @@ QString numberText(double v)
     return platform::numberText(v);
 }
 
+// The output's height and width: of its window or of the frame it composes, whichever is
+// larger (an edition without an output on screen keeps a window of 80 x 60).
+double outputDown()
+{
+    return sizeOr16(std::max(double(store().OutHeight), std::floor(store().FrameHeight)));
+}
+
+double outputAcross()
+{
+    return sizeOr16(std::max(double(store().OutWidth), std::floor(store().FrameWidth)));
+}
+
 } // namespace
 
 Range whole16(double low)
@@ -55,22 +68,22 @@ Range byte()
 
 Range downTheOutput()
 {
-    return { 0, sizeOr16(store().OutHeight) - 1, true };
+    return { 0, outputDown() - 1, true };
 }
 
 Range acrossTheOutput()
 {
-    return { 0, sizeOr16(store().OutWidth) - 1, true };
+    return { 0, outputAcross() - 1, true };
 }
 
 Range outputHeight()
 {
-    return { 0, sizeOr16(store().OutHeight), true };
+    return { 0, outputDown(), true };
 }
 
 Range outputWidth()
 {
-    return { 0, sizeOr16(store().OutWidth), true };
+    return { 0, outputAcross(), true };
 }
 
 Range downTheFrame()

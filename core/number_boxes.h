@@ -28,8 +28,8 @@ struct Range {
 Range whole16(double low = -32768);
 // A byte.
 Range byte();
-// A place within the output: 0 to one less than its height or width (a 16-bit top where the
-// output is not fixed yet).
+// A place within the output (its window or its frame, whichever is larger): 0 to one less than
+// its height or width (a 16-bit top where the output is not fixed yet).
 Range downTheOutput();
 Range acrossTheOutput();
 // A size up to the output's height or width; 0 is the key's default (the loader's rule).
