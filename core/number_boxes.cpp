@@ -29,8 +29,6 @@ QHash<const QObject *, Mark> &marks()
     return m;
 }
 
-const char *const kProperty = "kelvaneNumberBox";
-
 // An output or frame size, or the top of a 16-bit number while it is not fixed.
 double sizeOr16(double size)
 {
@@ -113,7 +111,6 @@ void mark(QLineEdit *box, const QString &caption, RangeOf range, QAbstractButton
     if (!marks().contains(box))
         QObject::connect(box, &QObject::destroyed, [](QObject *gone) { marks().remove(gone); });
     marks().insert(box, { caption, std::move(range), save });
-    box->setProperty(kProperty, true);
 }
 
 bool isMarked(const QWidget *box)
