@@ -3,6 +3,7 @@
 #include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "layout/logo_settings_file.h"
 #include "platform/flash_player.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 KELVANE_REGISTER_WINDOW(frmChannelLogos);
 // clang-format off
@@ -136,6 +138,29 @@ frmChannelLogos::frmChannelLogos()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     layout->addLayout(buttons);
+    // Sizes in pixels, as many as the boxes' four or five characters hold, 0 for the file's
+    // own; an interval in seconds; Save puts its own value for an empty movie size (100 and
+    // 150) and for a transparency empty, 0 or past 255.
+    namespace nb = number_boxes;
+    const auto upTo = [](double high, bool whole, bool empty = false) -> nb::RangeOf {
+        return [=] { return nb::Range { 0, high, whole, empty }; };
+    };
+    const double any = std::numeric_limits<double>::max();
+    for (int i = 0; i < 5; ++i) {
+        const QString slot = SSTab1->tabText(i);
+        nb::mark(txtHeight[size_t(i)], slot + QStringLiteral(" Height"), upTo(9999, true), cmdSave);
+        nb::mark(txtWidth[size_t(i)], slot + QStringLiteral(" Width"), upTo(9999, true), cmdSave);
+        nb::mark(txtTransLogo[size_t(i)], slot + QStringLiteral(" Transparency"),
+            upTo(any, true, true), cmdSave);
+        if (i == 4)
+            continue;
+        nb::mark(txtLogoInterval[size_t(i)], slot + QStringLiteral(" Interval"),
+            upTo(99999, false), cmdSave);
+        nb::mark(txtSWFHeight[size_t(i)], slot + QStringLiteral(" SWF Height"),
+            upTo(99999, true, true), Command1[size_t(i)]);
+        nb::mark(txtSWFWidth[size_t(i)], slot + QStringLiteral(" SWF Width"),
+            upTo(99999, true, true), Command1[size_t(i)]);
+    }
     connect(cmdSave, &QPushButton::clicked, this, &frmChannelLogos::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmChannelLogos::cmdExit_Click);
 }
@@ -588,6 +613,8 @@ void frmChannelLogos::fileTimeLogos_Click(int Index)
 void frmChannelLogos::Command1_Click(int Index)
 {
     const size_t i = size_t(Index);
+    if (!number_boxes::accept({ txtSWFHeight[i], txtSWFWidth[i] }))
+        return;
     if (number(txtSWFHeight[i]) == 0)
         txtSWFHeight[i]->setText(QStringLiteral("100"));
     if (number(txtSWFWidth[i]) == 0)
@@ -688,6 +715,12 @@ void frmChannelLogos::clearQuietly(QCheckBox *box)
 
 void frmChannelLogos::cmdSave_Click()
 {
+    QList<QLineEdit *> saved;
+    for (QLineEdit *box : number_boxes::boxesOf(this))
+        if (number_boxes::saveOf(box) == cmdSave)
+            saved << box;
+    if (!number_boxes::accept(saved))
+        return;
     LogoSettingsModel model;
     for (int i = 0; i < 5; ++i) {
         LogoSlotControls &slot = model.controls[size_t(i)];

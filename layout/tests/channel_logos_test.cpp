@@ -660,7 +660,7 @@ TEST_F(ChannelLogosTest, OpenHandsTheSlotFolderToTheDesktopAndShotsNameTheFrame)
 
 } // namespace
 
-TEST_F(ChannelLogosTest, AnOpacityTooLargeToHoldIsCorrectedLikeOneOutOfRange)
+TEST_F(ChannelLogosTest, AnOpacityOutOfRangeIsCorrectedAndOneNoNumberRefused)
 {
     const struct {
         int slot;
@@ -669,14 +669,22 @@ TEST_F(ChannelLogosTest, AnOpacityTooLargeToHoldIsCorrectedLikeOneOutOfRange)
         const char *saved;
     } cases[] = {
         { 1, "300", "LogoTrans2", "255" },
-        { 1, "1e400", "LogoTrans2", "255" },
-        { 1, "94d824", "LogoTrans2", "255" },
         { 4, "40000", "WMARKTRANS", "100" },
-        { 4, "1e400", "WMARKTRANS", "100" },
-        { 4, "-94d824", "WMARKTRANS", "100" },
     };
     frmChannelLogos *w = open();
     ASSERT_NE(w, nullptr);
+    for (const char *typed : { "1e400", "94d824", "-1", "half" }) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        root.writeFile(kLogoFile, "[General]\r\nLogoTrans2=7\r\n");
+        w->txtTransLogo[1]->setText(QString::fromLatin1(typed));
+        w->cmdSave->click();
+        EXPECT_EQ(messages.texts(),
+            QStringList { "Not saved: Logo2 Transparency must be a number of 0 or more" });
+        EXPECT_EQ(fileLines(*this, kLogoFile), QStringList({ "[General]", "LogoTrans2=7" }));
+        w->txtTransLogo[1]->setText("1");
+    }
+    messages.clear();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         w->txtTransLogo[size_t(c.slot)]->setText(QString::fromLatin1(c.typed));
