@@ -354,10 +354,14 @@ TEST_F(SessionConsoleTest, AlwaysCalibrateCatchesTheListUpWithTheClock)
         store().AlwaysCalibrate = 1;
         store().PlayPoint = 7;
         w->Check1->setChecked(true);
-        // An older running list: the catch-up must act on the grid's items, not on it.
+        // An older running list: the catch-up must act on the grid's items, not on it. Its
+        // first item is the grid's, so the resume point stays theirs.
         QList<PlaylistRecord> stale(3);
         for (PlaylistRecord &r : stale)
             r.File = QStringLiteral("old.mpg");
+        stale[0].File = QStringLiteral("a.mpg");
+        stale[0].CAT = 1;
+        stale[0].To = 60;
         ASSERT_TRUE(writePlaylistFile(kRunning, stale));
         fill(kTwoItems);
         w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(c.startOffset)));
