@@ -9,6 +9,9 @@
 
 #include "platform/value_rules.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 constexpr int kTime = 0;
@@ -95,6 +98,31 @@ QString backupPlaylistPath()
 QString resumePointPath()
 {
     return platform::paths::join(store().DataFolder, QStringLiteral("point.txt"));
+}
+
+bool sameResumeItem(const PlaylistRecord &saved, const PlaylistRecord &now)
+{
+    // The grid shows the marks in whole seconds: a row loaded and saved again is the same item.
+    const auto whole = [](double seconds) { return platform::roundHalfEven(seconds); };
+    return saved.File.trimmed() == now.File.trimmed() && saved.CAT == now.CAT
+        && whole(saved.From) == whole(now.From) && whole(saved.To) == whole(now.To);
+}
+
+bool removeResumePointFile(QString *error)
+{
+    QFile file(platform::paths::toNative(resumePointPath()));
+    bookkeeping::cancel(file.fileName());
+    if (file.remove() || !QFileInfo::exists(file.fileName()))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool resumePointPending()
+{
+    return store().PlayPoint != 0
+        || QFileInfo::exists(platform::paths::toNative(resumePointPath()));
 }
 
 QString numberFileField(int64_t value)

@@ -75,6 +75,39 @@ std::optional<QList<PlaylistRecord>> PlaylistFiles::gridRecords(
     return records;
 }
 
+namespace {
+
+bool betweenSessions()
+{
+    const SettingsStore &s = store();
+    return s.TimeBasedPlayout == 0 && s.OutputWindowRunning != 1;
+}
+
+// Record 1 of the running playlist as it stands on disk; none when there is no such record.
+std::optional<PlaylistRecord> runningFirstRecord()
+{
+    const QString running = runningPlaylistPath();
+    QList<PlaylistRecord> rows;
+    if (!QFileInfo::exists(platform::paths::toNative(running)) || !readPlaylistFile(running, rows)
+        || rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+} // namespace
+
+void PlaylistFiles::forgetResumePoint()
+{
+    if (!betweenSessions() || !resumePointPending())
+        return;
+    store().PlayPoint = 0;
+    QString error;
+    if (!removeResumePointFile(&error))
+        ShowMsg(QStringLiteral("The resume point %1 could not be removed (%2): the first item "
+                               "may start where the last session left its item.")
+                    .arg(resumePointPath(), error));
+}
+
 bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
 {
     QTableWidget *grid = w.targetGrid(IsThisTheMainone == 1);
@@ -97,11 +130,18 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, false);
     if (!records)
         return false;
+    // A first item other than the one the resume point was saved for starts from its top.
+    const bool running = IsThisTheMainone == 1
+        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0 && betweenSessions();
+    const std::optional<PlaylistRecord> firstBefore
+        = running && resumePointPending() ? runningFirstRecord() : std::nullopt;
     QString error;
     if (!writePlaylistFile(fname, *records, &error)) {
         ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
         return false;
     }
+    if (running && !(firstBefore && sameResumeItem(*firstBefore, records->first())))
+        forgetResumePoint();
     grid_cells::setCurrent(grid, count, PlaylistColumn::File);
     if (IsThisTheMainone == 1)
         writeTextLists(rows, *records);
@@ -193,6 +233,9 @@ bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
         }
         rows.append(*cells);
     }
+    // Another list in the working window's grid: the running list's point is not its.
+    if (IsThisTheMainFile != 1 && w.OfflinePlaylistMode == 0)
+        forgetResumePoint();
 
     grid->setUpdatesEnabled(false);
     grid->clearContents();

@@ -16,6 +16,12 @@ class PlaylistFiles : public QObject {
 public:
     explicit PlaylistFiles(frmMovieData &window);
 
+    // The resume point belongs to the running list's first item: when the operator clears or
+    // replaces the list, or puts another item first, between sessions, it goes (point.txt and
+    // PlayPoint), so the new first item plays from its top. During a session the play loop
+    // keeps it for the item on air.
+    void forgetResumePoint();
+
 public slots:
     // False when nothing was saved because a row or the file refused (the operator was told).
     bool SavePL(const QString &fname, short IsThisTheMainone);

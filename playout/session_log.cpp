@@ -161,14 +161,7 @@ void SessionLog::writeAudioLevel(int32_t value)
 
 bool SessionLog::deletePointFile(QString *error)
 {
-    QFile file(platform::paths::toNative(resumePointPath()));
-    // A point asked for before must not bring the file back.
-    bookkeeping::cancel(file.fileName());
-    if (file.remove() || !QFileInfo::exists(file.fileName()))
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return removeResumePointFile(error);
 }
 
 void SessionLog::debugTrace(const QString &line)
