@@ -39,6 +39,20 @@ int eventCode(GstMessage *message)
     }
 }
 
+// A software decoder's frame threads each hold a picture in flight, and the pool its pictures
+// come from keeps as many blocks as were ever held at once. Its own choice, a thread a core up
+// to 16, holds some 30 pictures of 1080p in each graph; four threads still decode 1080p at
+// many times its rate, and with less processor time.
+constexpr int DecoderThreads = 4;
+
+void limitDecoderThreads(GstBin *, GstBin *, GstElement *element, gpointer)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    if (factory && g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_")
+        && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads"))
+        g_object_set(element, "max-threads", DecoderThreads, nullptr);
+}
+
 } // namespace
 
 void ensureGStreamer()
@@ -59,6 +73,7 @@ CDSGraph::CDSGraph()
         return;
     }
     gst_object_ref_sink(m_pipeline);
+    g_signal_connect(m_pipeline, "deep-element-added", G_CALLBACK(&limitDecoderThreads), nullptr);
     GstBus *bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, &CDSGraph::onBusMessage, this, nullptr);
     gst_object_unref(bus);

@@ -121,11 +121,31 @@ struct PlaybackGraph::Callbacks {
         // Decoded pictures in frame memory, like every whole frame the output reads: the
         // converter's pool then hands out huge-page blocks.
         GstQuery *query = GST_PAD_PROBE_INFO_QUERY(info);
-        if (query && GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION) {
+        if (query && GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION
+            && (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_PUSH)) {
             static GstAllocator *const allocator = newFrameAllocator(FrameSharing::Private);
             GstAllocationParams params;
             gst_allocation_params_init(&params);
             gst_query_add_allocation_param(query, allocator, &params);
+            // Strides come with each picture: a decoder then writes its pictures, padded as
+            // it needs them, straight into this pool's blocks instead of into its own and
+            // copying each one out.
+            gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+            if (gst_query_get_n_allocation_pools(query) == 0) {
+                GstCaps *caps = nullptr;
+                gboolean needPool = FALSE;
+                gst_query_parse_allocation(query, &caps, &needPool);
+                GstVideoInfo video;
+                if (caps && gst_video_info_from_caps(&video, caps)) {
+                    GstBufferPool *pool = gst_video_buffer_pool_new();
+                    GstStructure *config = gst_buffer_pool_get_config(pool);
+                    gst_buffer_pool_config_set_params(config, caps, guint(video.size), 0, 0);
+                    gst_buffer_pool_config_set_allocator(config, allocator, &params);
+                    gst_buffer_pool_set_config(pool, config);
+                    gst_query_add_allocation_pool(query, pool, guint(video.size), 0, 0);
+                    gst_object_unref(pool);
+                }
+            }
         }
         return GST_PAD_PROBE_OK;
     }
