@@ -122,7 +122,8 @@ public:
     }
 
 private:
-    static constexpr size_t kBudget = size_t(256) << 20;
+    // Whole small sequences and the first pictures of the others.
+    static constexpr size_t kBudget = size_t(32) << 20;
     struct Entry {
         QString native;
         FileStamp stamp;
@@ -171,7 +172,10 @@ ImageSequence::ImageSequence(const QString &pattern, int32_t frameRate, int32_t 
         m_status = kFail;
         return;
     }
-    m_cache.resize(size_t(m_files.size()));
+    const size_t frameBytes = size_t(m_width) * size_t(m_height) * 4;
+    m_keepWhole = m_cacheBudget > 0 && frameBytes * size_t(m_files.size()) <= m_cacheBudget;
+    if (m_keepWhole)
+        m_cache.resize(size_t(m_files.size()));
 }
 
 int64_t ImageSequence::frameDuration() const
@@ -264,10 +268,11 @@ bool ImageSequence::readFormat(const QString &path)
     }
     if (m_width <= 0 || m_height <= 0 || frameTooLarge(m_width, m_height))
         return false;
-    m_frame = QImage(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
-    if (m_frame.isNull())
+    m_decoded = QImage(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+    if (m_decoded.isNull())
         return false;
-    m_frame.fill(0);
+    m_decoded.fill(0);
+    m_frame = m_decoded;
     return true;
 }
 
@@ -283,23 +288,24 @@ QImage ImageSequence::knownFirstFrame() const
     return known.size() == QSize(m_width, m_height) ? known : QImage();
 }
 
-void ImageSequence::decodeInto(const QString &path)
+void ImageSequence::decodeInto(int index)
 {
-    const QString native = platform::paths::toNative(path);
+    const QString native = platform::paths::toNative(m_files[index]);
     // Only pictures decoded whole are shared: a damaged file's frame depends on the frame before.
-    const bool share = m_cacheBudget > 0;
+    // Of a sequence too large to keep, only the first picture is, for a run started again.
+    const bool share = m_cacheBudget > 0 && (m_keepWhole || index == 0);
     const std::optional<FileStamp> stamp = share ? stampOf(native) : std::nullopt;
     if (stamp) {
         const QImage known = DecodedFrames::shared().find(native, *stamp, m_bits);
-        if (!known.isNull() && known.size() == m_frame.size()) {
-            m_frame = known;
+        if (!known.isNull() && known.size() == m_decoded.size()) {
+            m_decoded = known;
             return;
         }
     }
-    if (isTga(path)) {
+    if (isTga(m_files[index])) {
         // A file that ends early keeps the rows read so far, as the frame shows them.
-        if (readTga(native, m_frame, m_bits == 32) == TgaStatus::Ok && stamp)
-            DecodedFrames::shared().keep(native, *stamp, m_bits, m_frame);
+        if (readTga(native, m_decoded, m_bits == 32) == TgaStatus::Ok && stamp)
+            DecodedFrames::shared().keep(native, *stamp, m_bits, m_decoded);
         return;
     }
     const QSize size(m_width, m_height);
@@ -314,14 +320,43 @@ void ImageSequence::decodeInto(const QString &path)
     // Opaque pixels read the same either way; the frame keeps one format.
     if (m_bits != 32)
         picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    if (stamp && picture.format() == m_frame.format()
-        && picture.bytesPerLine() == m_frame.bytesPerLine()) {
-        m_frame = picture;
-        DecodedFrames::shared().keep(native, *stamp, m_bits, m_frame);
+    if (picture.format() == m_decoded.format()
+        && picture.bytesPerLine() == m_decoded.bytesPerLine()) {
+        m_decoded = picture;
+        if (stamp)
+            DecodedFrames::shared().keep(native, *stamp, m_bits, m_decoded);
         return;
     }
-    blend::copyRect(m_frame.bits(), int(m_frame.bytesPerLine()), picture.constBits(),
+    blend::copyRect(m_decoded.bits(), int(m_decoded.bytesPerLine()), picture.constBits(),
                     int(picture.bytesPerLine()), m_width, m_height);
+}
+
+void ImageSequence::decodeNext()
+{
+    const int k = int(m_decodedCount % m_files.size());
+    if (m_keepWhole && !m_cache[size_t(k)].isNull()) {
+        m_decoded = m_cache[size_t(k)];
+    } else {
+        decodeInto(k);
+        // Shared until the next decode writes into the picture.
+        if (m_keepWhole)
+            m_cache[size_t(k)] = m_decoded;
+    }
+    m_ahead.push_back(m_decoded);
+    ++m_decodedCount;
+}
+
+void ImageSequence::decodeAhead(bool reporting)
+{
+    if (!isValid())
+        return;
+    const int64_t count = m_files.size();
+    while (m_ahead.size() < kDecodeAhead) {
+        // A pass played once ends with its last file; the one after it is never shown.
+        if (reporting && m_decodedCount >= count && m_decodedCount % count == 0)
+            return;
+        decodeNext();
+    }
 }
 
 ImageSequence::Fill ImageSequence::fillNext(bool reporting)
@@ -333,17 +368,10 @@ ImageSequence::Fill ImageSequence::fillNext(bool reporting)
     if (m_delivered != 0 && k == 0 && reporting)
         return Fill::End;
 
-    if (!m_cache[size_t(k)].isNull()) {
-        m_frame = m_cache[size_t(k)];
-    } else {
-        decodeInto(m_files[k]);
-        const size_t frameBytes = size_t(m_frame.sizeInBytes());
-        if (m_cacheBytes + frameBytes <= m_cacheBudget) {
-            // Shared until the next decode writes into the frame.
-            m_cache[size_t(k)] = m_frame;
-            m_cacheBytes += frameBytes;
-        }
-    }
+    if (m_ahead.empty())
+        decodeNext();
+    m_frame = std::move(m_ahead.front());
+    m_ahead.pop_front();
 
     m_start = frameTime100ns(m_time, m_rate);
     m_stop = frameTime100ns(m_time + 1, m_rate);

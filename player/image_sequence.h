@@ -6,21 +6,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace pexorin {
 
 // The frames of a set of numbered picture files (PNG, JPG and the other formats Qt reads, and
-// TGA), in file-name order, one file a frame. Each file is decoded once when its frame is first
-// needed and kept for later passes. Not thread-safe: one thread fills the frames.
+// TGA), in file-name order, one file a frame. A sequence whose pictures fit the cache budget is
+// decoded once and kept whole for later passes; a larger one is decoded as it plays, a few
+// frames ahead, and keeps only its first picture for a run started again. Not thread-safe: one
+// thread fills the frames.
 class ImageSequence {
 public:
     static constexpr uint32_t kOk = 0;
     static constexpr uint32_t kFileNotFound = 0x80070002;
     static constexpr uint32_t kInvalidArg = 0x80070057; // a frame rate below 1
     static constexpr uint32_t kFail = 0x80004005; // the first picture cannot be read
-    // Frames kept beyond this many bytes are decoded again on every pass.
-    static constexpr size_t kDefaultCacheBudget = size_t(1) << 30;
+    // A sequence of more bytes than this is decoded again on every pass (a logo's few small
+    // pictures fit; a 1080p sequence, 8 MB a picture, does not).
+    static constexpr size_t kDefaultCacheBudget = size_t(4) << 20;
+    // Pictures decodeAhead() keeps ready beyond the one on air.
+    static constexpr size_t kDecodeAhead = 2;
 
     // pattern: a stored or native path whose name may hold "*" and "?"; at most fileLimit + 1
     // files are used.
@@ -48,6 +54,9 @@ public:
     // otherwise the files repeat from the first. A file that cannot be decoded leaves the
     // previous frame's picture, which is then kept as that file's frame.
     Fill fillNext(bool reporting);
+    // Decodes the pictures of the next frames (up to kDecodeAhead) so that fillNext finds them
+    // ready; reporting as for fillNext, so a pass played once decodes nothing past its end.
+    void decodeAhead(bool reporting);
     // The frame filled last: premultiplied BGRA, top-down, width() x height().
     const QImage &frame() const { return m_frame; }
     int64_t delivered() const { return m_delivered; } // 1 after the first frame
@@ -65,7 +74,8 @@ public:
 
 private:
     bool readFormat(const QString &path);
-    void decodeInto(const QString &path);
+    void decodeInto(int index);
+    void decodeNext();
 
     uint32_t m_status = kOk;
     QStringList m_files;
@@ -74,8 +84,12 @@ private:
     int m_bits = 24;
     float m_rate = 0;
     size_t m_cacheBudget;
-    size_t m_cacheBytes = 0;
+    bool m_keepWhole = false; // every picture fits the budget
     std::vector<QImage> m_cache;
+    // The picture decoded last, which an undecodable file repeats, and the ones decoded ahead.
+    QImage m_decoded;
+    std::deque<QImage> m_ahead;
+    int64_t m_decodedCount = 0;
     QImage m_frame;
     int64_t m_delivered = 0;
     int64_t m_time = 0;

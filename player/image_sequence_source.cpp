@@ -170,6 +170,8 @@ void ImageSequenceSource::thread()
         m_delivered = m_sequence.delivered();
         if (reporting)
             m_post(messages::FrameComplete, m_layer, m_sequence.delivered());
+        // The next pictures are decoded while this one is on air, so each is ready when due.
+        m_sequence.decodeAhead(reporting);
         lock.lock();
         ++m_nextTime;
     }

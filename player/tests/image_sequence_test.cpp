@@ -543,6 +543,43 @@ TEST_F(ImageSequenceTest, RestartedSequenceReusesDecodedPicturesUntilAFileChange
     EXPECT_EQ(firstPass("C:\\Seq\\a*.png", 3)[1], premultiplied(solid(kColours[3])));
 }
 
+// Pictures of 800 x 600, three of them more than a sequence keeps whole: each pass decodes
+// them again, a few frames ahead of the one shown, and only the first picture stays known
+// for a run started again.
+TEST_F(ImageSequenceTest, LargeSequenceIsDecodedAsItPlays)
+{
+    const auto big = [](int colour) { return solid(kColours[colour], 800, 600); };
+    for (int i = 0; i < 3; ++i)
+        writePng(QString("C:\\Big\\p%1.png").arg(i + 1), big(i));
+    ImageSequence seq("C:\\Big\\p*.png", 25, 3000);
+    ASSERT_TRUE(seq.isValid());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(seq.fillNext(false), ImageSequence::Fill::Frame);
+    writePng("C:\\Big\\p2.png", big(3));
+    const auto next = [&seq] {
+        EXPECT_EQ(seq.fillNext(false), ImageSequence::Fill::Frame);
+        return seq.frame();
+    };
+    EXPECT_EQ(next(), premultiplied(big(0)));
+    EXPECT_EQ(next(), premultiplied(big(3))) << "the second pass shows a picture kept";
+    seq.decodeAhead(false); // p3 and p1, before p3 changes
+    writePng("C:\\Big\\p3.png", big(4));
+    EXPECT_EQ(next(), premultiplied(big(2)));
+    EXPECT_EQ(next(), premultiplied(big(0)));
+    EXPECT_EQ(next(), premultiplied(big(3)));
+    EXPECT_EQ(next(), premultiplied(big(4)));
+
+    ImageSequence again("C:\\Big\\p*.png", 25, 3000);
+    EXPECT_EQ(again.knownFirstFrame(), premultiplied(big(0)));
+    // A pass played once decodes nothing beyond its last picture.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(again.fillNext(true), ImageSequence::Fill::Frame);
+        again.decodeAhead(true);
+    }
+    EXPECT_EQ(again.frame(), premultiplied(big(4)));
+    EXPECT_EQ(again.fillNext(true), ImageSequence::Fill::End);
+}
+
 TEST_F(ImageSequenceTest, UnreadableFrameShowsThePreviousPicture)
 {
     root.writeFile("C:\\T\\f1.tga", tga32(solid(kColours[0])));
@@ -676,6 +713,31 @@ TEST_F(ImageSequenceTest, SourceReportsEachFrameThenOneLayerComplete)
     want.push_back({pexorin::messages::LayerComplete, 57, 0});
     EXPECT_EQ(rec.messages(), want);
     EXPECT_EQ(source.delivered(), 5);
+}
+
+// A sequence decoded as it plays shows every picture on its own frame; a damaged file shows
+// the picture before it and the sequence goes on.
+TEST_F(ImageSequenceTest, SourceOfALargeSequenceShowsEachPictureOnItsFrame)
+{
+    const auto big = [](int colour) { return solid(kColours[colour], 800, 600); };
+    writePng("C:\\Big\\q1.png", big(0));
+    root.writeFile("C:\\Big\\q2.tga", tga32(big(1)));
+    root.writeFile("C:\\Big\\q3.png", "damaged");
+    writePng("C:\\Big\\q4.png", big(3));
+    writePng("C:\\Big\\q5.png", big(4));
+    pexorin::Compositor comp;
+    Recorder rec(comp, 9);
+    ImageSequenceSource source(comp, 9, "C:\\Big\\q*", 50, 3000, false, rec.poster());
+    ASSERT_TRUE(source.installSlot(255));
+    source.run();
+    ASSERT_TRUE(rec.waitFor(6));
+    auto want = frameReports(9, 1, 5);
+    want.push_back({pexorin::messages::LayerComplete, 9, 0});
+    EXPECT_EQ(rec.messages(), want);
+    const int shown[] = {0, 1, 1, 3, 4};
+    const auto pictures = rec.pictures();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pictures[size_t(i)], premultiplied(big(shown[i]))) << i;
 }
 
 TEST_F(ImageSequenceTest, SourceStoppedOrPausedGoesOnWithTheNextFrame)
