@@ -30,6 +30,8 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -309,6 +311,10 @@ bool runSize(const Options &o, int w, int h)
         r.Duration = int16_t(o.seconds);
         rows << r;
     }
+
+    // What the clips' encoder freed stays in this process's heap; given back, the memory read
+    // below is the player's own, as when the clips were made before.
+    malloc_trim(0);
 
     resetStore();
     SettingsStore &s = store();
