@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 #include "core/fault_report.h"
+#include "platform/atomic_file.h"
 #include "platform/faults.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -63,6 +64,7 @@ int main(int argc, char **argv)
     platform::faults::Application app(argc, argv);
     platform::useWindowLook();
     platform::setClockFromEnvironment();
+    platform::setDiskFromEnvironment();
     QStringList args = QApplication::arguments();
     platform::paths::initRoot(args);
     platform::initProductName(args);

@@ -23,22 +23,17 @@ struct TopRecord {
     PlaylistRecord row;
 };
 
-// Opens the running list, counts it and reads record 1 (when there is one); closed again before
-// the list is rewritten.
+// Reads the running list as the writes asked so far leave it, for its count and record 1.
 TopRecord readTop()
 {
-    platform::RecordFile file(runningPlaylistPath(), PlaylistRecord::SlotLength);
-    if (!file.open())
-        throw platform::RuntimeError(file.openError());
+    QList<PlaylistRecord> rows;
+    int error = 0;
+    if (!readPlaylistFile(runningPlaylistPath(), rows, &error))
+        throw platform::RuntimeError(error);
     TopRecord top;
-    top.count = file.count();
-    if (top.count > 0) {
-        platform::RecordBuffer slot(PlaylistRecord::SlotLength);
-        if (!file.read(1, slot))
-            throw platform::RuntimeError(platform::RuntimeError::DeviceIoError);
-        top.row = PlaylistRecord::decode(slot);
-    }
-    file.close();
+    top.count = int(rows.size());
+    if (!rows.isEmpty())
+        top.row = rows.first();
     return top;
 }
 

@@ -171,6 +171,19 @@ bool SessionLog::deletePointFile(QString *error)
     return false;
 }
 
+void SessionLog::removePointFile()
+{
+    bookkeeping::remove(platform::paths::toNative(resumePointPath()), [](const QString &error) {
+        if (error.isEmpty()) {
+            held_writes::succeeded(QStringLiteral("point.txt removal"));
+            return;
+        }
+        held_writes::failed(QStringLiteral("point.txt removal"),
+            QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
+        debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
+    });
+}
+
 void SessionLog::debugTrace(const QString &line)
 {
     appendDebugTrace(line);
@@ -212,6 +225,7 @@ void SessionLog::Form_QueryUnload()
 {
     store().ScrollAdsHalted = -1;
     p.state.WindowClosing = -1;
+    p.state.sessionEnding = true;
 }
 
 void SessionLog::tmrForExiting_Timer()

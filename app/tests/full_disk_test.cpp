@@ -5,6 +5,7 @@
 #include "player/tests/media_fixtures.h"
 #include "testing/wait_for.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,19 @@ public:
     }
     // Empty when mounted.
     QString error() const { return m_error; }
+    // The filesystem refuses every write, or takes them again; empty when done, else why not.
+    QString setReadOnly(bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        // Busy while a file is open for writing there: the program holds none for long.
+        QDeadlineTimer deadline(10000);
+        while (::mount("tmpfs", m_folder.constData(), "tmpfs", flags, "size=24m") != 0) {
+            if (errno != EBUSY || deadline.hasExpired())
+                return QString::fromLocal8Bit(std::strerror(errno));
+            QThread::msleep(1);
+        }
+        return {};
+    }
 
     // Another file takes all the room, and every block the program frees afterwards.
     void fill()
@@ -140,7 +154,7 @@ protected:
             clips + "/" + itemName(0), media_fixtures::Media::Avi, clip, &error))
             << error.toStdString();
         QByteArray list;
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < items; ++i) {
             if (i > 0)
                 ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + itemName(i)));
             PlaylistRecord row;
@@ -235,6 +249,7 @@ protected:
         return QString::fromUtf8(readAll(dir.filePath("messages.log"))).split('\n', Qt::SkipEmptyParts);
     }
 
+    int items = kItems;
     QTemporaryDir dir;
     QString root, data, clips;
     QStringList names;
@@ -306,6 +321,57 @@ TEST_F(FullDataDisk, ARestartWhileItIsFullReplaysAtMostTheItemOnAir)
     // Nothing the first run started before that item plays again.
     for (const QString &name : names.mid(0, names.size() - left.size()))
         EXPECT_LE(itemsLogged().count(name), 1) << name.toStdString();
+}
+
+// The same station on a data folder that turns read-only during air and back.
+class ReadOnlyDataDisk : public FullDataDisk {
+protected:
+    ReadOnlyDataDisk() { items = 32; }
+
+    // The times the play log gives its items.
+    QList<QDateTime> itemTimes() const
+    {
+        QList<QDateTime> times;
+        static const QRegularExpression line(
+            "^MVL - (\\S+ \\S+)  -  ITEM", QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(playLog()); it.hasNext();)
+            times << QDateTime::fromString(it.next().captured(1), "dd/MM/yyyy HH:mm:ss");
+        return times;
+    }
+};
+
+TEST_F(ReadOnlyDataDisk, AirGoesOnAndTheLogsContinueWhenItTakesWritesAgain)
+{
+    first = start();
+    ASSERT_TRUE(waitForRowsLeft(items - 3, 60000)) << messages().join('\n').toStdString();
+    const qsizetype toldAtStart = messages().size();
+    const QString refused = disk->setReadOnly(true);
+    if (!refused.isEmpty())
+        GTEST_SKIP() << "the filesystem cannot be made read-only here (" << refused.toStdString() << ")";
+    const QDateTime from = QDateTime::currentDateTime();
+    QThread::sleep(45);
+    const QDateTime to = QDateTime::currentDateTime();
+    ASSERT_EQ(disk->setReadOnly(false), QString());
+
+    // The list on disk catches up, and the play log holds every item once, in order.
+    EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
+    EXPECT_TRUE(testing_support::waitFor([&] { return itemsLogged().size() == items; }, 20000))
+        << playLog().toStdString();
+    EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+    // Items started all through the read-only time: one at least every 2 s item and its change.
+    int startedMeanwhile = 0;
+    for (const QDateTime &when : itemTimes())
+        startedMeanwhile += when >= from.addSecs(1) && when < to.addSecs(-1);
+    EXPECT_GE(startedMeanwhile, 18) << playLog().toStdString();
+    // The operator is told once, with the real cause.
+    const QStringList told = messages().mid(toldAtStart);
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains("(Read-only file system)")) << told[0].toStdString();
+
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_TRUE(playLog().contains("SESSION OVER AT ")) << playLog().toStdString();
 }
 
 } // namespace
