@@ -472,9 +472,11 @@ void setDiskFromEnvironment()
     bool ok = false;
     const int delayMs = qEnvironmentVariableIntValue("KELVANE_SLOW_DISK", &ok);
     const bool noExchange = qEnvironmentVariableIsSet("KELVANE_NO_RENAME_EXCHANGE");
-    const auto hold = [delayMs] {
-        if (delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    const QByteArray whileFile = qgetenv("KELVANE_SLOW_DISK_WHILE");
+    const auto hold = [delayMs, whileFile] {
+        if (delayMs <= 0 || (!whileFile.isEmpty() && ::access(whileFile.constData(), F_OK) != 0))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     };
     if (ok && delayMs > 0)
         setSyncHook([hold](const QString &) { hold(); });

@@ -109,8 +109,9 @@ void setSyncHook(std::function<void(const QString &nativePath)> hook);
 void setRenameHook(std::function<int(const QString &nativePath, bool exchange)> hook);
 
 // Stands in for a slow or limited data disk in runs of the whole program, from the environment:
-// KELVANE_SLOW_DISK=MS holds each flush and each rename of this layer that many milliseconds,
-// KELVANE_NO_RENAME_EXCHANGE (any value) refuses every exchange of two names.
+// KELVANE_SLOW_DISK=MS holds each flush and each rename of this layer that many milliseconds
+// (with KELVANE_SLOW_DISK_WHILE=FILE only while FILE exists), KELVANE_NO_RENAME_EXCHANGE (any
+// value) refuses every exchange of two names.
 void setDiskFromEnvironment();
 
 // Makes the renames done in folder durable.

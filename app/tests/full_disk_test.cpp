@@ -1,5 +1,6 @@
-// The program on a data folder that fills up during air: a small filesystem of its own, filled by
-// another file that takes every block the program frees, until the test gives the room back.
+// The program on a data folder that fills up during air (a small filesystem of its own, filled by
+// another file that takes every block the program frees, until the test gives the room back),
+// that turns read-only and back, whose disk is slow, and ended by a signal at an item change.
 #include "core/playlist_record.h"
 #include "platform/value_rules.h"
 #include "player/tests/media_fixtures.h"
@@ -7,8 +8,10 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,10 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -137,32 +145,49 @@ protected:
         root = dir.filePath("root");
         data = root + "/drives/C/Keldra3";
         clips = root + "/drives/C/Clips";
-        disk = std::make_unique<SmallDisk>(data);
-        if (!disk->error().isEmpty()) {
-            GTEST_SKIP() << "no small filesystem can be mounted here (" << disk->error().toStdString()
-                         << "); the full disk's logic is tested through its stand-in";
+        if (smallDisk) {
+            disk = std::make_unique<SmallDisk>(data);
+            if (!disk->error().isEmpty()) {
+                GTEST_SKIP() << "no small filesystem can be mounted here ("
+                             << disk->error().toStdString()
+                             << "); the full disk's logic is tested through its stand-in";
+            }
         }
+        QDir().mkpath(data);
         QDir().mkpath(root + "/drives/C/Kelvane");
         QDir().mkpath(clips);
         write(root + "/drives/C/Kelvane/keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
         write(data + "/keldra.ini",
             "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
-        media_fixtures::Clip clip;
-        clip.seconds = kSeconds;
+        // One clip of each length, copied under each item's name.
         QString error;
-        ASSERT_TRUE(media_fixtures::makeMedia(
-            clips + "/" + itemName(0), media_fixtures::Media::Avi, clip, &error))
-            << error.toStdString();
+        for (size_t k = 0; k < seconds.size(); ++k) {
+            media_fixtures::Clip clip;
+            clip.seconds = seconds[k];
+            ASSERT_TRUE(media_fixtures::makeMedia(
+                clips + "/" + itemName(int(k)), media_fixtures::Media::Avi, clip, &error))
+                << error.toStdString();
+        }
+        for (int i = 0; i < items; ++i) {
+            if (i >= int(seconds.size())) {
+                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(i % int(seconds.size())),
+                    clips + "/" + itemName(i)));
+            }
+            names << itemName(i);
+        }
+        writeList();
+    }
+
+    // The whole list again, as the station began with it.
+    void writeList()
+    {
         QByteArray list;
         for (int i = 0; i < items; ++i) {
-            if (i > 0)
-                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + itemName(i)));
             PlaylistRecord row;
             row.File = itemName(i);
             row.CAT = 1;
-            row.Duration = kSeconds;
+            row.Duration = int16_t(std::ceil(seconds[size_t(i) % seconds.size()]));
             list += row.encode().bytes();
-            names << itemName(i);
         }
         write(data + "/PlayList.Ref", list);
     }
@@ -193,8 +218,12 @@ protected:
         env.insert("KELVANE_AUTO_ANSWER", "1");
         env.insert("KELVANE_NO_SOUND", "1");
         env.insert("KELVANE_MESSAGE_LOG", dir.filePath("messages.log"));
+        for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
+            env.insert(it.key(), it.value());
         program->setProcessEnvironment(env);
         program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A test run under nohup would hand its ignored hang-up on to the program.
+        program->setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
         program->start(KELVANE_BINARY, { "--root", root, "--product", "Keldra3" });
         EXPECT_TRUE(program->waitForStarted());
         return program;
@@ -250,6 +279,9 @@ protected:
     }
 
     int items = kItems;
+    std::vector<double> seconds { kSeconds }; // the items' lengths, in turn
+    bool smallDisk = true;
+    QMap<QString, QString> extraEnvironment;
     QTemporaryDir dir;
     QString root, data, clips;
     QStringList names;
@@ -372,6 +404,156 @@ TEST_F(ReadOnlyDataDisk, AirGoesOnAndTheLogsContinueWhenItTakesWritesAgain)
     ASSERT_TRUE(first->waitForFinished(30000));
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_TRUE(playLog().contains("SESSION OVER AT ")) << playLog().toStdString();
+}
+
+// The moments the play log gains its item lines, in milliseconds of clock.
+class LineWatch {
+public:
+    explicit LineWatch(std::function<int()> count)
+        : m_count(std::move(count))
+    {
+        m_clock.start();
+    }
+    // Polls until lines item lines are there or ms have passed; false then.
+    bool waitForLines(int lines, int ms)
+    {
+        while (int(m_times.size()) < lines) {
+            if (m_clock.elapsed() > ms)
+                return false;
+            const int n = m_count();
+            while (int(m_times.size()) < n)
+                m_times.push_back(m_clock.elapsed());
+            QThread::usleep(500);
+        }
+        return true;
+    }
+    const std::vector<qint64> &times() const { return m_times; }
+    qint64 now() const { return m_clock.elapsed(); }
+
+private:
+    std::function<int()> m_count;
+    QElapsedTimer m_clock;
+    std::vector<qint64> m_times;
+};
+
+// A station on an ordinary folder, with short items, for the item changes' timing.
+class ItemChanges : public FullDataDisk {
+protected:
+    ItemChanges() { smallDisk = false; }
+
+    int linesLogged() const { return int(playLog().count("MVL - ")); }
+    // The list, the logs and the resume point as before the station's first start.
+    void freshStart()
+    {
+        writeList();
+        for (const QFileInfo &f : QDir(data + "/PlayLogs").entryInfoList(QDir::Files))
+            QFile::remove(f.filePath());
+        QFile::remove(data + "/point.txt");
+        QFile::remove(dir.filePath("messages.log"));
+    }
+};
+
+class SignalAtAChange : public ItemChanges {
+protected:
+    SignalAtAChange()
+    {
+        items = 8;
+        seconds = { 0.8 };
+    }
+};
+
+class SlowDataDisk : public ItemChanges {
+protected:
+    SlowDataDisk()
+    {
+        items = 12;
+        seconds = { 1, 2 };
+    }
+};
+
+TEST_F(SignalAtAChange, TakesNoRowOffAndTheNextStartReplaysAtMostTheItemOnAir)
+{
+    const struct {
+        const char *name;
+        int signal;
+    } kinds[] = { { "SIGTERM", SIGTERM }, { "SIGHUP", SIGHUP } };
+    constexpr int kTries = 20;
+    for (const auto &sig : kinds) {
+        for (int i = 0; i < kTries; ++i) {
+            // From 30 ms before the change to 30 ms after it.
+            const int offset = -30 + 60 * i / (kTries - 1);
+            SCOPED_TRACE(QStringLiteral("%1 %2 ms from the change").arg(sig.name).arg(offset).toStdString());
+            freshStart();
+            first = start();
+            LineWatch watch([this] { return linesLogged(); });
+            ASSERT_TRUE(watch.waitForLines(3, 60000)) << messages().join('\n').toStdString();
+            // The next change as the last two gave it.
+            const qint64 period = watch.times()[2] - watch.times()[1];
+            const qint64 at = watch.times()[2] + period + offset;
+            while (watch.now() < at)
+                QThread::usleep(200);
+            ::kill(pid_t(first->processId()), sig.signal);
+            ASSERT_TRUE(first->waitForFinished(30000));
+            EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(first->exitCode(), 0);
+
+            const QStringList logged = itemsLogged();
+            EXPECT_EQ(logged, names.mid(0, logged.size())) << playLog().toStdString();
+            // The list keeps the item on air, or begins after it when it had ended; no row
+            // beyond was taken off.
+            const QStringList rows = rowsOnDisk();
+            const int off = items - int(rows.size());
+            EXPECT_TRUE(off == logged.size() - 1 || off == logged.size())
+                << off << " rows off, " << logged.size() << " logged";
+            if (off == logged.size()) {
+                EXPECT_FALSE(QFileInfo::exists(data + "/point.txt"));
+            }
+            EXPECT_TRUE(playLog().contains("SESSION OVER AT ")) << playLog().toStdString();
+            EXPECT_FALSE(readAll(data + "/PlayLogs/DEBUG.txt").contains("could not play"))
+                << readAll(data + "/PlayLogs/DEBUG.txt").constData();
+            EXPECT_TRUE(messages().filter("could not play").isEmpty())
+                << messages().join('\n').toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(SlowDataDisk, EachItemStartsOnTimeWithOrWithoutExchangingNames)
+{
+    const struct {
+        const char *what;
+        bool exchangeRefused;
+    } cases[] = { { "names exchanged", false }, { "exchanges refused", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        // Once air runs, every flush and rename of the program's files takes 2 s.
+        const QString slow = dir.filePath("slow");
+        QFile::remove(slow);
+        extraEnvironment["KELVANE_SLOW_DISK"] = "2000";
+        extraEnvironment["KELVANE_SLOW_DISK_WHILE"] = slow;
+        if (c.exchangeRefused)
+            extraEnvironment["KELVANE_NO_RENAME_EXCHANGE"] = "1";
+        first = start();
+        LineWatch watch([this] { return linesLogged(); });
+        ASSERT_TRUE(watch.waitForLines(1, 60000)) << messages().join('\n').toStdString();
+        write(slow, "");
+        EXPECT_TRUE(watch.waitForLines(items, 120000)) << messages().join('\n').toStdString();
+        const std::vector<qint64> &t = watch.times();
+        for (size_t i = 1; i < t.size(); ++i) {
+            const double longer
+                = std::max(seconds[(i - 1) % seconds.size()], seconds[i % seconds.size()]);
+            EXPECT_LE(t[i] - t[i - 1], qint64(1000 * longer + 500)) << "item " << i;
+        }
+        EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+        // What reached the disk is a whole rest of the list.
+        first->kill();
+        ASSERT_TRUE(first->waitForFinished(10000));
+        rowsOnDisk();
+        delete first;
+        first = nullptr;
+    }
 }
 
 } // namespace
