@@ -4,7 +4,6 @@
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
-#include "platform/record_file.h"
 #include "platform/value_rules.h"
 
 #include <cstdlib>
@@ -14,7 +13,6 @@ namespace {
 
 constexpr int kSixHours = 21600;
 constexpr int kDay = 86400;
-constexpr int kDeviceIoError = 57;
 // What any other failure counts as: an invalid procedure call.
 constexpr int kOtherError = 5;
 
