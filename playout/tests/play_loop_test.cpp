@@ -543,6 +543,22 @@ TEST_F(PlayLoopTest, TheNextItemsResumePointReachesTheDiskOnlyAfterTheListsRenam
         (QStringList { "Data", "point.txt" }));
 }
 
+TEST_F(PlayLoopTest, AnEndingSessionStartsNothingAndTakesNoRowOff)
+{
+    // An end of the item, or an open the ending cut short, reaching the window as it closes.
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    playout().log.Form_QueryUnload();
+    calls.clear();
+    complete();
+    loop().rowFailed(QStringLiteral("the session ended"), row("A.AVI", 1, 60));
+    loop().nextItem();
+    settleWrites();
+    EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
+    EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI", "C.AVI" }));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
 TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
 {
     writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) }, "PlayList.bak");
