@@ -184,15 +184,13 @@ private:
         };
     }
 
-    // Runs done on the user-interface thread; at once without one.
+    // Runs done on the user-interface thread; with none left (the process ends) nobody hears.
     static void tell(OverDone done, const QString &error, bool heldByOther)
     {
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app, [done = std::move(done), error, heldByOther] { done(error, heldByOther); },
                 Qt::QueuedConnection);
-        else
-            done(error, heldByOther);
     }
 
     void run()
