@@ -7,6 +7,7 @@
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/screen_fit.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -362,6 +363,9 @@ void SessionConsole::sayWhereTheOutputOpens()
                              "screen, off this one, unless \"Play in First Output\" is ticked.");
     w.lblOutputScreen->setText(line);
     w.lblOutputScreen->setVisible(!line.isEmpty());
+    // The operator sees it without scrolling the window.
+    if (!line.isEmpty())
+        platform::windows::bringIntoView(w.lblOutputScreen);
 }
 
 QWidget *SessionConsole::loadOutput()
