@@ -106,12 +106,11 @@ bool allFramed()
     return true;
 }
 
-TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
+// Each registered window but the output, loaded and shown by name: the windows that do not lie
+// within their screen, with what each opened.
+QStringList windowsOffWhenOpenedByName()
 {
     const QStringList names = platform::windows::registeredNames();
-    ASSERT_TRUE(names.contains(QStringLiteral("frmMovieData")));
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    std::cout << "screen " << screen.width() << "x" << screen.height() << std::endl;
     QStringList off;
     for (const QString &name : names) {
         if (name == kOutput)
@@ -135,6 +134,15 @@ TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     off.removeDuplicates();
+    return off;
+}
+
+TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
+{
+    ASSERT_TRUE(platform::windows::registeredNames().contains(QStringLiteral("frmMovieData")));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    std::cout << "screen " << screen.width() << "x" << screen.height() << std::endl;
+    const QStringList off = windowsOffWhenOpenedByName();
     EXPECT_TRUE(off.isEmpty()) << off.join('\n').toStdString();
 }
 
@@ -316,6 +324,15 @@ TEST_F(WindowFitOnAStation, WindowsOpenedFromOtherWindowsLieWithinTheScreen)
     off.removeDuplicates();
     EXPECT_TRUE(off.isEmpty()) << off.join('\n').toStdString();
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join('\n').toStdString();
+}
+
+// Every window again, sized by a station's settings (its output's size, its editions' panels).
+TEST_F(WindowFitOnAStation, EveryWindowLiesWithinTheScreenItOpensOn)
+{
+    openMain();
+    settle();
+    const QStringList off = windowsOffWhenOpenedByName();
+    EXPECT_TRUE(off.isEmpty()) << off.join('\n').toStdString();
 }
 
 // On a screen too small for the whole working window, whose controls then scroll: a double-click
