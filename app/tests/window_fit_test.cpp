@@ -147,8 +147,8 @@ TEST_F(WindowFit, EveryWindowLiesWithinTheScreenItOpensOn)
 }
 
 // The control as the operator sees it: shown, none of it cut off by the scroll area its window
-// keeps its controls in, and on the screen; else what hides it.
-// A label counts by its text, not by the room its layout stretched it to.
+// keeps its controls in, and on the screen; else what hides it. A label counts by its text, not
+// by the room its layout stretched it to.
 QString hiddenPart(const QWidget *c)
 {
     const QString name = c->window()->objectName() + u'.' + c->objectName();
