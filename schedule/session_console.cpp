@@ -9,6 +9,7 @@
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/screen_fit.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -391,6 +392,9 @@ void SessionConsole::sayWhereTheOutputOpens()
         lines << resume;
     w.lblOutputScreen->setText(lines.join(u'\n'));
     w.lblOutputScreen->setVisible(!lines.isEmpty());
+    // The operator sees it without scrolling the window.
+    if (!lines.isEmpty())
+        platform::windows::bringIntoView(w.lblOutputScreen);
 }
 
 QWidget *SessionConsole::loadOutput()
