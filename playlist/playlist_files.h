@@ -20,6 +20,9 @@ public slots:
     // False when nothing was saved because a row or the file refused (the operator was told).
     bool SavePL(const QString &fname, short IsThisTheMainone);
     bool JustSave();
+    // The last save of the running list failed for want of room (the operator was told once,
+    // and the next save tries again): the list on disk is the one last saved.
+    bool runningListWantedRoom() const { return m_runningListWantedRoom; }
     void cmdSave_Click();
     bool OpenREF(const QString &fname, short IsThisTheMainFile);
     void OpenToClipBoard(const QString &fname);
@@ -36,4 +39,5 @@ private:
     void writeTextLists(const QList<PlaylistCells> &rows, const QList<PlaylistRecord> &records);
 
     frmMovieData &w;
+    bool m_runningListWantedRoom = false;
 };
