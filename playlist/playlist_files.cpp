@@ -161,6 +161,17 @@ void PlaylistFiles::writeTextLists(
     }
 }
 
+void PlaylistFiles::writeRunningTextLists()
+{
+    QTableWidget *grid = w.targetGrid(true);
+    QList<PlaylistCells> rows;
+    for (int r = 1; r <= grid_cells::itemRows(grid); ++r)
+        rows.append(grid_cells::row(grid, r));
+    if (const std::optional<QList<PlaylistRecord>> records
+        = gridRecords(rows, runningPlaylistPath(), false))
+        writeTextLists(rows, *records);
+}
+
 bool PlaylistFiles::JustSave()
 {
     if (store().TimeBasedPlayout == 1)

@@ -23,6 +23,9 @@ public slots:
     // The last save of the running list failed for want of room (the operator was told once,
     // and the next save tries again): the list on disk is the one last saved.
     bool runningListWantedRoom() const { return m_runningListWantedRoom; }
+    // The running list's text lists (the sequence, MOVIES.txt, ADS.txt) of the main grid as it
+    // stands; a full disk holds them until it has room.
+    void writeRunningTextLists();
     void cmdSave_Click();
     bool OpenREF(const QString &fname, short IsThisTheMainFile);
     void OpenToClipBoard(const QString &fname);

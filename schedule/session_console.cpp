@@ -249,6 +249,7 @@ void SessionConsole::StartPlaylistSession()
             return;
         // A full disk: air starts from the list last saved, which the grid then shows.
         w.grid().SHOWPLAYLIST();
+        w.files().writeRunningTextLists();
     }
     w.lblCurrentTime->setText(fullDateTime(platform::now()));
     if (w.FlexG->rowCount() > 1 && s.AlwaysCalibrate == 1) {
