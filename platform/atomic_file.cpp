@@ -383,8 +383,9 @@ bool isOutOfRoom(int errorNumber)
 
 bool isOutOfRoomText(const QString &error)
 {
-    for (const int number : { ENOSPC, EDQUOT, EFBIG }) {
-        if (error.contains(errorText(number)))
+    // Whatever isOutOfRoom() counts among these.
+    for (const int number : { ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM }) {
+        if (isOutOfRoom(number) && error.contains(errorText(number)))
             return true;
     }
     return false;

@@ -111,13 +111,13 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
                 QStringLiteral("PlayList.Ref could not be saved (%1); the list on air is the one "
                                "saved last.")
                     .arg(error));
+            // Nothing holds the grid: the next save tries again, and the outage ends without it.
+            held_writes::succeeded(QStringLiteral("PlayList.Ref save"));
             return false;
         }
         ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
         return false;
     }
-    if (running)
-        held_writes::succeeded(QStringLiteral("PlayList.Ref save"));
     grid_cells::setCurrent(grid, count, PlaylistColumn::File);
     if (IsThisTheMainone == 1)
         writeTextLists(rows, *records);
