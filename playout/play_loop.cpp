@@ -697,6 +697,28 @@ void PlayLoop::holdList(const QList<PlaylistRecord> &rows)
     m_retryHeldList.start();
 }
 
+void PlayLoop::HoldRunningList(const QByteArray &bytes)
+{
+    m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
+    if (!bytes.isEmpty()) {
+        holdList(playlistRowsOf(bytes));
+        return;
+    }
+    if (m_heldList) {
+        m_heldList.reset();
+        m_retryHeldList.stop();
+        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    }
+}
+
+QByteArray PlayLoop::RunningList()
+{
+    QList<PlaylistRecord> rows;
+    if (m_heldList && readRunningRows(rows) && m_heldList)
+        return playlistFileBytes(rows);
+    return runningListBytes();
+}
+
 bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows)
 {
     if (m_heldList) {

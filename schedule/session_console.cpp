@@ -247,8 +247,13 @@ void SessionConsole::StartPlaylistSession()
     SettingsStore &s = store();
     // Saved first: the calibration drops records of the running playlist by the grid's
     // durations, so the two must hold the same items.
-    if (!w.files().JustSave())
-        return;
+    if (!w.files().JustSave()) {
+        if (!w.files().runningListWantedRoom())
+            return;
+        // A full disk: air starts from the list last saved, which the grid then shows.
+        w.grid().SHOWPLAYLIST();
+        w.files().writeRunningTextLists();
+    }
     w.lblCurrentTime->setText(fullDateTime(platform::now()));
     if (w.FlexG->rowCount() > 1 && s.AlwaysCalibrate == 1) {
         const auto now = platform::textToDate(w.lblCurrentTime->text());
