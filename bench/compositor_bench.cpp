@@ -1,5 +1,6 @@
 // Composes an on-air picture (main video, background, ten bitmap layers, four scrolling text
 // layers) with our compositor and with GStreamer's compositor element, and prints ms per frame.
+#include "bench_arguments.h"
 #include "player/Pexor.h"
 #include "player/blend.h"
 #include "player/compositor.h"
@@ -384,6 +385,11 @@ void benchDecodingMainVideo(int frames)
 
 } // namespace
 
+constexpr char kUsage[]
+    = "usage: compositor_bench [decoding|playout]\n"
+      "Composes an on-air picture with our compositor and with GStreamer's compositor element\n"
+      "and prints ms per frame; \"decoding\" or \"playout\" runs that case alone.\n";
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -392,6 +398,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     gst_init(&argc, &argv);
 
+    if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "decoding") != 0
+                        && std::strcmp(argv[1], "playout") != 0))
+        bench::endOnArgument(argv[argc - 1], kUsage);
     // "decoding" runs the decoding case alone (for profiling it).
     if (argc > 1 && std::strcmp(argv[1], "decoding") == 0) {
         benchDecodingMainVideo(200);
