@@ -133,14 +133,13 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, false);
     if (!records)
         return false;
-    // A first item other than the one the resume point was saved for starts from its top.
-    const bool running = IsThisTheMainone == 1
-        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0 && betweenSessions();
-    const std::optional<PlaylistRecord> firstBefore
-        = running && resumePointPending() ? runningFirstRecord() : std::nullopt;
-    QString error;
     const bool running = IsThisTheMainone == 1
         && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0;
+    // A first item other than the one the resume point was saved for starts from its top.
+    const bool resumeAsked = running && betweenSessions();
+    const std::optional<PlaylistRecord> firstBefore
+        = resumeAsked && resumePointPending() ? runningFirstRecord() : std::nullopt;
+    QString error;
     if (!writePlaylistFile(fname, *records, &error)) {
         if (running && platform::isOutOfRoomText(error)) {
             // A full disk keeps the list last saved, which air plays from; said once.
@@ -156,7 +155,7 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
         ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
         return false;
     }
-    if (running && !(firstBefore && sameResumeItem(*firstBefore, records->first())))
+    if (resumeAsked && !(firstBefore && sameResumeItem(*firstBefore, records->first())))
         forgetResumePoint();
     grid_cells::setCurrent(grid, count, PlaylistColumn::File);
     if (IsThisTheMainone == 1)
