@@ -246,9 +246,8 @@ void SessionLog::Form_Unload()
     stopGraphicsTimer(QStringLiteral("tmrSWFVA"));
     stopGraphicsTimer(QStringLiteral("tmrTBVertAds"));
     stopGraphicsTimer(QStringLiteral("tmrYoureDecklink"));
-    // tmrWaitASecForNextScroll, next in the list, is a timer no part of the station has.
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
+    // tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1), next in the list, are
+    // timers no part of the station has.
     stopGraphicsTimer(QStringLiteral("Timer4"));
     guarded(QStringLiteral("tmrBannerAds"),
         [&] { graphics().call(QStringLiteral("StopBannerCycle")); });

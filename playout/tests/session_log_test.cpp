@@ -256,8 +256,6 @@ const QStringList kUnloadTimers = {
     "disable tmrSWFVA",
     "disable tmrTBVertAds",
     "disable tmrYoureDecklink",
-    "disable tmrWaitASecForNextEMLine(0)",
-    "disable tmrWaitASecForNextEMLine(1)",
     "disable Timer4",
     "tmrBannerAds 0",
 };
