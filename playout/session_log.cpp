@@ -263,12 +263,9 @@ void SessionLog::Form_Unload()
         [&] { graphics().call(QStringLiteral("clearBreakingNewsSequence")); });
     traceStep("CSS-10.B");
 
+    // The info lines no longer run: the console's button shows "Start".
     guarded(QStringLiteral("news bar flags"),
         [&] { graphics().call(QStringLiteral("clearNewsBarFlags")); });
-    guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
-        need(ports.working, "working window")
-            .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
-    });
     traceStep("CSS-10.C");
 
     guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });

@@ -92,6 +92,7 @@ const Form kForms[] = {
     { R"re(\bwindows::call\()re", Reach::Procedure, nullptr, nullptr, nullptr, Args::WindowThenName },
     { R"re(\bwindows::callOn\()re", Reach::Procedure },
     { R"re(\bwindows::(?:set)?[vV]alue\()re", Reach::Value },
+    { R"re(\bwindows::watchValue\()re", Reach::Value, nullptr, nullptr, nullptr, Args::WindowThenName },
     // Qt's own reach by name, which never goes past the object's class.
     { R"re(\bQMetaObject::invokeMethod\()re", Reach::OwnProcedure },
     { R"re((?:\b(?<receiver>\w+)|(?<=\)))\s*(?:->|\.)\s*(?:setProperty|property)\()re", Reach::OwnValue },
@@ -519,6 +520,11 @@ QList<Reference> references(const QList<Source> &sources, QList<Unread> *unread 
     const QRegularExpression pairs(QString::fromLatin1(kWindowAndProcedure));
     for (const Source &source : sources) {
         for (const QRegularExpressionMatch &m : pairs.globalMatch(source.text)) {
+            // A value watched by the window's name is a value, which its own form reads.
+            if (source.text.left(m.capturedStart())
+                    .trimmed()
+                    .endsWith(QLatin1String("watchValue(")))
+                continue;
             if (formsUsed)
                 formsUsed->insert(QString::fromLatin1(kWindowAndProcedure));
             Reference r { Reach::Procedure, m.captured(1), m.captured(2), {},
@@ -1042,8 +1048,7 @@ QList<GraphicReach> graphicReaches(const QList<Source> &sources, const GraphicFo
         if (form.folder && !source.path.startsWith(QLatin1String(form.folder)))
             continue;
         for (const QRegularExpressionMatch &m : re.globalMatch(source.text)) {
-            const QString arg
-                = argumentsAt(source.text, m.capturedEnd() - 1).value(form.argument);
+            const QString arg = argumentsAt(source.text, m.capturedEnd() - 1).value(form.argument);
             if (declaration.match(arg).hasMatch() || arg.startsWith(u'['))
                 continue;
             const QString where = whereIn(source, m.capturedStart());
@@ -1065,8 +1070,8 @@ QList<GraphicReach> graphicReaches(const QList<Source> &sources, const GraphicFo
     for (const char *relay : form.relays)
         EXPECT_TRUE(relaysUsed.contains(QString::fromLatin1(relay)))
             << relay << " hands on no " << form.what << " any more";
-    EXPECT_FALSE(found.isEmpty()) << "no code reaches a " << form.what << " by this form any more: "
-                                  << form.call;
+    EXPECT_FALSE(found.isEmpty()) << "no code reaches a " << form.what
+                                  << " by this form any more: " << form.call;
     return found;
 }
 
@@ -1155,9 +1160,9 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
                 ADD_FAILURE() << where << " is a procedure of no on-air graphic";
                 continue;
             }
-            EXPECT_EQ(having.size(), 1) << where << " is a procedure of "
-                                        << having.join(" and ").toStdString()
-                                        << ": the call reaches only the first";
+            EXPECT_EQ(having.size(), 1)
+                << where << " is a procedure of " << having.join(" and ").toStdString()
+                << ": the call reaches only the first";
             graphic = having.first();
         } else {
             for (const QMetaObject *meta : std::as_const(reachOrder)) {
@@ -1201,19 +1206,19 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
     };
     const Steps stepKinds[] = {
         { "load step",
-            { "load step", R"re(\bat\((?=\s*OnAirGraphics::Moment::WindowLoad\b))re", "playout/", {}, 1 },
+            { "load step", R"re(\bat\((?=\s*OnAirGraphics::Moment::WindowLoad\b))re", "playout/",
+                {}, 1 },
             { "load step", R"re(\.atLoad\()re", "overlays/", {} }, loadSteps },
-        { "place step",
-            { "place step", R"re(\bplaceGraphics\()re", "layout/", {} },
-            { "place step", R"re(\.place\((?=\s*\w+\s*,\s*\[))re", "overlays/", {} },
-            placeSteps },
+        { "place step", { "place step", R"re(\bplaceGraphics\()re", "layout/", {} },
+            { "place step", R"re(\.place\((?=\s*\w+\s*,\s*\[))re", "overlays/", {} }, placeSteps },
     };
     for (const Steps &kind : stepKinds) {
         std::set<int> run, described;
         for (const GraphicReach &step : graphicReaches(sources, kind.run)) {
             run.insert(step.value.toInt());
             EXPECT_TRUE(kind.answered.count(step.value.toInt()))
-                << step.where.toStdString() << ": the " << kind.what << " " << step.value.toStdString()
+                << step.where.toStdString() << ": the " << kind.what << " "
+                << step.value.toStdString()
                 << " is handed to the graphics, but no on-air graphic acts at it";
         }
         for (const GraphicReach &step : graphicReaches(sources, kind.described)) {

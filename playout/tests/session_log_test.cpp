@@ -293,7 +293,6 @@ TEST_F(SessionLogTest, UnloadRunsItsStepsInOrderAndEndsTheLog)
         if (c.newsSequence)
             expected << "Pexor1.SetImageSequenceOverlay 27 ";
         expected << "clearNewsBarFlags"
-                 << "cmdStartStopInfoLines Start"
                  << "Pexor1.Stop"
                  << "StopLive";
         if (c.lineOpen)
