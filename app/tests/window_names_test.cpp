@@ -1019,6 +1019,62 @@ QStringList valuesAt(const Source &source, qsizetype offset, QString arg)
     return values.isEmpty() ? rangeValues(source.text, offset, arg) : values;
 }
 
+// Where the "(" at open closes; -1 when it does not.
+qsizetype closingOf(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The step of the output window's load that runs the code at offset: the runLoadStep(n, ...)
+// around it, or the one that calls the function it stands in; nullopt when none does.
+std::optional<int> loadStepRunning(const Source &source, qsizetype offset)
+{
+    static const QRegularExpression step(QStringLiteral(R"re(\brunLoadStep\(\s*(\d+)\s*,)re"));
+    struct Span {
+        int step;
+        qsizetype from, to;
+    };
+    QList<Span> spans;
+    for (const QRegularExpressionMatch &m : step.globalMatch(source.text)) {
+        const qsizetype open = m.capturedStart() + m.captured(0).indexOf(u'(');
+        spans.append({ m.captured(1).toInt(), open, closingOf(source.text, open) });
+    }
+    for (const Span &span : std::as_const(spans)) {
+        if (span.from < offset && offset < span.to)
+            return span.step;
+    }
+    static const QRegularExpression function(
+        QStringLiteral(R"re(\b\w+::(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?\{)re"));
+    QString name;
+    for (const QRegularExpressionMatch &m : function.globalMatch(source.text.left(offset)))
+        name = m.captured(1);
+    if (name.isEmpty())
+        return std::nullopt;
+    const QRegularExpression called(QStringLiteral(R"re(\b%1\s*\()re").arg(name));
+    for (const Span &span : std::as_const(spans)) {
+        if (called.match(source.text.mid(span.from, span.to - span.from)).hasMatch())
+            return span.step;
+    }
+    return std::nullopt;
+}
+
 // A by-name reach of the on-air graphics other than a procedure: what it names, its call, and
 // the files that hand on a name written elsewhere (the graphics' own dispatch, a wrapper).
 struct GraphicForm {
@@ -1032,6 +1088,8 @@ struct GraphicForm {
 struct GraphicReach {
     QString value;
     QString where;
+    // The step of the output window's load the call runs in, when it runs in one.
+    std::optional<int> loadStep;
 };
 
 // Every value each form reaches in the sources; a site whose value the test cannot read fails
@@ -1064,7 +1122,7 @@ QList<GraphicReach> graphicReaches(const QList<Source> &sources, const GraphicFo
                 continue;
             }
             for (const QString &value : values)
-                found.append({ value, where });
+                found.append({ value, where, loadStepRunning(source, m.capturedStart()) });
         }
     }
     for (const char *relay : form.relays)
@@ -1216,6 +1274,14 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
         std::set<int> run, described;
         for (const GraphicReach &step : graphicReaches(sources, kind.run)) {
             run.insert(step.value.toInt());
+            // A step the load hands on is one it runs: in that step, not beside it.
+            if (&kind.answered == &loadSteps) {
+                EXPECT_EQ(step.loadStep, step.value.toInt())
+                    << step.where.toStdString() << ": the load hands its step "
+                    << step.value.toStdString() << " to the graphics "
+                    << (step.loadStep ? "in its step " + std::to_string(*step.loadStep)
+                                      : std::string("outside every step it runs"));
+            }
             EXPECT_TRUE(kind.answered.count(step.value.toInt()))
                 << step.where.toStdString() << ": the " << kind.what << " "
                 << step.value.toStdString()
