@@ -246,9 +246,8 @@ void SessionLog::Form_Unload()
     stopGraphicsTimer(QStringLiteral("tmrSWFVA"));
     stopGraphicsTimer(QStringLiteral("tmrTBVertAds"));
     stopGraphicsTimer(QStringLiteral("tmrYoureDecklink"));
-    // tmrWaitASecForNextScroll, next in the list, is a timer no part of the station has.
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
+    // tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1), next in the list, are
+    // timers no part of the station has.
     stopGraphicsTimer(QStringLiteral("Timer4"));
     guarded(QStringLiteral("tmrBannerAds"),
         [&] { graphics().call(QStringLiteral("StopBannerCycle")); });
@@ -264,12 +263,9 @@ void SessionLog::Form_Unload()
         [&] { graphics().call(QStringLiteral("clearBreakingNewsSequence")); });
     traceStep("CSS-10.B");
 
+    // The info lines no longer run: the console's button shows "Start".
     guarded(QStringLiteral("news bar flags"),
         [&] { graphics().call(QStringLiteral("clearNewsBarFlags")); });
-    guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
-        need(ports.working, "working window")
-            .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
-    });
     traceStep("CSS-10.C");
 
     guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });

@@ -121,7 +121,6 @@ SessionConsole::SessionConsole(frmMovieData &window)
     m_liveVideo = new LiveVideoPanel(w, w.SSTab2->widget(LiveVideo));
     m_liveAds = new LiveAdEditor(w, w.SSTab2->widget(LiveVideo));
     m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
-    m_panels->squeeze().cmdStartStopInfoLines = m_online->cmdStartStopInfoLines;
     m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
 
     connect(
