@@ -5,6 +5,7 @@
 #include "ads/designer_canvas.h"
 #include "ads/frmMakeAds.h"
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/back_color.h"
@@ -250,6 +251,8 @@ void AdMatter::cmdSelectJPGSCROLL_Click()
 
 void AdMatter::Command4_Click()
 {
+    if (!number_boxes::accept({ w.txtScrollSpeed }))
+        return;
     if (w.MSFlexGrid1->rowCount() <= 1 && w.RichTextBox1->Text().isEmpty()) {
         ShowMsg(QStringLiteral(
             "Ad is not Saved.... Please include at least one Graphic file or some text"));

@@ -166,6 +166,19 @@ void AdTextScroll::cmdClearEndPoint_Click()
 
 void AdTextScroll::movePreviewText(int by)
 {
+    // A step goes from the place shown: a preview that shows no text yet first shows the
+    // editor's text at its start, so no step is lost to a box nobody sees.
+    const bool textShown = !w.RTXContainer->isHidden() && !w.RichTextBox2->isHidden()
+        && !w.RichTextBox2->Text().isEmpty();
+    if (!textShown && platform::trimBlanks(w.lblJPGSCROLL->text()).isEmpty()) {
+        w.RichTextBox2->setTextRTF(w.RichTextBox1->TextRTF());
+        if (w.chkUnicode->isChecked())
+            w.RichTextBox2->setText(w.RichTextBox1->Text());
+        w.picJPG->hide();
+        w.RichTextBox2->show();
+        w.RTXContainer->show();
+        setLeft(w.RichTextBox2, 0);
+    }
     setLeft(w.RichTextBox2, w.RichTextBox2->x() + by);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/frmMakeAds.h"
 #include "ads/frmMakeScript.h"
+#include "core/dialog_look.h"
 #include "core/dialogs.h"
 #include "platform/messages.h"
 #include "platform/rich_text_box.h"
@@ -64,6 +65,7 @@ frmMakeAdLine::frmMakeAdLine()
 
     connect(Command1, &QPushButton::clicked, this, &frmMakeAdLine::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmMakeAdLine::Command2_Click);
+    pressedByEnter(Command1);
 }
 
 void frmMakeAdLine::Form_Load()

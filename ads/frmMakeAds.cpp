@@ -9,6 +9,7 @@
 #include "ads/designer_canvas.h"
 #include "core/browse.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/change_label.h"
@@ -110,6 +111,8 @@ frmMakeAds::frmMakeAds()
     for (QObject *part : std::initializer_list<QObject *> { m_rows, m_preview, m_layout, m_scroll,
              m_matter, m_definition })
         platform::windows::addProvider(this, part);
+    number_boxes::mark(txtScrollSpeed, QStringLiteral("Speed"),
+        [] { return number_boxes::Range { -9, 10 }; }, Command4);
     tmrCheckEndPoint->start();
     resize(760, 640);
 }

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/file_names.h"
@@ -169,6 +170,9 @@ frmPainter::frmPainter()
 
     Color1Parts = ColorToRGB(platform::backColor(Picture2));
     Color2Parts = ColorToRGB(platform::backColor(Picture3));
+    for (int k = 0; k < kPainterLayers; ++k)
+        number_boxes::mark(FontSz[size_t(k)], QStringLiteral("Layer %1 Size").arg(k + 1),
+            [] { return number_boxes::whole16(1); }, cmdSave);
 }
 
 void frmPainter::buildLayerPanel(int k)
@@ -479,6 +483,8 @@ bool frmPainter::LoadRawFile(const QString &baseName)
 
 void frmPainter::SaveItAll()
 {
+    if (!number_boxes::accept(number_boxes::boxesOf(this)))
+        return;
     const QString name = platform::trimBlanks(txtSaveFileName->text()).toString();
     if (name.isEmpty()) {
         ShowMsg(kNoName);
@@ -695,6 +701,8 @@ void frmPainter::cmdDelete_Click()
 
 void frmPainter::cmdSave_Click()
 {
+    if (!number_boxes::accept(number_boxes::boxesOf(this)))
+        return;
     const QString name = platform::trimBlanks(txtSaveFileName->text()).toString();
     if (name.isEmpty()) {
         ShowMsg(kNoName);

@@ -7,6 +7,7 @@
 #include "ads/group_cells.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "core/swf_template.h"
 #include "platform/flash_player.h"
@@ -166,6 +167,9 @@ frmSelectAdPath::frmSelectAdPath()
     connect(File1, &FileListBox::Click, this, &frmSelectAdPath::File1_Click);
     connect(List1, &QListWidget::itemClicked, this, &frmSelectAdPath::List1_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmSelectAdPath::cmdAdd_Click);
+    // Empty or below 1 becomes 2 when the row is taken.
+    number_boxes::mark(Text1, QStringLiteral("Duration"),
+        [] { return number_boxes::Range { .whole = false, .empty = true }; }, cmdAdd);
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectAdPath::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAdPath::cmdCancel_Click);
     connect(Command5, &QPushButton::clicked, this, &frmSelectAdPath::Command5_Click);
@@ -331,7 +335,7 @@ void frmSelectAdPath::cmdAdd_Click()
 {
     const QString name = File1->selectedFileName();
     frmMakeAds *designer = pickerDesigner();
-    if (name.isEmpty() || !designer)
+    if (!number_boxes::accept({ Text1 }) || name.isEmpty() || !designer)
         return;
     SettingsStore &s = store();
     if (value(Text1->text()) < 1)
@@ -369,6 +373,8 @@ void frmSelectAdPath::cmdAdd_Click()
 
 void frmSelectAdPath::cmdOK_Click()
 {
+    if (!number_boxes::accept({ Text1 }))
+        return;
     frmMakeAds *designer = pickerDesigner();
     if (!designer)
         return;

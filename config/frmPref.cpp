@@ -7,11 +7,13 @@
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
 #include "core/key_writer.h"
+#include "core/number_boxes.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/autostart.h"
 #include "platform/back_color.h"
 #include "platform/launcher.h"
+#include "platform/messages.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/product.h"
@@ -129,6 +131,10 @@ frmPref::frmPref()
     picMsg->hide();
 
     m_table = pref_table::rows(*this);
+    for (const Row &row : m_table)
+        if (row.rule == Rule::InRange)
+            number_boxes::mark(static_cast<QLineEdit *>(row.control),
+                QString::fromLatin1(row.caption), pref_table::rangeOf(row.key), cmdOK);
     connectHandlers();
 }
 
@@ -387,6 +393,7 @@ void frmPref::showCounter()
 void frmPref::refuse(const QString &message, QWidget *focus)
 {
     lblMsg->setText(message);
+    platform::messages::log(QStringLiteral("Message!"), message);
     picMsg->show();
     picMsg->raise();
     if (focus)
@@ -423,7 +430,8 @@ bool frmPref::validate()
         return false;
     }
     if (const Row *row = failing(Rule::InRange)) {
-        refuse(QStringLiteral("%1 is out of range").arg(QLatin1String(row->caption)), row->control);
+        refuse(number_boxes::refusal(static_cast<const QLineEdit *>(row->control)),
+            row->control);
         return false;
     }
     if (const Row *row = failing(Rule::DriveLetter)) {

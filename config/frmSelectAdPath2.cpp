@@ -31,6 +31,9 @@ frmSelectAdPath2::frmSelectAdPath2()
     layout->addLayout(buttons);
     resize(320, 360);
     connect(Drive1, &DriveListBox::Change, this, &frmSelectAdPath2::Drive1_Change);
+    // A double-click (or Enter) on a folder opens it.
+    connect(Dir1, &QTreeWidget::itemActivated, this,
+        [this](QTreeWidgetItem *item) { Dir1->setPath(DirListBox::entryPath(item)); });
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectAdPath2::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAdPath2::cmdCancel_Click);
 }

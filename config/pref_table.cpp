@@ -21,6 +21,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 namespace pref_table {
@@ -466,18 +467,6 @@ void setNumber(SettingsStore &s, const Field &field, int value)
         field);
 }
 
-pref_rules::NumberType numberType(const Field &field)
-{
-    using pref_rules::NumberType;
-    if (std::holds_alternative<int16_t SettingsStore::*>(field))
-        return NumberType::I16;
-    if (std::holds_alternative<int32_t SettingsStore::*>(field))
-        return NumberType::I32;
-    if (std::holds_alternative<uint8_t SettingsStore::*>(field))
-        return NumberType::U8;
-    return NumberType::F64;
-}
-
 int firstSelected(const std::vector<QRadioButton *> &options)
 {
     for (size_t i = 0; i < options.size(); ++i) {
@@ -511,6 +500,43 @@ void follow(Follow what)
 }
 
 } // namespace
+
+number_boxes::RangeOf rangeOf(const char *key)
+{
+    namespace nb = number_boxes;
+    using Of = nb::RangeOf;
+    const auto from = [](double low) -> Of { return [low] { return nb::whole16(low); }; };
+    // Places and sizes on the output or its frame; counts, times and sizes of text from 0 up
+    // (a size of 0 loads as its default); margins within their bar either way.
+    static const std::map<std::string, Of> ranges = {
+        { "FLCOffSet", nb::outputHeight },
+        { "SCROLLTOP", [] { return nb::Range { 0, nb::downTheOutput().high, false }; } },
+        { "SWFBANNERWIDTH", nb::outputWidth },
+        { "SWFBANNEHEIGHT", nb::outputHeight },
+        { "VinfoGap", from(0) },
+        { "BackInSecsMargin", from(0) },
+        { "NowTextSize", from(0) },
+        { "NowTextIn", from(0) },
+        { "NowTextOut", from(0) },
+        { "NextTextIn", from(0) },
+        { "NextTextOut", from(0) },
+        { "BackinTextIn", from(0) },
+        { "BackinTextOut", from(0) },
+        { "VVTOP", nb::downTheFrame },
+        { "VVLEFT", nb::acrossTheFrame },
+        { "VVWIDTH", nb::frameWidth },
+        { "VVHEIGHT", nb::frameHeight },
+        { "VATOP", nb::downTheFrame },
+        { "VALEFT", nb::acrossTheFrame },
+        { "VAWIDTH", nb::frameWidth },
+        { "VAHEIGHT", nb::frameHeight },
+        { "CompressInterval", from(0) },
+        { "CompressDuration", from(0) },
+        { "PollFontSize", from(0) },
+    };
+    const auto found = ranges.find(key);
+    return found != ranges.end() ? found->second : from(-32768);
+}
 
 bool hdLayout(const SettingsStore &s)
 {
@@ -587,7 +613,7 @@ bool passes(const Row &row)
     case Rule::RefreshRate:
         return pref_rules::isRefreshRate(text);
     case Rule::InRange:
-        return pref_rules::leadingNumberFits(text, numberType(row.field));
+        return number_boxes::holdsNumber(static_cast<const QLineEdit *>(row.control));
     case Rule::DriveLetter:
         return pref_rules::isDriveLetter(text);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/number_boxes.h"
 #include "core/store.h"
 
 #include <QRect>
@@ -132,6 +133,9 @@ struct Row {
 };
 
 std::vector<Row> rows(frmPref &w);
+
+// The range a number entry (Rule::InRange) must lie in.
+number_boxes::RangeOf rangeOf(const char *key);
 
 // The editions with the HD layout: their own resolutions and the card output.
 bool hdLayout(const SettingsStore &s);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -51,6 +52,13 @@ QPushButton *dialogButton(const QString &text, QWidget *parent, const QRect &geo
     button->setAutoDefault(false);
     button->setGeometry(geometry);
     return button;
+}
+
+void pressedByEnter(QPushButton *button)
+{
+    button->setDefault(true);
+    for (QLineEdit *box : button->window()->findChildren<QLineEdit *>())
+        QObject::connect(box, &QLineEdit::returnPressed, button, &QPushButton::click);
 }
 
 void centreOnScreen(QWidget *window)

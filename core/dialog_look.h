@@ -18,4 +18,7 @@ QFrame *messageFrame(QWidget *window, const QRect &geometry); // a plain box
 QLabel *redMessage(QFrame *frame);
 // Enter presses it only while it has the focus.
 QPushButton *dialogButton(const QString &text, QWidget *parent, const QRect &geometry);
+// Enter in any text box of the button's window presses it, as in a name dialog's OK. Call it
+// once the window's text boxes exist.
+void pressedByEnter(QPushButton *button);
 void centreOnScreen(QWidget *window);

@@ -4,6 +4,9 @@
 #include "core/file_listing.h"
 #include "platform/paths.h"
 
+#include <QApplication>
+#include <QStyleHints>
+
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
@@ -62,6 +65,22 @@ DirListBox::DirListBox(QWidget *parent)
 {
     setHeaderHidden(true);
     setRootIsDecorated(false);
+    m_relayout.setSingleShot(true);
+    connect(&m_relayout, &QTimer::timeout, this, &DirListBox::Refresh);
+}
+
+void DirListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_inClick = true;
+    QTreeWidget::mouseReleaseEvent(event);
+    m_inClick = false;
+}
+
+void DirListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_inClick = true;
+    QTreeWidget::mouseDoubleClickEvent(event);
+    m_inClick = false;
 }
 
 QString DirListBox::entryPath(const QTreeWidgetItem *item)
@@ -76,7 +95,12 @@ bool DirListBox::setPath(const QString &folder)
         return false;
     const bool changed = resolved != m_path;
     m_path = resolved;
-    Refresh();
+    if (m_inClick) {
+        m_relayout.start(QApplication::styleHints()->mouseDoubleClickInterval());
+    } else {
+        m_relayout.stop();
+        Refresh();
+    }
     if (changed)
         emit Change();
     return true;

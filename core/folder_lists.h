@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QString>
+#include <QTimer>
 #include <QTreeWidget>
 
 // The drive list of a folder browser: the existing drives of the drive model ("C:", "D:").
@@ -37,7 +38,9 @@ public:
     // The open folder (a stored path); empty before one was opened.
     QString Path() const { return m_path; }
     // Opens a folder; false, with the list unchanged, when it is no folder. Opening another
-    // folder than the open one raises Change.
+    // folder than the open one raises Change. Opened by a click, the list is laid out anew only
+    // after the double-click time, so that a double-click's second click meets the entry its
+    // first one opened.
     bool setPath(const QString &folder);
     // Lists the open folder again.
     void Refresh();
@@ -47,6 +50,12 @@ public:
 signals:
     void Change();
 
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
     QString m_path;
+    bool m_inClick = false;
+    QTimer m_relayout;
 };

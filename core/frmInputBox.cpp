@@ -37,6 +37,7 @@ frmInputBox::frmInputBox()
     Command2 = named(dialogButton(QStringLiteral("Cancel"), this, QRect(183, 72, 80, 34)),
         QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, &frmInputBox::Command2_Click);
+    pressedByEnter(Command1);
 
     centreOnScreen(this);
 }

@@ -29,8 +29,9 @@ constexpr uint8_t LayerInfoLine1 = 19;
 constexpr uint8_t LayerInfoLine2 = 20;
 constexpr uint8_t LayerInfoLine3 = 21;
 constexpr uint8_t LayerInfoLine4 = 22;
-constexpr uint8_t LayerTextScroll = 24;
-constexpr uint8_t LayerGraphicScroll = 25;
+// The scroll ad's text runs over its graphic, as the ad designer shows it.
+constexpr uint8_t LayerGraphicScroll = 24;
+constexpr uint8_t LayerTextScroll = 25;
 constexpr uint8_t LayerCaption = 26;
 constexpr uint8_t LayerBreakingNews = 27;
 constexpr uint8_t LayerBreakingNewsText = 28; // a text layer

@@ -9,6 +9,9 @@
 
 #include "platform/value_rules.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 constexpr int kTime = 0;
@@ -82,6 +85,22 @@ QByteArray playlistFileBytes(const QList<PlaylistRecord> &rows)
     return recordListBytes(rows, false);
 }
 
+QList<PlaylistRecord> playlistRowsOf(const QByteArray &bytes)
+{
+    const int count = platform::RecordFile::countFor(bytes.size(), PlaylistRecord::SlotLength);
+    QList<PlaylistRecord> rows;
+    rows.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        platform::RecordBuffer slot(PlaylistRecord::SlotLength);
+        QByteArray part = bytes.mid(qsizetype(n) * PlaylistRecord::SlotLength,
+            PlaylistRecord::SlotLength);
+        part.append(PlaylistRecord::SlotLength - part.size(), '\0');
+        slot.bytes() = part;
+        rows.append(PlaylistRecord::decode(slot));
+    }
+    return rows;
+}
+
 QString runningPlaylistPath()
 {
     return platform::paths::join(store().DataFolder, QStringLiteral("PlayList.Ref"));
@@ -95,6 +114,31 @@ QString backupPlaylistPath()
 QString resumePointPath()
 {
     return platform::paths::join(store().DataFolder, QStringLiteral("point.txt"));
+}
+
+bool sameResumeItem(const PlaylistRecord &saved, const PlaylistRecord &now)
+{
+    // The grid shows the marks in whole seconds: a row loaded and saved again is the same item.
+    const auto whole = [](double seconds) { return platform::roundHalfEven(seconds); };
+    return saved.File.trimmed() == now.File.trimmed() && saved.CAT == now.CAT
+        && whole(saved.From) == whole(now.From) && whole(saved.To) == whole(now.To);
+}
+
+bool removeResumePointFile(QString *error)
+{
+    QFile file(platform::paths::toNative(resumePointPath()));
+    bookkeeping::cancel(file.fileName());
+    if (file.remove() || !QFileInfo::exists(file.fileName()))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool resumePointPending()
+{
+    return store().PlayPoint != 0
+        || QFileInfo::exists(platform::paths::toNative(resumePointPath()));
 }
 
 QString numberFileField(int64_t value)

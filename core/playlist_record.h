@@ -66,6 +66,15 @@ QString runningPlaylistPath();
 QString backupPlaylistPath();
 QString resumePointPath();
 
+// The resume point belongs to the item it was saved for, record 1 of the running playlist.
+// Whether a row is still that item: its file, category and marks, not its time.
+bool sameResumeItem(const PlaylistRecord &saved, const PlaylistRecord &now);
+// point.txt removed, and no write asked for before brings it back. True when none is left;
+// else error says why.
+bool removeResumePointFile(QString *error = nullptr);
+// Whether a resume point waits for the next start: in memory or in point.txt.
+bool resumePointPending();
+
 // A number file of the data folder (point.txt, au.txt) replaced whole, atomically: the number
 // with a leading blank unless negative and a trailing blank, then CR LF.
 QString numberFileField(int64_t value);
@@ -83,3 +92,6 @@ bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &r
                        QString *error = nullptr);
 // The bytes writePlaylistFile() puts in the file.
 QByteArray playlistFileBytes(const QList<PlaylistRecord> &rows);
+// The rows of a playlist file's bytes, counted as a file of that length counts them; a last
+// slot cut short reads as if padded with zeros.
+QList<PlaylistRecord> playlistRowsOf(const QByteArray &bytes);

@@ -1,6 +1,7 @@
 #include "core/settings_loader.h"
 
 #include "core/bookkeeping_writer.h"
+#include "core/debug_trace.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/logo_settings.h"
@@ -473,9 +474,17 @@ void readKey(const KeyDescriptor &d, const platform::profile::Reader &file, Sett
         try {
             storeValue(d, raw);
         } catch (const RuntimeError &e) {
-            if (e.number() != RuntimeError::Overflow)
+            if (e.number() == RuntimeError::TypeMismatch) {
+                // One damaged key costs its own value, never the keys read after it.
+                QString text = raw;
+                appendDebugTrace(QStringLiteral("Settings: %1=%2 is no number; its default is used")
+                                     .arg(platform::trimBlanks(QString::fromLatin1(d.key)),
+                                         TrimNulls(text)));
+            } else if (e.number() == RuntimeError::Overflow) {
+                reportOverflow();
+            } else {
                 throw;
-            reportOverflow();
+            }
         }
     }
     applyDefault(d, s);

@@ -3,6 +3,7 @@
 #include "core/browse.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "layout/logo_settings_file.h"
 #include "platform/flash_player.h"
@@ -11,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
+#include "player/tga_reader.h"
 #include "playlist/file_list_box.h"
 #include "schedule/output_link.h"
 
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 KELVANE_REGISTER_WINDOW(frmChannelLogos);
 // clang-format off
@@ -135,6 +138,29 @@ frmChannelLogos::frmChannelLogos()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     layout->addLayout(buttons);
+    // Sizes in pixels, as many as the boxes' four or five characters hold, 0 for the file's
+    // own; an interval in seconds; Save puts its own value for an empty movie size (100 and
+    // 150) and for a transparency empty, 0 or past 255.
+    namespace nb = number_boxes;
+    const auto upTo = [](double high, bool whole, bool empty = false) -> nb::RangeOf {
+        return [=] { return nb::Range { 0, high, whole, empty }; };
+    };
+    const double any = std::numeric_limits<double>::max();
+    for (int i = 0; i < 5; ++i) {
+        const QString slot = SSTab1->tabText(i);
+        nb::mark(txtHeight[size_t(i)], slot + QStringLiteral(" Height"), upTo(9999, true), cmdSave);
+        nb::mark(txtWidth[size_t(i)], slot + QStringLiteral(" Width"), upTo(9999, true), cmdSave);
+        nb::mark(txtTransLogo[size_t(i)], slot + QStringLiteral(" Transparency"),
+            upTo(any, true, true), cmdSave);
+        if (i == 4)
+            continue;
+        nb::mark(txtLogoInterval[size_t(i)], slot + QStringLiteral(" Interval"),
+            upTo(99999, false), cmdSave);
+        nb::mark(txtSWFHeight[size_t(i)], slot + QStringLiteral(" SWF Height"),
+            upTo(99999, true, true), Command1[size_t(i)]);
+        nb::mark(txtSWFWidth[size_t(i)], slot + QStringLiteral(" SWF Width"),
+            upTo(99999, true, true), Command1[size_t(i)]);
+    }
     connect(cmdSave, &QPushButton::clicked, this, &frmChannelLogos::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmChannelLogos::cmdExit_Click);
 }
@@ -430,10 +456,36 @@ void frmChannelLogos::hidePreview(int i)
     txtWidth[size_t(i)]->setEnabled(false);
 }
 
+bool frmChannelLogos::previewSequence(int i, const QString &fileName)
+{
+    // A sequence is kept as its full path; its first picture stands for it, the sizes typed stay.
+    const QString type = fileName.right(3).toUpper();
+    if (i > 3 || (type != u"PNG" && type != u"TGA") || !platform::paths::isFile(fileName))
+        return false;
+    const QString native = platform::paths::toNative(fileName);
+    QImage picture;
+    if (type == u"TGA") {
+        const auto header = pexorin::readTgaHeader(native);
+        if (!header)
+            return false;
+        picture = QImage(header->width, header->height, QImage::Format_ARGB32_Premultiplied);
+        if (pexorin::readTga(native, picture, true) != pexorin::TgaStatus::Ok)
+            return false;
+    } else if (!picture.load(native)) {
+        return false;
+    }
+    DisplayBMP[size_t(i)]->setPixmap(QPixmap::fromImage(picture));
+    DisplayBMP[size_t(i)]->resize(picture.size());
+    DisplayBMP[size_t(i)]->show();
+    return true;
+}
+
 void frmChannelLogos::PreviewLogo(const QString &fileName, int Index)
 {
     const int i = Index;
     hidePreview(i);
+    if (previewSequence(i, fileName))
+        return;
     const SettingsStore &s = store();
     const QString type = fileName.right(3).toUpper();
     const QString path = s.DataFolder + QLatin1Char('\\') + fileName;
@@ -494,7 +546,9 @@ void frmChannelLogos::CD2(const QString &fileName)
     if (PickSlot < 0 || PickSlot > 3)
         return;
     lblLogoFileName[size_t(PickSlot)]->setText(fileName);
-    picContainer[size_t(PickSlot)]->hide();
+    hidePreview(PickSlot);
+    previewSequence(PickSlot, fileName);
+    picContainer[size_t(PickSlot)]->show();
 }
 
 void frmChannelLogos::FileListLogos_Click(int Index)
@@ -559,6 +613,8 @@ void frmChannelLogos::fileTimeLogos_Click(int Index)
 void frmChannelLogos::Command1_Click(int Index)
 {
     const size_t i = size_t(Index);
+    if (!number_boxes::accept({ txtSWFHeight[i], txtSWFWidth[i] }))
+        return;
     if (number(txtSWFHeight[i]) == 0)
         txtSWFHeight[i]->setText(QStringLiteral("100"));
     if (number(txtSWFWidth[i]) == 0)
@@ -659,6 +715,12 @@ void frmChannelLogos::clearQuietly(QCheckBox *box)
 
 void frmChannelLogos::cmdSave_Click()
 {
+    QList<QLineEdit *> saved;
+    for (QLineEdit *box : number_boxes::boxesOf(this))
+        if (number_boxes::saveOf(box) == cmdSave)
+            saved << box;
+    if (!number_boxes::accept(saved))
+        return;
     LogoSettingsModel model;
     for (int i = 0; i < 5; ++i) {
         LogoSlotControls &slot = model.controls[size_t(i)];

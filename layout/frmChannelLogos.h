@@ -107,6 +107,8 @@ private:
     QWidget *buildSlot(int i);
     void placeBlock(int i, double top, double left);
     void hidePreview(int i);
+    // Shows the first picture of slot i's PNG/TGA sequence; false when fileName is none.
+    bool previewSequence(int i, const QString &fileName);
     // A box cleared by the window itself after refusing a tick, so its handler does not run.
     static void clearQuietly(QCheckBox *box);
 

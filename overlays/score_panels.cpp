@@ -116,6 +116,12 @@ void ScorePanels::Form_Load()
 {
     shockcricketscore->SetVariable(QStringLiteral("txtLine1"), QStringLiteral("CRICKET"));
     shockcricketscore->SetVariable(QStringLiteral("txtLine2"), QStringLiteral("SCORE"));
+    // The manual panel stayed open from a session before: this output starts without its bar.
+    // Never loaded from here: a load would put a zeroed bar on air.
+    if (store().DirectScoresOn == 1
+        && platform::windows::isLoaded(QStringLiteral("frmDirectCricketScores")))
+        platform::windows::call(
+            QStringLiteral("frmDirectCricketScores"), QStringLiteral("PutBarOnAir"));
 }
 
 void ScorePanels::sizeDirectScores()

@@ -38,7 +38,8 @@ public:
     static QByteArray movie();
     static bool ensureMovie();
 
-    // The output window's load: the ticker's two texts.
+    // The output window's load: the ticker's two texts, and the manual panel's bar again when
+    // the panel is open.
     void Form_Load();
     // The manual panel's bar and its movie at the size the output resolution gives them.
     void sizeDirectScores();

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -417,6 +418,31 @@ bool isOutOfRoom(int errorNumber)
 {
     return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG
         || errorNumber == EROFS || errorNumber == EACCES || errorNumber == EPERM;
+}
+
+bool isOutOfRoomText(const QString &error)
+{
+    // Whatever isOutOfRoom() counts among these.
+    for (const int number : { ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM }) {
+        if (isOutOfRoom(number) && error.contains(errorText(number)))
+            return true;
+    }
+    return false;
+}
+
+bool hasRoom(const QString &nativeFolder, qint64 bytes)
+{
+    bool faulted = false;
+    {
+        std::lock_guard guard(g_hookLock);
+        faulted = bool(g_writeFault);
+    }
+    if (faulted)
+        return writeFault(nativeFolder, bytes) == 0;
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(nativeFolder).constData(), &disk) != 0)
+        return true;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize) >= bytes;
 }
 
 bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *error,

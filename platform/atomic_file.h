@@ -96,6 +96,11 @@ bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *er
 // disk, a quota, a size limit) or a folder that refuses writes for now (read-only, no
 // permission). Such a write can go in later as it is.
 bool isOutOfRoom(int errorNumber);
+// The same of a failure known by its text only (errorString() of this layer's writers).
+bool isOutOfRoomText(const QString &error);
+// Whether the folder's disk has at least bytes free (through the test's stand-in when one is set,
+// as a write of that many bytes); a disk that cannot be asked counts as having room.
+bool hasRoom(const QString &nativeFolder, qint64 bytes);
 
 // Runs before each file's bytes are flushed to disk, on the writing thread, with the target's
 // path, and before each folder is flushed, with the folder's; for tests that count the disk's

@@ -11,6 +11,18 @@ Observer &observer()
     static Observer o;
     return o;
 }
+
+// One message as the log holds it: the title, a tab and the text, whose further lines each
+// start with a tab, so a reader tells a message's own lines from the next message's title.
+QString logEntry(QString title, QString text)
+{
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QLatin1String("\n"), QLatin1String("\n\t"));
+    return title + u'\t' + text + u'\n';
+}
 } // namespace
 
 void setObserver(Observer o)
@@ -30,11 +42,7 @@ void log(const QString &title, const QString &text)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    QString line = title + '\t' + text;
-    line.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    line.replace('\n', QLatin1String("\\n"));
-    line.replace('\r', QLatin1String("\\n"));
-    f.write(line.toUtf8() + '\n');
+    f.write(logEntry(title, text).toUtf8());
 }
 
 bool autoAnswer()

@@ -175,10 +175,14 @@ TgaStatus decodeTga(QByteArrayView bytes, QImage &frame, bool keepAlpha)
     };
     uint8_t *const bits = frame.bits();
     const qsizetype stride = frame.bytesPerLine();
+    const bool topFirst = h.topRowFirst();
+    const bool rightFirst = h.rightColumnFirst();
     auto at = [&](qsizetype index) {
         const int row = int(index / width);
-        const int y = h.topRowFirst() ? row : height - 1 - row;
-        return reinterpret_cast<uint32_t *>(bits + y * stride) + index % width;
+        const int column = int(index % width);
+        const int y = topFirst ? row : height - 1 - row;
+        const int x = rightFirst ? width - 1 - column : column;
+        return reinterpret_cast<uint32_t *>(bits + y * stride) + x;
     };
 
     auto readPixel = [&](uint32_t &out) {

@@ -29,7 +29,10 @@ struct TgaHeader {
     static std::optional<TgaHeader> parse(QByteArrayView bytes);
 
     bool runLength() const { return imageType >= 9; }
+    // Where the first stored pixel lies: bit 5 of the descriptor, top (else bottom) row first;
+    // bit 4, right (else left) column first.
     bool topRowFirst() const { return descriptor & 0x20; }
+    bool rightColumnFirst() const { return descriptor & 0x10; }
     // Bits of the frame a sequence starting with this picture gets.
     int frameBits() const { return depth > 24 ? 32 : 24; }
 };
@@ -47,7 +50,7 @@ enum class TgaStatus {
 std::optional<TgaHeader> readTgaHeader(const QString &nativePath);
 
 // Decodes a whole TGA file into frame, a premultiplied BGRA picture with top-down rows of the
-// file's size. With keepAlpha off (a 24-bit sequence) every pixel is opaque.
+// file's size, the picture standing as drawn whichever corner the file starts from. With keepAlpha off (a 24-bit sequence) every pixel is opaque.
 TgaStatus decodeTga(QByteArrayView file, QImage &frame, bool keepAlpha);
 TgaStatus readTga(const QString &nativePath, QImage &frame, bool keepAlpha);
 

@@ -1,5 +1,6 @@
 #include "playlist/frmTBPLSave.h"
 
+#include "core/dialog_look.h"
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
@@ -74,6 +75,7 @@ frmTBPLSave::frmTBPLSave()
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     layout->addLayout(buttons);
+    pressedByEnter(Command1);
 
     for (FileListBox *list : { File1, File2 })
         connect(list, &FileListBox::Click, this, [this, list] {

@@ -23,6 +23,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -151,12 +152,37 @@ GridEditing::GridEditing(frmMovieData &window)
 {
 }
 
-bool GridEditing::FlexG_MouseDown(int button, int, const QPoint &globalPos)
+bool GridEditing::FlexG_MouseDown(
+    int button, int, const QPoint &globalPos, int row, int column)
 {
     if (button != Qt::RightButton)
         return false;
-    if (w.FlexG->currentColumn() == 0 && w.FlexG->rowCount() > 1)
-        w.mnuOptions->popup(globalPos);
+    QTableWidget *grid = w.FlexG;
+    if (grid->rowCount() <= 1)
+        return true;
+    // The menu opens from any column: the commands behind it leave the current cell in the
+    // last columns, where a menu bound to the first one could not be opened again.
+    if (row >= 1 && !grid->selectionModel()->rowIntersectsSelection(row, QModelIndex())) {
+        grid->setCurrentCell(row, std::max(0, column));
+        w.LabelTo->setText(QString::number(row));
+    }
+    w.mnuOptions->popup(globalPos);
+    return true;
+}
+
+bool GridEditing::FlexG_MenuKey()
+{
+    QTableWidget *grid = w.FlexG;
+    if (grid->rowCount() <= 1 || w.mnuOptions->isVisible())
+        return true;
+    const int row = std::max(1, grid->currentRow());
+    const int column = std::max(0, grid->currentColumn());
+    if (grid->currentRow() < 1)
+        grid->setCurrentCell(row, column);
+    QRect cell = grid->visualRect(grid->model()->index(row, column));
+    if (!grid->viewport()->rect().intersects(cell))
+        cell = QRect(grid->viewport()->rect().topLeft(), QSize(1, 1));
+    w.mnuOptions->popup(grid->viewport()->mapToGlobal(cell.center()));
     return true;
 }
 

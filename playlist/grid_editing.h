@@ -55,8 +55,11 @@ class GridEditing : public QObject {
 public:
     explicit GridEditing(frmMovieData &window);
 
-    // True when the press was the grid's (a right button press: the menu or nothing).
-    bool FlexG_MouseDown(int button, int shift, const QPoint &globalPos);
+    // True when the press was the grid's (a right button press: the menu or nothing). A press
+    // on a row outside the selection makes that row the one the menu acts on.
+    bool FlexG_MouseDown(int button, int shift, const QPoint &globalPos, int row, int column);
+    // The Menu key: the grid's menu at its current row.
+    bool FlexG_MenuKey();
     // True when the key is one of the table's and was handled.
     bool FlexG_KeyDown(int keyCode, int shift);
     void FlexG_GotFocus();

@@ -350,7 +350,13 @@ void MediaBrowser::ApplyPreviewVolume()
 
 void MediaBrowser::Command16_Click()
 {
-    ShowMsg(decoderReport(PexorLoad->FilterString(), MoreFFile));
+    const QString report = decoderReport(PexorLoad->FilterString(), MoreFFile);
+    // With nothing loaded the report is empty; an empty message tells nothing.
+    if (report.trimmed().isEmpty())
+        ShowMsg(QStringLiteral("No file is loaded in the preview... Double-click a file of the "
+                               "list to load it, then Check"));
+    else
+        ShowMsg(report);
 }
 
 void MediaBrowser::cmdMIMO_Click()

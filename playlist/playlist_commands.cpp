@@ -127,6 +127,7 @@ void PlaylistCommands::cmdRestore_Click()
         ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, error));
         return;
     }
+    w.files().forgetResumePoint();
     if (store().TimeBasedPlayout != 1)
         w.files().OpenREF(running, 1);
 }

@@ -16,10 +16,22 @@ class PlaylistFiles : public QObject {
 public:
     explicit PlaylistFiles(frmMovieData &window);
 
+    // The resume point belongs to the running list's first item: when the operator clears or
+    // replaces the list, or puts another item first, between sessions, it goes (point.txt and
+    // PlayPoint), so the new first item plays from its top. During a session the play loop
+    // keeps it for the item on air.
+    void forgetResumePoint();
+
 public slots:
     // False when nothing was saved because a row or the file refused (the operator was told).
     bool SavePL(const QString &fname, short IsThisTheMainone);
     bool JustSave();
+    // The last save of the running list failed for want of room (the operator was told once,
+    // and the next save tries again): the list on disk is the one last saved.
+    bool runningListWantedRoom() const { return m_runningListWantedRoom; }
+    // The running list's text lists (the sequence, MOVIES.txt, ADS.txt) of the main grid as it
+    // stands; a full disk holds them until it has room.
+    void writeRunningTextLists();
     void cmdSave_Click();
     bool OpenREF(const QString &fname, short IsThisTheMainFile);
     void OpenToClipBoard(const QString &fname);
@@ -36,4 +48,5 @@ private:
     void writeTextLists(const QList<PlaylistCells> &rows, const QList<PlaylistRecord> &records);
 
     frmMovieData &w;
+    bool m_runningListWantedRoom = false;
 };

@@ -112,8 +112,10 @@ void PlaylistGrid::ClearThisPlayList()
     QTableWidget *grid = w.targetGrid();
     grid->clearContents();
     grid->setRowCount(1);
-    if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0)
+    if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0) {
         QFile::remove(platform::paths::toNative(runningPlaylistPath()));
+        w.files().forgetResumePoint();
+    }
     PutGRIDHeadings();
     w.ListChanged = true;
 }

@@ -710,6 +710,29 @@ void PlayLoop::holdList(const QList<PlaylistRecord> &rows, const QByteArray &ove
     m_retryHeldList.start();
 }
 
+void PlayLoop::HoldRunningList(const QByteArray &bytes)
+{
+    m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
+    if (!bytes.isEmpty()) {
+        // Over the file as it is: what was held before never reached it.
+        holdList(playlistRowsOf(bytes), m_heldList ? m_heldList->over : runningListContent());
+        return;
+    }
+    if (m_heldList) {
+        m_heldList.reset();
+        m_retryHeldList.stop();
+        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    }
+}
+
+QByteArray PlayLoop::RunningList()
+{
+    QList<PlaylistRecord> rows;
+    if (m_heldList && readRunningRows(rows) && m_heldList)
+        return playlistFileBytes(rows);
+    return runningListContent();
+}
+
 bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows, QByteArray *over)
 {
     if (m_heldList) {

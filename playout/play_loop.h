@@ -71,6 +71,11 @@ public slots:
     bool DeleteTopVideo();
     // The time-based playout's start of the scroll engine, when tmrForScrollStart fires.
     void EnableScrollStart();
+    // The time-based playout's list of a slot that the disk did not take: played from here and
+    // written when the disk has room. Empty bytes: the file holds the slot's list.
+    void HoldRunningList(const QByteArray &bytes);
+    // The running list as the loop plays it: the one held here, else the file's bytes.
+    QByteArray RunningList();
 
 public:
     // Writes the list held for want of room, unless the file was written since (then the file

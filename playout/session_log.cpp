@@ -161,14 +161,7 @@ void SessionLog::writeAudioLevel(int32_t value)
 
 bool SessionLog::deletePointFile(QString *error)
 {
-    QFile file(platform::paths::toNative(resumePointPath()));
-    // A point asked for before must not bring the file back.
-    bookkeeping::cancel(file.fileName());
-    if (file.remove() || !QFileInfo::exists(file.fileName()))
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return removeResumePointFile(error);
 }
 
 void SessionLog::removePointFile()
@@ -267,9 +260,8 @@ void SessionLog::Form_Unload()
     stopGraphicsTimer(QStringLiteral("tmrSWFVA"));
     stopGraphicsTimer(QStringLiteral("tmrTBVertAds"));
     stopGraphicsTimer(QStringLiteral("tmrYoureDecklink"));
-    // tmrWaitASecForNextScroll, next in the list, is a timer no part of the station has.
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
+    // tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1), next in the list, are
+    // timers no part of the station has.
     stopGraphicsTimer(QStringLiteral("Timer4"));
     guarded(QStringLiteral("tmrBannerAds"),
         [&] { graphics().call(QStringLiteral("StopBannerCycle")); });
@@ -285,12 +277,9 @@ void SessionLog::Form_Unload()
         [&] { graphics().call(QStringLiteral("clearBreakingNewsSequence")); });
     traceStep("CSS-10.B");
 
+    // The info lines no longer run: the console's button shows "Start".
     guarded(QStringLiteral("news bar flags"),
         [&] { graphics().call(QStringLiteral("clearNewsBarFlags")); });
-    guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
-        need(ports.working, "working window")
-            .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
-    });
     traceStep("CSS-10.C");
 
     guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });

@@ -18,7 +18,6 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,7 +159,8 @@ void PlaybackControls::cmdForward_Click()
 
 void PlaybackControls::cmdResetTimer_Click()
 {
-    QFile::remove(platform::paths::toNative(resumePointPath()));
+    // A point asked for just before must not bring the file back.
+    removeResumePointFile();
     store().PlayPoint = 0;
     w.lblUnplayedDurn->setText(w.lblTotalDurn->text());
 }

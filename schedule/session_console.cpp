@@ -2,11 +2,14 @@
 
 #include "core/debug_trace.h"
 #include "core/dialogs.h"
+#include "core/helpers.h"
 #include "core/playlist_alignment.h"
 #include "core/playlist_record.h"
+#include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/screen_fit.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -118,7 +121,6 @@ SessionConsole::SessionConsole(frmMovieData &window)
     m_liveVideo = new LiveVideoPanel(w, w.SSTab2->widget(LiveVideo));
     m_liveAds = new LiveAdEditor(w, w.SSTab2->widget(LiveVideo));
     m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
-    m_panels->squeeze().cmdStartStopInfoLines = m_online->cmdStartStopInfoLines;
     m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
 
     connect(
@@ -244,8 +246,13 @@ void SessionConsole::StartPlaylistSession()
     SettingsStore &s = store();
     // Saved first: the calibration drops records of the running playlist by the grid's
     // durations, so the two must hold the same items.
-    if (!w.files().JustSave())
-        return;
+    if (!w.files().JustSave()) {
+        if (!w.files().runningListWantedRoom())
+            return;
+        // A full disk: air starts from the list last saved, which the grid then shows.
+        w.grid().SHOWPLAYLIST();
+        w.files().writeRunningTextLists();
+    }
     w.lblCurrentTime->setText(fullDateTime(platform::now()));
     if (w.FlexG->rowCount() > 1 && s.AlwaysCalibrate == 1) {
         const auto now = platform::textToDate(w.lblCurrentTime->text());
@@ -348,20 +355,50 @@ void SessionConsole::chooseOutputPlacement()
     sayWhereTheOutputOpens();
 }
 
-// With one screen the second screen is off the desktop: the operator would see no output.
+namespace {
+
+// The first item starting at a resume point rather than from its top, as the play loop starts
+// it: a movie or advertisement whose mark-in plus the point lies before its mark-out.
+QString resumeLine()
+{
+    const SettingsStore &s = store();
+    if (s.LiveSession != 0 || s.TimeBasedPlayout != 0 || s.PlayPoint <= 0)
+        return {};
+    QList<PlaylistRecord> rows;
+    if (!readPlaylistFile(runningPlaylistPath(), rows) || rows.isEmpty())
+        return {};
+    const PlaylistRecord &first = rows.first();
+    if (row_kind::play(first.File) != RowKind::Other || first.From + s.PlayPoint >= first.To)
+        return {};
+    return QStringLiteral("%1 starts at %2, its resume point, not from its top. \"Reset\" on the "
+                          "Play List tab before \"Start Play\" clears the point.")
+        .arg(first.File.trimmed(), SecsToTime(s.PlayPoint));
+}
+
+} // namespace
+
+// The session start's notices under the bottom bar. With one screen the second screen is off
+// the desktop: the operator would see no output. A pending resume point: the first item does
+// not start from its top.
 void SessionConsole::sayWhereTheOutputOpens()
 {
     const bool offThisScreen = store().OutputOnSecondScreen == -1 && store().OffScreenOutput == 0
         && QGuiApplication::screens().size() < 2;
-    QString line;
+    QStringList lines;
     if (offThisScreen)
-        line = w.Check1->isHidden()
-            ? QStringLiteral("This computer has one screen: the output window opens on the second "
-                             "screen, off this one.")
-            : QStringLiteral("This computer has one screen: the output window opens on the second "
-                             "screen, off this one, unless \"Play in First Output\" is ticked.");
-    w.lblOutputScreen->setText(line);
-    w.lblOutputScreen->setVisible(!line.isEmpty());
+        lines << (w.Check1->isHidden()
+                ? QStringLiteral("This computer has one screen: the output window opens on the "
+                                 "second screen, off this one.")
+                : QStringLiteral("This computer has one screen: the output window opens on the "
+                                 "second screen, off this one, unless \"Play in First Output\" "
+                                 "is ticked."));
+    if (const QString resume = resumeLine(); !resume.isEmpty())
+        lines << resume;
+    w.lblOutputScreen->setText(lines.join(u'\n'));
+    w.lblOutputScreen->setVisible(!lines.isEmpty());
+    // The operator sees it without scrolling the window.
+    if (!lines.isEmpty())
+        platform::windows::bringIntoView(w.lblOutputScreen);
 }
 
 QWidget *SessionConsole::loadOutput()

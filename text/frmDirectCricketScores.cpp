@@ -36,12 +36,6 @@ namespace {
 const QString kReplayFile = QStringLiteral("c:\\shot.avi");
 const QString kReplayPictures = QStringLiteral("c:\\Replay\\*.png");
 
-// The score graphic of the output window takes the bar's values, name and value in turn.
-void sendToBar(const QStringList &values, bool restart = false)
-{
-    callOutput("SendDirectScores", { values, restart ? 1 : 0 });
-}
-
 // A number too large to hold counts as none, as text that is no number does.
 double number(QStringView text)
 {
@@ -280,6 +274,28 @@ void frmDirectCricketScores::Form_Unload()
     m_unloaded = true;
     store().DirectScoresOn = 0;
     callOutput("ShowDirectScores", { 0 });
+}
+
+void frmDirectCricketScores::sendToBar(const QStringList &values, bool restart)
+{
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+        qsizetype at = 0;
+        while (at < m_barValues.size() && m_barValues[at] != values[i])
+            at += 2;
+        if (at < m_barValues.size())
+            m_barValues[at + 1] = values[i + 1];
+        else
+            m_barValues << values[i] << values[i + 1];
+    }
+    callOutput("SendDirectScores", { values, restart ? 1 : 0 });
+}
+
+void frmDirectCricketScores::PutBarOnAir()
+{
+    callOutput("SendDirectScores", { m_barValues, 0 });
+    callOutput("ShowDirectScores", { 1 });
+    if (ScoreBarHidden == 1)
+        callOutput("HideDirectScores", { 1 });
 }
 
 QStringList frmDirectCricketScores::scores(const QString &line) const

@@ -71,6 +71,10 @@ public slots:
     void Form_Load();
     void Form_Unload();
 
+    // A new session's output starts without the bar: while the panel is open its score graphic
+    // asks for it again and gets the values sent last, hidden if the operator hid it.
+    void PutBarOnAir();
+
     void SendScores(const QString &line);
     // The bar's values for a score line, name and value in turn.
     QStringList scores(const QString &line) const;
@@ -107,8 +111,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The bar's values, name and value in turn, on the output; each kept as sent last, also
+    // while no output runs.
+    void sendToBar(const QStringList &values, bool restart = false);
     void showStep();
     void prompt(const QString &text, QLineEdit *box);
 
     bool m_unloaded = false;
+    QStringList m_barValues;
 };

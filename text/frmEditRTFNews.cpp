@@ -6,6 +6,7 @@
 #include "core/frmColorPicker.h"
 #include "core/helpers.h"
 #include "core/http_get.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/back_color.h"
@@ -240,6 +241,16 @@ frmEditRTFNews::frmEditRTFNews()
     Command2 = button(this, "Command2", QStringLiteral("E&xit"), { 10, 604, 70, 28 });
     Command1->setEnabled(false);
     cmdDelete->setEnabled(false);
+    // A line's place and size lie on the output; a speed moves it less than the output's width
+    // a frame; a transparency empty, 0 or past 255 is 255 on Save.
+    number_boxes::mark(txtTop, QStringLiteral("Top"), number_boxes::downTheOutput, Command1);
+    number_boxes::mark(txtHeight, QStringLiteral("Height"), number_boxes::outputHeight, Command1);
+    number_boxes::mark(txtSpeed, QStringLiteral("Speed"), [] {
+        const double across = number_boxes::outputWidth().high;
+        return number_boxes::Range { -across, across };
+    }, Command1);
+    number_boxes::mark(txtTransInfo, QStringLiteral("Background Transparency"),
+        [] { return number_boxes::Range { .low = 0, .empty = true }; }, Command1);
 
     lblBackColor = place(new platform::ChangeLabel(this), "lblBackColor", { 0, 0, 0, 0 });
     lblBackColor->setText(QStringLiteral("0"));
@@ -436,6 +447,8 @@ void frmEditRTFNews::SaveFilex(const QString &fnx)
 void frmEditRTFNews::saveMessage()
 {
     lblStatus->clear();
+    if (!number_boxes::accept({ txtTop, txtHeight, txtSpeed, txtTransInfo }))
+        return;
     FileNameToSaveAs = FileNameToSaveAs.toUpper();
     const bool headline = info_line::kindOf(Label9->text()) == info_line::Kind::Rss;
     if (!headline && platform::leadingNumberOrInfinity(lblEndPoint->text()) >= 0) {

@@ -1,5 +1,6 @@
 #include "text/frmMakeInfoLine.h"
 
+#include "core/dialog_look.h"
 #include "core/dialogs.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
@@ -50,6 +51,7 @@ frmMakeInfoLine::frmMakeInfoLine()
     connect(chkUnicode, &QCheckBox::clicked, this, &frmMakeInfoLine::chkUnicode_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmMakeInfoLine::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMakeInfoLine::cmdCancel_Click);
+    pressedByEnter(cmdOK);
 }
 
 void frmMakeInfoLine::chkUnicode_Click()

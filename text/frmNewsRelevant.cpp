@@ -6,6 +6,7 @@
 #include "core/helpers.h"
 #include "core/key_writer.h"
 #include "core/news_text_files.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/codepage.h"
@@ -19,7 +20,6 @@
 #include "text/frmEditNotepad.h"
 #include "text/picture_box.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -359,6 +359,26 @@ frmNewsRelevant::frmNewsRelevant()
     txtTextIn = place(new QLineEdit(holder), QStringLiteral("txtTextIn"), {});
     txtTextOut = place(new QLineEdit(holder), QStringLiteral("txtTextOut"), {});
 
+    {
+        namespace nb = number_boxes;
+        const auto from = [](double low) -> nb::RangeOf { return [low] { return nb::whole16(low); }; };
+        // Sizes and times from 0 (a size of 0 loads as its default); the text's margins in its
+        // bar either way.
+        const std::pair<QLineEdit *, const char *> boxes[] = {
+            { txtEmSize[2], "Breaking News Font Size" }, { txtEmSize[3], "Captions Font Size" },
+            { txtSwfW, "SWF Width" }, { txtSwfH, "SWF Height" },
+        };
+        for (const auto &[box, caption] : boxes)
+            nb::mark(box, QLatin1String(caption), from(0), cmdSave);
+        nb::mark(txtBNMarginTop, QStringLiteral("Breaking News Text Margin Top"), from(-32768),
+            cmdSave);
+        nb::mark(txtBNMarginLeft, QStringLiteral("Breaking News Text Margin Left"), from(-32768),
+            cmdSave);
+        nb::mark(txtTextIn, QStringLiteral("Breaking News Text In"), from(0), cmdSave);
+        nb::mark(txtTextOut, QStringLiteral("Breaking News Text Out"), from(0), cmdSave);
+        nb::mark(txtTransWB, QStringLiteral("Weather Transparency"), nb::byte, cmdSave);
+    }
+
     connect(cmdSave, &QPushButton::clicked, this, &frmNewsRelevant::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmNewsRelevant::cmdExit_Click);
     // Check boxes and options answer a change made by code as they answer a click.
@@ -529,6 +549,8 @@ bool frmNewsRelevant::event(QEvent *e)
 void frmNewsRelevant::cmdSave_Click()
 {
     SettingsStore &s = store();
+    if (!number_boxes::accept(number_boxes::boxesOf(this)))
+        return;
     chkNewsBar[0]->setChecked(false);
     chkNewsBar[1]->setChecked(false);
     if (leading(txtTextIn->text()) > leading(txtTextOut->text())) {
@@ -600,11 +622,7 @@ void frmNewsRelevant::chkShowRTFLines_Click(int Index)
         return;
     callOutput("ShowInfoLine", { Index });
     callOutput("RefreshInfoLines");
-    if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
-        if (auto *button
-            = console->findChild<QAbstractButton *>(QStringLiteral("cmdStartStopInfoLines")))
-            button->setText(QStringLiteral("Stop"));
-    }
+    setOutputValue("InfoLinesRunning", true);
     callOutput("tmrFlashNews_START", { Index });
 }
 

@@ -557,6 +557,39 @@ TEST_F(AdDesignerTest, MovesSetAndClearTheEndPoint)
     EXPECT_EQ(d->RichTextBox2->x(), 0);
 }
 
+// The Text tab as an operator uses it: text typed, the Move arrows pressed without Show. The
+// preview shows the text moving from where it stands, and Set takes that place.
+TEST_F(AdDesignerTest, TheMoveArrowsStepTheTextFromThePlaceShownWithoutShow)
+{
+    frmMakeAds *d = newAd("promo");
+    d->show();
+    d->SSTab1->setCurrentIndex(1);
+    d->RichTextBox1->setFocus();
+    QTest::keyClicks(d->RichTextBox1, QStringLiteral("Fresh bread"));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(d->UpDown2Left, Qt::LeftButton);
+    QTest::mouseClick(d->UpDown3Left, Qt::LeftButton);
+    EXPECT_TRUE(d->RTXContainer->isVisible());
+    EXPECT_TRUE(d->RichTextBox2->isVisible());
+    EXPECT_EQ(d->RichTextBox2->Text(), "Fresh bread");
+    EXPECT_EQ(d->RichTextBox2->x(), -310);
+    QTest::mouseClick(d->cmdSetEndPoint, Qt::LeftButton);
+    EXPECT_EQ(d->lblEndPoint->text(), "-310");
+    // Set showed the text at its start again; the next step goes from there.
+    EXPECT_EQ(d->RichTextBox2->x(), 0);
+    QTest::mouseClick(d->UpDown2Right, Qt::LeftButton);
+    EXPECT_EQ(d->RichTextBox2->x(), 100);
+
+    // A text shown keeps its place and its copy: an edit shows only after Show or Refresh.
+    QTest::keyClicks(d->RichTextBox1, QStringLiteral(" today"));
+    QTest::mouseClick(d->UpDown3Left, Qt::LeftButton);
+    EXPECT_EQ(d->RichTextBox2->x(), 90);
+    EXPECT_EQ(d->RichTextBox2->Text(), "Fresh bread");
+    QTest::mouseClick(d->cmdPlayScroll, Qt::LeftButton);
+    EXPECT_EQ(d->RichTextBox2->Text(), "Fresh bread today");
+    EXPECT_EQ(d->RichTextBox2->x(), 0);
+}
+
 TEST_F(AdDesignerTest, SaveRefusesAndWritesItsFilesInOrder)
 {
     frmMakeAds *d = newAd("promo");

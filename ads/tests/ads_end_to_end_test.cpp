@@ -7,6 +7,8 @@
 #include "playlist/file_list_box.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,4 +79,47 @@ TEST_F(AdsEndToEnd, AGroupMadeFromTheMainMenuReopensWithTheSameRows)
         reopened << builder->rowCells(r).join('|');
     EXPECT_EQ(reopened.join('\n').toStdString(), saved.join('\n').toStdString());
     EXPECT_EQ(saved.size(), 2);
+}
+
+// Enter in a name dialog's text box presses its OK (the info-line editor tests its own dialog).
+TEST_F(AdsEndToEnd, EnterInANameDialogPressesItsOK)
+{
+    const auto menu = load("Keldra3");
+    struct Case {
+        const char *window;
+        const char *box;
+        const char *ok;
+    };
+    for (const Case &c : { Case { "frmInputBox", "Text1", "Command1" },
+             Case { "frmMakeAdLine", "txtName", "Command1" },
+             Case { "frmTBPLSave", "Text1", "Command1" } }) {
+        SCOPED_TRACE(c.window);
+        QWidget *w = platform::windows::load(QLatin1String(c.window));
+        ASSERT_NE(w, nullptr);
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(c.box));
+        auto *ok = w->findChild<QPushButton *>(QLatin1String(c.ok));
+        ASSERT_TRUE(box && ok);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(pressed.count(), 1);
+        platform::windows::unload(QLatin1String(c.window));
+        platform::windows::unload(QStringLiteral("frmMsgBox"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // "Ad Group Name" from the main menu: a name and Enter make the group.
+    menu->cmdCrw_Click();
+    auto *chooser = qobject_cast<frmScriptsForEdit *>(
+        platform::windows::find(QStringLiteral("frmScriptsForEdit")));
+    ASSERT_NE(chooser, nullptr);
+    chooser->Command2->click();
+    auto *input = qobject_cast<frmInputBox *>(platform::windows::find(QStringLiteral("frmInputBox")));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->windowTitle(), "Ad Group Name");
+    QTest::keyClicks(input->Text1, "late");
+    QTest::keyClick(input->Text1, Qt::Key_Enter);
+    auto *builder
+        = qobject_cast<frmMakeScript *>(platform::windows::find(QStringLiteral("frmMakeScript")));
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->Label5->text(), "late.sc");
 }

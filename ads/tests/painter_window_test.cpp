@@ -343,15 +343,6 @@ TEST_F(PainterTest, TheRawFileHoldsThePaintingAtItsOffsets)
             slot("Caf\xe9 \x80"
                  "5",
                 "Arial", "0", 18) },
-        { "an empty size", [&] { w->FontSz[2]->setText(""); }, 4, slot("", "Arial", "0", 0) },
-        { "a size past 16 bits", [&] { w->FontSz[2]->setText("99999"); }, 4,
-            slot("", "Arial", "0", 32767) },
-        { "a size below", [&] { w->FontSz[2]->setText("-99999"); }, 4,
-            slot("", "Arial", "0", -32768) },
-        { "a size too large to hold", [&] { w->FontSz[2]->setText("1e400"); }, 4,
-            slot("", "Arial", "0", 32767) },
-        { "and below", [&] { w->FontSz[2]->setText("-94d824"); }, 4,
-            slot("", "Arial", "0", -32768) },
         { "halves to even", [&] { w->FontSz[2]->setText("12.5"); }, 4, slot("", "Arial", "0", 12) },
         { "and up", [&] { w->FontSz[2]->setText("13.5"); }, 4, slot("", "Arial", "0", 14) },
         { "style, colour, place",
@@ -373,6 +364,21 @@ TEST_F(PainterTest, TheRawFileHoldsThePaintingAtItsOffsets)
         const QByteArray raw = stored("new.raw");
         ASSERT_EQ(raw.size(), 10 * kSlot);
         EXPECT_EQ(raw.mid((c.record - 1) * kSlot, kSlot), c.expected);
+    }
+
+    // A size that is no number (one without any number the redraw makes 18 itself), below 1 or
+    // past 16 bits is refused by the layer's name and both files keep what they held.
+    const QByteArray raw = stored("new.raw");
+    const QByteArray bmp = stored("new.bmp");
+    for (const char *size : { "12pt", "-1", "99999", "-99999", "1e400", "-94d824" }) {
+        SCOPED_TRACE(size);
+        messages.clear();
+        w->FontSz[2]->setText(QString::fromLatin1(size));
+        save("new");
+        EXPECT_EQ(messages.texts(),
+            QStringList { "Not saved: Layer 3 Size must be a number from 1 to 32767" });
+        EXPECT_EQ(stored("new.raw"), raw);
+        EXPECT_EQ(stored("new.bmp"), bmp);
     }
 }
 

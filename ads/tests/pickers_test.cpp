@@ -253,8 +253,9 @@ TEST_F(PickerTest, AddWritesTheRowAndShowsTheFileInItsBox)
     for (const auto &c : cases) {
         p = openFor(c.box, c.file);
         ASSERT_NE(p, nullptr) << c.file;
-        if (c.box > 0)
+        if (c.box > 0) {
             EXPECT_FALSE(files(p->File1).contains("movie.swf")) << "no movies past box 0";
+        }
         EXPECT_TRUE(p->cmdAdd->isEnabled());
         p->Text1->setText(c.duration);
         if (c.effectRow >= 0) {

@@ -15,8 +15,10 @@
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
 #include "playout/frmPlay.h"
+#include "testing/tga_file.h"
 #include "testing/wait_for.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -47,20 +49,27 @@ protected:
     // pictures with the items of breakingnews.txt over it, on a playlist of one blue clip.
     void startStation(const QByteArray &items, frmPlay *&output)
     {
-        prepareDirectStart(root,
-            "BnewsSWF=C:\\Keldra3\\skins\\bn\\bn001.png\r\nBnewsAutoStart=1\r\n"
-            "BNEWSLEFT=60\r\nBNEWSTOP=400\r\nBNTextMarginLeft=20\r\nBNTextMarginTop=12\r\n"
-            "BNFont=DejaVu Sans\r\nBNSize=24\r\n"
-            "CAPTIONLEFT=0\r\nCAPTIONTOP=60\r\ncapFont=DejaVu Sans\r\ncapfontSize=15\r\n");
-        root.writeFile("C:\\Keldra3\\breakingnews.txt", items);
         QImage bar(420, 70, QImage::Format_ARGB32);
         bar.fill(qRgb(255, 0, 255));
-        for (const char *name : { "bn001.png", "bn002.png", "bn003.png" }) {
-            const QString path
-                = root.native("C:\\Keldra3\\skins\\bn\\" + QString::fromLatin1(name));
-            QDir().mkpath(QFileInfo(path).path());
-            ASSERT_TRUE(bar.save(path, "PNG"));
-        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(bar.save(&buffer, "PNG"));
+        startStation(items, { "bn001.png", "bn002.png", "bn003.png" }, png, output);
+    }
+    // The same with the sequence's files in skins\bn, each holding the bytes given.
+    void startStation(const QByteArray &items, const QStringList &names, const QByteArray &bytes,
+        frmPlay *&output)
+    {
+        prepareDirectStart(root,
+            "BnewsSWF=C:\\Keldra3\\skins\\bn\\" + names.first().toLatin1()
+                + "\r\nBnewsAutoStart=1\r\n"
+                  "BNEWSLEFT=60\r\nBNEWSTOP=400\r\nBNTextMarginLeft=20\r\nBNTextMarginTop=12\r\n"
+                  "BNFont=DejaVu Sans\r\nBNSize=24\r\n"
+                  "CAPTIONLEFT=0\r\nCAPTIONTOP=60\r\ncapFont=DejaVu Sans\r\ncapfontSize=15\r\n");
+        root.writeFile("C:\\Keldra3\\breakingnews.txt", items);
+        for (const QString &name : names)
+            root.writeFile("C:\\Keldra3\\skins\\bn\\" + name, bytes);
         QString error;
         ASSERT_TRUE(writeBlueClipList(root, 30, &error)) << error.toStdString();
 
@@ -112,6 +121,57 @@ TEST_F(BreakingNewsSession, APictureSequenceWithItsItemAndACaptionStandAtTheirPl
         << std::hex << pixelAt(output, 5, 65);
     EXPECT_TRUE(near(pixelAt(output, 5, 50), qRgb(0, 0, 255)));
     EXPECT_TRUE(near(pixelAt(output, 5, 200), qRgb(0, 0, 255)));
+}
+
+// A TGA sequence as painting programs write it, in each of the format's layouts: the picture on
+// air stands as it was drawn, its top on top and its left on the left.
+TEST_F(BreakingNewsSession, ATgaSequenceGoesOnAirAsDrawnWhateverTheFilesOrigin)
+{
+    // Four quarters of different colours; the item's text stays clear of the corners looked at.
+    const QRgb topLeft = qRgb(255, 0, 0), topRight = qRgb(255, 255, 0);
+    const QRgb bottomLeft = qRgb(0, 255, 0), bottomRight = qRgb(0, 255, 255);
+    QImage drawn(420, 70, QImage::Format_ARGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            drawn.setPixel(x, y,
+                y < 35 ? (x < 210 ? topLeft : topRight) : (x < 210 ? bottomLeft : bottomRight));
+
+    struct Case {
+        const char *name;
+        testing_support::TgaLayout layout;
+    };
+    const Case cases[] = {
+        { "32-bit, bottom origin, as ImageMagick writes", { 32, false, false, false } },
+        { "32-bit, top origin", { 32, false, true, false } },
+        { "32-bit run-length, bottom origin", { 32, true, false, false } },
+        { "24-bit, bottom origin", { 24, false, false, false } },
+        { "24-bit run-length, top origin", { 24, true, true, false } },
+        { "24-bit, bottom origin, right to left", { 24, false, false, true } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPlay *output = nullptr;
+        ASSERT_NO_FATAL_FAILURE(startStation("WWW\r\n", { "bt001.tga", "bt002.tga" },
+            testing_support::tgaFile(drawn, c.layout), output));
+        // The sequence at 60, 400: 420 by 70.
+        const QPoint corners[] = { { 66, 404 }, { 474, 404 }, { 66, 466 }, { 474, 466 } };
+        const QRgb want[] = { topLeft, topRight, bottomLeft, bottomRight };
+        const auto asDrawn = [&] {
+            const QImage frame = session_frame::grab(output);
+            for (size_t i = 0; i < std::size(corners); ++i) {
+                if (!near(pixelAt(frame, corners[i].x(), corners[i].y()), want[i]))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(waitFor(asDrawn, WaitMs)) << std::hex << pixelAt(output, 66, 404) << " "
+                                              << pixelAt(output, 474, 404) << " "
+                                              << pixelAt(output, 66, 466) << " "
+                                              << pixelAt(output, 474, 466) << "\n"
+                                              << said();
+        // The next layout on a program started anew.
+        TearDown();
+    }
 }
 
 TEST_F(BreakingNewsSession, LinesOfOneAndTenMegabytesAreCutToOneTextPictureFromTheirStart)

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -262,6 +263,48 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
     EXPECT_EQ(platform::windows::find("frmDirectCricketScores"), nullptr);
     EXPECT_TRUE(waitFor([&] { return !near(band(), Bar, 12); }, WaitMs)) << std::hex << band();
     EXPECT_EQ(store().DirectScoresOn, 0);
+}
+
+// The panel stays open over a stop: the next session's output starts without the bar, which must
+// come back with the score the panel shows, and go on taking the panel's changes.
+TEST_F(DirectScoresSession, TheBarComesBackWithThePanelsScoreInTheNextSession)
+{
+    ASSERT_NE(startSession(), nullptr) << said();
+    ASSERT_TRUE(waitFor([&] { return near(band(), Blue); }, WaitMs)) << said();
+    consoleButton("Command22")->click();
+    auto *panel
+        = qobject_cast<frmDirectCricketScores *>(platform::windows::find("frmDirectCricketScores"));
+    ASSERT_NE(panel, nullptr) << said();
+    panel->Text8->setText("LIONS");
+    panel->Text3->setText("123");
+    ASSERT_TRUE(waitFor([&] { return near(band(), Bar, 12); }, WaitMs)) << std::hex << band();
+    // The team score, left in the bar's top row; its second row stays empty until a line is sent.
+    const QImage bar = static_cast<OverlayGraphics &>(m_output->graphics())
+                           .get<ScorePanels>()
+                           .picDirectCricketScore->grab()
+                           .toImage();
+    const int row = bar.height() / 2;
+    const QRect score(ScoreLeft, ScoreTop, int(bar.width() * 0.24), row);
+    const QRect line(ScoreLeft, ScoreTop + row, bar.width(), bar.height() - row);
+    ASSERT_TRUE(waitFor([&] { return whitePixels(frameOf(m_output), score) > 40; }, WaitMs));
+
+    QPointer<frmPlay> first(m_output);
+    QTest::keyClick(m_output, Qt::Key_X);
+    ASSERT_TRUE(waitFor([&] { return first.isNull(); }, WaitMs)) << said();
+    ASSERT_EQ(platform::windows::find("frmDirectCricketScores"), panel);
+    consoleButton("cmdStartPlaylist")->click();
+    m_output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(m_output, nullptr) << said();
+    EXPECT_TRUE(waitFor(
+        [&] { return near(band(), Bar, 12) && whitePixels(frameOf(m_output), score) > 40; },
+        WaitMs))
+        << std::hex << band() << "\n"
+        << said();
+
+    // A line typed in the panel reaches the new session's bar.
+    panel->Text13->setText("RAIN STOPS PLAY");
+    panel->Command1->click();
+    EXPECT_TRUE(waitFor([&] { return whitePixels(frameOf(m_output), line) > 40; }, WaitMs));
 }
 
 // The replay strip pressed in its order while a list plays, again and again as the operator does

@@ -1,7 +1,9 @@
 // The program on a data folder that fills up during air (a small filesystem of its own, filled by
 // another file that takes every block the program frees, until the test gives the room back),
 // that turns read-only and back, whose disk is slow, and ended by a signal at an item change.
+#include "core/day_schedule_record.h"
 #include "core/playlist_record.h"
+#include "core/record_list.h"
 #include "platform/value_rules.h"
 #include "player/tests/media_fixtures.h"
 #include "testing/wait_for.h"
@@ -102,7 +104,7 @@ public:
         m_full = false;
         m_filler = std::thread([this] {
             const QByteArray path = m_folder + "/filler.bin";
-            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
             if (fd < 0)
                 return;
             const QByteArray chunk(64 * 1024, 'f');
@@ -210,10 +212,12 @@ protected:
         f.write(bytes);
     }
 
-    QProcess *start()
+    QProcess *start(const QString &clock = {})
     {
         auto *program = new QProcess(&owner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!clock.isEmpty())
+            env.insert("KELVANE_CLOCK", clock);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("KELVANE_AUTO_ANSWER", "1");
         env.insert("KELVANE_NO_SOUND", "1");
@@ -277,6 +281,8 @@ protected:
     {
         return QString::fromUtf8(readAll(dir.filePath("messages.log"))).split('\n', Qt::SkipEmptyParts);
     }
+    // What the operator was told of the disk.
+    QStringList toldOfTheDisk() const { return messages().filter("No space left on device"); }
 
     int items = kItems;
     std::vector<double> seconds { kSeconds }; // the items' lengths, in turn
@@ -554,6 +560,130 @@ TEST_F(SlowDataDisk, EachItemStartsOnTimeWithOrWithoutExchangingNames)
         delete first;
         first = nullptr;
     }
+// The disk already full when the direct start comes: the list on disk goes on air, the operator is
+// told once, and the logs, the list and the station's files go in once there is room.
+TEST_F(FullDataDisk, ADirectStartOnAFullDiskPutsTheListOnAirAndWritesItAllWhenRoomReturns)
+{
+    disk->fill();
+    first = start();
+    // Air goes on from memory: nothing reaches the disk until it has room.
+    QThread::sleep(12);
+    EXPECT_EQ(rowsOnDisk().size(), kItems) << messages().join('\n').toStdString();
+    EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
+    disk->stopFilling();
+    EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
+    EXPECT_TRUE(testing_support::waitFor([&] { return itemsLogged().size() == kItems; }, 20000))
+        << playLog().toStdString();
+    // Those that played while the disk was full among them, each once, in order.
+    EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+    EXPECT_TRUE(playLog().contains("SESSION PLAY LOG")) << playLog().toStdString();
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return QFileInfo::exists(data + "/PlayLogs/MOVIES.txt"); }, 10000));
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return QFileInfo::exists(data + "/skins/timebox/timebox.swf"); }, 10000));
+    EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
+}
+
+// A time-based day on the program's own clock, the disk full from before a movie slot, across the
+// break that interrupts it and midnight's slot, until after midnight: every slot starts on its
+// second, from memory, and its switch-log line and the play log's lines go in once there is room.
+TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
+{
+    write(data + "/keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=1\r\n");
+    write(root + "/drives/C/Kelvane/keldra.ini",
+        "[General]\r\nVideoPath1=C:\\Clips\r\nAdPath=C:\\Clips\r\n");
+    write(data + "/PlayList.Ref", {});
+    const auto list = [&](const QString &path, const QString &prefix, int count, int16_t cat) {
+        QByteArray bytes;
+        for (int i = 1; i <= count; ++i) {
+            const QString name = QStringLiteral("%1%2.AVI").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
+            if (!QFileInfo::exists(clips + "/" + name)) {
+                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + name));
+            }
+            PlaylistRecord row;
+            row.File = name;
+            row.CAT = cat;
+            row.Duration = kSeconds;
+            bytes += row.encode().bytes();
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        write(path, bytes);
+    };
+    list(data + "/playlists/movies/Film.ref", "FILM", 15, 1);
+    list(data + "/playlists/ads/Spots.ref", "SPOT", 3, 11);
+    list(data + "/playlists/movies/Late.ref", "LATE", 4, 1);
+    const QDate day(2026, 12, 24);
+    const auto schedule = [&](const QDate &date, const QList<std::pair<int, DayScheduleRecord>> &entries) {
+        QList<DayScheduleRecord> rows;
+        for (int k = 0; k < 289; ++k) {
+            DayScheduleRecord r;
+            r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
+            rows << r;
+        }
+        for (const auto &[k, r] : entries)
+            rows[k] = r;
+        write(data + "/playlists/MV-" + date.toString("dd-MM-yyyy") + ".ref", recordListBytes(rows));
+    };
+    DayScheduleRecord film, spots, late;
+    film.SlotTime = "23:59:30";
+    film.MovieTrack = "Film.ref";
+    film.MovDur = 30;
+    spots.SlotTime = "23:59:40";
+    spots.AdTrack = "Spots.ref";
+    spots.AdDurn = 6;
+    late.SlotTime = "00:00:00";
+    late.MovieTrack = "Late.ref";
+    late.MovDur = 8;
+    schedule(day, { { 286, film }, { 287, spots } });
+    schedule(day.addDays(1), { { 0, late } });
+
+    QElapsedTimer wall;
+    wall.start();
+    const QDateTime from(day, QTime(23, 59, 0));
+    first = start(from.toString(Qt::ISODate));
+    const auto programTime = [&] { return from.addMSecs(wall.elapsed()); };
+    ASSERT_TRUE(testing_support::waitFor([&] { return playLog().contains("SESSION PLAY LOG"); }, 25000))
+        << messages().join('\n').toStdString();
+    ASSERT_LT(programTime(), QDateTime(day, QTime(23, 59, 26))) << "the session began too late";
+    disk->fill();
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] { return programTime() >= QDateTime(day.addDays(1), QTime(0, 0, 5)); }, 120000));
+    disk->stopFilling();
+
+    const auto log = [&](const QString &name) {
+        return QFileInfo(data + "/PlayLogs/" + name).exists() ? QString::fromLatin1(readAll(data + "/PlayLogs/" + name))
+                                                      : QString();
+    };
+    ASSERT_TRUE(testing_support::waitFor([&] { return playLog().contains("LATE04.AVI"); }, 40000))
+        << playLog().toStdString() << messages().join('\n').toStdString();
+    const QString plays = playLog();
+    // Each slot's line, on its second.
+    EXPECT_EQ(log("24Dec2026.lvr"), "LV - 24/12/2026 23:59:30\r\nLV - 24/12/2026 23:59:40\r\n");
+    // A date at midnight is written without its time.
+    EXPECT_EQ(log("25Dec2026.lvr"), "LV - 25/12/2026\r\n");
+    // Each slot's first item on its second, or the one after.
+    const auto startedAt = [&](const QString &file) {
+        const QRegularExpression line("^(?:MVL|ADL) - \\d\\d/\\d\\d/\\d{4} ?(\\d\\d:\\d\\d:\\d\\d)?  -  "
+            + file, QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(plays);
+        if (!match.hasMatch())
+            return QTime();
+        return match.captured(1).isEmpty() ? QTime(0, 0) : QTime::fromString(match.captured(1), "HH:mm:ss");
+    };
+    for (const auto &[file, slot] : { std::pair { "FILM01.AVI", QTime(23, 59, 30) },
+             std::pair { "SPOT01.AVI", QTime(23, 59, 40) }, std::pair { "LATE01.AVI", QTime(0, 0, 0) } }) {
+        const QTime at = startedAt(file);
+        EXPECT_TRUE(at == slot || at == slot.addSecs(1))
+            << file << " at " << at.toString().toStdString() << plays.toStdString();
+    }
+    // Every ad of the break once; the midnight list whole and once.
+    for (const char *file : { "SPOT01.AVI", "SPOT02.AVI", "SPOT03.AVI" })
+        EXPECT_EQ(plays.count(QString("  -  ") + file), 1) << file << plays.toStdString();
+    for (const char *file : { "LATE01.AVI", "LATE02.AVI", "LATE03.AVI", "LATE04.AVI" })
+        EXPECT_EQ(plays.count(QString("  -  ") + file), 1) << file << plays.toStdString();
+    EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().filter("tempplaylist").isEmpty()) << messages().join('\n').toStdString();
 }
 
 } // namespace

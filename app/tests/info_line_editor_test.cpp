@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 class InfoLineEditorInProgram : public FrmMainFixture {
 protected:
     void TearDown() override
@@ -79,6 +81,21 @@ TEST_F(InfoLineEditorInProgram, AMessageMadeAndSavedIsReadyForTheOutput)
     EXPECT_EQ(key("InfoLine1Height"), "40");
     EXPECT_EQ(key("MsgBGColto1"), "16711680");
     EXPECT_EQ(s.InfoLine1Height, 40);
+
+    // Top "abc", typed: refused by its name, the file and the line keep their top.
+    const QByteArray saved = root.readFile(ini);
+    messages.clear();
+    e->txtTop->setFocus();
+    e->txtTop->selectAll();
+    QTest::keyClicks(e->txtTop, "abc");
+    QTest::mouseClick(e->Command1, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(),
+        QStringList { QStringLiteral("Not saved: Top must be a number from 0 to %1")
+                          .arg(std::max(s.OutHeight, int(s.FrameHeight)) - 1) });
+    EXPECT_NE(e->lblStatus->text(), "Done Saving...");
+    EXPECT_EQ(root.readFile(ini), saved);
+    EXPECT_EQ(s.InfoLine1Top, 520);
+    e->txtTop->setText("520");
 
     // The bar: as wide as the output, as high as the line, red at the top to blue.
     const QImage bar(platform::paths::toNative(data("skins\\Gradient1.bmp")));

@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
 #include "core/day_schedule_record.h"
+#include "core/frmYesNo.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
@@ -14,7 +15,9 @@
 #include "player/capture_control.h"
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
+#include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
+#include "playlist/media_browser.h"
 #include "playlist/working_window_frame.h"
 #include "playout/frmPlay.h"
 #include "playout/operator_keys.h"
@@ -33,10 +36,13 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -558,4 +564,81 @@ TEST_F(PlayoutSession, ItemsPlayInTheConfiguredRectangleAndStopClosesTheSessionT
     SessionConsole::of(*w).cmdStopSession_Click();
     EXPECT_FALSE(w->SSTab2->isTabEnabled(2));
     EXPECT_FALSE(w->SSTab2->isTabEnabled(3));
+}
+
+// A session stopped in the middle of an item leaves its resume point: the next Start Play resumes
+// that item there and the console says so. A list the operator clears and builds again plays from
+// its top, also with the same item first again.
+TEST_F(PlayoutSession, AStoppedItemResumesButAClearedAndRebuiltListPlaysFromItsTop)
+{
+    makeClips({ { "RED.AVI", 0xff0000 }, { "GREEN.AVI", 0x00ff00 } }, 30);
+    // Rows with their mark-out, as the working window adds them: the point applies below it.
+    QList<PlaylistRecord> rows;
+    ASSERT_TRUE(readPlaylistFile("C:\\Keldra3\\PlayList.Ref", rows));
+    for (PlaylistRecord &row : rows)
+        row.To = row.Duration + 1;
+    ASSERT_TRUE(writePlaylistFile("C:\\Keldra3\\PlayList.Ref", rows));
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    const auto stop = [&] {
+        QPointer<frmPlay> watch(output);
+        QTest::keyClick(output, Qt::Key_X);
+        return waitFor([&] { return watch.isNull(); }, WaitMs);
+    };
+    // The next session's output, once its first item plays: where it started.
+    const auto startPlay = [&] {
+        w->cmdStartPlaylist->click();
+        output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+        if (!output || !waitFor([&] { return output->Pexor1->Position() > 0; }, WaitMs))
+            return -1.0;
+        return output->Pexor1->Position();
+    };
+    const QString resumes = QStringLiteral("RED.AVI starts at 00:00:");
+    ASSERT_TRUE(waitFor([&] { return near(centre(output), 255, 0, 0); }, WaitMs));
+    ASSERT_TRUE(waitFor([&] { return store().PlayPoint >= 5; }, WaitMs));
+    ASSERT_TRUE(stop());
+    const int point = store().PlayPoint;
+    ASSERT_GE(point, 5);
+    EXPECT_EQ(platform::leadingNumber(QString::fromLatin1(root.readFile("C:\\Keldra3\\point.txt"))),
+        point);
+
+    // Start Play again: the item goes on where it stopped.
+    const double resumed = startPlay();
+    EXPECT_GE(resumed, point - 0.5);
+    EXPECT_TRUE(w->lblOutputScreen->text().contains(resumes))
+        << w->lblOutputScreen->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return near(centre(output), 255, 0, 0); }, WaitMs));
+    ASSERT_TRUE(stop());
+
+    // Clear, the same clips added again from the media browser, Save, Start Play.
+    w->cmdClear->click();
+    auto *question = qobject_cast<frmYesNo *>(platform::windows::find("frmYesNo"));
+    ASSERT_NE(question, nullptr);
+    question->Command1->click();
+    ASSERT_EQ(w->FlexG->rowCount(), 1);
+    FileListBox *list = w->MediaBrowser1->FileForTab[0];
+    ASSERT_EQ(list->count(), 2);
+    for (const char *name : { "RED.AVI", "GREEN.AVI" }) {
+        const QList<QListWidgetItem *> found
+            = list->findItems(QString::fromLatin1(name), Qt::MatchFixedString);
+        ASSERT_EQ(found.size(), 1) << name;
+        QSignalSpy opened(w->MediaBrowser1->PexorLoad, &Pexor::OpenComplete);
+        const QRect item = list->visualItemRect(found[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        ASSERT_TRUE(opened.count() > 0 || opened.wait(WaitMs)) << name;
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->cmdAdd->isEnabled()) << name;
+        w->cmdAdd->click();
+    }
+    w->cmdSave->click();
+    ASSERT_EQ(rowsLeft(), 2);
+    const double fromTop = startPlay();
+    EXPECT_GE(fromTop, 0.0);
+    EXPECT_LT(fromTop, 3.0) << "the last stop was at " << store().PlayPoint;
+    EXPECT_FALSE(w->lblOutputScreen->text().contains(resumes))
+        << w->lblOutputScreen->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return near(centre(output), 255, 0, 0); }, WaitMs));
 }

@@ -4,6 +4,7 @@
 // logged once, and a halt and resume plays the ad on air again.
 #include "ads/ad_file_record.h"
 #include "ads/ad_group_record.h"
+#include "ads/frmMakeAds.h"
 #include "ads/frmMakeScript.h"
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
@@ -28,6 +29,15 @@
 #include <QImage>
 #include <QListWidgetItem>
 #include <QRegularExpression>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QLabel>
+#include "platform/rich_text_box.h"
+#include "platform/change_label.h"
 
 #include <gtest/gtest.h>
 
@@ -266,4 +276,59 @@ TEST_F(ScrollAdsSession, AnAdGroupMadeTodayAfterTheBuildYearPlaysInTheNextSessio
     EXPECT_TRUE(graphicThenMovingStrip(output, qRgb(255, 0, 0), qRgb(0, 255, 0))) << said();
     EXPECT_TRUE(scrollLog().startsWith("24-12-2026 ")) << scrollLog().toStdString();
     EXPECT_FALSE(said().find("Time Barred") != std::string::npos) << said();
+}
+
+// An ad made in the designer as an operator makes it: a banner picture across the box, a white
+// text over it in the Text tab, the Move arrows pressed without Show, Set, Save. In a session the
+// text runs over the banner, as the designer shows it.
+TEST_F(ScrollAdsSession, AnAdMadeInTheDesignerShowsItsTextOverItsBannerOnAir)
+{
+    prepareDirectStart(root, "ShowCrawlers=1\r\nScrollFileForSession=Day.SC\r\n");
+    QString error;
+    ASSERT_TRUE(writeBlueClipList(root, 60, &error)) << error.toStdString();
+    for (const char *folder : { "C:\\Keldra3\\ads", "C:\\Keldra3\\scripts" })
+        QDir().mkpath(root.native(QLatin1String(folder)));
+    writePicture("C:\\Keldra3\\images\\bn\\b001.png", { 1280, 75 }, QColor(255, 0, 0));
+    m_main = std::make_unique<frmMain>();
+    m_main->Form_Load();
+
+    auto *builder = qobject_cast<frmMakeScript *>(platform::windows::load("frmMakeScript"));
+    ASSERT_NE(builder, nullptr);
+    store().AdTextFileName = QStringLiteral("sale.mt");
+    builder->GoaheadNF(QStringLiteral("sale.MT"), QStringLiteral("sale"));
+    auto *d = qobject_cast<frmMakeAds *>(platform::windows::find("frmMakeAds"));
+    ASSERT_NE(d, nullptr) << said();
+    // The banner's row as the file browser writes it.
+    d->MSFlexGrid1->setRowCount(2);
+    const QStringList cells { "1", "0", "C:\\Keldra3\\images\\bn\\b001.png", "0", "0" };
+    for (int c = 0; c < 5; ++c)
+        d->MSFlexGrid1->setItem(1, c, new QTableWidgetItem(cells[c]));
+    d->SSTab1->setCurrentIndex(1);
+    d->RichTextBox1->setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;"
+                                "\\red255\\green255\\blue255;}\\cf1\\fs40 WWWWWWWW\\par}");
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(d->UpDown2Left, Qt::LeftButton);
+    QTest::mouseClick(d->cmdSetEndPoint, Qt::LeftButton);
+    EXPECT_EQ(d->lblEndPoint->text(), "-200");
+    QTest::mouseClick(d->Command4, Qt::LeftButton);
+    ASSERT_FALSE(root.readFile("C:\\Keldra3\\ads\\sale.ad").isEmpty()) << said();
+    platform::windows::unload("frmMakeAds");
+    platform::windows::unload("frmMakeScript");
+    AdGroupRecord entry;
+    entry.Ad = "sale.ad";
+    entry.FromDate = "01-Jan-2000";
+    entry.ToDate = "31-Dec-2099";
+    ASSERT_TRUE(writeGroupFile("C:\\Keldra3\\scripts\\Day.SC", { entry }));
+
+    m_main->tmrDirectStart_Timer();
+    auto *output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << said();
+    // The banner at the box's top, 320; the text's rows, 320 to 370, run over it.
+    const QRect textRows(0, 320, 1280, 50);
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(output, 20, 390), qRgb(255, 0, 0)); }, WaitMs))
+        << std::hex << pixelAt(output, 20, 390) << said();
+    EXPECT_TRUE(waitFor(
+        [&] { return session_frame::pixelsNear(output, textRows, qRgb(255, 255, 255)) > 50; },
+        WaitMs))
+        << said();
 }

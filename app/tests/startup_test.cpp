@@ -209,6 +209,60 @@ TEST(StartupProgram, DirectStartPlaysTheSavedListHeadlessAndASignalEndsItCleanly
     }
 }
 
+// A session killed in the middle of an item, as a crash or a power cut leaves it: the restart's
+// direct start resumes that item at its resume point, not from its top.
+TEST(StartupProgram, ARestartAfterAKillResumesTheItemOnAir)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Station station(dir, 0);
+    QByteArray list;
+    ASSERT_TRUE(addClips(station.clips, { { "ONE.AVI", 40, 40 }, { "TWO.AVI", 1, 1 } }, list));
+    // The mark-outs the working window gives its rows: the resume point applies below them.
+    QList<PlaylistRecord> rows;
+    for (qsizetype at = 0; at < list.size(); at += PlaylistRecord::SlotLength) {
+        platform::RecordBuffer slot(PlaylistRecord::SlotLength);
+        slot.bytes() = list.mid(at, PlaylistRecord::SlotLength);
+        rows << PlaylistRecord::decode(slot);
+        rows.back().To = rows.back().Duration + 1;
+    }
+    list.clear();
+    for (const PlaylistRecord &row : rows)
+        list += row.encode().bytes();
+    write(station.data + "/PlayList.Ref", list);
+    const QString pointFile = station.data + "/point.txt";
+    const auto point = [&] {
+        QFile f(pointFile);
+        return f.open(QIODevice::ReadOnly)
+            ? platform::leadingNumber(QString::fromLatin1(f.readAll()))
+            : -1.0;
+    };
+
+    QObject owner;
+    QProcess *first = startProgram(&owner, station.root, dir.filePath("messages.log"));
+    ASSERT_TRUE(first->waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return point() >= 6; }, 90000))
+        << readLines(dir.filePath("messages.log")).join('\n').toStdString();
+    ::kill(pid_t(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(30000));
+    const double killedAt = point();
+    ASSERT_GE(killedAt, 6);
+
+    QProcess *second = startProgram(&owner, station.root, dir.filePath("messages2.log"));
+    ASSERT_TRUE(second->waitForStarted());
+    // The restarted item's first positions: from its top they would be a second or two.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const double p = point();
+            return p >= 0 && p != killedAt;
+        },
+        90000))
+        << readLines(dir.filePath("messages2.log")).join('\n').toStdString();
+    EXPECT_GE(point(), killedAt);
+    second->terminate();
+    ASSERT_TRUE(second->waitForFinished(30000));
+}
+
 // Time-based playout headless: today's file names a list in the slot that holds the program's
 // time; the start cuts the rows those seconds cover and plays the rest.
 TEST(StartupProgram, DirectStartInTimeBasedPlayoutCutsIntoTheRunningSlot)

@@ -6,6 +6,7 @@
 #include "core/frmBrowse.h"
 #include "text/frmNewsRelevant.h"
 #include "platform/profile.h"
+#include "testing/tga_file.h"
 #include "testing/wait_for.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,71 @@ TEST_F(StationConfigSession, TheBreakingNewsTextIsSavedWhereThePositioningWindow
     EXPECT_EQ(key("BnewsSWF"), data + "\\Skins\\bn\\bn001.png");
     EXPECT_EQ(store().BNTextMarginLeft, 240);
     EXPECT_EQ(store().BNTextMarginTop, 45);
+}
+
+// News, Breaking News, Use PNG/TGA, bt001.tga picked: the positioning window's preview shows
+// the sequence as drawn, whichever corner its files start from; Save keeps the file chosen.
+TEST_F(StationConfigSession, ThePositioningWindowPreviewsATgaSequenceAsDrawn)
+{
+    start("Keldra3", "keldra.ini", "C:\\Keldra3");
+    const QString data = store().DataFolder;
+    QDir().mkpath(root.native(data + "\\Skins"));
+    QImage checks(64, 64, QImage::Format_RGB32);
+    checks.fill(kGrey);
+    ASSERT_TRUE(checks.save(root.native(data + "\\Skins\\checks.jpg"), "JPG"));
+    // Red over green, the left half's top in white.
+    QImage drawn(200, 60, QImage::Format_ARGB32);
+    drawn.fill(qRgb(255, 0, 0));
+    for (int y = 30; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            drawn.setPixel(x, y, qRgb(0, 255, 0));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x)
+            drawn.setPixel(x, y, kWhite);
+    // The format's usual bottom origin, the top origin run-length, the bottom right corner.
+    root.writeFile(data + "\\Skins\\bn\\bt001.tga", testing_support::tgaFile(drawn, { 32 }));
+    root.writeFile(data + "\\Skins\\bn\\bt002.tga",
+        testing_support::tgaFile(drawn, { 24, true, true }));
+    root.writeFile(data + "\\Skins\\bn\\bt003.tga",
+        testing_support::tgaFile(drawn, { 32, false, false, true }));
+
+    auto *news = qobject_cast<frmNewsRelevant *>(
+        platform::windows::load(QStringLiteral("frmNewsRelevant")));
+    ASSERT_TRUE(news);
+    news->show();
+    news->cmdOpenPNG->click();
+    auto *browser = qobject_cast<frmBrowse *>(platform::windows::find(QStringLiteral("frmBrowse")));
+    ASSERT_TRUE(browser) << said();
+    ASSERT_TRUE(browser->setDirPath(data + "\\Skins\\bn"));
+    ASSERT_EQ(browser->File1->count(), 3);
+    browser->File1->setCurrentRow(0);
+    browser->Command2->click();
+    auto *picker
+        = qobject_cast<frmShowPNG *>(platform::windows::find(QStringLiteral("frmShowPNG")));
+    ASSERT_TRUE(picker) << said();
+    ASSERT_TRUE(waitFor([&] { return picker->Timer2->isActive(); }, WaitMs)) << said();
+    // The preview lays the sequence at the top left; each of its frames is seen as drawn.
+    const auto asDrawn = [&](const QImage &frame) {
+        return !frame.isNull() && near(frame.pixel(150, 10), qRgb(255, 0, 0))
+            && near(frame.pixel(20, 10), kWhite) && near(frame.pixel(20, 50), qRgb(0, 255, 0))
+            && near(frame.pixel(150, 50), qRgb(0, 255, 0));
+    };
+    ASSERT_TRUE(waitFor([&] { return asDrawn(composed(picker->Pexor1)); }, WaitMs))
+        << std::hex << composed(picker->Pexor1).pixel(20, 10) << said();
+    // The three files played once at 25 frames a second, each frame looked at, the last staying.
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(20);
+        EXPECT_TRUE(asDrawn(composed(picker->Pexor1))) << i;
+    }
+    picker->Command6->click();
+    picker->Command3->click();
+    picker->Command4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    news->cmdSave->click();
+    EXPECT_EQ(platform::profile::readString(
+                  data + "\\keldra.ini", "General", QStringLiteral("BnewsSWF"), QString(), 128),
+        data + "\\Skins\\bn\\bt001.tga")
+        << said();
 }
 
 // Input 1's settings opened from the working window list the fake devices; Start shows the test

@@ -2,7 +2,7 @@
 // caption shows whole in the font it is drawn with (labels, frame titles, check boxes, options,
 // buttons and the headings of grids), and each slider, scroll bar and list has the room it needs
 // to be used.
-#include "app/frmMain.h"
+#include "app/tests/edition_station.h"
 #include "core/edition.h"
 #include "core/store.h"
 #include "platform/product.h"
@@ -360,42 +360,6 @@ private:
     QWidget *m_window;
 };
 
-// One edition's station, its main window loaded as at start-up.
-class Station {
-public:
-    explicit Station(const EditionRow &edition)
-    {
-        frmMain::setGuardOptions({ root.path(), root.path() + "/kelvane", 0 });
-        platform::setProductName(QString::fromLatin1(edition.productName));
-        if (edition.folderWord)
-            QDir().mkpath(root.native(QStringLiteral("C:\\") + QLatin1String(edition.folderWord)));
-        resetStore();
-        m_main = std::make_unique<frmMain>();
-        m_main->Form_Load();
-    }
-
-    ~Station()
-    {
-        unloadAll();
-        m_main.reset();
-        frmMain::setGuardOptions({});
-        resetStore();
-    }
-
-    static void unloadAll()
-    {
-        for (const QString &name : platform::windows::registeredNames())
-            if (name != QLatin1String("frmMain"))
-                platform::windows::unload(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    testing_support::TestRoot root;
-
-private:
-    std::unique_ptr<frmMain> m_main;
-};
-
 class WindowCaptions : public ::testing::Test {
 protected:
     void SetUp() override { qputenv("KELVANE_AUTO_ANSWER", "1"); }
@@ -448,14 +412,14 @@ protected:
     void walkEdition(const EditionRow &edition)
     {
         m_edition = QString::fromLatin1(edition.productName);
-        Station station(edition);
+        EditionStation station(edition);
         for (const QString &name : platform::windows::registeredNames()) {
             if (QWidget *w = open(name)) {
                 ++m_opened;
                 QSet<QTabWidget *> walked;
                 visitTabs(w, walked);
             }
-            Station::unloadAll();
+            EditionStation::unloadAll();
         }
         // The layout editor's names turn bold on the component chosen and moved.
         if (QWidget *editor = open(QStringLiteral("frmPositioning2007"))) {

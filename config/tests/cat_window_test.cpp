@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -207,6 +208,31 @@ TEST_F(CatTest, ChooserAndDropsAnswerTheRowThatAsked)
     EXPECT_EQ(w->TextCat[0]->text(), "DRAMA");
     drop(w->txtAdPath, { root.native("C:\\Media\\Drama") });
     EXPECT_EQ(w->txtAdPath->text(), "C:\\Media\\Drama");
+}
+
+TEST_F(CatTest, ADoubleClickOnAFolderOfTheChooserOpensIt)
+{
+    QDir().mkpath(root.native("C:\\Data\\ads"));
+    QDir().mkpath(root.native("C:\\Data\\spots"));
+    frmCat *w = open();
+    w->cmdSelPath[2]->click();
+    frmSelectAdPath2 *c = chooser();
+    ASSERT_NE(c, nullptr);
+    c->show();
+    QTreeWidget *tree = c->Dir1;
+    const QTreeWidgetItem *spots = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "spots")
+            spots = *it;
+    ASSERT_NE(spots, nullptr);
+    const QPoint at = tree->visualItemRect(spots).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(c->Dir1->Path(), "C:\\Data\\spots");
+    c->cmdOK->click();
+    EXPECT_EQ(w->txtVideoPath[2]->text(), "C:\\DATA\\SPOTS");
 }
 
 TEST_F(CatTest, TheChooserAnswersNoWindowThatClosedMeanwhile)

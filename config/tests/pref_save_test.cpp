@@ -118,14 +118,31 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
             QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"), "txtHz" },
         { "txtHz", "40000",
             QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"), "txtHz" },
-        { "txtFLCOffset", "32767.5", QStringLiteral("FLC Offset in Pixels is out of range"),
+        { "txtFLCOffset", "32767.5",
+            QStringLiteral("Not saved: FLC Offset in Pixels must be a number from 0 to 576"),
             "txtFLCOffset" },
-        { "txtVWidth", "3E9", QStringLiteral("Video/Live Width is out of range"), "txtVWidth" },
+        { "txtFLCOffset", "2.5px",
+            QStringLiteral("Not saved: FLC Offset in Pixels must be a number from 0 to 576"),
+            "txtFLCOffset" },
+        { "txtVWidth", "3E9",
+            QStringLiteral("Not saved: Video/Live Width must be a number from 0 to 720"),
+            "txtVWidth" },
         // Too large for any number: refused, never an overflow out of the window.
-        { "txtVTop", "1e999", QStringLiteral("Video/Live Top is out of range"), "txtVTop" },
-        { "txtNowTextSize", "94d824", QStringLiteral("Font Size is out of range"),
+        { "txtVTop", "1e999",
+            QStringLiteral("Not saved: Video/Live Top must be a number from 0 to 576"), "txtVTop" },
+        { "txtVTop", "-1",
+            QStringLiteral("Not saved: Video/Live Top must be a number from 0 to 576"), "txtVTop" },
+        { "txtNowTextSize", "94d824",
+            QStringLiteral("Not saved: Font Size must be a number from 0 to 32767"),
             "txtNowTextSize" },
-        { "txtEmSize", "-40000", QStringLiteral("Poll Size is out of range"), "txtEmSize" },
+        { "txtEmSize", "-40000",
+            QStringLiteral("Not saved: Poll Size must be a number from 0 to 32767"), "txtEmSize" },
+        { "txtCompressInterval", "abc",
+            QStringLiteral("Not saved: Compress every ... Seconds must be a number from 0 to 32767"),
+            "txtCompressInterval" },
+        { "txtScrollTop", "412.75 top",
+            QStringLiteral("Not saved: Default Scroll Top must be a number from 0 to 575"),
+            "txtScrollTop" },
         { "TextDrive", "1",
             QStringLiteral("Base/Network Drive must be one letter from A to Z, or empty"),
             "TextDrive" },
@@ -146,9 +163,11 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
         }
         w->cmdOK->click();
         EXPECT_EQ(w->lblMsg->text(), c.message);
+        EXPECT_EQ(messages.texts().value(messages.texts().size() - 1), c.message);
         EXPECT_FALSE(w->picMsg->isHidden());
-        if (c.focus)
+        if (c.focus) {
             EXPECT_EQ(w->focusWidget(), w->findChild<QWidget *>(QString::fromLatin1(c.focus)));
+        }
         EXPECT_EQ(allFiles(root), before);
         EXPECT_EQ(store().ShutPCTime, QString());
         w->Command11->click();
@@ -188,14 +207,14 @@ TEST_F(PrefTest, AcceptedEntriesAreStoredAsTyped)
     EXPECT_EQ(open()->txtPhoneCode->text(), QLatin1String("0123456"));
 }
 
-TEST_F(PrefTest, SettingsTakeTheLeadingNumberRoundedHalfToEven)
+TEST_F(PrefTest, SettingsTakeTheNumberRoundedHalfToEven)
 {
     frmPref *w = open();
-    w->txtFLCOffset->setText(QStringLiteral(" 2.5px"));
+    w->txtFLCOffset->setText(QStringLiteral(" 2.5"));
     w->txtNowTextSize->setText(QStringLiteral("3.5"));
-    w->txtVTop->setText(QStringLiteral("-1.5"));
-    w->txtScrollTop->setText(QStringLiteral("412.75 top"));
-    w->txtCompressInterval->setText(QStringLiteral("abc"));
+    w->txtVTop->setText(QStringLiteral("1.5"));
+    w->txtScrollTop->setText(QStringLiteral("412.75 "));
+    w->txtCompressInterval->setText(QStringLiteral("0"));
     w->txtHz->setText(QStringLiteral(" 60 "));
     w->txtKHID->setText(QStringLiteral("  poll 7  "));
     w->txtPollQn->setText(QStringLiteral(" Who? "));
@@ -203,7 +222,7 @@ TEST_F(PrefTest, SettingsTakeTheLeadingNumberRoundedHalfToEven)
     const SettingsStore &s = store();
     EXPECT_EQ(s.FLCOffSet, 2);
     EXPECT_EQ(s.NowTextSize, 4);
-    EXPECT_EQ(s.VVTOP, -2);
+    EXPECT_EQ(s.VVTOP, 2);
     EXPECT_EQ(s.SCROLLTOP, 412.75);
     EXPECT_EQ(s.ScrollTopSetting, 412.75);
     EXPECT_EQ(s.CompressInterval, 0);
@@ -212,8 +231,8 @@ TEST_F(PrefTest, SettingsTakeTheLeadingNumberRoundedHalfToEven)
     EXPECT_EQ(s.PollQn, QLatin1String(" Who? "));
     const QString file = text(kIni);
     for (const char *line :
-        { "\r\nFLCOffSet= 2.5px\r\n", "\r\nSCROLLTOP=412.75 top\r\n", "\r\nRefHz= 60 \r\n",
-            "\r\nJOVAKID=poll 7\r\n", "\r\nPollQn= Who? \r\n", "\r\nCompressInterval=abc\r\n" })
+        { "\r\nFLCOffSet= 2.5\r\n", "\r\nSCROLLTOP=412.75 \r\n", "\r\nRefHz= 60 \r\n",
+            "\r\nJOVAKID=poll 7\r\n", "\r\nPollQn= Who? \r\n", "\r\nCompressInterval=0\r\n" })
         EXPECT_TRUE(file.contains(QLatin1String(line))) << line;
 }
 

@@ -11,12 +11,14 @@
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -97,6 +99,9 @@ protected:
         for (const char *name : kAskers)
             platform::windows::registerWindow(name, [] { return new FakeAsker; });
         FakeAsker::calls.clear();
+        // The folder list lays itself out anew a double-click time after a click; short here.
+        m_doubleClick = QApplication::styleHints()->mouseDoubleClickInterval();
+        QApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickMs);
     }
     void TearDown() override
     {
@@ -105,7 +110,11 @@ protected:
             platform::windows::unload(name);
         flush();
         resetStore();
+        QApplication::styleHints()->setMouseDoubleClickInterval(m_doubleClick);
     }
+
+    static constexpr int kDoubleClickMs = 40;
+    int m_doubleClick = 400;
 
     static void unloadAskers()
     {
@@ -157,6 +166,7 @@ protected:
                 tree->scrollToItem(*it);
                 QTest::mouseClick(
                     tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+                QTest::qWait(kDoubleClickMs * 2);
                 return;
             }
         }

@@ -140,6 +140,35 @@ TEST_F(Browse, NamesThatDifferOnlyInCase)
     EXPECT_EQ(files(), QStringList { "bar.png" });
 }
 
+TEST_F(Browse, ADoubleClickOnAFolderOpensThatFolder)
+{
+    // Opening images moves it up a row and puts its own subfolder where it was.
+    QDir().mkpath(root.native("C:\\Data\\ads"));
+    QDir().mkpath(root.native("C:\\Data\\images\\templates"));
+    store().LastBrowseFolder = "C:\\Data";
+    open("2");
+    QApplication::styleHints()->setMouseDoubleClickInterval(1000);
+    QTreeWidget *tree = browser()->Dir1;
+    const QTreeWidgetItem *images = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "images")
+            images = *it;
+    ASSERT_NE(images, nullptr);
+    const QPoint at = tree->visualItemRect(images).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(browser()->dirPath(), "C:\\Data\\images") << "one click opens it";
+    // The second click of the double-click: a press, the double-click, a release.
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(browser()->dirPath(), "C:\\Data\\images");
+    EXPECT_EQ(tree->currentItem()->text(0), "images");
+
+    // Once the double-click time is over the list shows the open folder's subfolders.
+    QApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickMs);
+    QTRY_COMPARE(subfolders(), QStringList { "templates" });
+}
+
 TEST_F(Browse, OkWithoutAFileWaits)
 {
     for (const char *name : { "bar.png", "note.jpg", "intro.swf", "week.ref" })

@@ -92,9 +92,9 @@ TEST_F(Dialog, BlankInputKeepsTheWindow)
     EXPECT_TRUE(FakeCallee::calls.isEmpty()) << "Cancel calls nothing";
 }
 
-TEST_F(Dialog, EscapeAnswersAndEnterDoesNot)
+TEST_F(Dialog, EscapeAnswersAndEnterOnlyOKsTheTextBox)
 {
-    // Enter on any button or in the text box is no answer: there is no default button.
+    // Enter on a button is no answer; in the text box it presses OK.
     ShowMsg("note");
     QTest::keyClick(msgBox()->Command1, Qt::Key_Return);
     ASSERT_NE(msgBox(), nullptr);
@@ -112,12 +112,18 @@ TEST_F(Dialog, EscapeAnswersAndEnterDoesNot)
 
     AskInput("File Name", "Enter the File Name to save as :", "FN");
     QTest::keyClicks(inputBox()->Text1, "news");
-    QTest::keyClick(inputBox()->Text1, Qt::Key_Return);
-    ASSERT_NE(inputBox(), nullptr);
     QTest::keyClick(inputBox()->Text1, Qt::Key_Escape);
     flush();
     EXPECT_EQ(inputBox(), nullptr);
     EXPECT_EQ(FakeCallee::calls.size(), 1) << "Esc cancels";
+
+    AskInput("File Name", "Enter the File Name to save as :", "FN");
+    QTest::keyClicks(inputBox()->Text1, "news");
+    QTest::keyClick(inputBox()->Text1, Qt::Key_Return);
+    flush();
+    EXPECT_EQ(inputBox(), nullptr);
+    ASSERT_EQ(FakeCallee::calls.size(), 2) << "Enter answers";
+    EXPECT_TRUE(FakeCallee::calls[1].contains("news")) << FakeCallee::calls[1].toStdString();
 }
 
 TEST_F(Dialog, YesNoGivesNoTheFocusOnEachActivation)
@@ -161,8 +167,9 @@ TEST_F(Dialog, LookOfTheWindows)
         if (c.red) {
             EXPECT_EQ(c.red->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         }
+        // Only the text box's OK is the default: Enter in the box presses it.
         for (QPushButton *b : c.buttons)
-            EXPECT_FALSE(b->autoDefault() || b->isDefault());
+            EXPECT_EQ(b->autoDefault() || b->isDefault(), b == inputBox()->Command1);
     }
     EXPECT_FALSE(yesNo()->lblCode->isVisible());
     EXPECT_FALSE(inputBox()->lblCode->isVisible());

@@ -389,27 +389,30 @@ TEST_F(ReadiniFailures, ADecimalTooLargeToPlaceCountsAsANumberTooLargeToLoad)
     }
 }
 
-TEST_F(ReadiniFailures, ANonNumberDecklinkVolStopsTheLoad)
+TEST_F(ReadiniFailures, ANonNumberDecklinkVolLoadsAsItsDefaultAndTheLoadGoesOn)
 {
     writeIni("SCROLLTOP=300\r\nDecklinkVol=abc\r\nScrollFileForSession=a.sc\r\nNowBGTop=5\r\n");
     writeIni("VideoPath1=D:\\Movies\r\n", kCategoryIni);
     root.writeFile("C:\\Keldra3\\Poll.ini", "[General]\r\nPolly=3\r\n");
     root.writeFile("C:\\Keldra3\\point.txt", "12");
+    root.writeFile("C:\\Keldra3\\playLogs\\keep.txt", "");
     Readini();
 
     const SettingsStore &s = store();
-    EXPECT_EQ(messages.texts(), QStringList{"Unknown error RI 13"});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
     EXPECT_EQ(s.SCROLLTOP, 300);
     EXPECT_EQ(s.CaptionScrollSpeed, 10);
-    EXPECT_EQ(s.DecklinkVol, 0);
-    EXPECT_EQ(s.ScrollFileForSession, "");
-    EXPECT_EQ(s.BarSkin, "");
-    EXPECT_EQ(s.PollYesCount, 0);
-    EXPECT_EQ(s.NowBGTop, 0);
-    EXPECT_EQ(s.PollBoxTop, 0);
-    EXPECT_EQ(s.PlayPoint, 0);
-    EXPECT_EQ(s.VideoPath[1], "");
-    EXPECT_EQ(s.LogoWD1, 0);
+    EXPECT_EQ(s.DecklinkVol, 100);
+    EXPECT_EQ(s.ScrollFileForSession, "a.sc");
+    EXPECT_EQ(s.BarSkin, "C:\\Keldra3\\skins\\videobar\\YouAre390-Pink.swf");
+    EXPECT_EQ(s.PollYesCount, 3);
+    EXPECT_EQ(s.NowBGTop, 5);
+    EXPECT_EQ(s.PollBoxTop, 200);
+    EXPECT_EQ(s.PlayPoint, 12);
+    EXPECT_EQ(s.VideoPath[1], "D:\\Movies");
+    EXPECT_EQ(s.LogoWD1, 2500);
+    EXPECT_TRUE(QString::fromLatin1(root.readFile("C:\\Keldra3\\playLogs\\DEBUG.txt"))
+                    .contains("Settings: DecklinkVol=abc is no number; its default is used"));
 }
 
 TEST_F(ReadiniFailures, AMissingDataDriveFallsBackToTheProgramFolder)

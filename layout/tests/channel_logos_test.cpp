@@ -189,7 +189,19 @@ const EdgeCase kEdgeCases[] = {
             EXPECT_EQ(w.txtWidth[2]->text(), "30");
             EXPECT_FALSE(w.txtHeight[2]->isEnabled());
         } },
-    { "PngSequenceIsKeptAsItsFullPathWithoutPreview", {},
+    { "SequenceIsKeptAsItsFullPathAndPreviewedByItsFirstPicture",
+        [](ChannelLogosTest &t) {
+            with(t).picture("C:\\Seq\\intro001.png", { 30, 20 }, "PNG");
+            // A 4 by 3 32-bit TGA, top row first.
+            QByteArray tga(18, '\0');
+            tga[2] = 2;
+            tga[12] = 4;
+            tga[14] = 3;
+            tga[16] = 32;
+            tga[17] = 0x28;
+            tga.append(QByteArray(4 * 3 * 4, '\x7f'));
+            t.root.writeFile("C:\\Seq2\\bt001.tga", tga);
+        },
         [](ChannelLogosTest &t, frmChannelLogos &w) {
             w.cmdOpenPNG[0]->click();
             auto *browser = qobject_cast<frmBrowse *>(platform::windows::find("frmBrowse"));
@@ -197,14 +209,25 @@ const EdgeCase kEdgeCases[] = {
             EXPECT_EQ(browser->windowTitle(), "Select Logo File");
             EXPECT_EQ(browser->lblCode->text(), "2");
             platform::windows::call("frmChannelLogos", "CD2", { "C:\\Seq\\intro001.png" });
-            EXPECT_TRUE(w.picContainer[0]->isHidden());
+            EXPECT_FALSE(w.picContainer[0]->isHidden());
+            EXPECT_FALSE(w.DisplayBMP[0]->isHidden());
+            EXPECT_EQ(w.DisplayBMP[0]->size(), QSize(30, 20));
+            // Logo2 with a TGA sequence, over a picture of the list it showed before.
+            w.SSTab1->setCurrentIndex(1);
+            w.cmdOpenPNG[1]->click();
+            platform::windows::call("frmChannelLogos", "CD2", { "C:\\Seq2\\bt001.tga" });
+            EXPECT_FALSE(w.picContainer[1]->isHidden());
+            EXPECT_FALSE(w.DisplayBMP[1]->isHidden());
+            EXPECT_EQ(w.DisplayBMP[1]->size(), QSize(4, 3));
+            EXPECT_EQ(w.lblLogoFileName[1]->text(), "C:\\Seq2\\bt001.tga");
             w.chkShowLogo[0]->setChecked(true);
             w.cmdSave->click();
             EXPECT_EQ(store().LogoName1, "C:\\Seq\\intro001.png");
             frmChannelLogos *again = with(t).reopen();
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(again->lblLogoFileName[0]->text(), "C:\\Seq\\intro001.png");
-            EXPECT_TRUE(again->DisplayBMP[0]->isHidden());
+            EXPECT_FALSE(again->DisplayBMP[0]->isHidden());
+            EXPECT_EQ(again->DisplayBMP[0]->size(), QSize(30, 20));
             EXPECT_TRUE(again->DisplayAniGif[0]->isHidden());
             EXPECT_TRUE(again->DisplaySWF[0]->isHidden());
         },
@@ -637,7 +660,7 @@ TEST_F(ChannelLogosTest, OpenHandsTheSlotFolderToTheDesktopAndShotsNameTheFrame)
 
 } // namespace
 
-TEST_F(ChannelLogosTest, AnOpacityTooLargeToHoldIsCorrectedLikeOneOutOfRange)
+TEST_F(ChannelLogosTest, AnOpacityOutOfRangeIsCorrectedAndOneNoNumberRefused)
 {
     const struct {
         int slot;
@@ -646,14 +669,22 @@ TEST_F(ChannelLogosTest, AnOpacityTooLargeToHoldIsCorrectedLikeOneOutOfRange)
         const char *saved;
     } cases[] = {
         { 1, "300", "LogoTrans2", "255" },
-        { 1, "1e400", "LogoTrans2", "255" },
-        { 1, "94d824", "LogoTrans2", "255" },
         { 4, "40000", "WMARKTRANS", "100" },
-        { 4, "1e400", "WMARKTRANS", "100" },
-        { 4, "-94d824", "WMARKTRANS", "100" },
     };
     frmChannelLogos *w = open();
     ASSERT_NE(w, nullptr);
+    for (const char *typed : { "1e400", "94d824", "-1", "half" }) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        root.writeFile(kLogoFile, "[General]\r\nLogoTrans2=7\r\n");
+        w->txtTransLogo[1]->setText(QString::fromLatin1(typed));
+        w->cmdSave->click();
+        EXPECT_EQ(messages.texts(),
+            QStringList { "Not saved: Logo2 Transparency must be a number of 0 or more" });
+        EXPECT_EQ(fileLines(*this, kLogoFile), QStringList({ "[General]", "LogoTrans2=7" }));
+        w->txtTransLogo[1]->setText("1");
+    }
+    messages.clear();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         w->txtTransLogo[size_t(c.slot)]->setText(QString::fromLatin1(c.typed));

@@ -135,8 +135,9 @@ TEST_F(FirstLayout, NoTwoGraphicsLieOnOneSpotAtAnyResolution)
             const size_t no = size_t(it->no);
             if (no == 17 || no == 19)
                 continue;
-            if (g.place.topLeft() != QPoint(defaults.left[no].toInt(), defaults.top[no].toInt()))
+            if (g.place.topLeft() != QPoint(defaults.left[no].toInt(), defaults.top[no].toInt())) {
                 EXPECT_TRUE(frame.contains(g.place)) << g.name;
+            }
         }
         // The weather box keeps the place the editor's defaults give it; the score bar moves.
         EXPECT_EQ(store().WEATHERTOP, defaults.top[2].toInt());

@@ -42,9 +42,9 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
         QStringList expected;
     };
     const QList<Case> cases = {
-        { Event::ScrollOver, 24, [&] { s.SupressScroll = 0; }, { "PUSH2NEXTSCROLL" } },
-        { Event::ScrollOverLR, 24, [] {}, { "PUSH2NEXTSCROLL" } },
-        { Event::ScrollOver, 24, [&] { s.SupressScroll = 1; }, {} },
+        { Event::ScrollOver, 25, [&] { s.SupressScroll = 0; }, { "PUSH2NEXTSCROLL" } },
+        { Event::ScrollOverLR, 25, [] {}, { "PUSH2NEXTSCROLL" } },
+        { Event::ScrollOver, 25, [&] { s.SupressScroll = 1; }, {} },
         // A scrolling text slot reports its number + 100: no layer of the table.
         { Event::ScrollOver, 124, [&] { s.SupressScroll = 0; }, {} },
         { Event::ScrollOver, 19, [&] { g.get<InfoLines>().SupressInofLines = 1; }, {} },
@@ -68,10 +68,10 @@ TEST_F(LayerRouterTest, EachEventReachesItsLayersFeatureOnlyThroughItsGate)
             },
             { "Pexor1.SetImageSequenceOverlay 30 ",
                 "Pexor1.SetTextOverlay 35 FILM 24 328 Arial 20 16777215 -1 1 0 0 0" } },
-        { Event::LayerComplete, 25, [&] { s.SupressScroll = 0; },
-            { "Pexor1.SetImageSequenceOverlay 25 ", "StartScrollnowx" } },
-        { Event::LayerComplete, 25, [&] { s.SupressScroll = 1; },
-            { "Pexor1.SetImageSequenceOverlay 25 " } },
+        { Event::LayerComplete, 24, [&] { s.SupressScroll = 0; },
+            { "Pexor1.SetImageSequenceOverlay 24 ", "StartScrollnowx" } },
+        { Event::LayerComplete, 24, [&] { s.SupressScroll = 1; },
+            { "Pexor1.SetImageSequenceOverlay 24 " } },
         { Event::LayerComplete, 27, [&] { g.get<BreakingNews>().setBreakingNewsShowing(false); },
             {} },
         { Event::LayerComplete, 27, [&] { g.get<BreakingNews>().setBreakingNewsShowing(true); },
@@ -108,9 +108,9 @@ TEST_F(LayerRouterTest, ALayerBaseMovesEveryRowAndAFailingRestartStaysInTheTrace
 {
     store().LayerBase = 10;
     ObservedGraphics &g = graphics();
-    g.layerEvent(OnAirGraphic::LayerEvent::ScrollOver, 24);
+    g.layerEvent(OnAirGraphic::LayerEvent::ScrollOver, 25);
     EXPECT_TRUE(calls.isEmpty());
-    g.layerEvent(OnAirGraphic::LayerEvent::ScrollOver, 34);
+    g.layerEvent(OnAirGraphic::LayerEvent::ScrollOver, 35);
     EXPECT_EQ(calls, QStringList { "PUSH2NEXTSCROLL" });
 
     // Past the byte range the layer index overflows: the event is dropped, nothing escapes.

@@ -369,11 +369,11 @@ TEST_F(LogoSlotsTest, TheScrollAdvertisementsGifIsLaidFrameByFrameWhileTheSessio
     twoFrameGif("C:\\Data\\images\\ad.gif");
     store().SCROLLTOP = 400.5;
     logos().startScrollAdGif("ad.gif", 12, 180);
-    EXPECT_EQ(calls, QStringList { "Pexor1.SetBitmapOverlay 25 0 412 13026246 180" });
-    EXPECT_EQ(Pexor1.laid[25].picture.pixel(0, 0), kRed);
+    EXPECT_EQ(calls, QStringList { "Pexor1.SetBitmapOverlay 24 0 412 13026246 180" });
+    EXPECT_EQ(Pexor1.laid[24].picture.pixel(0, 0), kRed);
     logos().scrollAdGif->tick();
-    EXPECT_EQ(Pexor1.laid[25].picture.pixel(1, 1), kBlue);
-    EXPECT_EQ(Pexor1.laid[25].picture.pixel(0, 0), qRgb(198, 195, 198));
+    EXPECT_EQ(Pexor1.laid[24].picture.pixel(1, 1), kBlue);
+    EXPECT_EQ(Pexor1.laid[24].picture.pixel(0, 0), qRgb(198, 195, 198));
 
     store().SessionStopped = 1;
     calls.clear();

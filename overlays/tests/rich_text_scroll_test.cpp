@@ -42,7 +42,7 @@ protected:
             e = 0;
         compositor.setFrameSize(720, 64);
         compositor.setPostMessage([this](int message, int64_t index, int64_t) {
-            if (message == 1027 && index == 24 && overAt < 0)
+            if (message == 1027 && index == 25 && overAt < 0)
                 overAt = frames;
         });
         ports.Pexor1 = &composing;
@@ -92,12 +92,12 @@ TEST_F(StripOnCompositorTest, TheStripEntersFromItsEdgeAndIsOverWhenItsEndPasses
         frames = 0;
         overAt = -1;
         ads().OpenScriptFile();
-        const pexorin::BitmapSlot &slot = compositor.bitmapSlot(24);
-        EXPECT_EQ(composing.laid.at(24).picture.width(), c.width);
+        const pexorin::BitmapSlot &slot = compositor.bitmapSlot(25);
+        EXPECT_EQ(composing.laid.at(25).picture.width(), c.width);
         EXPECT_EQ(slot.X, c.startX);
         stepUntilOver(20000);
         EXPECT_EQ(overAt, c.overFrame);
-        compositor.endBitmapScroll(24);
+        compositor.endBitmapScroll(25);
     }
 }
 

@@ -61,9 +61,17 @@ private:
 };
 
 struct GroupRow {
+    GroupRow(QString ad = {}, QString from = QStringLiteral("01-Dec-2026"),
+        QString to = QStringLiteral("31-Dec-2026"), QString playTime = {})
+        : ad(std::move(ad))
+        , from(std::move(from))
+        , to(std::move(to))
+        , playTime(std::move(playTime))
+    {
+    }
     QString ad;
-    QString from = QStringLiteral("01-Dec-2026");
-    QString to = QStringLiteral("31-Dec-2026");
+    QString from;
+    QString to;
     QString playTime;
 };
 

@@ -109,12 +109,12 @@ TEST_F(ScrollEngineTest, HideAndShowActOnTheEngineThatRuns)
         int16_t stateAfterShow;
         QStringList showCalls;
     };
-    const QStringList ownHide = { "hideFlcStrip", "Pexor1.SetOverlayAlpha 24 0",
-        "Pexor1.SetOverlayAlpha 25 0", "stopScrollAdGif", "Pexor1.SetBitmapOverlay 24 0 0 -1 0" };
+    const QStringList ownHide = { "hideFlcStrip", "Pexor1.SetOverlayAlpha 25 0",
+        "Pexor1.SetOverlayAlpha 24 0", "stopScrollAdGif", "Pexor1.SetBitmapOverlay 25 0 0 -1 0" };
     const Case cases[] = {
         { "own scripts", "QUENVAR", 0, 1, 0, 1, 2, ownHide, 1, { "cmdStartStopScrolls Stop" } },
         { "before the set-up: layers only, nothing halted", "QUENVAR", 0, 1, 0, 0, 7,
-            { "hideFlcStrip", "Pexor1.SetOverlayAlpha 24 0", "Pexor1.SetOverlayAlpha 25 0" }, 1,
+            { "hideFlcStrip", "Pexor1.SetOverlayAlpha 25 0", "Pexor1.SetOverlayAlpha 24 0" }, 1,
             { "cmdStartStopScrolls Stop" } },
         { "time-based: the state alone", "QUENVAR", 1, 1, 0, 1, 7, {}, 1, {} },
         { "no scrolls at this station", "QUENVAR", 0, 0, 0, 1, 7, {}, 7, {} },
@@ -171,7 +171,7 @@ TEST_F(ScrollEngineTest, AHaltedAdPlaysAgainFromItsStartAndTheFirstRecordStaysFi
         EXPECT_FALSE(ads().timer1playad->isActive());
         EXPECT_EQ(store().ScrollAdsHalted, -1);
         // Its strip is taken off: still moving unseen, its end would cut the replay short.
-        EXPECT_TRUE(Pexor1.laid.at(24).picture.isNull());
+        EXPECT_TRUE(Pexor1.laid.at(25).picture.isNull());
         ads().lblAdfile->clear();
         g().get<ScrollAds>().ShowScrollsOnly();
         EXPECT_EQ(ads().lblAdfile->text(), ad);
@@ -242,10 +242,10 @@ TEST_F(ScrollEngineTest, AFlashGraphicHandsOverToItsTextWithinItsLastTenFrames)
         ads().OpenScriptFile();
         EXPECT_TRUE(ads().tmrForSWFBanners->isActive());
         EXPECT_EQ(ads().SwfGraphicPlaying, -1);
-        Pexor1.laid.erase(24);
+        Pexor1.laid.erase(25);
         ads().shockwaveDecklink->GotoFrame(c.frameAtTick);
         ads().tmrForSWFBanners_Timer();
-        EXPECT_EQ(Pexor1.laid.count(24) == 1, c.textStarts);
+        EXPECT_EQ(Pexor1.laid.count(25) == 1, c.textStarts);
         EXPECT_EQ(ads().tmrForSWFBanners->isActive(), !c.textStarts);
         if (c.textStarts) {
             EXPECT_FALSE(ads().shockwaveDecklink->Playing());

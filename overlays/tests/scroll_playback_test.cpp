@@ -55,7 +55,7 @@ TEST_F(ScrollPlaybackTest, TheDefinitionsHeaderSetsTheBandWithTheDefaultsOfEmpty
     EXPECT_EQ(ads().ScrollsRunning, -1);
     EXPECT_EQ(ads().AdHasNoGraphics, 1);
     // Without a graphic the text starts at once, one strip wide of its end point.
-    const FakePlayer::Laid &strip = Pexor1.laid.at(24);
+    const FakePlayer::Laid &strip = Pexor1.laid.at(25);
     EXPECT_EQ(strip.picture.width(), 16838 + 2 * 720);
     EXPECT_EQ(QPoint(strip.x, strip.y), QPoint(0, 327));
     EXPECT_EQ(strip.scrollX, -2);
@@ -126,16 +126,16 @@ TEST_F(ScrollPlaybackTest, AStillGraphicStandsItsTimeThenItsTextRolls)
         writeAd("S.AD", l, "still.jpg", int16_t(c.seconds));
         writeRichText("S", "Still text");
         play("S.AD");
-        const FakePlayer::Laid &graphic = Pexor1.laid.at(25);
+        const FakePlayer::Laid &graphic = Pexor1.laid.at(24);
         EXPECT_EQ(QRect(graphic.x, graphic.y, graphic.picture.width(), graphic.picture.height()),
             QRect(30, 405, 120, 60));
         EXPECT_EQ(graphic.alpha, 200);
         EXPECT_EQ(graphic.key, 1048592);
-        EXPECT_EQ(Pexor1.laid.count(24), 0u);
+        EXPECT_EQ(Pexor1.laid.count(25), 0u);
         EXPECT_EQ(ads().timer1playad->interval(), c.interval);
         ASSERT_TRUE(ads().timer1playad->isActive());
         ads().timer1playad_Timer();
-        EXPECT_EQ(Pexor1.laid.at(24).scrollX, -4);
+        EXPECT_EQ(Pexor1.laid.at(25).scrollX, -4);
         EXPECT_EQ(ads().stripRenders, 1);
         Pexor1.laid.clear();
         ads().stripRenders = 0;
@@ -158,13 +158,13 @@ TEST_F(ScrollPlaybackTest, EachGraphicKindReachesTheGraphicLayerItsWay)
     };
     const Case cases[] = {
         { "Flash with its text over it", "over.swf", true, true,
-            { "stopScrollAdGif", "Pexor1.SetBitmapOverlay 25 0 400 1048592 250" }, true },
+            { "stopScrollAdGif", "Pexor1.SetBitmapOverlay 24 0 400 1048592 250" }, true },
         { "GIF on the logo slots' fourth player", "anim.gif", false, true,
             { "startScrollAdGif C:\\Data\\images\\anim.gif 0 250" }, false },
         { "sequence without text, played once", "C:\\Data\\seq\\f1.png", false, false,
-            { "Pexor1.SetImageSequenceOverlay 25 C:\\Data\\seq\\*.PNG" }, false },
+            { "Pexor1.SetImageSequenceOverlay 24 C:\\Data\\seq\\*.PNG" }, false },
         { "sequence with text, running with it", "C:\\Data\\seq\\f1.png", false, true,
-            { "Pexor1.SetImageSequenceOverlay 25 C:\\Data\\seq\\*.PNG" }, true },
+            { "Pexor1.SetImageSequenceOverlay 24 C:\\Data\\seq\\*.PNG" }, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +180,7 @@ TEST_F(ScrollPlaybackTest, EachGraphicKindReachesTheGraphicLayerItsWay)
         for (const QString &call : c.calls)
             EXPECT_TRUE(calls.contains(call)) << call.toStdString() << "\n"
                                               << calls.join('\n').toStdString();
-        EXPECT_EQ(Pexor1.laid.count(24) == 1, c.textAtOnce);
+        EXPECT_EQ(Pexor1.laid.count(25) == 1, c.textAtOnce);
         ads().tmrForSWFBanners->stop();
         ads().timer1playad->stop();
     }
@@ -189,7 +189,7 @@ TEST_F(ScrollPlaybackTest, EachGraphicKindReachesTheGraphicLayerItsWay)
     QFile::remove(root.native("C:\\Data\\ads\\K.mt"));
     play("K.AD");
     calls.clear();
-    g().layerEvent(OnAirGraphic::LayerEvent::LayerComplete, 25);
+    g().layerEvent(OnAirGraphic::LayerEvent::LayerComplete, 24);
     EXPECT_EQ(scrollLog().count("K.AD"), 6);
 }
 
@@ -200,7 +200,7 @@ TEST_F(ScrollPlaybackTest, WithTheTickerRunningWithTheGraphicTheTextStartsWithIt
     writeAd("R.AD", layout(), "a.bmp", 9);
     writeRichText("R", "Together");
     play("R.AD");
-    EXPECT_EQ(Pexor1.laid.count(24), 1u);
+    EXPECT_EQ(Pexor1.laid.count(25), 1u);
     EXPECT_FALSE(ads().timer1playad->isActive());
     // Without text the graphic still stands its time, then the next ad comes.
     QFile::remove(root.native("C:\\Data\\ads\\R.mt"));
@@ -228,7 +228,7 @@ TEST_F(ScrollPlaybackTest, TheStripMovesEitherWayFromItsEndPoint)
         writeAd("E.AD", layout(c.speed), "None", 0, c.endPoint);
         writeRichText("E", "Either way");
         play("E.AD");
-        const FakePlayer::Laid &strip = Pexor1.laid.at(24);
+        const FakePlayer::Laid &strip = Pexor1.laid.at(25);
         EXPECT_EQ(strip.picture.width(), c.width);
         EXPECT_EQ(strip.picture.height(), 40);
         EXPECT_EQ(strip.x, c.x);
@@ -242,7 +242,7 @@ TEST_F(ScrollPlaybackTest, AStripBeyondItsMemoryBoundIsCutWithATraceLine)
     writeAd("W.AD", layout(), "None", 0, -2.0e9);
     writeRichText("W", "Wide");
     play("W.AD");
-    EXPECT_EQ(Pexor1.laid.at(24).picture.width(), 5000);
+    EXPECT_EQ(Pexor1.laid.at(25).picture.width(), 5000);
     EXPECT_TRUE(traces().contains("strip")) << traces().toStdString();
 }
 
@@ -253,7 +253,7 @@ TEST_F(ScrollPlaybackTest, APictureTextScrollsUnchangedFromTheLeft)
     l.JpgScrollFile = "words.jpg";
     writeAd("J.AD", l, "None");
     play("J.AD");
-    const FakePlayer::Laid &strip = Pexor1.laid.at(24);
+    const FakePlayer::Laid &strip = Pexor1.laid.at(25);
     EXPECT_EQ(strip.picture.size(), QSize(900, 30));
     EXPECT_EQ(strip.x, 0);
     EXPECT_EQ(strip.scrollX, -3);

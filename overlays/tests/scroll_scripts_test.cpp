@@ -319,7 +319,7 @@ TEST_F(ScrollScriptsTest, KeySStopsTheScrollsAndStartsThemAgainAtTheNextAd)
     EXPECT_EQ(store().ScrollsStoppedByOperator, 1);
     EXPECT_EQ(store().ScrollAdsHalted, -1);
     EXPECT_EQ(store().ScrollState, 2);
-    EXPECT_TRUE(calls.contains("Pexor1.SetOverlayAlpha 24 0"));
+    EXPECT_TRUE(calls.contains("Pexor1.SetOverlayAlpha 25 0"));
     // Hidden by the operator, a break's end shows nothing.
     g().get<ScrollAds>().ShowScrollsOnly();
     EXPECT_EQ(playing(), "A1.AD");
@@ -352,10 +352,10 @@ TEST_F(ScrollScriptsTest, AWholeMovieAdShowsCentredAndTheNextFollowsItsLastTenFr
     writeScript({ { "Promo.SWF" }, { "A1.AD" } });
     g().get<ScrollAds>().SetUpScrollArea();
     ads().OpenScriptFile();
-    const FakePlayer::Laid &laid = Pexor1.laid.at(25);
+    const FakePlayer::Laid &laid = Pexor1.laid.at(24);
     EXPECT_EQ(QPoint(laid.x, laid.y), QPoint(600, 450));
     EXPECT_EQ(laid.key, -1);
-    EXPECT_EQ(Pexor1.laid.at(24).alpha, 0);
+    EXPECT_EQ(Pexor1.laid.at(25).alpha, 0);
     EXPECT_TRUE(ads().tmrForENDswfUCN->isActive());
     EXPECT_TRUE(g().refresh("tmrShockUCN")->isActive());
     EXPECT_EQ(ads().SwfTotalFrames, 30);
@@ -386,7 +386,7 @@ TEST_F(ScrollScriptsTest, AScrollTopNoWholeNumberHoldsCountsAsTheDefaultTop)
         gif_file::make(2, 2, { qRgb(255, 0, 0), 0, 0, 0 }, { { 0, 0, 0, 0 } }));
     g().get<ScrollAds>().SetUpScrollArea();
     const auto graphicTop = [this] {
-        return Pexor1.laid.count(25) ? std::optional(Pexor1.laid.at(25).y) : std::nullopt;
+        return Pexor1.laid.count(24) ? std::optional(Pexor1.laid.at(24).y) : std::nullopt;
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.top);
@@ -397,11 +397,11 @@ TEST_F(ScrollScriptsTest, AScrollTopNoWholeNumberHoldsCountsAsTheDefaultTop)
         const FlcAds flc(window);
         EXPECT_EQ(flc.picFLCContainer->y(), c.y);
         // A whole-movie ad, at the configured top.
-        Pexor1.laid.erase(25);
+        Pexor1.laid.erase(24);
         ads().OpenScriptFile();
         EXPECT_EQ(graphicTop(), c.y);
         // A GIF graphic's frames, at the running top.
-        Pexor1.laid.erase(25);
+        Pexor1.laid.erase(24);
         g().get<LogoSlots>().startScrollAdGif("ad.gif", 12, 180);
         EXPECT_EQ(graphicTop(), c.y + 12);
         g().get<LogoSlots>().stopScrollAdGif();

@@ -84,5 +84,5 @@ TEST_F(WindowCopyTest, TheGraphicScrollCopiesIdleWhileTheSessionIsStopped)
     store().SessionStopped = 0;
     calls.clear();
     scroll.tick();
-    EXPECT_EQ(calls, QStringList { "Pexor1.UpdateBitmapOverlayFromWindow 25 picDeckLinkGraphic" });
+    EXPECT_EQ(calls, QStringList { "Pexor1.UpdateBitmapOverlayFromWindow 24 picDeckLinkGraphic" });
 }

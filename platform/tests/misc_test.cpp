@@ -85,6 +85,9 @@ TEST(Messages, HeadlessRunsLogAndAnswerThemselves)
     qputenv("KELVANE_MESSAGE_LOG", log.toUtf8());
     qputenv("KELVANE_AUTO_ANSWER", "1");
     messages::log("Kelvane", "first line\r\nsecond");
+    // A path is written as it is shown; a title's tab cannot be taken for its end.
+    messages::log("Message!", "Saved as C:\\Keldra3\\news.REF\tnow");
+    messages::log("Two\tWords", "one\rtwo\n\nfour");
     const auto answer = messages::systemBox(nullptr, QMessageBox::Question, "Restore",
                                             "Restore Saved Playlist?",
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -94,5 +97,9 @@ TEST(Messages, HeadlessRunsLogAndAnswerThemselves)
     EXPECT_EQ(answer, QMessageBox::No);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("Kelvane\tfirst line\\nsecond\nRestore\tRestore Saved Playlist?\n"));
+    EXPECT_EQ(f.readAll(),
+        QByteArray("Kelvane\tfirst line\n\tsecond\n"
+                   "Message!\tSaved as C:\\Keldra3\\news.REF\tnow\n"
+                   "Two Words\tone\n\ttwo\n\t\n\tfour\n"
+                   "Restore\tRestore Saved Playlist?\n"));
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -70,13 +71,18 @@ const QRgb D = qRgba(200, 96, 48, 128);
 const std::vector<QRgb> kTop = {B, C, D};
 const std::vector<QRgb> kBottom = {A, B, B};
 
-// Uncompressed pixel data, bottom row first unless topFirst.
-QByteArray rows(QByteArray (*encode)(QRgb), bool topFirst)
+// Uncompressed pixel data, bottom row first unless topFirst, each row from the left unless
+// rightFirst.
+QByteArray rows(QByteArray (*encode)(QRgb), bool topFirst, bool rightFirst = false)
 {
     QByteArray out;
-    for (const auto *row : topFirst ? std::vector{&kTop, &kBottom} : std::vector{&kBottom, &kTop})
-        for (QRgb c : *row)
+    for (const auto *row : topFirst ? std::vector{&kTop, &kBottom} : std::vector{&kBottom, &kTop}) {
+        std::vector<QRgb> stored = *row;
+        if (rightFirst)
+            std::reverse(stored.begin(), stored.end());
+        for (QRgb c : stored)
             out += encode(c);
+    }
     return out;
 }
 
@@ -147,6 +153,9 @@ TEST(TgaReader, DecodesEveryLayoutToTheSamePicture)
         + bgr(C) + char(0x80) + bgr(D);
     const QByteArray rle32 = QByteArray(1, char(0x00)) + bgra(A) + char(0x82) + bgra(B) + char(0x01)
         + bgra(C) + bgra(D);
+    // Right to left, bottom-up: B B A | D C B, a raw packet running across the row end.
+    const QByteArray rleFromRight = QByteArray(1, char(0x81)) + bgr(B) + char(0x02) + bgr(A)
+        + bgr(D) + bgr(C) + char(0x00) + bgr(B);
     // Map entries 10..13 = A B C D.
     const QByteArray map = bgr(A) + bgr(B) + bgr(C) + bgr(D);
     const QByteArray indexes("\x0a\x0b\x0b\x0b\x0c\x0d", 6);
@@ -164,6 +173,10 @@ TEST(TgaReader, DecodesEveryLayoutToTheSamePicture)
         {"32-bit in a 24-bit sequence", tgaHeader(2, 3, 2, 32, 8) + rows(bgra, false), false,
          expected(false)},
         {"32-bit top-first", tgaHeader(2, 3, 2, 32, 0x28) + rows(bgra, true), true, expected(true)},
+        {"24-bit bottom-up from the right", tgaHeader(2, 3, 2, 24, 0x10) + rows(bgr, false, true),
+         true, expected(false)},
+        {"32-bit top-first from the right", tgaHeader(2, 3, 2, 32, 0x38) + rows(bgra, true, true),
+         true, expected(true)},
         {"16-bit", tgaHeader(2, 3, 2, 16) + rows(v555, false), true, expected(false)},
         {"15-bit top-first", tgaHeader(2, 3, 2, 15, 0x20) + rows(v555, true), true,
          expected(false)},
@@ -171,6 +184,8 @@ TEST(TgaReader, DecodesEveryLayoutToTheSamePicture)
         {"raw packet crossing a row", tgaHeader(10, 3, 2, 24) + rleRawAcross, true,
          expected(false)},
         {"32-bit run-length", tgaHeader(10, 3, 2, 32, 8) + rle32, true, expected(true)},
+        {"run-length from the right, crossing a row", tgaHeader(10, 3, 2, 24, 0x10) + rleFromRight,
+         true, expected(false)},
         {"image id skipped", tgaHeader(2, 3, 2, 24, 0, 5) + "hello" + rows(bgr, false), true,
          expected(false)},
         {"unused map skipped",

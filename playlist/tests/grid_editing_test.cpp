@@ -148,7 +148,7 @@ TEST_F(GridEditingTest, KeyTableActsWithAnyModifierAndLeavesOtherKeysToTheGrid)
     EXPECT_EQ(grid_cells::text(g, 3, PlaylistColumn::File), "d.avi");
 }
 
-TEST_F(GridEditingTest, RightPressPopsTheMenuOnlyFromTheTimeColumnOfAList)
+TEST_F(GridEditingTest, RightPressPopsTheMenuOverAnyColumnOfAList)
 {
     frmMovieData *w = open();
     w->show();
@@ -156,15 +156,18 @@ TEST_F(GridEditingTest, RightPressPopsTheMenuOnlyFromTheTimeColumnOfAList)
     struct Case {
         const char *name;
         bool items;
+        int row; // pressed on
         int column;
         Qt::MouseButton button;
         bool shown;
+        int current; // the row the menu acts on
     };
     const Case cases[] = {
-        { "time column", true, 0, Qt::RightButton, true },
-        { "file column", true, 1, Qt::RightButton, false },
-        { "heading only", false, 0, Qt::RightButton, false },
-        { "left button", true, 0, Qt::LeftButton, false },
+        { "time column", true, 2, 0, Qt::RightButton, true, 2 },
+        { "file column of another row", true, 4, 1, Qt::RightButton, true, 4 },
+        { "inside the selection", true, 3, 2, Qt::RightButton, true, 2 },
+        { "heading only", false, 0, 1, Qt::RightButton, false, 0 },
+        { "left button", true, 5, 1, Qt::LeftButton, false, 5 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,17 +175,53 @@ TEST_F(GridEditingTest, RightPressPopsTheMenuOnlyFromTheTimeColumnOfAList)
             sixRows(w);
         else
             fill(w, {});
-        grid_cells::setCurrent(g, c.items ? 2 : 0, c.column);
-        const QPoint at = g->visualItemRect(g->item(0, 1)).center();
+        // Rows 2 to 3 selected, from row 2.
+        g->setCurrentCell(c.items ? 2 : 0, 0);
+        if (c.items) {
+            g->setRangeSelected(QTableWidgetSelectionRange(2, 0, 3, 2), true);
+            w->LabelTo->setText("3");
+        }
+        const QPoint at = g->visualRect(g->model()->index(c.row, c.column)).center();
         QTest::mousePress(g->viewport(), c.button, {}, at);
         EXPECT_EQ(w->mnuOptions->isVisible(), c.shown);
+        EXPECT_EQ(g->currentRow(), c.current);
+        if (c.shown) {
+            EXPECT_EQ(w->HOTRECORD, c.current);
+            EXPECT_EQ(w->LabelFrom->text(), QString::number(c.current));
+            // A press inside the selection keeps it whole, for Copy Selection.
+            const bool inside = c.row == 2 || c.row == 3;
+            EXPECT_EQ(w->LabelTo->text(), inside ? "3" : QString::number(c.row));
+            EXPECT_EQ(g->selectionModel()->rowIntersectsSelection(3, QModelIndex()), inside);
+        }
         QTest::mouseRelease(g->viewport(), c.button, {}, at);
         w->mnuOptions->hide();
-        if (c.button == Qt::RightButton) {
-            // A right press leaves the current cell alone.
-            EXPECT_EQ(g->currentColumn(), c.column);
-        }
     }
+}
+
+TEST_F(GridEditingTest, MenuKeyPopsTheMenuAtTheCurrentRow)
+{
+    frmMovieData *w = open();
+    w->show();
+    QTableWidget *g = w->FlexG;
+    fill(w, {});
+    QTest::keyClick(g, Qt::Key_Menu);
+    EXPECT_FALSE(w->mnuOptions->isVisible());
+
+    sixRows(w);
+    grid_cells::setCurrent(g, 3, PlaylistColumn::File);
+    QTest::keyClick(g, Qt::Key_Menu);
+    ASSERT_TRUE(w->mnuOptions->isVisible());
+    const QRect cell = g->visualRect(g->model()->index(3, PlaylistColumn::File));
+    EXPECT_TRUE(QRect(g->viewport()->mapToGlobal(cell.topLeft()), cell.size())
+                    .contains(w->mnuOptions->pos()));
+    w->mnuOptions->hide();
+
+    // The keyboard's context-menu request does the same.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(g, &request);
+    EXPECT_TRUE(w->mnuOptions->isVisible());
+    w->mnuOptions->hide();
+    EXPECT_EQ(g->currentRow(), 3);
 }
 
 TEST_F(GridEditingTest, DeletingRowsHandsTheirTimeToTheNextFillerAndSaves)

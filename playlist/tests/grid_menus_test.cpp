@@ -1,7 +1,9 @@
 #include "playlist_fixture.h"
 
 #include "core/playlist_record.h"
+#include "core/frmBrowse.h"
 #include "playlist/frmNewPlayTime.h"
+#include "playlist/frmVideoInstructions.h"
 #include "playlist/grid_menus.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_commands.h"
@@ -12,6 +14,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -33,7 +38,107 @@ void fiveRows(frmMovieData *w)
                 "00:00:51" } });
 }
 
+QPoint cellCentre(const QTableWidget *grid, int row, int column)
+{
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+// A real click of a shown menu's entry.
+void choose(QMenu *menu, const char *entry)
+{
+    QAction *a = action(menu, entry);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(menu->isVisible()) << entry;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+}
+
 } // namespace
+
+TEST_F(GridMenusTest, EveryRowDialogOpensByTheMouseAndTheKeys)
+{
+    store().VideoPath[1] = "C:\\Kelvane\\Movies";
+    frmMovieData *w = open();
+    w->show();
+    QTableWidget *g = w->FlexG;
+    enum class By { RightClick, MenuKey, Key };
+    struct Case {
+        const char *name;
+        By by;
+        int row;
+        int column;
+        const char *entry; // the menu entry, for the mouse and the Menu key
+        Qt::Key key; // for By::Key
+        const char *window;
+        std::function<QString()> about; // what the dialog was opened for
+        QString expected;
+    };
+    auto browseTitle = [] { return platform::windows::find("frmBrowse")->windowTitle(); };
+    const Case cases[] = {
+        { "fixed time, right click on File", By::RightClick, 3, PlaylistColumn::File, "mnuFixTime",
+            {}, "frmNewPlayTime", [w] { return w->FixedRowOldTime; }, "14/12/2026 06:00:30" },
+        { "fixed time, right click on Duration", By::RightClick, 4, PlaylistColumn::Duration,
+            "mnuFixTime", {}, "frmNewPlayTime", [w] { return w->FixedRowOldTime; },
+            "14/12/2026 06:01:00" },
+        { "fixed time, Menu key", By::MenuKey, 2, PlaylistColumn::File, "mnuFixTime", {},
+            "frmNewPlayTime", [w] { return w->FixedRowOldTime; }, "14/12/2026 06:00:10" },
+        { "instruction, right click", By::RightClick, 5, PlaylistColumn::File, "mnuInstruction",
+            {}, "frmVideoInstructions",
+            [] {
+                return qobject_cast<frmVideoInstructions *>(
+                    platform::windows::find("frmVideoInstructions"))
+                    ->lblIniFilename->text();
+            },
+            "C:\\Kelvane\\Movies\\e.avi.ini" },
+        { "instruction, Menu key", By::MenuKey, 2, PlaylistColumn::Time, "mnuInstruction", {},
+            "frmVideoInstructions",
+            [] {
+                return qobject_cast<frmVideoInstructions *>(
+                    platform::windows::find("frmVideoInstructions"))
+                    ->lblIniFilename->text();
+            },
+            "C:\\Kelvane\\Movies\\b.avi.ini" },
+        { "save selection", By::RightClick, 2, PlaylistColumn::File, "mnuCopy2File", {},
+            "frmBrowse", browseTitle, "Save Selection As Playlist File" },
+        { "add from file", By::MenuKey, 2, PlaylistColumn::File, "mnuAddFromFile", {},
+            "frmBrowse", browseTitle, "Select Playlist File" },
+        { "insert from file", By::RightClick, 2, PlaylistColumn::To, "mnuInsertFromFile", {},
+            "frmBrowse", browseTitle, "Select Playlist File" },
+        { "tags, key Q", By::Key, 3, PlaylistColumn::File, nullptr, Qt::Key_Q, "frmTag_editor",
+            [w] { return w->MediaBrowser1->TagEditFile; }, "C:\\Kelvane\\Movies\\c.avi" },
+        { "mark in and out, key M", By::Key, 4, PlaylistColumn::File, nullptr, Qt::Key_M,
+            "frmMark", [] { return QString(); }, QString() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fiveRows(w);
+        // Another row first: the dialog must be the one of the row pointed at.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, 1, PlaylistColumn::File));
+        const QPoint at = cellCentre(g, c.row, c.column);
+        switch (c.by) {
+        case By::RightClick:
+            QTest::mousePress(g->viewport(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(g->viewport(), Qt::RightButton, {}, at);
+            choose(w->mnuOptions, c.entry);
+            break;
+        case By::MenuKey:
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+            QTest::keyClick(g, Qt::Key_Menu);
+            choose(w->mnuOptions, c.entry);
+            break;
+        case By::Key:
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+            QTest::keyClick(g, c.key);
+            break;
+        }
+        QWidget *dialog = platform::windows::find(QString::fromLatin1(c.window));
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(c.about(), c.expected);
+        EXPECT_FALSE(w->mnuOptions->isVisible());
+        platform::windows::unload(QString::fromLatin1(c.window));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(GridMenusTest, MenusCarryTheirCaptionsInOrder)
 {

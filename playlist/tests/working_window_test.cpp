@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -32,4 +34,16 @@ TEST_F(WorkingWindowTest, LoadGivesTheIconAndPaintsBothTabControlsInTheWindowsFa
         EXPECT_EQ(tabs->palette().color(QPalette::Button), face);
         EXPECT_EQ(tabs->palette().color(QPalette::Window), face);
     }
+}
+
+TEST_F(WorkingWindowTest, CheckWithNothingLoadedSaysSo)
+{
+    frmMovieData *w = open();
+    w->show();
+    QPushButton *check = w->MediaBrowser1->Command16;
+    QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0],
+        "No file is loaded in the preview... Double-click a file of the list to load it, then "
+        "Check");
 }

@@ -433,10 +433,6 @@ public:
     void hidePictureShield() override { m_log << "hidePictureShield"; }
     void enableTimer1() override { m_log << "Timer1"; }
     void enableBackIn() override { m_log << "tmrBackIn"; }
-    void setCmdStartStopInfoLinesCaption(const QString &c) override
-    {
-        m_log << "cmdStartStopInfoLines " + c;
-    }
     void setCmdStartStopBreakingNewsCaption(const QString &c) override
     {
         m_log << "cmdStartStopBreakingNews " + c;

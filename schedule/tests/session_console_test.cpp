@@ -309,6 +309,50 @@ TEST_F(SessionConsoleTest, OnOneScreenTheConsoleSaysTheOutputOpensOnTheSecond)
     }
 }
 
+// A stopped session's point the first item starts at: the console says so where it says where
+// the output opens. Not when the item starts from its top all the same.
+TEST_F(SessionConsoleTest, AResumePointTheFirstItemStartsAtIsSaid)
+{
+    const QString said = QStringLiteral("%1 starts at 00:00:30, its resume point, not from its "
+                                        "top. \"Reset\" on the Play List tab before \"Start "
+                                        "Play\" clears the point.");
+    struct Case {
+        const char *file;
+        int point;
+        bool live;
+        QString line;
+    };
+    const Case cases[] = {
+        { "a.mpg", 30, false, said.arg("a.mpg") },
+        { "a.mpg", 0, false, QString() },
+        // At or past the mark-out (60 s) it starts at its mark-in.
+        { "a.mpg", 60, false, QString() },
+        { "BLANK", 30, false, QString() },
+        { "a.mpg", 30, true, QString() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " at " << c.point << " live " << c.live);
+        resetSession();
+        w->Check1->setChecked(true);
+        fill({ { "14/12/2026 09:28:20", c.file, "60" } });
+        // The running list a stop left, the same item first.
+        PlaylistRecord first;
+        first.File = QString::fromLatin1(c.file);
+        first.CAT = 1;
+        first.Duration = 60;
+        first.To = 60;
+        ASSERT_TRUE(writePlaylistFile(kRunning, { first }));
+        store().PlayPoint = c.point;
+        if (c.live)
+            SessionConsole::of(*w).cmdStartLive_Click();
+        else
+            SessionConsole::of(*w).cmdStartPlaylist_Click();
+        ASSERT_NE(output(), nullptr);
+        EXPECT_EQ(w->lblOutputScreen->text(), c.line);
+        EXPECT_EQ(w->lblOutputScreen->isVisibleTo(w), !c.line.isEmpty());
+    }
+}
+
 TEST_F(SessionConsoleTest, EditionsDecideTheChromaTab)
 {
     struct Case {
@@ -354,10 +398,14 @@ TEST_F(SessionConsoleTest, AlwaysCalibrateCatchesTheListUpWithTheClock)
         store().AlwaysCalibrate = 1;
         store().PlayPoint = 7;
         w->Check1->setChecked(true);
-        // An older running list: the catch-up must act on the grid's items, not on it.
+        // An older running list: the catch-up must act on the grid's items, not on it. Its
+        // first item is the grid's, so the resume point stays theirs.
         QList<PlaylistRecord> stale(3);
         for (PlaylistRecord &r : stale)
             r.File = QStringLiteral("old.mpg");
+        stale[0].File = QStringLiteral("a.mpg");
+        stale[0].CAT = 1;
+        stale[0].To = 60;
         ASSERT_TRUE(writePlaylistFile(kRunning, stale));
         fill(kTwoItems);
         w->lblProgFrom->setText(platform::dateToText(platform::now().addSecs(c.startOffset)));

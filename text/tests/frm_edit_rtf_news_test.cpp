@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -135,6 +136,20 @@ TEST_F(EditorTest, SaveAsOnAUnicodeMessageWritesItUnderTheNewName)
     EXPECT_TRUE(exists("Info1\\PROMO.UTF"));
     EXPECT_TRUE(exists("Info1\\PROMO.INI"));
     EXPECT_FALSE(exists("Info1\\DRAFT.UTF"));
+}
+
+TEST_F(EditorTest, EnterInMakeNewInfoLinePressesOK)
+{
+    frmEditRTFNews *e = editor();
+    e->EditLine(1);
+    e->Command15->click();
+    auto *dialog
+        = qobject_cast<frmMakeInfoLine *>(platform::windows::find(QStringLiteral("frmMakeInfoLine")));
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->txtName, "promo");
+    QTest::keyClick(dialog->txtName, Qt::Key_Return);
+    EXPECT_EQ(e->FileNameToSaveAs, "promo.RTF");
+    EXPECT_TRUE(e->RichTextBox1->isEnabled());
 }
 
 TEST_F(EditorTest, NamesThatCannotBeFilesAreRefused)
@@ -440,7 +455,7 @@ TEST_F(EditorTest, ThePollTextNamesTheStationsSmsNumber)
         "and Send to 55501... See the results on the screen");
 }
 
-TEST_F(EditorTest, NumbersTooLargeToHoldAreHeldLikeNumbersPastTheirRange)
+TEST_F(EditorTest, NumbersTooLargeToHoldAreHeldOrRefusedByTheBoxesName)
 {
     // Colours of the settings file: what 99999999999 gives, as a colour of any size does.
     SettingsStore &s = store();
@@ -469,32 +484,59 @@ TEST_F(EditorTest, NumbersTooLargeToHoldAreHeldLikeNumbersPastTheirRange)
     makeNew(e, "promo");
     e->RichTextBox1->setText("x");
     setEndPoint(e);
+    // A number past its range, too large to hold or no number at all is refused by the box's
+    // name before anything is written.
+    e->txtTop->setText("500");
+    e->txtSpeed->setText("2");
+    e->txtTransInfo->setText("0");
+    e->Command1->click();
+    ASSERT_EQ(e->lblStatus->text(), "Done Saving...");
+    const QByteArray saved = root.readFile(s.IniPath);
+    s.OutWidth = 720;
+    s.OutHeight = 576;
+    const QString top = "Not saved: Top must be a number from 0 to 575";
+    const QString height = "Not saved: Height must be a number from 0 to 576";
+    const QString speed = "Not saved: Speed must be a number from -720 to 720";
+    const QString trans = "Not saved: Background Transparency must be a number of 0 or more";
     const struct {
-        const char *top, *speed, *trans;
+        QLineEdit *box;
+        const char *text;
+        QString message;
     } cases[] = {
-        { "99999", "-70000", "300" }, // past the range: the text kept, the value held
-        { "1e400", "-1e400", "1e400" },
-        { "94d824", "-94d824", "94d824" },
+        { e->txtTop, "abc", top }, { e->txtTop, "12px", top }, { e->txtTop, "", top },
+        { e->txtTop, "576", top }, { e->txtTop, "-1", top }, { e->txtTop, "99999", top },
+        { e->txtTop, "1e400", top }, { e->txtTop, "94d824", top },
+        { e->txtHeight, "577", height }, { e->txtHeight, "x", height },
+        { e->txtSpeed, "-70000", speed }, { e->txtSpeed, "-1e400", speed },
+        { e->txtTransInfo, "-5", trans }, { e->txtTransInfo, "opaque", trans },
     };
+    e->show();
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.top);
+        SCOPED_TRACE(c.box->objectName().toStdString() + " = " + c.text);
+        const QString was = c.box->text();
         messages.clear();
-        e->txtTop->setText(QString::fromLatin1(c.top));
-        e->txtSpeed->setText(QString::fromLatin1(c.speed));
-        e->txtTransInfo->setText(QString::fromLatin1(c.trans));
+        e->lblStatus->clear();
+        c.box->setText(QString::fromLatin1(c.text));
         e->Command1->click();
-        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
-        EXPECT_EQ(e->lblStatus->text(), "Done Saving...");
-        EXPECT_EQ(key("InfoLine1Top"), c.top);
-        EXPECT_EQ(key("InfoLine1Height"), "40");
-        EXPECT_EQ(key("InfoLine1Speed"), c.speed);
-        EXPECT_EQ(key("InfoLine1Trans"), "255");
-        EXPECT_EQ(e->txtTransInfo->text(), "255");
-        EXPECT_EQ(key("MsgBGColto1"), "-94d824") << "the save reached its last keys";
-        EXPECT_EQ(s.InfoLine1Top, 32767);
-        EXPECT_EQ(s.InfoLine1Speed, -32768);
-        EXPECT_EQ(s.InfoLine1Trans, 255);
+        EXPECT_EQ(messages.texts(), QStringList { c.message });
+        EXPECT_TRUE(e->lblStatus->text().isEmpty());
+        EXPECT_EQ(root.readFile(s.IniPath), saved);
+        EXPECT_EQ(e->focusWidget(), c.box);
+        c.box->setText(was);
     }
+    EXPECT_EQ(s.InfoLine1Top, 500);
+    // The edge of each range, blanks around and a half rounded to even pass.
+    e->txtTop->setText(" 575 ");
+    e->txtHeight->setText("576");
+    e->txtSpeed->setText("-720.5");
+    e->txtTransInfo->setText("300");
+    messages.clear();
+    e->Command1->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
+    EXPECT_EQ(e->lblStatus->text(), "Done Saving...");
+    EXPECT_EQ(s.InfoLine1Top, 575);
+    EXPECT_EQ(s.InfoLine1Speed, -720);
+    EXPECT_EQ(key("InfoLine1Trans"), "255");
 
     // An end point file's number too large to hold is no end point set.
     root.writeFile(file("Info1\\PROMO.txt"), "1e400\r\n");

@@ -69,8 +69,8 @@ TEST_F(NewsWindowTest, SaveWritesTheNineteenKeysInOrderWithTheirSpelling)
     frmNewsRelevant *w = window();
     w->chkAutoStartBNews->setChecked(true);
     w->txtEmSize[2]->setText(QStringLiteral(" 24 "));
-    w->txtEmSize[3]->setText(QStringLiteral("big"));
-    w->txtSwfW->setText(QStringLiteral("40000"));
+    w->txtEmSize[3]->setText(QStringLiteral("18"));
+    w->txtSwfW->setText(QStringLiteral("4000"));
     w->txtSwfH->setText(QStringLiteral("110.5"));
     w->txtBNMarginTop->setText(QStringLiteral("4"));
     w->txtBNMarginLeft->setText(QStringLiteral("-3"));
@@ -80,57 +80,68 @@ TEST_F(NewsWindowTest, SaveWritesTheNineteenKeysInOrderWithTheirSpelling)
     w->Check1->setChecked(true);
     w->cmbFont[2]->setEditText(QStringLiteral("DejaVu Sans"));
     w->cmbFont[3]->setEditText(QStringLiteral("Arial"));
-    w->txtTransWB->setText(QStringLiteral("300"));
+    w->txtTransWB->setText(QStringLiteral("200"));
     w->chkWeatherStartup->setChecked(true);
     w->cmdSave->click();
 
     EXPECT_EQ(ini(),
         "[General]\r\nInfoLine1show=0\r\nInfoLine2show=1\r\nInfoLine3show=0\r\nInfoLine4show=0\r\n"
-        "BnewsAutoStart=1\r\nBNSize=24\r\nCapFontSize=big\r\nBNSWFWidth=40000\r\n"
+        "BnewsAutoStart=1\r\nBNSize=24\r\nCapFontSize=18\r\nBNSWFWidth=4000\r\n"
         "BNSWFHeight=110.5\r\nBNTextMarginTop=4\r\nBNTextMarginLeft=-3\r\nBNTextIn=5\r\n"
         "BNTextOut=5\r\nBnewsSWF=SAMPLE3\r\nDNDTextInBNews=1\r\nBNFont=DejaVu Sans\r\n"
-        "CapFont=Arial\r\nWeatherAlpha=300\r\nWeatherOnStartup=1\r\n");
+        "CapFont=Arial\r\nWeatherAlpha=200\r\nWeatherOnStartup=1\r\n");
     EXPECT_EQ(s.BnewsAutoStart, 1);
     EXPECT_EQ(s.BNSize, 24);
-    EXPECT_EQ(s.capfontSize, 0);
-    EXPECT_EQ(s.BNswfWidth, 32767); // held to 16 bits
+    EXPECT_EQ(s.capfontSize, 18);
+    EXPECT_EQ(s.BNswfWidth, 4000);
     EXPECT_EQ(s.BNswfHeight, 110); // half to even
     EXPECT_EQ(s.BNTextMarginLeft, -3);
     EXPECT_EQ(s.BnewsSWF, "SAMPLE3");
     EXPECT_EQ(s.capFont, "Arial");
-    EXPECT_EQ(s.WeatherAlpha, 300);
+    EXPECT_EQ(s.WeatherAlpha, 200);
     EXPECT_EQ(s.WeatherOnStartup, 1);
     EXPECT_EQ(s.DNDTextInBNews, 1);
 }
 
-TEST_F(NewsWindowTest, NumbersTooLargeToHoldAreHeldLikeNumbersPastTheirRange)
+TEST_F(NewsWindowTest, ANumberBoxHoldingNoNumberOrOnePastItsRangeStopsTheSaveByItsName)
 {
-    SettingsStore &s = store();
+    root.writeFile(file("quillor.ini"), "[General]\r\nBNSize=20\r\n");
+    const QByteArray before = root.readFile(file("quillor.ini"));
     const struct {
+        const char *box;
         const char *typed;
-        int16_t held;
-    } cases[]
-        = { { "40000", 32767 }, { "1e400", 32767 }, { "94d824", 32767 }, { "-1e400", -32768 } };
+        const char *message;
+    } cases[] = {
+        { "txtEmSize(2)", "big", "Breaking News Font Size must be a number from 0 to 32767" },
+        { "txtEmSize(3)", "-1", "Captions Font Size must be a number from 0 to 32767" },
+        { "txtSwfW", "40000", "SWF Width must be a number from 0 to 32767" },
+        { "txtSwfH", "1e400", "SWF Height must be a number from 0 to 32767" },
+        { "txtBNMarginTop", "94d824",
+            "Breaking News Text Margin Top must be a number from -32768 to 32767" },
+        { "txtBNMarginLeft", "-1e400",
+            "Breaking News Text Margin Left must be a number from -32768 to 32767" },
+        { "txtTextIn", "5s", "Breaking News Text In must be a number from 0 to 32767" },
+        { "txtTextOut", "", "Breaking News Text Out must be a number from 0 to 32767" },
+        { "txtTransWB", "300", "Weather Transparency must be a number from 0 to 255" },
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.box);
+        messages.clear();
         frmNewsRelevant *w = window();
-        const QString typed = QString::fromLatin1(c.typed);
-        for (QLineEdit *box :
-            { w->txtEmSize[2], w->txtEmSize[3], w->txtSwfW, w->txtSwfH, w->txtBNMarginTop,
-                w->txtBNMarginLeft, w->txtTextIn, w->txtTextOut, w->txtTransWB })
-            box->setText(typed);
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_NE(box, nullptr);
+        box->setText(QString::fromLatin1(c.typed));
         w->cmdSave->click();
-        EXPECT_TRUE(messages.texts().isEmpty());
-        EXPECT_TRUE(ini().contains("\r\nBNSWFWidth=" + typed + "\r\n"));
-        EXPECT_TRUE(ini().contains("\r\nWeatherAlpha=" + typed + "\r\n"));
-        for (int16_t value : { s.BNSize, s.capfontSize, s.BNswfWidth, s.BNswfHeight,
-                 s.BNTextMarginTop, s.BNTextMarginLeft, s.BNTextIn, s.BNTextOut, s.WeatherAlpha })
-            EXPECT_EQ(value, c.held);
+        EXPECT_EQ(messages.texts(), QStringList { "Not saved: " + QLatin1String(c.message) });
+        EXPECT_EQ(root.readFile(file("quillor.ini")), before);
+        EXPECT_EQ(store().BNSize, 0) << "no setting is set";
+        platform::windows::unload(QStringLiteral("frmNewsRelevant"));
     }
-    // An in time too large to hold is after any out time.
+    // Numbers that pass still meet the window's own check.
+    messages.clear();
     QFile::remove(root.native(file("quillor.ini")));
     frmNewsRelevant *w = window();
-    w->txtTextIn->setText(QStringLiteral("94d824"));
+    w->txtTextIn->setText(QStringLiteral("30001"));
     w->txtTextOut->setText(QStringLiteral("30000"));
     w->cmdSave->click();
     EXPECT_EQ(messages.texts(), QStringList { "Text Out Time cannot be less than In Time" });
