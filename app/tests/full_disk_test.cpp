@@ -10,8 +10,8 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -104,7 +104,8 @@ public:
         m_full = false;
         m_filler = std::thread([this] {
             const QByteArray path = m_folder + "/filler.bin";
-            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            const int fd
+                = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
             if (fd < 0)
                 return;
             const QByteArray chunk(64 * 1024, 'f');
@@ -172,8 +173,8 @@ protected:
         }
         for (int i = 0; i < items; ++i) {
             if (i >= int(seconds.size())) {
-                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(i % int(seconds.size())),
-                    clips + "/" + itemName(i)));
+                ASSERT_TRUE(QFile::copy(
+                    clips + "/" + itemName(i % int(seconds.size())), clips + "/" + itemName(i)));
             }
             names << itemName(i);
         }
@@ -259,7 +260,8 @@ protected:
     QString playLog() const
     {
         QString text;
-        for (const QFileInfo &day : QDir(data + "/PlayLogs").entryInfoList({ "*.txt" }, QDir::Files)) {
+        for (const QFileInfo &day :
+            QDir(data + "/PlayLogs").entryInfoList({ "*.txt" }, QDir::Files)) {
             if (day.fileName().compare("DEBUG.txt", Qt::CaseInsensitive) != 0)
                 text += QString::fromLatin1(readAll(day.filePath()));
         }
@@ -270,8 +272,8 @@ protected:
     QStringList itemsLogged() const
     {
         QStringList items;
-        static const QRegularExpression line("^MVL - .*  -  (ITEM\\d\\d\\.AVI) - ",
-            QRegularExpression::MultilineOption);
+        static const QRegularExpression line(
+            "^MVL - .*  -  (ITEM\\d\\d\\.AVI) - ", QRegularExpression::MultilineOption);
         for (auto it = line.globalMatch(playLog()); it.hasNext();)
             items << it.next().captured(1);
         return items;
@@ -279,7 +281,8 @@ protected:
 
     QStringList messages() const
     {
-        return QString::fromUtf8(readAll(dir.filePath("messages.log"))).split('\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(readAll(dir.filePath("messages.log")))
+            .split('\n', Qt::SkipEmptyParts);
     }
     // What the operator was told of the disk.
     QStringList toldOfTheDisk() const { return messages().filter("No space left on device"); }
@@ -350,9 +353,8 @@ TEST_F(FullDataDisk, ARestartWhileItIsFullReplaysAtMostTheItemOnAir)
 
     second = start();
     EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
-    EXPECT_TRUE(
-        testing_support::waitFor([&] { return itemsLogged().size() >= before.size() + left.size(); },
-            20000))
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return itemsLogged().size() >= before.size() + left.size(); }, 20000))
         << playLog().toStdString();
     // The second run begins at the item on air when the first died, and plays the rest once.
     EXPECT_EQ(itemsLogged().mid(before.size()), left) << playLog().toStdString();
@@ -385,7 +387,8 @@ TEST_F(ReadOnlyDataDisk, AirGoesOnAndTheLogsContinueWhenItTakesWritesAgain)
     const qsizetype toldAtStart = messages().size();
     const QString refused = disk->setReadOnly(true);
     if (!refused.isEmpty())
-        GTEST_SKIP() << "the filesystem cannot be made read-only here (" << refused.toStdString() << ")";
+        GTEST_SKIP() << "the filesystem cannot be made read-only here (" << refused.toStdString()
+                     << ")";
     const QDateTime from = QDateTime::currentDateTime();
     QThread::sleep(45);
     const QDateTime to = QDateTime::currentDateTime();
@@ -488,7 +491,8 @@ TEST_F(SignalAtAChange, TakesNoRowOffAndTheNextStartReplaysAtMostTheItemOnAir)
         for (int i = 0; i < kTries; ++i) {
             // From 30 ms before the change to 30 ms after it.
             const int offset = -30 + 60 * i / (kTries - 1);
-            SCOPED_TRACE(QStringLiteral("%1 %2 ms from the change").arg(sig.name).arg(offset).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2 ms from the change").arg(sig.name).arg(offset).toStdString());
             freshStart();
             first = start();
             LineWatch watch([this] { return linesLogged(); });
@@ -560,6 +564,8 @@ TEST_F(SlowDataDisk, EachItemStartsOnTimeWithOrWithoutExchangingNames)
         delete first;
         first = nullptr;
     }
+}
+
 // The disk already full when the direct start comes: the list on disk goes on air, the operator is
 // told once, and the logs, the list and the station's files go in once there is room.
 TEST_F(FullDataDisk, ADirectStartOnAFullDiskPutsTheListOnAirAndWritesItAllWhenRoomReturns)
@@ -597,7 +603,8 @@ TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
     const auto list = [&](const QString &path, const QString &prefix, int count, int16_t cat) {
         QByteArray bytes;
         for (int i = 1; i <= count; ++i) {
-            const QString name = QStringLiteral("%1%2.AVI").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
+            const QString name
+                = QStringLiteral("%1%2.AVI").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
             if (!QFileInfo::exists(clips + "/" + name)) {
                 ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + name));
             }
@@ -614,17 +621,19 @@ TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
     list(data + "/playlists/ads/Spots.ref", "SPOT", 3, 11);
     list(data + "/playlists/movies/Late.ref", "LATE", 4, 1);
     const QDate day(2026, 12, 24);
-    const auto schedule = [&](const QDate &date, const QList<std::pair<int, DayScheduleRecord>> &entries) {
-        QList<DayScheduleRecord> rows;
-        for (int k = 0; k < 289; ++k) {
-            DayScheduleRecord r;
-            r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
-            rows << r;
-        }
-        for (const auto &[k, r] : entries)
-            rows[k] = r;
-        write(data + "/playlists/MV-" + date.toString("dd-MM-yyyy") + ".ref", recordListBytes(rows));
-    };
+    const auto schedule
+        = [&](const QDate &date, const QList<std::pair<int, DayScheduleRecord>> &entries) {
+              QList<DayScheduleRecord> rows;
+              for (int k = 0; k < 289; ++k) {
+                  DayScheduleRecord r;
+                  r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
+                  rows << r;
+              }
+              for (const auto &[k, r] : entries)
+                  rows[k] = r;
+              write(data + "/playlists/MV-" + date.toString("dd-MM-yyyy") + ".ref",
+                  recordListBytes(rows));
+          };
     DayScheduleRecord film, spots, late;
     film.SlotTime = "23:59:30";
     film.MovieTrack = "Film.ref";
@@ -643,7 +652,8 @@ TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
     const QDateTime from(day, QTime(23, 59, 0));
     first = start(from.toString(Qt::ISODate));
     const auto programTime = [&] { return from.addMSecs(wall.elapsed()); };
-    ASSERT_TRUE(testing_support::waitFor([&] { return playLog().contains("SESSION PLAY LOG"); }, 25000))
+    ASSERT_TRUE(
+        testing_support::waitFor([&] { return playLog().contains("SESSION PLAY LOG"); }, 25000))
         << messages().join('\n').toStdString();
     ASSERT_LT(programTime(), QDateTime(day, QTime(23, 59, 26))) << "the session began too late";
     disk->fill();
@@ -652,8 +662,9 @@ TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
     disk->stopFilling();
 
     const auto log = [&](const QString &name) {
-        return QFileInfo(data + "/PlayLogs/" + name).exists() ? QString::fromLatin1(readAll(data + "/PlayLogs/" + name))
-                                                      : QString();
+        return QFileInfo(data + "/PlayLogs/" + name).exists()
+            ? QString::fromLatin1(readAll(data + "/PlayLogs/" + name))
+            : QString();
     };
     ASSERT_TRUE(testing_support::waitFor([&] { return playLog().contains("LATE04.AVI"); }, 40000))
         << playLog().toStdString() << messages().join('\n').toStdString();
@@ -664,15 +675,18 @@ TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
     EXPECT_EQ(log("25Dec2026.lvr"), "LV - 25/12/2026\r\n");
     // Each slot's first item on its second, or the one after.
     const auto startedAt = [&](const QString &file) {
-        const QRegularExpression line("^(?:MVL|ADL) - \\d\\d/\\d\\d/\\d{4} ?(\\d\\d:\\d\\d:\\d\\d)?  -  "
-            + file, QRegularExpression::MultilineOption);
+        const QRegularExpression line(
+            "^(?:MVL|ADL) - \\d\\d/\\d\\d/\\d{4} ?(\\d\\d:\\d\\d:\\d\\d)?  -  " + file,
+            QRegularExpression::MultilineOption);
         const QRegularExpressionMatch match = line.match(plays);
         if (!match.hasMatch())
             return QTime();
-        return match.captured(1).isEmpty() ? QTime(0, 0) : QTime::fromString(match.captured(1), "HH:mm:ss");
+        return match.captured(1).isEmpty() ? QTime(0, 0)
+                                           : QTime::fromString(match.captured(1), "HH:mm:ss");
     };
     for (const auto &[file, slot] : { std::pair { "FILM01.AVI", QTime(23, 59, 30) },
-             std::pair { "SPOT01.AVI", QTime(23, 59, 40) }, std::pair { "LATE01.AVI", QTime(0, 0, 0) } }) {
+             std::pair { "SPOT01.AVI", QTime(23, 59, 40) },
+             std::pair { "LATE01.AVI", QTime(0, 0, 0) } }) {
         const QTime at = startedAt(file);
         EXPECT_TRUE(at == slot || at == slot.addSecs(1))
             << file << " at " << at.toString().toStdString() << plays.toStdString();
