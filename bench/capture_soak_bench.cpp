@@ -7,6 +7,7 @@
 //
 // Prints frames composed and recorded, frames the branch dropped, frames the output fell
 // behind its clock, compose time per frame, and resident memory at start and end.
+#include "bench_arguments.h"
 #include "player/Pexor.h"
 #include "player/capture_control.h"
 #include "player/compositor.h"
@@ -40,6 +41,11 @@ long residentKiB()
 
 } // namespace
 
+constexpr char kUsage[]
+    = "usage: capture_soak_bench [--seconds N] [--codec NAME] [--audio NAME] [--file PATH]\n"
+      "Records a 1080p50 on-air output to AVI and reports drops, gaps, compose time and\n"
+      "resident memory.\n";
+
 int main(int argc, char **argv)
 {
     qputenv("KELVANE_NO_SOUND", "1");
@@ -51,15 +57,19 @@ int main(int argc, char **argv)
     QString audio;
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("soak.avi"));
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds"))
-            seconds = std::max(1, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--codec"))
-            codec = QString::fromLocal8Bit(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--audio"))
-            audio = QString::fromLocal8Bit(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--file"))
-            file = QString::fromLocal8Bit(argv[i + 1]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--seconds" && more)
+            seconds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--codec" && more)
+            codec = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--audio" && more)
+            audio = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--file" && more)
+            file = QString::fromLocal8Bit(argv[++i]);
+        else
+            bench::endOnArgument(a, kUsage);
     }
 
     QWidget host;

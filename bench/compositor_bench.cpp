@@ -1,5 +1,6 @@
 // Composes an on-air picture (main video, background, ten bitmap layers, four scrolling text
 // layers) with our compositor and with GStreamer's compositor element, and prints ms per frame.
+#include "bench_arguments.h"
 #include "player/Pexor.h"
 #include "player/blend.h"
 #include "player/compositor.h"
@@ -156,6 +157,95 @@ void benchPlayoutFrame(int frames)
         }
         std::printf("1080p playout frame, no layers, %s: %.3f ms/frame\n", c.what, best);
     }
+}
+
+// Seconds of the program's on-air station at 1080p, as its output makes them: a 25 frames/s
+// picture in two frames of a 50 frames/s output, each picture a writable one the frame may be
+// sent on as, under four info lines scrolling over their translucent bars, the breaking-news
+// picture and the time, weather and poll boxes. Prints ms per second of playout; the case to
+// run under a profiler (callgrind's instruction counts are what compare builds).
+void benchOnAirSeconds(int seconds)
+{
+    constexpr int W = 1920, H = 1080, stride = W * 4;
+    auto &pv = pexorin::processValues();
+    pv.OutputFrameWidth = W;
+    pv.OutputFrameHeight = H;
+    pv.ScrollStepFactor = 1;
+    pexorin::Compositor comp;
+    comp.setFrameSize(W, H);
+    const int tops[] = { 700, 780, 860, 940 };
+    for (int n = 0; n < 4; ++n) {
+        QImage bar(W, 60, QImage::Format_RGB32);
+        bar.fill(QColor(20 * (n + 1), 30, 120));
+        comp.SetBitmapOverlay(15 + n, bar, 0, tops[n], -1, 220, 0, 0);
+        QImage line(1800, 60, QImage::Format_ARGB32);
+        line.fill(Qt::transparent);
+        QPainter p(&line);
+        QFont font("Arial");
+        font.setPixelSize(40);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(line.rect(), Qt::AlignVCenter, "Line message: the council meets tonight");
+        p.end();
+        comp.SetBitmapOverlay(19 + n, line, W - 300 * n, tops[n], -2, 255, -4, 0);
+    }
+    QImage news(1200, 110, QImage::Format_RGB32);
+    news.fill(QColor(190, 0, 0));
+    comp.SetBitmapOverlay(27, news, 100, 560, -1, 255, 0, 0);
+    comp.SetTextOverlay(28, "Storm warning for the coast", 140, 580, "Arial", 36, 0, 0, 0xffffff,
+        -1, 0, 0);
+    QImage clock(120, 50, QImage::Format_RGB32);
+    clock.fill(QColor(200, 200, 0));
+    comp.SetBitmapOverlay(37, clock, 1700, 60, -1, 255, 0, 0);
+    QImage weather(200, 120, QImage::Format_RGB32);
+    weather.fill(QColor(20, 90, 140));
+    comp.SetBitmapOverlay(36, weather, 1700, 200, -1, 255, 0, 0);
+    QImage poll(300, 90, QImage::Format_RGB32);
+    poll.fill(QColor(200, 160, 0));
+    comp.SetBitmapOverlay(0, poll, 60, 60, -1, 255, 0, 0);
+
+    // Each picture's own pixels, and the converted picture the frame may be sent on as.
+    std::vector<QImage> plain, blocks;
+    for (int i = 0; i < 4; ++i) {
+        plain.push_back(inFrameMemory(videoPicture(W, H).mirrored(i & 1, i & 2)));
+        blocks.push_back(inFrameMemory(plain.back()));
+    }
+    std::vector<QImage> outs;
+    for (int i = 0; i < 4; ++i)
+        outs.push_back(pexorin::framePicture(W, H));
+    const uint8_t *previous = nullptr;
+    int64_t n = 0;
+    const auto second = [&] {
+        for (int picture = 0; picture < 25; ++picture) {
+            const size_t k = size_t(n / 2) % plain.size();
+            pexorin::blend::copyRect(blocks[k].bits(), stride, plain[k].constBits(), stride, W, H);
+            pexorin::MainVideo video { blocks[k].constBits(), stride, W, H, false };
+            video.keep = std::make_shared<int>(0);
+            video.redraw = [&, k](uint8_t *bits, int toStride) {
+                pexorin::blend::copyRect(bits, toStride, plain[k].constBits(), stride, W, H);
+            };
+            comp.handOverMainVideo(video);
+            for (int frame = 0; frame < 2; ++frame) {
+                QImage &out = outs[size_t(n) % outs.size()];
+                pexorin::SharedPicture shared;
+                if (comp.composeFrame(out.bits(), stride, W, H, n, previous, nullptr, &shared))
+                    previous = shared.pixels ? shared.pixels : out.constBits();
+                ++n;
+            }
+        }
+    };
+    second();
+    // The best second: the machine's other work only ever adds.
+    double best = 1e9;
+    for (int i = 0; i < seconds; ++i) {
+        const auto start = Clock::now();
+        second();
+        best = std::min(best, msSince(start, 1));
+    }
+    std::printf("1080p on-air station, 25 frames/s pictures on a 50 frames/s output: %.3f ms per "
+                "second of playout (the pictures' own copies included), best of %d\n",
+        best, seconds);
 }
 
 // One appsrc per layer into the compositor element, frames pulled from an appsink.
@@ -384,6 +474,12 @@ void benchDecodingMainVideo(int frames)
 
 } // namespace
 
+constexpr char kUsage[]
+    = "usage: compositor_bench [decoding|playout|onair]\n"
+      "Composes an on-air picture with our compositor and with GStreamer's compositor element\n"
+      "and prints ms per frame; \"decoding\", \"playout\" or \"onair\" (the on-air station's\n"
+      "seconds of playout) runs that case alone.\n";
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -392,6 +488,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     gst_init(&argc, &argv);
 
+    if (argc > 2 || (argc == 2 && std::strcmp(argv[1], "decoding") != 0
+                        && std::strcmp(argv[1], "playout") != 0
+                        && std::strcmp(argv[1], "onair") != 0))
+        bench::endOnArgument(argv[argc - 1], kUsage);
+    // "onair" runs the on-air station's seconds alone.
+    if (argc > 1 && std::strcmp(argv[1], "onair") == 0) {
+        benchOnAirSeconds(10);
+        return 0;
+    }
     // "decoding" runs the decoding case alone (for profiling it).
     if (argc > 1 && std::strcmp(argv[1], "decoding") == 0) {
         benchDecodingMainVideo(200);
@@ -425,6 +530,7 @@ int main(int argc, char **argv)
         }
     }
     benchDecodingMainVideo(200); // 8 s of the 10 s clip
+    benchOnAirSeconds(4);
     // The summary stays the last line, for whoever reads the figures by machine.
     std::printf("1080p: ours %.3f ms/frame, compositor element %.3f ms/frame, ratio %.1f\n",
                 ours1080, element1080, element1080 / ours1080);

@@ -156,11 +156,15 @@ bool makeClip(const QString &path, int seconds, int width, int height)
     return runPipeline(description, 300);
 }
 
-double decodeFloor(const QString &clip, int warmupMs, int seconds, bool threads)
+double decodeFloor(const QString &clip, int warmupMs, int seconds, bool threads, int rate)
 {
+    const QByteArray toRate = rate > 0
+        ? "videorate ! video/x-raw,framerate=" + QByteArray::number(rate) + "/1 ! "
+        : QByteArray();
     const QByteArray description = "filesrc location=\"" + clip.toUtf8()
-        + "\" ! decodebin name=d d. ! video/x-raw ! videoconvert ! video/x-raw,format=BGRA ! "
-          "fakesink sync=true d. ! audio/x-raw ! fakesink sync=true";
+        + "\" ! decodebin name=d d. ! video/x-raw ! " + toRate
+        + "videoconvert ! video/x-raw,format=BGRA ! fakesink sync=true d. ! audio/x-raw ! "
+          "fakesink sync=true";
     GError *error = nullptr;
     GstElement *pipeline = gst_parse_launch(description.constData(), &error);
     if (!pipeline) {

@@ -40,8 +40,10 @@ bool runPipeline(const QByteArray &description, int timeoutS);
 bool makeClip(const QString &path, int seconds, int width = 1920, int height = 1080);
 
 // GStreamer alone decoding the clip to BGRA in real time, the sound to a fake sink: CPU seconds
-// per second of this process after warmupMs, over seconds (0 when the pipeline fails).
-double decodeFloor(const QString &clip, int warmupMs, int seconds, bool threads);
+// per second of this process after warmupMs, over seconds (0 when the pipeline fails). With a
+// rate, the decoded pictures are first brought to that many frames a second (videorate), so
+// each frame an output of that rate presents is converted.
+double decodeFloor(const QString &clip, int warmupMs, int seconds, bool threads, int rate = 0);
 
 // An X server of the run's own with one 1920x1080 monitor, or two side by side; its display name,
 // empty when it does not start.

@@ -12,6 +12,7 @@
 // MP4, 25 frames/s, with sound); --dir keeps the clips there; --verbose prints what each output
 // frame showed; --timing prints, per change, when the host heard the end, opened and started
 // the next item, and when its first picture came out, after the old item's last one.
+#include "bench_arguments.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "player/Pexor.h"
@@ -437,6 +438,12 @@ bool runSize(const Options &o, int w, int h)
 
 } // namespace
 
+constexpr char kUsage[]
+    = "usage: item_change_bench [--changes N] [--seconds S] [--size 720|1920] [--dir PATH]\n"
+      "                         [--verbose] [--timing]\n"
+      "Item changes through the play loop on the real output player: frames held, black and\n"
+      "foreign at each change, and resident memory.\n";
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -460,7 +467,7 @@ int main(int argc, char **argv)
         else if (a == "--dir" && more)
             o.dir = QString::fromLocal8Bit(argv[++i]);
         else
-            std::printf("unknown argument %s\n", a.c_str());
+            bench::endOnArgument(a, kUsage);
     }
     bool ok = true;
     if (o.size == 0 || o.size == 720)

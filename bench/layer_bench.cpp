@@ -1,5 +1,6 @@
 // Run by hand: the cost of a 1080p layer renderer per frame (copy, plain colour key, colour-range
 // key), and the output's compose time per frame with two running 1080p video layers.
+#include "bench_arguments.h"
 #include "player/Pexor.h"
 #include "player/compositor.h"
 #include "player/layer_graph.h"
@@ -149,12 +150,19 @@ void benchTwoVideoLayers()
 
 } // namespace
 
+constexpr char kUsage[]
+    = "usage: layer_bench\n"
+      "The cost of a 1080p layer renderer per frame (copy, colour key, colour-range key) and\n"
+      "the output's compose time per frame with two running 1080p video layers.\n";
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KELVANE_NO_SOUND", "1");
     QApplication app(argc, argv);
     gst_init(&argc, &argv);
+    if (argc > 1)
+        bench::endOnArgument(argv[1], kUsage);
     benchRenderer();
     benchTwoVideoLayers();
     return 0;

@@ -15,6 +15,7 @@
 // no-layer case, medians over the rounds. --display shows the output window on an X server of the
 // run's own (Xvfb) instead of offscreen, as a station shows it, and counts the server's CPU time
 // as ours, since it draws the window.
+#include "bench_arguments.h"
 #include "ads/ad_file_record.h"
 #include "ads/ad_group_record.h"
 #include "core/store.h"
@@ -394,6 +395,12 @@ struct Case {
     std::vector<double> ours, floor, ratio;
 };
 
+constexpr char kUsage[]
+    = "usage: playout_bench [--seconds N] [--rounds N] [--only ours|floor]\n"
+      "                     [--case none|stack|lines] [--threads] [--clip PATH] [--display]\n"
+      "A 1080p25 clip through the program's own playback path against GStreamer decoding it\n"
+      "alone: CPU s/s of each and their ratio, medians at the end.\n";
+
 Options parse(int argc, char **argv)
 {
     Options o;
@@ -420,7 +427,7 @@ Options parse(int argc, char **argv)
         else if (a == "--display")
             o.display = true;
         else
-            std::printf("unknown argument %s\n", a.c_str());
+            endOnArgument(a, kUsage);
     }
     return o;
 }

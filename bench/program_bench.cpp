@@ -1,8 +1,10 @@
 // The whole program as a station runs it, against GStreamer decoding the same clip. A station
 // root is set up as the installer does, with the direct start, a 1080p output and a playlist of
 // one 1080p25 H.264 clip; the program starts headless without a sound device, and its CPU time
-// per second over a steady stretch is compared with the decoding floor (decodebin, videoconvert
-// to BGRA, fakesink in real time). Run by hand.
+// per second over a steady stretch is compared with two decoding floors: the clip's own
+// (decodebin, videoconvert to BGRA, fakesink in real time) and one presenting BGRA frames at the
+// output's own rate (the same with videorate to that rate before the conversion): the station's
+// output runs at 50 frames a second over the 25 frames/s clip. Run by hand.
 //
 //   program_bench [--seconds N] [--warmup N] [--rounds N] [--case none|onair|sd]
 //                 [--only program|floor] [--threads] [--clip PATH] [--program PATH] [--display]
@@ -18,6 +20,7 @@
 // own instead of headless (a dummy-driven Xorg with two 1920x1080 monitors side by side: the
 // output window opens on the second), and counts the server's CPU time as the program's, since it draws the output
 // window. The last line is the "none" case, medians over the rounds.
+#include "bench_arguments.h"
 #include "cpu_measure.h"
 #include "program_station.h"
 
@@ -38,6 +41,16 @@ namespace {
 
 using namespace bench;
 
+constexpr char kUsage[]
+    = "usage: program_bench [--seconds N] [--warmup N] [--rounds N] [--case none|onair|sd]\n"
+      "                     [--only program|floor] [--threads] [--clip PATH] [--program PATH]\n"
+      "                     [--display]\n"
+      "The whole program on a fresh station against GStreamer decoding the same clip, at the\n"
+      "clip's rate and at the output's (50 frames/s): CPU s/s and ratios, medians at the end.\n";
+
+// The station's output rate: its settings leave RefHz unset, which the program reads as 50.
+constexpr int kOutputRate = 50;
+
 struct Options {
     int seconds = 20;
     int warmup = 10;
@@ -55,7 +68,8 @@ struct Case {
     std::string name;
     bool onAir = false;
     bool sd = false;
-    std::vector<double> program, floor, ratio;
+    // The floor at the clip's rate and at the output's, and the program's ratio to each.
+    std::vector<double> program, floor, ratio, rateFloor, rateRatio;
 };
 
 // A playlist of the clip, long enough that one item plays through the whole measurement.
@@ -165,7 +179,7 @@ Options parse(int argc, char **argv)
         else if (a == "--display")
             o.display = true;
         else
-            std::printf("unknown argument %s\n", a.c_str());
+            endOnArgument(a, kUsage);
     }
     return o;
 }
@@ -186,10 +200,10 @@ int main(int argc, char **argv)
     std::vector<Case> cases;
     for (const std::string &name : o.cases) {
         if (name != "none" && name != "onair" && name != "sd") {
-            std::printf("unknown case %s\n", name.c_str());
+            std::fprintf(stderr, "unknown case %s\n%s", name.c_str(), kUsage);
             return 2;
         }
-        cases.push_back({ name, name == "onair", name == "sd", {}, {}, {} });
+        cases.push_back({ name, name == "onair", name == "sd", {}, {}, {}, {}, {} });
     }
     for (const Case &c : cases) {
         const QString clip = c.sd ? sd : hd;
@@ -206,21 +220,30 @@ int main(int argc, char **argv)
             std::printf("%s:\n", c.name.c_str());
             const double program = o.program ? runProgram(o, clip, c) : 0;
             const double floor = o.floor ? decodeFloor(clip, 2000, o.seconds, o.threads) : 0;
+            const double rateFloor
+                = o.floor ? decodeFloor(clip, 2000, o.seconds, o.threads, kOutputRate) : 0;
             std::printf("%s: program %.3f CPU s/s, decode floor %.3f CPU s/s", c.name.c_str(),
                 program, floor);
             if (program > 0 && floor > 0) {
                 c.ratio.push_back(program / floor);
                 std::printf(", ratio %.3f", program / floor);
             }
+            std::printf("; floor at %d frames/s %.3f CPU s/s", kOutputRate, rateFloor);
+            if (program > 0 && rateFloor > 0) {
+                c.rateRatio.push_back(program / rateFloor);
+                std::printf(", ratio %.3f", program / rateFloor);
+            }
             std::printf("\n");
             std::fflush(stdout);
             c.program.push_back(program);
             c.floor.push_back(floor);
+            c.rateFloor.push_back(rateFloor);
         }
     }
     for (auto it = cases.rbegin(); it != cases.rend(); ++it)
-        std::printf(
-            "program %s: %.3f CPU s/s, decode floor %.3f CPU s/s, ratio %.3f (median of %d)\n",
-            it->name.c_str(), median(it->program), median(it->floor), median(it->ratio), o.rounds);
+        std::printf("program %s: %.3f CPU s/s, decode floor %.3f CPU s/s, ratio %.3f; floor at %d "
+                    "frames/s %.3f CPU s/s, ratio %.3f (median of %d)\n",
+            it->name.c_str(), median(it->program), median(it->floor), median(it->ratio),
+            kOutputRate, median(it->rateFloor), median(it->rateRatio), o.rounds);
     return 0;
 }

@@ -17,6 +17,7 @@
 // --trim-every has the probe give the heap's free pages back every S seconds. The last
 // line gives resident memory and the heap in use per 1000 items, a straight line fitted over the
 // second half of the run.
+#include "bench_arguments.h"
 #include "cpu_measure.h"
 #include "program_station.h"
 
@@ -200,6 +201,14 @@ double slopePer1000(const std::vector<Sample> &samples, double Sample::*field)
     return n < 2 || d == 0 ? 0 : (n * sxy - sx * sy) / d * 1000.0;
 }
 
+constexpr char kUsage[]
+    = "usage: soak_bench [--items N] [--seconds S[,S...]] [--list N] [--sample N]\n"
+      "                  [--case onair|none] [--clips DIR] [--root DIR] [--program PATH]\n"
+      "                  [--launcher \"CMD ARGS\"] [--kill-at-end] [--own-network]\n"
+      "                  [--trim-every S]\n"
+      "A long day of short items through the whole program at 1080p: resident memory, the\n"
+      "heap's counts, descriptors and threads sampled as the items go by.\n";
+
 Options parse(int argc, char **argv)
 {
     Options o;
@@ -233,7 +242,7 @@ Options parse(int argc, char **argv)
         else if (a == "--program" && more)
             o.executable = QString::fromLocal8Bit(argv[++i]);
         else
-            std::printf("unknown argument %s\n", a.c_str());
+            endOnArgument(a, kUsage);
     }
     if (o.list <= 0 || o.list > o.items)
         o.list = o.items;

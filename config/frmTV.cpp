@@ -5,6 +5,7 @@
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/codepage.h"
+#include "platform/launcher.h"
 #include "platform/messages.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -389,6 +390,7 @@ void frmTV::cmdGetYTLink_Click()
         m_resolver->disconnect(this);
     auto *process = new QProcess(this);
     m_resolver = process;
+    process->setChildProcessModifier(&platform::launcher::unblockSignalsInChild);
     process->setProgram(program);
     // The link is one argument: nothing in it can start another command.
     process->setArguments({ QStringLiteral("-g"), m_resolverLink });

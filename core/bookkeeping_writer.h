@@ -20,6 +20,29 @@ void replace(const QString &nativePath, const QByteArray &bytes,
 // Queues making the renames already done in the folder durable. Queued in order with the
 // writes: a file asked for afterwards reaches the disk only after them.
 void syncFolder(const QString &nativeFolder);
+// Queues removing the file, after every write asked before it (one waiting for the file is
+// dropped). done as for replace, error empty when no file is left.
+void remove(const QString &nativePath, std::function<void(const QString &error)> done = nullptr);
+// The file's way of going in for replaceOver(), run on the writer's thread; false with *error
+// set when it did not. commit runs the step that puts the new content in place (the rename);
+// false from it means the write was cancelled or the file is no longer the content it goes over.
+using Put = std::function<bool(const std::function<bool(const std::function<bool()> &step)> &commit,
+    QString *error)>;
+// Queues a file's new content that goes in only over the content over, the one its caller
+// read: a file written since by another hand (or a cancel) keeps that hand's content. put
+// writes it (through a spare, say). done runs later on the user-interface thread, always: with
+// the error (empty when the content went in), or with heldByOther when the other hand's content
+// held. Until it is done, contentOver() gives readers the content the file is to have.
+using OverDone = std::function<void(const QString &error, bool heldByOther)>;
+void replaceOver(const QString &nativePath, const QByteArray &over, const QByteArray &bytes,
+    Put put, OverDone done = nullptr);
+// Whether contents asked by replaceOver() wait for the file.
+bool hasWaiting(const QString &nativePath);
+// The content the file is to have, given its content on disk now: each content waiting for it
+// that goes over what is there by then, in order.
+QByteArray contentOver(const QString &nativePath, const QByteArray &onDisk);
+// Queues work on the writer's thread, in order with the writes asked before and after it.
+void run(std::function<void()> work);
 // Drops what waits for the file and stops a write of it under way before its rename: once this
 // returns, no content asked before lands on the file.
 void cancel(const QString &nativePath);

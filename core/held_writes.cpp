@@ -1,9 +1,12 @@
 #include "core/held_writes.h"
 
 #include "core/dialogs.h"
+#include "core/store.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
@@ -20,6 +23,9 @@ namespace {
 constexpr int kRetryMs = 3000;
 // A station may stay full for days: beyond this the newest lines are lost, and counted.
 constexpr qsizetype kMostHeld = 4 << 20;
+// Free room below this is no end of an outage: with a few blocks coming and going a write slips
+// in now and then, and the next one fails again.
+constexpr qint64 kRoomToEnd = 1 << 20;
 
 struct Held {
     QString path;
@@ -27,8 +33,17 @@ struct Held {
     QString what;
 };
 
+struct HeldFile {
+    QString path;
+    QByteArray bytes;
+    QString what;
+    bool unlessPresent = false;
+};
+
 struct State {
     std::deque<Held> lines;
+    std::deque<HeldFile> files;
+    bool told = false;
     qsizetype heldBytes = 0;
     int lost = 0;
     QString lostTrace; // where the count of lost lines goes once there is room
@@ -60,6 +75,32 @@ void startRetries()
     }
     if (!s.timer->isActive())
         s.timer->start();
+}
+
+QString replaceKey(const QString &path)
+{
+    return QStringLiteral("replace:") + path;
+}
+
+// Ends the outage once nothing is held or failing and the data folder has room.
+void endOutageIfOver()
+{
+    State &s = state();
+    if (!s.told || !s.failing.isEmpty() || !s.lines.empty() || !s.files.empty() || s.lost > 0)
+        return;
+    const QString folder = platform::paths::toNative(store().DataFolder);
+    if (platform::hasRoom(folder.isEmpty() ? QDir::currentPath() : folder, kRoomToEnd))
+        s.told = false;
+}
+
+// True when the file went in, or cannot be written for another reason than room.
+bool writeFile(const HeldFile &file, QString *error)
+{
+    if (file.unlessPresent && QFileInfo::exists(file.path))
+        return true;
+    QDir().mkpath(QFileInfo(file.path).absolutePath());
+    return platform::writeFileAtomically(file.path, file.bytes, error)
+        || !platform::isOutOfRoomText(*error);
 }
 
 bool holds(const QString &path)
@@ -105,9 +146,36 @@ bool append(const QString &nativePath, const QByteArray &bytes, const QString &w
     return false;
 }
 
+bool replace(const QString &nativePath, const QByteArray &bytes, const QString &what,
+    bool unlessPresent)
+{
+    State &s = state();
+    const HeldFile file { nativePath, bytes, what, unlessPresent };
+    std::erase_if(s.files, [&](const HeldFile &f) { return f.path == nativePath; });
+    QString error;
+    if (writeFile(file, &error)) {
+        succeeded(replaceKey(nativePath));
+        return error.isEmpty();
+    }
+    s.files.push_back(file);
+    startRetries();
+    failed(replaceKey(nativePath), QStringLiteral("%1 could not be written (%2).").arg(what, error));
+    return false;
+}
+
 void retry()
 {
     State &s = state();
+    for (auto it = s.files.begin(); it != s.files.end();) {
+        QString error;
+        if (writeFile(*it, &error)) {
+            const QString key = replaceKey(it->path);
+            it = s.files.erase(it);
+            s.failing.remove(key);
+        } else {
+            ++it;
+        }
+    }
     // Files in the order first held; a file that still fails keeps its later lines back.
     QSet<QString> stuck;
     for (auto it = s.lines.begin(); it != s.lines.end();) {
@@ -132,7 +200,9 @@ void retry()
         && platform::appendWhole(s.lostTrace,
             QByteArray::number(s.lost) + " log lines were lost while the data folder was full\r\n"))
         s.lost = 0;
-    if (s.lines.empty() && s.lost == 0 && s.timer)
+    endOutageIfOver();
+    // While told, the retries also watch for the room that ends the outage.
+    if (s.lines.empty() && s.files.empty() && s.lost == 0 && !s.told && s.timer)
         s.timer->stop();
 }
 
@@ -149,9 +219,10 @@ QByteArray heldFor(const QString &nativePath)
 void failed(const QString &key, const QString &sentence)
 {
     State &s = state();
-    const bool first = s.failing.isEmpty();
     s.failing.insert(key);
-    if (first) {
+    startRetries();
+    if (!s.told) {
+        s.told = true;
         ShowMsg(sentence
             + QStringLiteral(" Air goes on; what could not be written is tried again until the "
                              "data folder takes it."));
@@ -161,12 +232,20 @@ void failed(const QString &key, const QString &sentence)
 void succeeded(const QString &key)
 {
     state().failing.remove(key);
+    endOutageIfOver();
+}
+
+bool inOutage()
+{
+    return state().told;
 }
 
 void reset()
 {
     State &s = state();
     s.lines.clear();
+    s.files.clear();
+    s.told = false;
     s.heldBytes = 0;
     s.lost = 0;
     s.failing.clear();

@@ -4,7 +4,6 @@
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "platform/clock.h"
-#include "platform/record_file.h"
 #include "platform/value_rules.h"
 
 #include <cstdlib>
@@ -14,7 +13,6 @@ namespace {
 
 constexpr int kSixHours = 21600;
 constexpr int kDay = 86400;
-constexpr int kDeviceIoError = 57;
 // What any other failure counts as: an invalid procedure call.
 constexpr int kOtherError = 5;
 
@@ -23,22 +21,17 @@ struct TopRecord {
     PlaylistRecord row;
 };
 
-// Opens the running list, counts it and reads record 1 (when there is one); closed again before
-// the list is rewritten.
+// Reads the running list as the writes asked so far leave it, for its count and record 1.
 TopRecord readTop()
 {
-    platform::RecordFile file(runningPlaylistPath(), PlaylistRecord::SlotLength);
-    if (!file.open())
-        throw platform::RuntimeError(file.openError());
+    QList<PlaylistRecord> rows;
+    int error = 0;
+    if (!readPlaylistFile(runningPlaylistPath(), rows, &error))
+        throw platform::RuntimeError(error);
     TopRecord top;
-    top.count = file.count();
-    if (top.count > 0) {
-        platform::RecordBuffer slot(PlaylistRecord::SlotLength);
-        if (!file.read(1, slot))
-            throw platform::RuntimeError(platform::RuntimeError::DeviceIoError);
-        top.row = PlaylistRecord::decode(slot);
-    }
-    file.close();
+    top.count = int(rows.size());
+    if (!rows.isEmpty())
+        top.row = rows.first();
     return top;
 }
 

@@ -85,6 +85,22 @@ QByteArray playlistFileBytes(const QList<PlaylistRecord> &rows)
     return recordListBytes(rows, false);
 }
 
+QList<PlaylistRecord> playlistRowsOf(const QByteArray &bytes)
+{
+    const int count = platform::RecordFile::countFor(bytes.size(), PlaylistRecord::SlotLength);
+    QList<PlaylistRecord> rows;
+    rows.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        platform::RecordBuffer slot(PlaylistRecord::SlotLength);
+        QByteArray part = bytes.mid(qsizetype(n) * PlaylistRecord::SlotLength,
+            PlaylistRecord::SlotLength);
+        part.append(PlaylistRecord::SlotLength - part.size(), '\0');
+        slot.bytes() = part;
+        rows.append(PlaylistRecord::decode(slot));
+    }
+    return rows;
+}
+
 QString runningPlaylistPath()
 {
     return platform::paths::join(store().DataFolder, QStringLiteral("PlayList.Ref"));

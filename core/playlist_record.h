@@ -92,3 +92,6 @@ bool writePlaylistFile(const QString &storedPath, const QList<PlaylistRecord> &r
                        QString *error = nullptr);
 // The bytes writePlaylistFile() puts in the file.
 QByteArray playlistFileBytes(const QList<PlaylistRecord> &rows);
+// The rows of a playlist file's bytes, counted as a file of that length counts them; a last
+// slot cut short reads as if padded with zeros.
+QList<PlaylistRecord> playlistRowsOf(const QByteArray &bytes);

@@ -521,7 +521,8 @@ bool dataDriveExists(const QString &folder)
 void readFirstItem(SettingsStore &s)
 {
     platform::RecordFile file(runningPlaylistPath(), PlaylistRecord::SlotLength);
-    if (!file.open()) {
+    // Read only when it is there: a data folder that refuses writes still gives its list.
+    if (!(platform::paths::isFile(runningPlaylistPath()) ? file.openReadOnly() : file.open())) {
         if (file.openError() != RuntimeError::PathNotFound)
             throw RuntimeError(file.openError());
         fallBackToDriveC(s);

@@ -1,6 +1,7 @@
 #include "core/station_files.h"
 
 #include "core/debug_trace.h"
+#include "core/held_writes.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -35,10 +36,16 @@ void writeUnlessPresent(const QString &stored, const std::function<QByteArray()>
         return;
     const QByteArray bytes = make();
     QString error;
-    if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(native).absolutePath())
-        || !platform::writeFileAtomically(native, bytes, &error))
-        appendDebugTrace(stored + QStringLiteral(" could not be written")
-            + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+    if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(native).absolutePath())) {
+        appendDebugTrace(stored + QStringLiteral(" could not be written"));
+        return;
+    }
+    if (platform::writeFileAtomically(native, bytes, &error))
+        return;
+    appendDebugTrace(stored + QStringLiteral(" could not be written: ") + error);
+    // A full disk takes it once it has room.
+    if (platform::isOutOfRoomText(error))
+        held_writes::replace(native, bytes, stored, true);
 }
 
 QByteArray encoded(const QImage &picture, const char *format)

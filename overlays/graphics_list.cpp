@@ -4,7 +4,6 @@
 // reach those above it. Each is described in its own file by the function named here.
 #define KELVANE_ON_AIR_GRAPHICS(X)                                                                 \
     X(infoLinesGraphic)                                                                            \
-    X(newsBarsGraphic)                                                                             \
     X(emergencyLinesGraphic)                                                                       \
     X(breakingNewsGraphic)                                                                         \
     X(captionsGraphic)                                                                             \

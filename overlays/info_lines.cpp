@@ -250,36 +250,21 @@ void InfoLines::setLineAlpha(int line, int alpha)
 
 void InfoLines::advance(int n)
 {
-    if (n < 1 || n > 4 || SupressInofLines != 0)
+    if (!nextMessage(n))
         return;
+    // Every line obeys a format error met while drawing: it stays stopped.
+    if (SupressInofLines == 0)
+        restartLine(n - 1);
+}
+
+bool InfoLines::nextMessage(int n)
+{
+    if (n < 1 || n > 4 || SupressInofLines != 0)
+        return false;
     Line &line = lines[size_t(n - 1)];
     ++line.current;
     if (line.current >= filInfoRTF[size_t(n - 1)]->count())
         line.current = 0;
     DrawInfoLinePair(int16_t(n), *picInfoLine[size_t(n - 1)], line.current);
-    // Every line obeys a format error met while drawing: it stays stopped.
-    if (SupressInofLines == 0 && restartLine)
-        restartLine(n - 1);
-}
-
-KELVANE_REGISTER_PROVIDER(frmPlay, InfoLines);
-
-const OnAirGraphic &infoLinesGraphic()
-{
-    using namespace OverlayLayerTable;
-    static const OnAirGraphic graphic = [] {
-        const uint8_t lines[] = { LayerInfoLine1, LayerInfoLine2, LayerInfoLine3, LayerInfoLine4 };
-        GraphicOf<InfoLines> d("info lines");
-        d.layers({ lines[0], lines[1], lines[2], lines[3] }).make([](OverlayGraphics &g) {
-            return std::make_unique<InfoLines>(g.window(), g.ports());
-        });
-        // A line's pass ended: its next message, unless the lines are held.
-        for (int n = 1; n <= 4; ++n)
-            d.onLayer(
-                OnAirGraphic::LayerEvent::ScrollOver, lines[n - 1],
-                [](InfoLines &l) { return l.SupressInofLines == 0; },
-                [n](InfoLines &l, OverlayGraphics &) { l.advance(n); });
-        return OnAirGraphic(d);
-    }();
-    return graphic;
+    return true;
 }

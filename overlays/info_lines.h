@@ -17,8 +17,9 @@ class RichTextBox;
 
 // The four info lines' texts: per line the table of its folder's messages and their lengths,
 // the current message, and the pair (current and next message side by side) drawn into the
-// line's hidden picture, whose scroll end the player is told. The news bars put the picture on
-// air; the advance draws the next pair when the player reports the current one has scrolled out.
+// line's hidden picture, whose scroll end the player is told. The news bars, the graphic these
+// texts are part of, put the picture on air; the advance draws the next pair when the player
+// reports the current one has scrolled out and has the bars restart the line.
 class InfoLines : public QObject {
     Q_OBJECT
 
@@ -43,8 +44,11 @@ public:
 
     void DrawInfoLinePair(int16_t line, PictureBox &picture, const int16_t &current);
     void LoadInfoMessage(const QString &path);
-    // The player reported that line n's layer scrolled out.
+    // The player reported that line n's layer scrolled out: its next message, then the line
+    // restarted unless a format error stopped the lines.
     void advance(int line);
+    // Line n's next message drawn, unless the lines are held; false when they are.
+    bool nextMessage(int line);
     // A line switched on whose folder held no message at the last rebuild: it is not started.
     bool skipped(int line) const;
     // L(i): minus the end point, in pixels; 0 for a positive or unreadable one.
@@ -60,8 +64,6 @@ public:
     // Line n's text layer at alpha, as the news bars fade a line out.
     void setLineAlpha(int line, int alpha);
 
-    // Restarts a line's layers (the news bars' start, line index 0 to 3).
-    std::function<void(int index)> restartLine;
     // Pairs drawn, for the benchmark's count.
     int pairsDrawn = 0;
 
@@ -70,6 +72,10 @@ public slots:
     // Line Index's picture (0 to 3) shown at the window's right edge, where its scroll starts:
     // the news window's switch turns a line on with it.
     void ShowInfoLine(int Index);
+
+protected:
+    // Restarts a line's layers, line index 0 to 3.
+    virtual void restartLine(int index) = 0;
 
 private:
     void render(PictureBox &picture, int64_t left);

@@ -34,10 +34,10 @@ int barLayer(int line)
 
 } // namespace
 
-NewsBars::NewsBars(QWidget &window, const PlayoutPorts &ports, InfoLines &lines)
-    : tmrInfoLineFade(named(new QTimer(&window), QStringLiteral("tmrInfoLineFade")))
+NewsBars::NewsBars(QWidget &window, const PlayoutPorts &ports)
+    : InfoLines(window, ports)
+    , tmrInfoLineFade(named(new QTimer(&window), QStringLiteral("tmrInfoLineFade")))
     , m_ports(ports)
-    , m_lines(lines)
 {
     const SettingsStore &s = store();
     for (int i = 0; i < 4; ++i) {
@@ -50,7 +50,14 @@ NewsBars::NewsBars(QWidget &window, const PlayoutPorts &ports, InfoLines &lines)
     connect(&tmrBarFade, &QTimer::timeout, this, &NewsBars::fadeStep);
     tmrInfoLineFade->setInterval(kFadeStepMs);
     connect(tmrInfoLineFade, &QTimer::timeout, this, &NewsBars::lineFadeStep);
-    lines.restartLine = [this](int index) { tmrFlashNews_START(index); };
+}
+
+void NewsBars::setInfoLinesRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    emit InfoLinesRunningChanged(running);
 }
 
 void NewsBars::loadBar(int n)
@@ -88,8 +95,8 @@ void NewsBars::layText(int n)
     // A start point too large for a position starts at 0, as one that is no number.
     const double start = platform::roundHalfEven(platform::leadingNumberOrZero(set.startX));
     const int x = set.speed < 0 && start >= INT32_MIN && start <= INT32_MAX ? int(start) : 0;
-    m_lines.layLine(n, x, set.top, set.speed);
-    m_lines.SupressInofLines = 0;
+    layLine(n, x, set.top, set.speed);
+    SupressInofLines = 0;
     infoLineOnAir(n) = 1;
 }
 
@@ -105,7 +112,7 @@ void NewsBars::tmrFlashNews_START(int Index)
         return;
     const int n = Index + 1;
     const InfoLineSettings set = infoLineSettings(n);
-    if (set.show != 1 || m_lines.skipped(n))
+    if (set.show != 1 || skipped(n))
         return;
     finishFade();
     OutputPlayer &player = *m_ports.Pexor1;
@@ -173,8 +180,8 @@ void NewsBars::HideInfoLinesOnly()
     OutputPlayer &player = *m_ports.Pexor1;
     for (int n = 1; n <= 4; ++n)
         player.SetOverlayAlpha(barLayer(n), 0);
-    m_lines.hideLines();
-    m_lines.SupressInofLines = 1;
+    hideLines();
+    SupressInofLines = 1;
 }
 
 void NewsBars::FadeOutInfoLine(int Index)
@@ -213,7 +220,7 @@ void NewsBars::lineFadeStep()
         if (step.bar)
             m_ports.Pexor1->SetOverlayAlpha(barLayer(n), step.alpha);
         else
-            m_lines.setLineAlpha(n, step.alpha);
+            setLineAlpha(n, step.alpha);
         more = more || !fade.isEmpty();
     }
     if (!more)
@@ -229,18 +236,29 @@ void NewsBars::clearNewsBarFlags()
         fade.clear();
     for (int n = 1; n <= 4; ++n)
         infoLineOnAir(n) = 0;
+    setInfoLinesRunning(false);
 }
 
 KELVANE_REGISTER_PROVIDER(frmPlay, NewsBars);
 
-const OnAirGraphic &newsBarsGraphic()
+const OnAirGraphic &infoLinesGraphic()
 {
     using namespace OverlayLayerTable;
-    static const OnAirGraphic graphic
-        = GraphicOf<NewsBars>("news bars")
-              .layers({ LayerInfoBar1, LayerInfoBar2, LayerInfoBar3, LayerInfoBar4 })
-              .make([](OverlayGraphics &g) {
-                  return std::make_unique<NewsBars>(g.window(), g.ports(), g.get<InfoLines>());
-              });
+    static const OnAirGraphic graphic = [] {
+        const uint8_t lines[] = { LayerInfoLine1, LayerInfoLine2, LayerInfoLine3, LayerInfoLine4 };
+        GraphicOf<NewsBars> d("info lines");
+        d.layers({ lines[0], lines[1], lines[2], lines[3], LayerInfoBar1, LayerInfoBar2,
+                     LayerInfoBar3, LayerInfoBar4 })
+            .make([](OverlayGraphics &g) {
+                return std::make_unique<NewsBars>(g.window(), g.ports());
+            });
+        // A line's pass ended: its next message, unless the lines are held.
+        for (int n = 1; n <= 4; ++n)
+            d.onLayer(
+                OnAirGraphic::LayerEvent::ScrollOver, lines[n - 1],
+                [](NewsBars &l) { return l.SupressInofLines == 0; },
+                [n](NewsBars &l, OverlayGraphics &) { l.advance(n); });
+        return OnAirGraphic(d);
+    }();
     return graphic;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlays/info_lines.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -9,19 +11,26 @@
 #include <array>
 #include <functional>
 
-class InfoLines;
 class PictureBox;
 struct PlayoutPorts;
 
-// The news bars: a line on air (its bar under its text picture), the bar's fade-in the first
-// time the line is started, and all lines and bars off air. The fade runs on a timer of its own,
-// one alpha step a tick; a start or a take-off during it ends it first. A line switched off in
-// the news window fades out on a timer shared by the four lines.
-class NewsBars : public QObject {
+// The info lines on air, one graphic: each line's text (InfoLines) over its news bar, the bar's
+// fade-in the first time the line is started, and all lines and bars off air. The fade runs on a
+// timer of its own, one alpha step a tick; a start or a take-off during it ends it first. A line
+// switched off in the news window fades out on a timer shared by the four lines.
+// Whether the lines run is the graphic's own state, which the console's info-line button shows:
+// the console sets it when it starts or stops them, the news window when it switches a line on,
+// and the window's unload clears it; a break's take-off leaves it as it is.
+class NewsBars : public InfoLines {
     Q_OBJECT
+    Q_PROPERTY(bool InfoLinesRunning READ InfoLinesRunning WRITE setInfoLinesRunning NOTIFY
+            InfoLinesRunningChanged)
 
 public:
-    NewsBars(QWidget &window, const PlayoutPorts &ports, InfoLines &lines);
+    NewsBars(QWidget &window, const PlayoutPorts &ports);
+
+    bool InfoLinesRunning() const { return m_running; }
+    void setInfoLinesRunning(bool running);
 
     // FlashNewsBox(0) to FlashNewsBox(3): the bar pictures, as wide as the output.
     std::array<PictureBox *, 4> FlashNewsBox {};
@@ -49,6 +58,12 @@ public slots:
     void FadeOutInfoLine(int Index);
     void StopInfoLineFade(int Index);
 
+signals:
+    void InfoLinesRunningChanged(bool running);
+
+protected:
+    void restartLine(int index) override { tmrFlashNews_START(index); }
+
 private:
     void loadBar(int line);
     void layBar(int line, int alpha);
@@ -57,7 +72,7 @@ private:
     void lineFadeStep();
 
     const PlayoutPorts &m_ports;
-    InfoLines &m_lines;
+    bool m_running = false;
     // The skin each bar picture holds and the time it was written, so an unchanged skin is not
     // loaded again at every start.
     std::array<QString, 4> m_barFile;

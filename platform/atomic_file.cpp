@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -70,6 +73,30 @@ QString systemError(const char *step)
 }
 
 std::function<int(const QString &, qint64)> g_writeFault;
+std::function<int(const QString &, bool)> g_renameHook;
+
+// The error number the test's stand-in gives for the rename; 0 for none.
+int renameFault(const QString &target, bool exchange)
+{
+    std::function<int(const QString &, bool)> hook;
+    {
+        std::lock_guard guard(g_hookLock);
+        hook = g_renameHook;
+    }
+    return hook ? hook(target, exchange) : 0;
+}
+
+// rename(2), and renameat2(2) with RENAME_EXCHANGE, behind the test's stand-in.
+int renameFile(const QByteArray &from, const QByteArray &to, bool exchange)
+{
+    if (const int fault = renameFault(QFile::decodeName(to), exchange)) {
+        errno = fault;
+        return -1;
+    }
+    return exchange ? ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                          RENAME_EXCHANGE)
+                    : ::rename(from.constData(), to.constData());
+}
 
 // The error number the test's stand-in gives for the write; 0 for none.
 int writeFault(const QString &path, qint64 growth)
@@ -241,7 +268,7 @@ bool AtomicFile::replace()
         return false;
     QFile *temp = m_temp.get();
     const QByteArray from = QFile::encodeName(temp->fileName());
-    if (::rename(from.constData(), QFile::encodeName(m_path).constData()) != 0) {
+    if (renameFile(from, QFile::encodeName(m_path), false) != 0) {
         m_error = systemError("rename");
         discard();
         return false;
@@ -337,6 +364,8 @@ bool SpareFile::sync()
         m_error = systemError("fsync");
         return false;
     }
+    // Nothing stays open for writing while the spare waits: a folder may turn read-only then.
+    close();
     return true;
 }
 
@@ -345,16 +374,25 @@ bool SpareFile::replace()
     close();
     const QByteArray from = QFile::encodeName(m_spare);
     const QByteArray to = QFile::encodeName(m_path);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+    if (renameFile(from, to, true) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT) {
         m_error = systemError("rename");
         return false;
     }
-    if (::rename(from.constData(), to.constData()) != 0) {
+    // The old bytes keep their blocks under a second name, which a link gives without room;
+    // without links (or a file) the spare is used up and the next content needs new room.
+    const QByteArray held = from + ".old";
+    ::unlink(held.constData()); // one a crash left
+    const bool kept = ::link(to.constData(), held.constData()) == 0;
+    if (renameFile(from, to, false) != 0) {
         m_error = systemError("rename");
+        if (kept)
+            ::unlink(held.constData());
         return false;
     }
+    if (kept && renameFile(held, from, false) != 0)
+        ::unlink(held.constData());
     return true;
 }
 
@@ -362,6 +400,7 @@ void SpareFile::remove()
 {
     close();
     ::unlink(QFile::encodeName(m_spare).constData());
+    ::unlink(QFile::encodeName(m_spare + QStringLiteral(".old")).constData());
 }
 
 QString SpareFile::folder() const
@@ -377,7 +416,33 @@ void setWriteFault(std::function<int(const QString &nativePath, qint64 growth)> 
 
 bool isOutOfRoom(int errorNumber)
 {
-    return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG;
+    return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG
+        || errorNumber == EROFS || errorNumber == EACCES || errorNumber == EPERM;
+}
+
+bool isOutOfRoomText(const QString &error)
+{
+    // Whatever isOutOfRoom() counts among these.
+    for (const int number : { ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM }) {
+        if (isOutOfRoom(number) && error.contains(errorText(number)))
+            return true;
+    }
+    return false;
+}
+
+bool hasRoom(const QString &nativeFolder, qint64 bytes)
+{
+    bool faulted = false;
+    {
+        std::lock_guard guard(g_hookLock);
+        faulted = bool(g_writeFault);
+    }
+    if (faulted)
+        return writeFault(nativeFolder, bytes) == 0;
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(nativeFolder).constData(), &disk) != 0)
+        return true;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize) >= bytes;
 }
 
 bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *error,
@@ -420,6 +485,35 @@ void setSyncHook(std::function<void(const QString &nativePath)> hook)
 {
     std::lock_guard guard(g_hookLock);
     g_syncHook = std::move(hook);
+}
+
+void setRenameHook(std::function<int(const QString &nativePath, bool exchange)> hook)
+{
+    std::lock_guard guard(g_hookLock);
+    g_renameHook = std::move(hook);
+}
+
+void setDiskFromEnvironment()
+{
+    bool ok = false;
+    const int delayMs = qEnvironmentVariableIntValue("KELVANE_SLOW_DISK", &ok);
+    const bool noExchange = qEnvironmentVariableIsSet("KELVANE_NO_RENAME_EXCHANGE");
+    const QByteArray whileFile = qgetenv("KELVANE_SLOW_DISK_WHILE");
+    const auto hold = [delayMs, whileFile] {
+        if (delayMs <= 0 || (!whileFile.isEmpty() && ::access(whileFile.constData(), F_OK) != 0))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    };
+    if (ok && delayMs > 0)
+        setSyncHook([hold](const QString &) { hold(); });
+    if ((ok && delayMs > 0) || noExchange) {
+        setRenameHook([hold, noExchange](const QString &, bool exchange) {
+            if (exchange && noExchange)
+                return EINVAL;
+            hold();
+            return 0;
+        });
+    }
 }
 
 bool writeFileAtomically(const QString &nativePath, const QByteArray &bytes, QString *error)

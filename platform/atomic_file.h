@@ -64,8 +64,9 @@ public:
     bool write(const QByteArray &bytes);
     // The spare's bytes flushed to disk; may run on a thread of its own.
     bool sync();
-    // The spare in the file's place, the file's old bytes in the spare's; a folder that cannot
-    // exchange two names renames the spare over the file.
+    // The spare in the file's place, the file's old bytes in the spare's. A folder that cannot
+    // exchange two names keeps the old bytes under a second name first, renames the spare over
+    // the file, then the second name to the spare's.
     bool replace();
     // Removes the spare.
     void remove();
@@ -91,14 +92,32 @@ void setWriteFault(std::function<int(const QString &nativePath, qint64 growth)> 
 // when nothing was added; errorNumber gets the system's error number.
 bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *error = nullptr,
                  int *errorNumber = nullptr);
-// Whether a write failed for want of room (a full disk, a quota, a size limit): one that can
-// go in later as it is.
+// Whether a write failed for a reason the data folder may lose again: want of room (a full
+// disk, a quota, a size limit) or a folder that refuses writes for now (read-only, no
+// permission). Such a write can go in later as it is.
 bool isOutOfRoom(int errorNumber);
+// The same of a failure known by its text only (errorString() of this layer's writers).
+bool isOutOfRoomText(const QString &error);
+// Whether the folder's disk has at least bytes free (through the test's stand-in when one is set,
+// as a write of that many bytes); a disk that cannot be asked counts as having room.
+bool hasRoom(const QString &nativeFolder, qint64 bytes);
 
 // Runs before each file's bytes are flushed to disk, on the writing thread, with the target's
 // path, and before each folder is flushed, with the folder's; for tests that count the disk's
 // slow steps.
 void setSyncHook(std::function<void(const QString &nativePath)> hook);
+
+// Runs before each rename of this layer, on the renaming thread, with the target's path and
+// whether the rename exchanges two names; an error number it returns fails that rename with it,
+// as the disk would (EINVAL: a folder that cannot exchange names). For tests standing in for a
+// slow or limited disk.
+void setRenameHook(std::function<int(const QString &nativePath, bool exchange)> hook);
+
+// Stands in for a slow or limited data disk in runs of the whole program, from the environment:
+// KELVANE_SLOW_DISK=MS holds each flush and each rename of this layer that many milliseconds
+// (with KELVANE_SLOW_DISK_WHILE=FILE only while FILE exists), KELVANE_NO_RENAME_EXCHANGE (any
+// value) refuses every exchange of two names.
+void setDiskFromEnvironment();
 
 // Makes the renames done in folder durable.
 void syncFolder(const QString &nativeFolder);

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+
 namespace platform::launcher {
 
 namespace {
@@ -28,6 +30,7 @@ bool start(const QString &program, const QStringList &arguments, qint64 *pid, QS
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier(&unblockSignalsInChild);
     qint64 id = 0;
     if (!process.startDetached(&id)) {
         if (error)
@@ -37,6 +40,13 @@ bool start(const QString &program, const QStringList &arguments, qint64 *pid, QS
     if (pid)
         *pid = id;
     return true;
+}
+
+void unblockSignalsInChild()
+{
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
 }
 
 bool openWithDesktop(const QString &nativePath, QString *error)

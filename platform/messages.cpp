@@ -12,16 +12,16 @@ Observer &observer()
     return o;
 }
 
-QString logField(const QString &text)
+// One message as the log holds it: the title, a tab and the text, whose further lines each
+// start with a tab, so a reader tells a message's own lines from the next message's title.
+QString logEntry(QString title, QString text)
 {
-    // Backslashes are doubled first, so a path's "\n" is never read as a line break.
-    QString field = text;
-    field.replace(u'\\', QLatin1String("\\\\"));
-    field.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    field.replace(u'\n', QLatin1String("\\n"));
-    field.replace(u'\r', QLatin1String("\\n"));
-    field.replace(u'\t', QLatin1String("\\t"));
-    return field;
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QLatin1String("\n"), QLatin1String("\n\t"));
+    return title + u'\t' + text + u'\n';
 }
 } // namespace
 
@@ -42,7 +42,7 @@ void log(const QString &title, const QString &text)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    f.write((logField(title) + '\t' + logField(text)).toUtf8() + '\n');
+    f.write(logEntry(title, text).toUtf8());
 }
 
 bool autoAnswer()

@@ -1,5 +1,6 @@
 #include "platform/screen_fit.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,7 +8,9 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
@@ -55,6 +58,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+
+    // A control disabled while it has the focus hands the focus on: that scrolls nothing away
+    // from the operator, only Tab brings the next control into view.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (const QWidget *focused = QApplication::focusWidget(); focused && !focused->isEnabled())
+            return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
 
     // A label's new text asks for a new layout every time, though the content keeps its size
     // (a clock ticking): the scroll bars are worked out, and the area repainted, only when the
@@ -168,15 +180,22 @@ QLayout *takeItems(QLayout *from)
 }
 
 // What the window system adds around a window's own area; none before it frames the window.
-QSize frameOf(const QWidget *w)
+QMargins frameOf(const QWidget *w)
 {
-    return w->frameGeometry().size() - w->geometry().size();
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return { inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom() };
+}
+
+QSize extent(const QMargins &frame)
+{
+    return { frame.left() + frame.right(), frame.top() + frame.bottom() };
 }
 
 // The frame the last framed window had; none until one is framed.
-QSize &knownFrame()
+QMargins &knownFrame()
 {
-    static QSize frame(0, 0);
+    static QMargins frame;
     return frame;
 }
 
@@ -218,13 +237,13 @@ public:
             && m_window->isVisible() && !m_framed && !m_reframe) {
             // The window system frames a window after it is shown: once it has, the window is
             // fitted again for the frame it really has.
-            const QSize frame = frameOf(m_window);
-            if (frame == QSize(0, 0))
+            const QMargins frame = frameOf(m_window);
+            if (frame.isNull())
                 return false;
             m_framed = true;
             knownFrame() = frame;
-            if (frame == m_frame)
-                return false;
+            // Fitted again even when the frame is the one allowed for: a window placed before it
+            // was framed may have gone where it asked its frame to be.
             m_reframe = true;
             QMetaObject::invokeMethod(
                 this,
@@ -271,7 +290,7 @@ private:
         return QGuiApplication::primaryScreen();
     }
 
-    // tooLargeOnly: only a window grown past its screen is fitted, not one moved.
+    // tooLargeOnly: only a window grown past its screen or its edge is fitted, not one moved.
     void fit(bool tooLargeOnly = false)
     {
         QWidget *w = m_window;
@@ -282,20 +301,23 @@ private:
             return;
         const QRect available = screen->availableGeometry();
         const QRect inner = w->geometry();
-        QSize frame = frameOf(w);
+        QMargins frame = frameOf(w);
+        const bool framed = !frame.isNull();
         // Before the window system has framed a window its frame reads as none: another
         // window's frame tells how much it will add.
-        if (frame != QSize(0, 0))
+        if (framed)
             knownFrame() = frame;
         else if (!(w->windowFlags() & Qt::FramelessWindowHint))
             frame = knownFrame();
-        m_frame = frame;
-        const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+        const QSize room = (available.size() - extent(frame)).expandedTo(QSize(1, 1));
         const bool tooLarge = inner.width() > room.width() || inner.height() > room.height();
-        if (tooLargeOnly && !tooLarge)
+        // One that grew past the screen's edge where it stands is moved back onto it.
+        if (tooLargeOnly && !tooLarge
+            && available.contains(QRect(w->pos(), inner.size() + extent(frame))))
             return;
         if (tooLarge && !m_area)
             wrap();
+        const QSize before = w->size();
         if (m_area) {
             QSize areaRoom = room;
             if (const QWidget *menu = w->layout() ? w->layout()->menuBar() : nullptr)
@@ -307,14 +329,22 @@ private:
             w->setMaximumSize(m_maximum.boundedTo(room));
             w->resize(w->size().boundedTo(room));
         }
-        const QSize size = w->size() + frame;
+        const QSize size = w->size() + extent(frame);
         const QPoint at = w->pos();
         const int x = std::max(available.left(),
             std::min(at.x(), available.left() + available.width() - size.width()));
         const int y = std::max(available.top(),
             std::min(at.y(), available.top() + available.height() - size.height()));
-        if (QPoint(x, y) != at)
-            w->move(x, y);
+        if (framed) {
+            if (QPoint(x, y) != at)
+                w->move(x, y);
+        } else if (QPoint(x, y) != at || (w->size() != before && w->testAttribute(Qt::WA_Moved))) {
+            // Until the window is framed a move, or a resize after one, places its own area where
+            // its frame was asked to be, so the title bar would lie above that place: its own area
+            // goes inside the frame it will have. A window never placed is left to the window
+            // system.
+            w->setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), w->size()));
+        }
     }
 
     // The window's controls and layout move into a scroll area filling the window.
@@ -369,7 +399,6 @@ private:
     QWidget *m_window;
     ContentArea *m_area = nullptr;
     QSize m_maximum;
-    QSize m_frame { 0, 0 }; // the frame the last fit allowed for
     bool m_busy = false;
     bool m_regrow = false;
     bool m_reframe = false;
@@ -382,6 +411,33 @@ void keepWithinScreen(QWidget *window)
 {
     if (window)
         new ScreenFit(window);
+}
+
+void bringIntoView(QWidget *control)
+{
+    if (!control)
+        return;
+    QPointer<QWidget> shown(control);
+    QMetaObject::invokeMethod(
+        control,
+        [shown] {
+            if (!shown || !shown->isVisible())
+                return;
+            for (QWidget *p = shown->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+                if (auto *area = dynamic_cast<ContentArea *>(p)) {
+                    // The scroll bars as they stand once the window has laid out what changed.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    QWidget *content = area->widget();
+                    // What it shows from its top left, not the room a layout stretched it to.
+                    const QRect shows(shown->mapTo(content, QPoint(0, 0)),
+                        shown->sizeHint().boundedTo(shown->size()));
+                    area->ensureVisible(shows.center().x(), shows.center().y(),
+                        shows.width() / 2 + 1, shows.height() / 2 + 1);
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace platform::windows

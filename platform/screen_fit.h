@@ -10,4 +10,8 @@ namespace platform::windows {
 // is then sized to the area and moved into it. Once for each window, when it is made.
 void keepWithinScreen(QWidget *window);
 
+// Scrolls the control into view when its window keeps its controls in a scroll area, once the
+// window has laid out what changed; a control of a window shown whole stays where it is.
+void bringIntoView(QWidget *control);
+
 } // namespace platform::windows

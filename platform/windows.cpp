@@ -15,6 +15,40 @@ namespace platform::windows {
 
 namespace {
 
+// Hands a watched property's new value on when its change signal fires.
+class ValueRelay : public QObject {
+    Q_OBJECT
+
+public:
+    ValueRelay(QObject *source, QMetaProperty property,
+        std::function<void(const QVariant &)> changed, QObject *context)
+        : QObject(context)
+        , m_source(source)
+        , m_property(property)
+        , m_changed(std::move(changed))
+    {
+    }
+
+public slots:
+    void changed()
+    {
+        if (m_source)
+            m_changed(m_property.read(m_source));
+    }
+
+private:
+    QPointer<QObject> m_source;
+    QMetaProperty m_property;
+    std::function<void(const QVariant &)> m_changed;
+};
+
+struct Watch {
+    QString key;
+    QString name;
+    QPointer<QObject> context;
+    std::function<void(const QVariant &)> changed;
+};
+
 struct Registry {
     QHash<QString, Factory> factories;
     QHash<QString, QString> names;
@@ -23,6 +57,7 @@ struct Registry {
     QHash<QString, QList<const QMetaObject *>> providerTypes;
     QHash<const QObject *, QList<QPointer<QObject>>> providers;
     QSet<QString> placedByThemselves;
+    QList<Watch> watches;
 };
 
 Registry &registry()
@@ -121,7 +156,49 @@ QList<QObject *> reachableFrom(QObject *target)
     return objects;
 }
 
+// Ties the watch to the instance w: its current value now, and each change after.
+void connectWatch(QWidget *w, const Watch &watch)
+{
+    if (!watch.context)
+        return;
+    for (QObject *o : reachableFrom(w)) {
+        const int index = propertyIndex(o->metaObject(), watch.name);
+        if (index < 0)
+            continue;
+        const QMetaProperty property = o->metaObject()->property(index);
+        if (property.hasNotifySignal()) {
+            auto *relay = new ValueRelay(o, property, watch.changed, watch.context);
+            QObject::connect(o, property.notifySignal(), relay,
+                relay->metaObject()->method(relay->metaObject()->indexOfSlot("changed()")));
+            QObject::connect(o, &QObject::destroyed, relay, &QObject::deleteLater);
+        }
+        watch.changed(property.read(o));
+        return;
+    }
+}
+
+void connectWatches(const QString &key, QWidget *w)
+{
+    Registry &r = registry();
+    r.watches.removeIf([](const Watch &watch) { return !watch.context; });
+    for (const Watch &watch : std::as_const(r.watches)) {
+        if (watch.key == key)
+            connectWatch(w, watch);
+    }
+}
+
 } // namespace
+
+void watchValue(const QString &window, const QString &name, QObject *context,
+    std::function<void(const QVariant &)> changed)
+{
+    if (!context || !changed)
+        return;
+    const QString key = keyOf(window);
+    registry().watches.append({ key, name, context, std::move(changed) });
+    if (QWidget *w = registry().instances.value(key).data())
+        connectWatch(w, registry().watches.last());
+}
 
 void addProvider(QObject *window, QObject *provider)
 {
@@ -222,6 +299,7 @@ QWidget *load(const QString &name)
         if (it != reg.instances.constEnd() && (it->isNull() || it->data() == w))
             reg.instances.remove(key);
     });
+    connectWatches(key, w);
     // Registered before its load runs, so the load can reach its own window by name.
     if (hasMethod(w, "Form_Load()"))
         faults::runCall(name.trimmed(), "Form_Load",
@@ -315,3 +393,5 @@ CallResult call(const QString &window, const QString &procedure, const QVariantL
 }
 
 } // namespace platform::windows
+
+#include "windows.moc"

@@ -67,6 +67,13 @@ CallResult callOn(QObject *target, const QString &procedure, const QVariantList 
 QVariant value(const QObject *target, const QString &name);
 bool setValue(QObject *target, const QString &name, const QVariant &value);
 
+// Tells changed a declared property's value (of the window or of its providers, by name as
+// value finds it) now and each time its change signal fires, on the instance loaded now and on
+// each the window is loaded as later, while context lives. A property without a change signal
+// is told once at each load.
+void watchValue(const QString &window, const QString &name, QObject *context,
+    std::function<void(const QVariant &)> changed);
+
 // Registers a window class under its class name at program start.
 template <typename W>
 struct Registrar {

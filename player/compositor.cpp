@@ -171,6 +171,7 @@ void Compositor::setFrameSize(int width, int height)
     }
     m_lastFrameValid = m_cloneFrameValid = m_frameKept = false;
     m_lastOut = nullptr;
+    m_underRows.clear();
     m_builtWidth = m_frame.width();
     m_builtHeight = m_frame.height();
 }
@@ -462,6 +463,7 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
     }
     if (m_base.hasVideo && m_videoUse == VideoUse::Blended)
         m_base.hasVideo = redrawMainVideo(out, inOut);
+    planUnderRows(inPlace);
     // Rows of the frame copied elsewhere, bypassing the cache: the copies are read by other
     // threads, and the band stays cached for the next one.
     auto copyOut = [&](uint8_t *to, int toStride, int y0, int rows, int w) {
@@ -481,8 +483,8 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
             drawBaseRows(y0, y1, stream);
         if (keepClone)
             copyOut(m_cloneFrame.bits(), int(m_cloneFrame.bytesPerLine()), y0, y1 - y0, W);
-        for (const DrawOp &op : m_ops)
-            drawOpRows(op, y0, y1);
+        for (size_t i = 0; i < m_ops.size(); ++i)
+            drawOpRowsOverKept(i, y0, y1);
         if (keepPreview)
             copyOut(m_lastFrame.bits(), int(m_lastFrame.bytesPerLine()), y0, y1 - y0, W);
         if (view)
@@ -490,6 +492,10 @@ bool Compositor::composeLocked(const Target &out, const uint8_t *previous, bool 
         const int outEnd = std::min(y1, out.height);
         if (outEnd > y0 && !inOut && !inPlace)
             copyOut(out.bits, out.stride, y0, outEnd - y0, out.width);
+    }
+    for (UnderRows &kept : m_underRows) {
+        if (kept.use == UnderRows::Use::Save)
+            kept.valid = true;
     }
     if (inPlace) {
         shared->pixels = m_mainVideo.pixels;
@@ -674,6 +680,157 @@ void Compositor::drawOpRows(const DrawOp &op, int y0, int y1)
     const uint8_t *s = from.constBits() + ptrdiff_t(sy) * from.bytesPerLine() + ptrdiff_t(sx) * 4;
     blend::blendRect(d, stride, s, int(from.bytesPerLine()), w, bottom - top,
                      faded ? 255 : op.alpha);
+}
+
+QRect Compositor::drawnRect(const DrawOp &op) const
+{
+    const int x = std::max(op.x, 0);
+    const int right = std::min(op.x + op.w, m_frame.width());
+    const int top = std::max(op.y, 0);
+    const int bottom = std::min(op.y + op.h, m_frame.height());
+    if (right <= x || bottom <= top)
+        return {};
+    return QRect(x, top, right - x, bottom - top);
+}
+
+std::vector<std::pair<size_t, Compositor::OpInputs>> Compositor::blocksUnder(
+    size_t i, int top, int bottom) const
+{
+    std::vector<std::pair<size_t, OpInputs>> under;
+    for (size_t j = 0; j < i && j < m_ops.size(); ++j) {
+        const QRect r = drawnRect(m_ops[j]);
+        if (!r.isEmpty() && r.top() < bottom && r.bottom() >= top) {
+            const DrawOp &op = m_ops[j];
+            under.push_back({j, {op.source, op.sx, op.sy, op.w, op.h, op.x, op.y, op.alpha}});
+        }
+    }
+    return under;
+}
+
+void Compositor::planUnderRows(bool inPlace)
+{
+    using Use = UnderRows::Use;
+    const uint64_t video = m_mainVideoHandOvers;
+    const qint64 under = m_base.under.isNull() ? 0 : m_base.underKey;
+    const bool covers = baseCoversFrame();
+    // Rows kept on this very base, under the same blocks, are this frame's rows there.
+    for (UnderRows &kept : m_underRows) {
+        kept.use = Use::None;
+        kept.valid = kept.valid && covers && kept.video == video && kept.under == under
+                     && kept.hasVideo == m_base.hasVideo && kept.op < m_ops.size()
+                     && kept.below == blocksUnder(kept.op, kept.top, kept.bottom);
+        if (kept.valid)
+            kept.use = Use::Restore;
+    }
+    // The same base is due again: the first frame of a picture shown in two frames before,
+    // or a still background. Kept under each block that moved since the frame before, in
+    // its rows, when blocks under it cover at least half of them.
+    const bool again = covers && !inPlace
+                       && (m_base.hasVideo ? m_framesOfVideo == 1 && m_framesOfVideoBefore >= 2
+                                           : true);
+    const std::vector<OpInputs> &before = m_inputs.ops, &now = m_lastInputs.ops;
+    const int W = m_frame.width();
+    qint64 budget = qint64(W) * m_frame.height();
+    for (const UnderRows &kept : m_underRows) {
+        if (kept.use == Use::Restore)
+            budget -= qint64(W) * (kept.bottom - kept.top);
+    }
+    if (again && before.size() == now.size() && now.size() == m_ops.size()) {
+        for (size_t i = 0; i < m_ops.size(); ++i) {
+            if (before[i] == now[i])
+                continue;
+            const QRect r = drawnRect(m_ops[i]);
+            if (r.isEmpty()
+                || std::any_of(m_underRows.begin(), m_underRows.end(), [&](const UnderRows &k) {
+                       return k.use == Use::Restore && k.op == i;
+                   }))
+                continue;
+            const int top = r.top(), bottom = r.bottom() + 1;
+            std::vector<std::pair<size_t, OpInputs>> below = blocksUnder(i, top, bottom);
+            qint64 covered = 0;
+            for (const auto &[j, inputs] : below) {
+                const QRect b = drawnRect(m_ops[j]);
+                covered += qint64(b.width()) * (std::min(b.bottom() + 1, bottom)
+                                                - std::max(b.top(), top));
+            }
+            const qint64 pixels = qint64(W) * (bottom - top);
+            if (2 * covered < pixels || pixels > budget)
+                continue;
+            auto kept = std::find_if(m_underRows.begin(), m_underRows.end(),
+                                     [&](const UnderRows &k) { return k.use == Use::None && k.op == i; });
+            if (kept == m_underRows.end()) {
+                kept = std::find_if(m_underRows.begin(), m_underRows.end(),
+                                    [](const UnderRows &k) { return k.use == Use::None; });
+                if (kept == m_underRows.end())
+                    kept = m_underRows.insert(m_underRows.end(), UnderRows());
+            }
+            if (kept->rows.size() != QSize(W, bottom - top))
+                kept->rows = QImage(W, bottom - top, QImage::Format_ARGB32_Premultiplied);
+            if (kept->rows.isNull())
+                continue;
+            budget -= pixels;
+            kept->op = i;
+            kept->top = top;
+            kept->bottom = bottom;
+            kept->video = video;
+            kept->under = under;
+            kept->hasVideo = m_base.hasVideo;
+            kept->below = std::move(below);
+            kept->valid = false;
+            kept->use = Use::Save;
+        }
+    }
+    // Rows neither used nor kept now are let go.
+    std::erase_if(m_underRows, [](const UnderRows &k) { return k.use == Use::None; });
+}
+
+void Compositor::drawOpRowsOverKept(size_t i, int y0, int y1)
+{
+    using Use = UnderRows::Use;
+    const int W = m_frame.width();
+    bool skips = false;
+    for (UnderRows &kept : m_underRows) {
+        skips = skips || (kept.use == Use::Restore && i < kept.op);
+        if (kept.op != i)
+            continue;
+        const int a = std::max(kept.top, y0), b = std::min(kept.bottom, y1);
+        if (b <= a)
+            continue;
+        const int stride = int(kept.rows.bytesPerLine());
+        if (kept.use == Use::Restore)
+            blend::copyRect(bandRow(a), m_bandStride,
+                            kept.rows.constBits() + ptrdiff_t(a - kept.top) * stride, stride, W,
+                            b - a);
+        else if (kept.use == Use::Save) // read a frame later: past the cache
+            blend::streamRect(kept.rows.bits() + ptrdiff_t(a - kept.top) * stride, stride,
+                              bandRow(a), m_bandStride, W, b - a);
+    }
+    if (!skips)
+        return drawOpRows(m_ops[i], y0, y1);
+    // The rows put back under a later block already hold this one.
+    for (int from = y0; from < y1;) {
+        int next = y1;
+        bool inside = true;
+        while (inside) {
+            inside = false;
+            for (const UnderRows &kept : m_underRows) {
+                if (kept.use == Use::Restore && i < kept.op && kept.top <= from
+                    && kept.bottom > from) {
+                    from = kept.bottom;
+                    inside = true;
+                }
+            }
+        }
+        if (from >= y1)
+            break;
+        for (const UnderRows &kept : m_underRows) {
+            if (kept.use == Use::Restore && i < kept.op && kept.top > from)
+                next = std::min(next, kept.top);
+        }
+        next = std::min(next, y1);
+        drawOpRows(m_ops[i], from, next);
+        from = next;
+    }
 }
 
 void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out)

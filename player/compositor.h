@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace pexorin {
@@ -241,6 +242,22 @@ private:
     };
     // What became of the main video's pixels since its hand-over.
     enum class VideoUse { Fresh, Sent, Blended };
+    // Whole rows of the frame under a block that moves over still ones (an info line over its
+    // bar), as they were before that block was drawn: a frame on the same base with the same
+    // blocks under it there (the second frame of a picture on an output of twice its rate)
+    // starts those rows from them instead of blending the blocks under it again.
+    struct UnderRows {
+        enum class Use { None, Restore, Save };
+        size_t op = 0; // the block drawn over them, by its place in the frame's list
+        int top = 0, bottom = 0;
+        uint64_t video = 0;
+        qint64 under = 0;
+        bool hasVideo = false;
+        std::vector<std::pair<size_t, OpInputs>> below; // the blocks under it in those rows
+        QImage rows;
+        bool valid = false; // rows hold what the fields above say
+        Use use = Use::None; // in the frame being made
+    };
 
     // The frame is made band by band, each band from base to copy-out while it is in cache.
     // False when the frame is the one before, left where previous holds it.
@@ -270,6 +287,16 @@ private:
     // so the main video's rows go to memory past the cache.
     void drawBaseRows(int y0, int y1, bool stream);
     void drawOpRows(const DrawOp &op, int y0, int y1);
+    // The block's part on the frame, clipped as drawOpRows clips it.
+    QRect drawnRect(const DrawOp &op) const;
+    // The blocks before block i of the frame's list that draw in rows [top, bottom).
+    std::vector<std::pair<size_t, OpInputs>> blocksUnder(size_t i, int top, int bottom) const;
+    // Which kept rows this frame starts from and which it keeps; inPlace: the frame is made on
+    // the main video's own pixels.
+    void planUnderRows(bool inPlace);
+    // Block i in the band [y0, y1), after the rows kept under it are put back or kept; it is
+    // not drawn in rows put back under a later block.
+    void drawOpRowsOverKept(size_t i, int y0, int y1);
     // Row vr of the main video as drawn (w pixels): its own row, or the blended one made in
     // scratch.
     // Streamed: the blended row is written past the cache (see drawBaseRows).
@@ -330,6 +357,7 @@ private:
     bool m_frameKept = false;
     std::unique_ptr<DrawCache[]> m_caches; // scaled pictures per slot, composing thread only
     std::vector<DrawOp> m_ops;       // composing thread only
+    std::vector<UnderRows> m_underRows; // composing thread only
     std::vector<uint8_t> m_videoRow; // a blended row of the main video, composing thread only
     std::vector<int> m_viewColumns;  // frame column of each view column, composing thread only
     Base m_base;

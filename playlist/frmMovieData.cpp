@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 KELVANE_REGISTER_WINDOW(frmMovieData);
 KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistGrid);
 KELVANE_REGISTER_PROVIDER(frmMovieData, PlaylistFiles);
@@ -244,12 +246,17 @@ void frmMovieData::buildControls()
     for (QLabel *l : { lblProgFrom, lblProgTo, lblTotalDurn, lblUnplayedDurn })
         times->addWidget(l);
     times->addStretch();
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : { cmdAdd, cmdins, cmdRecalculate, cmdSave, cmdClear, Command9, CmdComingUp,
-             cmdLive, cmdBlank, cmdMultiple, cmdNewPL, CommandLoad, Command37, cmdRestore,
-             Command21 })
-        buttons->addWidget(b);
-    buttons->addWidget(UpDown4);
+    // Three rows beside the up-down arrows, which are as high as two: in one row the list's
+    // commands and the browser beside them were wider than a laptop's screen.
+    auto *buttons = new QGridLayout;
+    QPushButton *const listCommands[] = { cmdAdd, cmdins, cmdRecalculate, cmdSave, cmdClear,
+        Command9, CmdComingUp, cmdLive, cmdBlank, cmdMultiple, CommandLoad, Command37, cmdRestore,
+        Command21, cmdNewPL };
+    constexpr int kPerRow = 5;
+    for (int i = 0; i < int(std::size(listCommands)); ++i)
+        buttons->addWidget(listCommands[i], i / kPerRow, i % kPerRow);
+    buttons->addWidget(UpDown4, 0, kPerRow, 3, 1, Qt::AlignTop);
+    buttons->setColumnStretch(kPerRow + 1, 1);
     auto *left = new QVBoxLayout;
     left->addLayout(times);
     left->addWidget(FlexG, 1);
@@ -393,6 +400,8 @@ void frmMovieData::buildConsole(QLayout *into)
     cmdStopSession->setEnabled(false);
     cmdMonitor->setEnabled(false);
     auto *bar = new QHBoxLayout(Picture10);
+    // Thin, so that the window with the notice under the bar fits a laptop's screen.
+    bar->setContentsMargins(9, 2, 9, 2);
     for (QWidget *b : std::initializer_list<QWidget *> { cmdStream, cmdMonitor, Check1, cmdExit,
              cmdStartPlaylist, cmdStopSession, cmdStartLive, Command29, lblCurrentTime })
         bar->addWidget(b);
@@ -405,8 +414,8 @@ void frmMovieData::buildConsole(QLayout *into)
     Timer1 = timer(this, "Timer1", 1000);
     tmrTimebasedPlayout = timer(this, "tmrTimebasedPlayout", 1000);
 
+    // One line: its text is far narrower than the bar above it.
     lblOutputScreen = label(this, "lblOutputScreen");
-    lblOutputScreen->setWordWrap(true);
     lblOutputScreen->hide();
 
     into->addWidget(SSTab2);

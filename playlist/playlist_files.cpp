@@ -1,6 +1,7 @@
 #include "playlist/playlist_files.h"
 
 #include "core/dialogs.h"
+#include "core/held_writes.h"
 #include "core/helpers.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
@@ -111,6 +112,8 @@ void PlaylistFiles::forgetResumePoint()
 bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
 {
     QTableWidget *grid = w.targetGrid(IsThisTheMainone == 1);
+    if (IsThisTheMainone == 1)
+        m_runningListWantedRoom = false;
     const int count = grid_cells::itemRows(grid);
     if (count == 0)
         return true;
@@ -130,17 +133,29 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, false);
     if (!records)
         return false;
-    // A first item other than the one the resume point was saved for starts from its top.
     const bool running = IsThisTheMainone == 1
-        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0 && betweenSessions();
+        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0;
+    // A first item other than the one the resume point was saved for starts from its top.
+    const bool resumeAsked = running && betweenSessions();
     const std::optional<PlaylistRecord> firstBefore
-        = running && resumePointPending() ? runningFirstRecord() : std::nullopt;
+        = resumeAsked && resumePointPending() ? runningFirstRecord() : std::nullopt;
     QString error;
     if (!writePlaylistFile(fname, *records, &error)) {
+        if (running && platform::isOutOfRoomText(error)) {
+            // A full disk keeps the list last saved, which air plays from; said once.
+            m_runningListWantedRoom = true;
+            held_writes::failed(QStringLiteral("PlayList.Ref save"),
+                QStringLiteral("PlayList.Ref could not be saved (%1); the list on air is the one "
+                               "saved last.")
+                    .arg(error));
+            // Nothing holds the grid: the next save tries again, and the outage ends without it.
+            held_writes::succeeded(QStringLiteral("PlayList.Ref save"));
+            return false;
+        }
         ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
         return false;
     }
-    if (running && !(firstBefore && sameResumeItem(*firstBefore, records->first())))
+    if (resumeAsked && !(firstBefore && sameResumeItem(*firstBefore, records->first())))
         forgetResumePoint();
     grid_cells::setCurrent(grid, count, PlaylistColumn::File);
     if (IsThisTheMainone == 1)
@@ -157,12 +172,13 @@ void PlaylistFiles::writeTextLists(
     const QString folder = playLogs();
     QFile::remove(platform::paths::toNative(folder + QLatin1String("SEQUENCE.txt")));
 
+    // A full disk holds them and writes them once it has room.
     const QString sequencePath = folder + sequenceFileName(now);
-    QFile sequence(platform::paths::toNative(sequencePath));
-    if (!sequence.open(QIODevice::WriteOnly | QIODevice::Append)
-        || sequence.write(sequenceText(s.SoftwareName, now, rows)) < 0)
-        ShowMsg(QStringLiteral("%1 could not be written: %2")
-                    .arg(sequencePath, sequence.errorString()));
+    const QString sequenceNative = platform::paths::toNative(sequencePath);
+    if (!held_writes::append(sequenceNative, sequenceText(s.SoftwareName, now, rows),
+            QFileInfo(sequenceNative).fileName())
+        && held_writes::heldFor(sequenceNative).isEmpty())
+        ShowMsg(QStringLiteral("%1 could not be written.").arg(sequencePath));
 
     const struct {
         const char *name;
@@ -174,9 +190,25 @@ void PlaylistFiles::writeTextLists(
     for (const auto &list : lists) {
         const QString path = folder + QLatin1String(list.name);
         QString error;
-        if (!platform::writeFileAtomically(platform::paths::toNative(path), list.text, &error))
-            ShowMsg(QStringLiteral("%1 could not be written: %2").arg(path, error));
+        if (!platform::writeFileAtomically(platform::paths::toNative(path), list.text, &error)) {
+            if (platform::isOutOfRoomText(error))
+                held_writes::replace(
+                    platform::paths::toNative(path), list.text, QLatin1String(list.name));
+            else
+                ShowMsg(QStringLiteral("%1 could not be written: %2").arg(path, error));
+        }
     }
+}
+
+void PlaylistFiles::writeRunningTextLists()
+{
+    QTableWidget *grid = w.targetGrid(true);
+    QList<PlaylistCells> rows;
+    for (int r = 1; r <= grid_cells::itemRows(grid); ++r)
+        rows.append(grid_cells::row(grid, r));
+    if (const std::optional<QList<PlaylistRecord>> records
+        = gridRecords(rows, runningPlaylistPath(), false))
+        writeTextLists(rows, *records);
 }
 
 bool PlaylistFiles::JustSave()

@@ -26,6 +26,12 @@ public slots:
     // False when nothing was saved because a row or the file refused (the operator was told).
     bool SavePL(const QString &fname, short IsThisTheMainone);
     bool JustSave();
+    // The last save of the running list failed for want of room (the operator was told once,
+    // and the next save tries again): the list on disk is the one last saved.
+    bool runningListWantedRoom() const { return m_runningListWantedRoom; }
+    // The running list's text lists (the sequence, MOVIES.txt, ADS.txt) of the main grid as it
+    // stands; a full disk holds them until it has room.
+    void writeRunningTextLists();
     void cmdSave_Click();
     bool OpenREF(const QString &fname, short IsThisTheMainFile);
     void OpenToClipBoard(const QString &fname);
@@ -42,4 +48,5 @@ private:
     void writeTextLists(const QList<PlaylistCells> &rows, const QList<PlaylistRecord> &records);
 
     frmMovieData &w;
+    bool m_runningListWantedRoom = false;
 };

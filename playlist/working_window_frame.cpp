@@ -248,6 +248,9 @@ void WorkingWindowFrame::editionSteps()
             }
         }
         w.PictureCover->show();
+        // The banner covers the panels at the left, not the browser's preview beside them.
+        for (QWidget *panel : { w.Picture7, w.Picture16 })
+            panel->setMinimumWidth(w.PictureCover->width());
         w.Label19->hide();
         // Moved out of sight in the layout this stands for.
         SSTab1->hide();

@@ -3,66 +3,80 @@
 #include "core/bookkeeping_writer.h"
 #include "platform/atomic_file.h"
 
+#include <QFileInfo>
+
+#include <atomic>
+
 namespace {
 
 const QString kSuffix = QStringLiteral("next");
 
 } // namespace
 
+struct NextListFile::Prepared {
+    QByteArray bytes;
+    std::atomic<bool> ready = false; // written and flushed beside the list
+};
+
 NextListFile::NextListFile() = default;
 
 NextListFile::~NextListFile()
 {
-    finish();
-    // A session's end leaves nothing beside the list.
+    // A session's end leaves nothing beside the list, once its changes are in.
     if (m_file)
-        m_file->remove();
-}
-
-void NextListFile::finish()
-{
-    if (m_flushing.joinable())
-        m_flushing.join();
+        bookkeeping::run([file = m_file] { file->remove(); });
 }
 
 void NextListFile::prepare(const QString &nativePath, const QByteArray &bytes)
 {
     drop(nativePath);
     if (!m_file)
-        m_file = std::make_unique<platform::SpareFile>(nativePath, kSuffix);
-    if (!m_file->write(bytes))
-        return;
-    m_bytes = bytes;
-    m_ready = true;
-    m_flushed = false;
-    m_flushing = std::thread([this, file = m_file.get()] { m_flushed = file->sync(); });
+        m_file = std::make_shared<platform::SpareFile>(nativePath, kSuffix);
+    auto prepared = std::make_shared<Prepared>();
+    prepared->bytes = bytes;
+    m_prepared = prepared;
+    bookkeeping::run([file = m_file, prepared] {
+        prepared->ready = file->write(prepared->bytes) && file->sync();
+    });
 }
 
-bool NextListFile::putInPlace(const QString &nativePath, const QByteArray &bytes)
+void NextListFile::change(const QString &nativePath, const QByteArray &over,
+    const QByteArray &bytes, std::function<void(const QString &error, bool heldByOther)> done)
 {
-    finish();
-    if (!m_ready || nativePath != m_path || bytes != m_bytes || !m_flushed) {
-        drop(nativePath);
-        return false;
-    }
-    m_ready = false;
-    m_bytes.clear();
-    if (!m_file->replace())
-        return false;
-    // The rename is durable before any resume point of the next item reaches the disk; the
-    // change does not wait for it.
-    bookkeeping::syncFolder(m_file->folder());
-    return true;
+    std::shared_ptr<platform::SpareFile> spare;
+    if (m_prepared && nativePath == m_path && m_prepared->bytes == bytes)
+        spare = m_file;
+    const std::shared_ptr<Prepared> prepared = std::exchange(m_prepared, nullptr);
+    bookkeeping::replaceOver(nativePath, over, bytes,
+        [spare, prepared, nativePath, bytes](const auto &commit, QString *error) {
+            if (spare && prepared->ready) {
+                if (commit([&] { return spare->replace(); }))
+                    return true;
+                *error = spare->errorString();
+            }
+            // An edited list, or no room for the file beside it: the whole file, as ever.
+            platform::AtomicFile file(nativePath);
+            if (!file.open() || !file.write(bytes) || !file.sync()) {
+                *error = file.errorString();
+                return false;
+            }
+            if (commit([&] { return file.replace(); }))
+                return true;
+            if (!file.errorString().isEmpty())
+                *error = file.errorString();
+            return false;
+        },
+        std::move(done));
+    // The rename is durable before any resume point of the next item reaches the disk.
+    bookkeeping::syncFolder(QFileInfo(nativePath).absolutePath());
 }
 
 void NextListFile::drop(const QString &nativePath)
 {
-    finish();
-    m_ready = false;
-    m_bytes.clear();
+    m_prepared.reset();
     // Another list's file (the data folder moved) goes.
     if (m_file && nativePath != m_path) {
-        m_file->remove();
+        bookkeeping::run([file = m_file] { file->remove(); });
         m_file.reset();
     }
     m_path = nativePath;

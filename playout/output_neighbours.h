@@ -63,10 +63,6 @@ public:
     void hidePictureShield() override { showControl("PictureShield", false); }
     void enableTimer1() override { startTimer("Timer1"); }
     void enableBackIn() override { startTimer("tmrBackIn"); }
-    void setCmdStartStopInfoLinesCaption(const QString &c) override
-    {
-        setCaption("cmdStartStopInfoLines", c);
-    }
     void setCmdStartStopBreakingNewsCaption(const QString &c) override
     {
         setCaption("cmdStartStopBreakingNews", c);

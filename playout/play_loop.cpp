@@ -1,5 +1,6 @@
 #include "playout/play_loop.h"
 
+#include "core/bookkeeping_writer.h"
 #include "core/dialogs.h"
 #include "core/held_writes.h"
 #include "core/helpers.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 
 #include <optional>
 #include <stdexcept>
@@ -163,6 +165,8 @@ void PlayLoop::EnableScrollStart()
 
 void PlayLoop::PlayTopVideo()
 {
+    if (sessionEnding())
+        return;
     PlayoutState &st = p.state;
     p.ports.PexorMP3->Stop();
     if (showWindow)
@@ -581,20 +585,15 @@ void PlayLoop::endOfList()
         const QByteArray bytes = backup.readAll();
         if (platform::RecordFile::countFor(bytes.size(), PlaylistRecord::SlotLength) == 0)
             return;
-        QString error;
-        if (!platform::writeFileAtomically(
-                platform::paths::toNative(runningPlaylistPath()), bytes, &error)) {
-            // Air goes on from the copy held here. The operator hears of the list before the
-            // trace, which the full disk holds as well.
-            QList<PlaylistRecord> rows;
-            if (!readRows(rows, backupPlaylistPath()) || rows.isEmpty())
-                return;
-            held_writes::failed(QStringLiteral("PlayList.Ref"),
-                QStringLiteral("The playlist could not be started again from PlayList.bak (%1).")
-                    .arg(error));
-            SessionLog::debugTrace(QStringLiteral("PlayList.bak could not be copied: ") + error);
-            holdList(rows);
-        }
+        QList<PlaylistRecord> rows, running;
+        QByteArray over;
+        if (!readRows(rows, backupPlaylistPath()) || rows.isEmpty()
+            || !readRunningRows(running, &over))
+            return;
+        // Air goes on from the copy; the writer puts it in place, and a disk that does not
+        // take it has it held.
+        changeList(rows, over,
+            QStringLiteral("The playlist could not be started again from PlayList.bak (%1)."));
         p.ports.working->SHOWPLAYLIST();
         s.GridBehindRunningList = false;
         m_loopingFromBackup = true;
@@ -623,43 +622,26 @@ void PlayLoop::endOfList()
 
 bool PlayLoop::DeleteTopVideo()
 {
+    if (sessionEnding())
+        return false;
     SettingsStore &s = store();
     QList<PlaylistRecord> rows;
-    if (!readRunningRows(rows))
+    QByteArray over;
+    if (!readRunningRows(rows, &over))
         return false;
     const int n = int(rows.size());
     if (n == 0)
         return true;
     s.PlayPoint = 0;
     rows.removeFirst();
-    // From here on the disk stops nothing: what it does not take is traced, told once, and
-    // written later, and the loop goes on.
+    // From here on the disk stops nothing: the writes go to the session's writer in order, what
+    // the disk does not take is traced, told once, and written later, and the loop goes on.
     const bool handOver = s.TimeBasedPlayout == 1 && n == 1;
     // The ended item's resume point goes first: a kill before the rewrite then replays the item
     // from its start, and none after it can start the next item at the old point.
-    QString error;
-    if (!handOver) {
-        if (SessionLog::deletePointFile(&error)) {
-            held_writes::succeeded(QStringLiteral("point.txt removal"));
-        } else {
-            held_writes::failed(QStringLiteral("point.txt removal"),
-                QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
-            SessionLog::debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
-        }
-    }
-    const QString native = platform::paths::toNative(runningPlaylistPath());
-    if (m_nextList.putInPlace(native, playlistFileBytes(rows))
-        || writePlaylistFile(runningPlaylistPath(), rows, &error)) {
-        m_heldList.reset();
-        m_retryHeldList.stop();
-        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
-    } else {
-        held_writes::failed(QStringLiteral("PlayList.Ref"),
-            QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1).")
-                .arg(error));
-        SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
-        holdList(rows);
-    }
+    if (!handOver)
+        p.log.removePointFile();
+    changeList(rows, over);
     if (handOver) {
         p.ports.working->ContinueWhatever();
         p.state.ListHandedOver = 1;
@@ -680,28 +662,84 @@ bool PlayLoop::DeleteTopVideo()
 
 namespace {
 
-// The running list's bytes as they are on disk; none when it is missing.
-QByteArray runningListBytes()
+// The running list's content as the writes asked so far leave it; none when it is missing.
+QByteArray runningListContent()
 {
-    QFile file(platform::paths::toNative(runningPlaylistPath()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString native = platform::paths::toNative(runningPlaylistPath());
+    QFile file(native);
+    return bookkeeping::contentOver(
+        native, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }
 
 } // namespace
 
-void PlayLoop::holdList(const QList<PlaylistRecord> &rows)
+void PlayLoop::changeList(
+    const QList<PlaylistRecord> &rows, const QByteArray &over, const QString &failure)
 {
-    // Over the file as it is: what was held before never reached it.
-    const QByteArray over = m_heldList ? m_heldList->over : runningListBytes();
+    m_lastAsked = rows;
+    ++m_asked;
+    const QPointer<PlayLoop> self(this);
+    m_nextList.change(platform::paths::toNative(runningPlaylistPath()), over,
+        playlistFileBytes(rows), [self, over, failure](const QString &error, bool heldByOther) {
+            if (!self)
+                return;
+            PlayLoop &loop = *self;
+            const bool newest = --loop.m_asked == 0;
+            if (heldByOther)
+                return;
+            if (error.isEmpty()) {
+                // The newest list holds every change before it.
+                if (newest && loop.m_heldList) {
+                    loop.m_heldList.reset();
+                    loop.m_retryHeldList.stop();
+                }
+                if (newest)
+                    held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+                return;
+            }
+            // Later lists go over this one, so none of them went in either: the newest is held.
+            held_writes::failed(QStringLiteral("PlayList.Ref"), failure.arg(error));
+            SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
+            loop.holdList(loop.m_lastAsked, over);
+        });
+}
+
+void PlayLoop::holdList(const QList<PlaylistRecord> &rows, const QByteArray &over)
+{
     m_heldList = HeldList { rows, over };
     m_retryHeldList.start();
 }
 
-bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows)
+void PlayLoop::HoldRunningList(const QByteArray &bytes)
+{
+    m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
+    if (!bytes.isEmpty()) {
+        // Over the file as it is: what was held before never reached it.
+        holdList(playlistRowsOf(bytes), m_heldList ? m_heldList->over : runningListContent());
+        return;
+    }
+    if (m_heldList) {
+        m_heldList.reset();
+        m_retryHeldList.stop();
+        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    }
+}
+
+QByteArray PlayLoop::RunningList()
+{
+    QList<PlaylistRecord> rows;
+    if (m_heldList && readRunningRows(rows) && m_heldList)
+        return playlistFileBytes(rows);
+    return runningListContent();
+}
+
+bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows, QByteArray *over)
 {
     if (m_heldList) {
-        if (runningListBytes() == m_heldList->over) {
+        if (runningListContent() == m_heldList->over) {
             rows = m_heldList->rows;
+            if (over)
+                *over = m_heldList->over;
             return true;
         }
         // Written since by another hand: that list holds.
@@ -709,21 +747,30 @@ bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows)
         m_retryHeldList.stop();
         held_writes::succeeded(QStringLiteral("PlayList.Ref"));
     }
-    return readRows(rows, runningPlaylistPath());
+    if (!readRows(rows, runningPlaylistPath()))
+        return false;
+    if (over)
+        *over = runningListContent();
+    return true;
 }
 
 void PlayLoop::retryHeldList()
 {
+    // One try at a time, on the writer's thread.
+    if (m_asked > 0)
+        return;
     QList<PlaylistRecord> rows;
-    if (!m_heldList || !readRunningRows(rows) || !m_heldList) {
+    QByteArray over;
+    if (!m_heldList || !readRunningRows(rows, &over) || !m_heldList) {
         m_retryHeldList.stop();
         return;
     }
-    if (!writePlaylistFile(runningPlaylistPath(), rows))
-        return;
-    m_heldList.reset();
-    m_retryHeldList.stop();
-    held_writes::succeeded(QStringLiteral("PlayList.Ref"));
+    changeList(rows, over);
+}
+
+bool PlayLoop::sessionEnding() const
+{
+    return p.state.sessionEnding;
 }
 
 QVariant PlayLoop::GetBalAdvTime()
@@ -755,6 +802,9 @@ bool PlayLoop::endIsElsewhere(bool videoLayerEnded)
 
 void PlayLoop::Pexor1_Complete(int serial)
 {
+    // An end that reaches a closing window ends nothing more: the list stays as it is.
+    if (sessionEnding())
+        return;
     // The end of the video-over-live layer is tied to no playback graph.
     if (endIsElsewhere(serial == 0))
         return;
@@ -803,6 +853,8 @@ void PlayLoop::completeItem()
 
 void PlayLoop::nextItem()
 {
+    if (sessionEnding())
+        return;
     p.comingUp.tmrBLANKorLIVE.stop();
     p.ports.working->setPicLiveStatusVisible(false);
     if (endIsElsewhere())
@@ -826,11 +878,14 @@ void PlayLoop::rowFailed(const QString &why, const PlaylistRecord &row)
 {
     PlayoutState &st = p.state;
     const QString name = trimmed(row.File);
-    SessionLog::debugTrace(QStringLiteral("Row \"%1\" could not play: %2").arg(name, why));
     st.onAir = OnAirKind::Nothing;
     st.onAirSerial = 0;
     p.log.tmrPlayPoints.stop();
     tmrSeconds.stop();
+    // A start the session's end cut short is no fault of the row: it stays for the next start.
+    if (sessionEnding())
+        return;
+    SessionLog::debugTrace(QStringLiteral("Row \"%1\" could not play: %2").arg(name, why));
     if (++st.failedRows >= kMaxFailedRows) {
         ShowMsg(QStringLiteral("%1 rows in a row could not play. The playlist has stopped; "
                                "please check the list and the media folders.")

@@ -127,7 +127,6 @@ public:
     virtual void hidePictureShield() = 0;
     virtual void enableTimer1() = 0;
     virtual void enableBackIn() = 0;
-    virtual void setCmdStartStopInfoLinesCaption(const QString &caption) = 0;
     virtual void setCmdStartStopBreakingNewsCaption(const QString &caption) = 0;
     virtual void cmdStartStopInfoLines_Click() = 0;
     virtual bool ShockPoll_Visible() const = 0;

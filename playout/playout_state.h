@@ -66,4 +66,6 @@ struct PlayoutState {
     int onAirSerial = 0;
     // Rows in a row that could not start; the loop stops at ten.
     int failedRows = 0;
+    // The window is closing: nothing starts any more, and no row leaves the list.
+    bool sessionEnding = false;
 };

@@ -164,6 +164,19 @@ bool SessionLog::deletePointFile(QString *error)
     return removeResumePointFile(error);
 }
 
+void SessionLog::removePointFile()
+{
+    bookkeeping::remove(platform::paths::toNative(resumePointPath()), [](const QString &error) {
+        if (error.isEmpty()) {
+            held_writes::succeeded(QStringLiteral("point.txt removal"));
+            return;
+        }
+        held_writes::failed(QStringLiteral("point.txt removal"),
+            QStringLiteral("The resume point point.txt could not be removed (%1).").arg(error));
+        debugTrace(QStringLiteral("point.txt could not be removed: ") + error);
+    });
+}
+
 void SessionLog::debugTrace(const QString &line)
 {
     appendDebugTrace(line);
@@ -205,6 +218,7 @@ void SessionLog::Form_QueryUnload()
 {
     store().ScrollAdsHalted = -1;
     p.state.WindowClosing = -1;
+    p.state.sessionEnding = true;
 }
 
 void SessionLog::tmrForExiting_Timer()
@@ -246,9 +260,8 @@ void SessionLog::Form_Unload()
     stopGraphicsTimer(QStringLiteral("tmrSWFVA"));
     stopGraphicsTimer(QStringLiteral("tmrTBVertAds"));
     stopGraphicsTimer(QStringLiteral("tmrYoureDecklink"));
-    // tmrWaitASecForNextScroll, next in the list, is a timer no part of the station has.
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(0)"));
-    stopGraphicsTimer(QStringLiteral("tmrWaitASecForNextEMLine(1)"));
+    // tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1), next in the list, are
+    // timers no part of the station has.
     stopGraphicsTimer(QStringLiteral("Timer4"));
     guarded(QStringLiteral("tmrBannerAds"),
         [&] { graphics().call(QStringLiteral("StopBannerCycle")); });
@@ -264,12 +277,9 @@ void SessionLog::Form_Unload()
         [&] { graphics().call(QStringLiteral("clearBreakingNewsSequence")); });
     traceStep("CSS-10.B");
 
+    // The info lines no longer run: the console's button shows "Start".
     guarded(QStringLiteral("news bar flags"),
         [&] { graphics().call(QStringLiteral("clearNewsBarFlags")); });
-    guarded(QStringLiteral("cmdStartStopInfoLines"), [&] {
-        need(ports.working, "working window")
-            .setCmdStartStopInfoLinesCaption(QStringLiteral("Start"));
-    });
     traceStep("CSS-10.C");
 
     guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });

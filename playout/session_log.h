@@ -42,6 +42,9 @@ public:
     void writeAudioLevel(int32_t value);
     // True when no point.txt is left; else error says why.
     static bool deletePointFile(QString *error = nullptr);
+    // point.txt goes on the bookkeeping writer's thread, after every point asked before; a
+    // failure is told once and traced.
+    void removePointFile();
     // A line appended to DEBUG.txt of the play logs folder.
     static void debugTrace(const QString &line);
 

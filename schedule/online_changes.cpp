@@ -145,6 +145,12 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
     }
     connect(cmdStartStopInfoLines, &QPushButton::clicked, this,
         &OnlineChanges::cmdStartStopInfoLines_Click);
+    // The button shows whether the info lines run, as the output window's graphic keeps it.
+    platform::windows::watchValue(QStringLiteral("frmPlay"), QStringLiteral("InfoLinesRunning"),
+        this, [this](const QVariant &running) {
+            cmdStartStopInfoLines->setText(
+                running.toBool() ? QStringLiteral("Stop") : QStringLiteral("Start"));
+        });
     connect(cmdRefreshInfoLines, &QPushButton::clicked, this,
         [] { callOutput("RefreshInfoLines"); });
     connect(cmdSetInfoLines, &QPushButton::clicked, this, [] { showWindow("frmNewsRelevant", 1); });
@@ -298,8 +304,8 @@ void OnlineChanges::ShowHideCricketScores(int flag)
 void OnlineChanges::cmdStartStopInfoLines_Click()
 {
     const SettingsStore &s = store();
-    if (cmdStartStopInfoLines->text() == QLatin1String("Stop")) {
-        cmdStartStopInfoLines->setText(QStringLiteral("Start"));
+    if (outputValue("InfoLinesRunning").toBool()) {
+        setOutputValue("InfoLinesRunning", false);
         w.InfoLinesStopped = 1;
         callOutput("HideInfoLinesOnly");
         return;
@@ -307,7 +313,7 @@ void OnlineChanges::cmdStartStopInfoLines_Click()
     if (s.InfoLine1show != 1 && s.InfoLine2show != 1 && s.InfoLine3show != 1
         && s.InfoLine4show != 1)
         return;
-    cmdStartStopInfoLines->setText(QStringLiteral("Stop"));
+    setOutputValue("InfoLinesRunning", true);
     w.InfoLinesStopped = 0;
     for (int index = 0; index < 4; ++index)
         callOutput("tmrFlashNews_START", { index });

@@ -1,7 +1,10 @@
 #include "schedule/output_window.h"
 
+#include "core/playlist_record.h"
+#include "platform/paths.h"
 #include "schedule/output_link.h"
 
+#include <QFile>
 #include <QVariantList>
 
 using output_link::callOutput;
@@ -88,4 +91,16 @@ void OutputWindowByName::Form_KeyDown(int keyCode, int shift)
 void OutputWindowByName::DeletePowerOffVideos()
 {
     callOutput("DeletePowerOffVideos");
+}
+void OutputWindowByName::holdRunningList(const QByteArray &bytes)
+{
+    callOutput("HoldRunningList", { bytes }, Reach::LoadUnlessStopped);
+}
+QByteArray OutputWindowByName::runningList()
+{
+    const platform::windows::CallResult result = output_link::askOutput("RunningList");
+    if (result.delivered())
+        return result.value.toByteArray();
+    QFile file(platform::paths::toNative(runningPlaylistPath()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

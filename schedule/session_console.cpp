@@ -9,6 +9,7 @@
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/screen_fit.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
@@ -120,7 +121,6 @@ SessionConsole::SessionConsole(frmMovieData &window)
     m_liveVideo = new LiveVideoPanel(w, w.SSTab2->widget(LiveVideo));
     m_liveAds = new LiveAdEditor(w, w.SSTab2->widget(LiveVideo));
     m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
-    m_panels->squeeze().cmdStartStopInfoLines = m_online->cmdStartStopInfoLines;
     m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
 
     connect(
@@ -246,8 +246,13 @@ void SessionConsole::StartPlaylistSession()
     SettingsStore &s = store();
     // Saved first: the calibration drops records of the running playlist by the grid's
     // durations, so the two must hold the same items.
-    if (!w.files().JustSave())
-        return;
+    if (!w.files().JustSave()) {
+        if (!w.files().runningListWantedRoom())
+            return;
+        // A full disk: air starts from the list last saved, which the grid then shows.
+        w.grid().SHOWPLAYLIST();
+        w.files().writeRunningTextLists();
+    }
     w.lblCurrentTime->setText(fullDateTime(platform::now()));
     if (w.FlexG->rowCount() > 1 && s.AlwaysCalibrate == 1) {
         const auto now = platform::textToDate(w.lblCurrentTime->text());
@@ -391,6 +396,9 @@ void SessionConsole::sayWhereTheOutputOpens()
         lines << resume;
     w.lblOutputScreen->setText(lines.join(u'\n'));
     w.lblOutputScreen->setVisible(!lines.isEmpty());
+    // The operator sees it without scrolling the window.
+    if (!lines.isEmpty())
+        platform::windows::bringIntoView(w.lblOutputScreen);
 }
 
 QWidget *SessionConsole::loadOutput()

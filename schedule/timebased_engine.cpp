@@ -3,6 +3,7 @@
 #include "core/day_schedule_record.h"
 #include "core/debug_trace.h"
 #include "core/dialogs.h"
+#include "core/held_writes.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -214,6 +216,8 @@ void TimeBasedEngine::StartTimeBasedDay()
 {
     SettingsStore &s = store();
     QFile::remove(platform::paths::toNative(parkedListPath()));
+    m_parkedList.reset();
+    m_unwrittenList.reset();
     ParkedPlayPoint = 0;
     SecsSinceMovieSlot = 0;
     SecsSinceAdSlot = 0;
@@ -268,20 +272,19 @@ void TimeBasedEngine::StartTimeBasedDay()
         s.AdNonStop = entry.startsWith(kNonStop) ? 1 : 0;
         entry.remove(kNonStop);
         const QString source = breakSource(entry);
-        if (listReady(source, GetNearestSlot())) {
+        if (const std::optional<QByteArray> list = slotList(source, GetNearestSlot())) {
             s.CurrentListName.clear();
             lastMFile = plainEntryName(lastMFile);
             ResumeAfterList = movieRemaining < 0 ? kFillers : lastMFile;
             AdBreakOnAir = 1;
             MovieListOnAir = 0;
             ReloadMovieAfterBreak = 1;
-            if (copyList(source, runningPlaylistPath())) {
-                DeletePoweroffVideos2007Lvo4(SecsSinceAdSlot);
+            if (putRunningList(*list, &SecsSinceAdSlot)) {
                 host.OpenOutputWindowTimed();
                 s.ControlsHidden = 0;
                 s.ChannelStarted = 1;
                 host.hidePictureCover();
-                out.PlayTopVideo();
+                playRunningList();
                 return;
             }
             AdBreakOnAir = 0;
@@ -294,7 +297,10 @@ void TimeBasedEngine::StartTimeBasedDay()
         const int16_t nonStop = entry.startsWith(kNonStop) ? 1 : 0;
         entry.remove(kNonStop);
         const QString source = dataPath(QStringLiteral("playlists\\movies\\") + entry);
-        if (entry == kLive || listReady(source, GetNearestSlot())) {
+        std::optional<QByteArray> list;
+        if (entry != kLive)
+            list = slotList(source, GetNearestSlot());
+        if (list || entry == kLive) {
             s.MovieNonStop = nonStop;
             lastMFile = entry;
             ResumeAfterList = kFillers;
@@ -308,12 +314,11 @@ void TimeBasedEngine::StartTimeBasedDay()
                 lastMFile.clear();
                 return;
             }
-            if (copyList(source, runningPlaylistPath())) {
+            double secs = SecsSinceMovieSlot - AdSecsSinceMovie;
+            if (putRunningList(*list, &secs)) {
                 s.CurrentListName = listDisplayName(lastMFile);
-                double secs = SecsSinceMovieSlot - AdSecsSinceMovie;
-                DeletePoweroffVideos2007Lvo4(secs);
                 host.OpenOutputWindowTimed();
-                out.PlayTopVideo();
+                playRunningList();
                 return;
             }
             MovieListOnAir = 0;
@@ -392,12 +397,15 @@ void TimeBasedEngine::CheckSlotSwitch(QString &t)
 void TimeBasedEngine::appendSwitchLog()
 {
     const QString path = switchLogPath();
-    QDir().mkpath(QFileInfo(platform::paths::toNative(path)).absolutePath());
-    QFile file(platform::paths::toNative(path));
+    const QString native = platform::paths::toNative(path);
+    QDir().mkpath(QFileInfo(native).absolutePath());
     const QByteArray line = platform::toCodePage(
                                 QStringLiteral("LV - ") + platform::dateToText(platform::now()))
         + "\r\n";
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
+    // Held while the disk is full, and written in order when it has room again.
+    if (!held_writes::append(native, line,
+            QStringLiteral("The switch log ") + QFileInfo(native).fileName())
+        && held_writes::heldFor(native).isEmpty())
         appendDebugTrace(QStringLiteral("The switch log %1 could not be written").arg(path));
 }
 
@@ -447,10 +455,10 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
     // A skipped or empty break is decided before anything moves: the list on air plays on.
     const bool skipped
         = s.MovieNonStop == 1 || (name.startsWith(QStringLiteral("WIZ")) && s.AdNonStop == 1);
-    QString source;
+    std::optional<QByteArray> list;
     if (!skipped)
-        source = breakSource(name);
-    if (skipped || !listReady(source, trimmed(r.SlotTime))) {
+        list = slotList(breakSource(name), trimmed(r.SlotTime));
+    if (!list) {
         if (!movie.isEmpty())
             movieSlot(r, record);
         return;
@@ -463,8 +471,14 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
         ResumeAfterList = kFillers;
     if (MovieListOnAir == 1) {
         ResumeAfterList = MovieEntry;
-        QDir().mkpath(QFileInfo(platform::paths::toNative(parkedListPath())).absolutePath());
-        copyList(runningPlaylistPath(), parkedListPath());
+        // The list as the output plays it, which the disk may not have taken; the file only
+        // where the disk takes it.
+        m_parkedList = out.runningList();
+        const QString parked = platform::paths::toNative(parkedListPath());
+        QDir().mkpath(QFileInfo(parked).absolutePath());
+        QString error;
+        if (!platform::writeFileAtomically(parked, *m_parkedList, &error))
+            appendDebugTrace(parkedListPath() + QStringLiteral(" could not be written: ") + error);
         ParkedPlayPoint = s.PlayPoint;
     }
     if (!movie.isEmpty()) {
@@ -479,10 +493,16 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
     MovieListOnAir = 0;
     s.PlayPoint = 0;
     out.setPLAYINGSPOTADSCURRENTLY(0);
-    if (!copyList(source, runningPlaylistPath()))
+    if (!putRunningList(*list))
         return;
     if (s.BackInSecsMargin > 0) {
-        const double d = day.getDurationOfREF(runningPlaylistPath());
+        double d = 0;
+        if (m_unwrittenList) {
+            for (const PlaylistRecord &row : playlistRowsOf(*m_unwrittenList))
+                d += row.Duration;
+        } else {
+            d = day.getDurationOfREF(runningPlaylistPath());
+        }
         if (d > s.BackInSecsMargin) {
             s.BackInDelaySecs
                 = platform::toI32(platform::roundHalfEven(d - s.BackInSecsMargin - 3));
@@ -492,7 +512,7 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
     }
     host.OpenOutputWindowTimed();
     host.hidePictureCover();
-    out.PlayTopVideo();
+    playRunningList();
 }
 
 void TimeBasedEngine::movieSlot(const DayScheduleRecord &r, int record)
@@ -503,8 +523,12 @@ void TimeBasedEngine::movieSlot(const DayScheduleRecord &r, int record)
         return;
     const QString name = plainEntryName(entry);
     const QString source = dataPath(QStringLiteral("playlists\\movies\\") + name);
-    if (name != kLive && !listReady(source, trimmed(r.SlotTime)))
-        return;
+    std::optional<QByteArray> list;
+    if (name != kLive) {
+        list = slotList(source, trimmed(r.SlotTime));
+        if (!list)
+            return;
+    }
     s.MovieNonStop = entry.startsWith(kNonStop) ? 1 : 0;
     MovieEntry = name;
     if (MovieEntry == kLive) {
@@ -522,13 +546,13 @@ void TimeBasedEngine::movieSlot(const DayScheduleRecord &r, int record)
         armLiveMinutes(LiveSlotMinutes);
         return;
     }
-    if (!copyList(source, runningPlaylistPath()))
+    if (!putRunningList(*list))
         return;
     host.setAdPlayOverContinueMovie(0);
     host.setTrackLine(QStringLiteral("MOV"));
     s.CurrentListName = listDisplayName(MovieEntry);
     host.OpenOutputWindowTimed();
-    out.PlayTopVideo();
+    playRunningList();
 }
 
 void TimeBasedEngine::ContinueWhatever()
@@ -549,24 +573,27 @@ void TimeBasedEngine::ContinueWhatever()
         ResumeAfterList = kFillers;
         bool copied = false;
         if (AdBreakOnAir == 1 && ReloadMovieAfterBreak == 0) {
-            copied = copyList(parkedListPath(), runningPlaylistPath());
-            if (copied) {
-                double secs = ParkedPlayPoint;
-                DeletePoweroffVideos2007Lvo4(secs);
+            std::optional<QByteArray> parked = m_parkedList;
+            if (!parked) {
+                QFile file(platform::paths::toNative(parkedListPath()));
+                if (file.open(QIODevice::ReadOnly))
+                    parked = file.readAll();
             }
+            double secs = ParkedPlayPoint;
+            copied = parked && putRunningList(*parked, &secs);
+            if (!parked)
+                ShowMsg(QStringLiteral("The list parked for the break is gone; the fillers play."));
         } else {
             const QString source = dataPath(QStringLiteral("playlists\\movies\\") + lastMFile);
-            copied = listReady(source, GetNearestSlot())
-                && copyList(source, runningPlaylistPath());
-            if (copied) {
-                double secs = SecsSinceMovieSlot - AdSecsSinceMovie;
-                DeletePoweroffVideos2007Lvo4(secs);
-            }
+            const std::optional<QByteArray> list = slotList(source, GetNearestSlot());
+            double secs = SecsSinceMovieSlot - AdSecsSinceMovie;
+            copied = list && putRunningList(*list, &secs);
         }
+        m_parkedList.reset();
         // A list that cannot come back gives way to the fillers.
         if (copied) {
             host.OpenOutputWindowTimed();
-            out.PlayTopVideo();
+            playRunningList();
             host.hidePictureCover();
             AdBreakOnAir = 0;
             MovieListOnAir = 1;
@@ -609,57 +636,86 @@ void TimeBasedEngine::tmrLiveinTB_Timer()
 
 void TimeBasedEngine::DeletePoweroffVideos2007Lvo4(double &secs)
 {
-    SettingsStore &s = store();
     const QString running = runningPlaylistPath();
-    platform::RecordFile file(running, PlaylistRecord::SlotLength);
-    if (!file.openReadOnly())
+    QFile file(platform::paths::toNative(running));
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    int n = 0;
-    try {
-        n = file.count();
-    } catch (const platform::RuntimeError &) {
-        return;
-    }
-    if (n == 0)
-        return;
-    if (s.TimeBasedPlayout == 0)
-        secs = secs >= 10 ? secs - 5 : 0;
-
-    QList<platform::RecordBuffer> records;
-    double remaining = secs;
-    double sum = 0;
-    int reached = 0;
-    for (int k = 1; k <= n; ++k) {
-        platform::RecordBuffer slot(PlaylistRecord::SlotLength);
-        if (!file.read(k, slot))
-            return;
-        const int16_t duration = PlaylistRecord::decode(slot).Duration;
-        if (reached == 0 && duration >= remaining) {
-            reached = k;
-            // Breaks that overran the seconds since the slot leave nothing to skip.
-            s.PlayPoint = std::max(0, platform::toI32(platform::roundHalfEven(secs - sum)));
-        }
-        if (reached != 0) {
-            records.append(slot);
-        } else {
-            remaining -= duration;
-            sum += duration;
-        }
-    }
+    QByteArray bytes = file.readAll();
     file.close();
-    if (reached == 0)
+    if (!skipElapsed(bytes, secs))
         return;
-    // The last record keeps the length it had, so every byte kept is the same.
-    const qint64 lastLength = QFileInfo(platform::paths::toNative(running)).size()
-        - qint64(n - 1) * PlaylistRecord::SlotLength;
     QString error;
-    if (!platform::RecordFile::rewrite(running, records, &error,
-            int(std::clamp<qint64>(lastLength, 1, PlaylistRecord::SlotLength)))) {
+    if (!platform::writeFileAtomically(platform::paths::toNative(running), bytes, &error)) {
         ShowMsg(QStringLiteral("The running playlist %1 could not be rewritten (%2).")
                     .arg(running, error));
         return;
     }
     QFile::remove(platform::paths::toNative(resumePointPath()));
+}
+
+bool TimeBasedEngine::skipElapsed(QByteArray &bytes, double &secs)
+{
+    SettingsStore &s = store();
+    const QList<PlaylistRecord> rows = playlistRowsOf(bytes);
+    const qsizetype n = rows.size();
+    if (n == 0)
+        return false;
+    if (s.TimeBasedPlayout == 0)
+        secs = secs >= 10 ? secs - 5 : 0;
+    double remaining = secs;
+    double sum = 0;
+    qsizetype reached = 0;
+    for (qsizetype k = 1; k <= n; ++k) {
+        const int16_t duration = rows[k - 1].Duration;
+        if (duration >= remaining) {
+            reached = k;
+            // Breaks that overran the seconds since the slot leave nothing to skip.
+            s.PlayPoint = std::max(0, platform::toI32(platform::roundHalfEven(secs - sum)));
+            break;
+        }
+        remaining -= duration;
+        sum += duration;
+    }
+    if (reached == 0)
+        return false;
+    // The last record keeps the length it had, so every byte kept is the same.
+    constexpr qint64 slot = PlaylistRecord::SlotLength;
+    const qint64 lastLength = std::clamp<qint64>(bytes.size() - qint64(n - 1) * slot, 1, slot);
+    bytes = bytes.mid(qint64(reached - 1) * slot, qint64(n - reached) * slot + lastLength);
+    return true;
+}
+
+bool TimeBasedEngine::putRunningList(QByteArray bytes, double *secs)
+{
+    const bool skipped = secs && skipElapsed(bytes, *secs);
+    const QString running = runningPlaylistPath();
+    m_unwrittenList.reset();
+    QString error;
+    if (!platform::writeFileAtomically(platform::paths::toNative(running), bytes, &error)) {
+        if (!platform::isOutOfRoomText(error)) {
+            ShowMsg(QStringLiteral("The slot's list could not be written over %1 (%2).")
+                        .arg(running, error));
+            return false;
+        }
+        // The slot starts all the same, from memory.
+        m_unwrittenList = bytes;
+        held_writes::failed(QStringLiteral("PlayList.Ref"),
+            QStringLiteral("The slot's list could not be written over PlayList.Ref (%1); it plays "
+                           "from memory.")
+                .arg(error));
+        appendDebugTrace(QStringLiteral("PlayList.Ref could not be written for the slot: ") + error);
+    }
+    // The resume point belonged to an item of the list before.
+    if (skipped)
+        QFile::remove(platform::paths::toNative(resumePointPath()));
+    return true;
+}
+
+void TimeBasedEngine::playRunningList()
+{
+    out.holdRunningList(m_unwrittenList.value_or(QByteArray()));
+    m_unwrittenList.reset();
+    out.PlayTopVideo();
 }
 
 void TimeBasedEngine::MakeWIZADFILE(const QString &ftime)
@@ -685,8 +741,15 @@ void TimeBasedEngine::MakeWIZADFILE(const QString &ftime)
         rows.append(row);
     }
     QString error;
-    // Written as records are put: the file ends right after the last record's data.
-    if (!writeRecordList(wizardBreakPath(), rows, &error))
+    // Written as records are put: the file ends right after the last record's data. The break
+    // plays from memory where the disk does not take it.
+    m_wizardBreak = recordListBytes(rows);
+    if (platform::writeFileAtomically(
+            platform::paths::toNative(wizardBreakPath()), *m_wizardBreak, &error))
+        return;
+    if (platform::isOutOfRoomText(error))
+        appendDebugTrace(wizardBreakPath() + QStringLiteral(" could not be written: ") + error);
+    else
         ShowMsg(QStringLiteral("The wizard break %1 could not be written (%2).")
                     .arg(wizardBreakPath(), error));
 }
@@ -710,17 +773,25 @@ bool TimeBasedEngine::listReady(const QString &path, const QString &slotTime)
     return true;
 }
 
-bool TimeBasedEngine::copyList(const QString &from, const QString &to)
+std::optional<QByteArray> TimeBasedEngine::slotList(const QString &path, const QString &slotTime)
 {
-    QFile source(platform::paths::toNative(from));
-    QString error;
-    if (!source.open(QIODevice::ReadOnly)) {
-        error = source.errorString();
-    } else {
-        const QByteArray bytes = source.readAll();
-        if (platform::writeFileAtomically(platform::paths::toNative(to), bytes, &error))
-            return true;
+    if (m_wizardBreak && path == wizardBreakPath()) {
+        if (playlistRowsOf(*m_wizardBreak).isEmpty()) {
+            appendDebugTrace(
+                QStringLiteral("Slot %1: the list %2 is empty; what is on air plays on.")
+                    .arg(slotTime, path));
+            return std::nullopt;
+        }
+        return m_wizardBreak;
     }
-    ShowMsg(QStringLiteral("%1 could not be copied to %2 (%3).").arg(from, to, error));
-    return false;
+    if (!listReady(path, slotTime))
+        return std::nullopt;
+    QFile file(platform::paths::toNative(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMsg(QStringLiteral("The list %1 of the slot %2 could not be read; what is on air "
+                               "plays on.")
+                    .arg(path, slotTime));
+        return std::nullopt;
+    }
+    return file.readAll();
 }

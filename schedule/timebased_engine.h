@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 #include <cstdint>
 
@@ -97,8 +100,18 @@ private:
     // A list the schedule names: true when it holds records; a missing or unreadable list is
     // reported naming the slot, an empty one traced.
     bool listReady(const QString &path, const QString &slotTime);
-    // Copies a list over PlayList.Ref (or any file), replacing it atomically.
-    bool copyList(const QString &from, const QString &to);
+    // The bytes of a list the schedule names, when it holds records (reported as listReady
+    // does); the wizard break is the one made last, also when the disk did not take it.
+    std::optional<QByteArray> slotList(const QString &path, const QString &slotTime);
+    // Puts a slot's list (its elapsed items skipped by secs first, when given) over PlayList.Ref.
+    // A disk without room for it changes nothing: the list plays from memory and is written
+    // when the disk has room. False only for another failure (reported).
+    bool putRunningList(QByteArray bytes, double *secs = nullptr);
+    // Hands the list put last to the output and starts its first item.
+    void playRunningList();
+    // Skips the items of the list that secs have played: PlayPoint into the first one left.
+    // False when nothing was skipped (no item reached, or the list holds none).
+    static bool skipElapsed(QByteArray &bytes, double &secs);
     // The source of an ad entry without "NS:": the wizard break it builds or the ad list.
     QString breakSource(const QString &entry);
 
@@ -111,6 +124,12 @@ private:
     int m_lastChecked = -1;
     QString m_unreadableReported;
     QString m_emptyDaySaved;
+    // The list put over PlayList.Ref last when the disk did not take it; not yet handed over.
+    std::optional<QByteArray> m_unwrittenList;
+    // The movie list parked by a break, and the wizard break made last: in memory, so neither
+    // depends on the disk taking its file.
+    std::optional<QByteArray> m_parkedList;
+    std::optional<QByteArray> m_wizardBreak;
 };
 
 // An entry without every "CONT:" and "NS:".

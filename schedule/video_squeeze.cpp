@@ -23,6 +23,7 @@
 using output_link::callOutput;
 using output_link::callOutputPlayer;
 using output_link::outputValue;
+using output_link::setOutputValue;
 
 namespace {
 
@@ -191,9 +192,9 @@ void VideoSqueeze::afterRestore()
     }
     callOutput("StopBannerRefresh");
     s.VideoSqueezed = 0;
+    // Lines the operator left running count as stopped first, so the button's click starts them.
     if (!isSpotAdBreak() && w.InfoLinesStopped == 0) {
-        if (cmdStartStopInfoLines)
-            cmdStartStopInfoLines->setText(QStringLiteral("Start"));
+        setOutputValue("InfoLinesRunning", false);
         callWorkingWindow(&w, "cmdStartStopInfoLines_Click");
     }
     if (!isSpotAdBreak()) {

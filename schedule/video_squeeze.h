@@ -26,9 +26,6 @@ public:
     // Controls made here on the working window.
     FileListBox *fileVbanners;
     QPushButton *cmdCompressVideo;
-    // The online-changes panel's start/stop switch of the info lines, given by the console once
-    // that panel is built; a restore shows it as "Start" before it switches the lines back on.
-    QPushButton *cmdStartStopInfoLines = nullptr;
     QTimer *tmrTBVertAdsDur;
     // Paces the animations.
     QTimer *tmrSqueezeStep;

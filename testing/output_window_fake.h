@@ -100,6 +100,8 @@ class Output : public QWidget {
     Q_PROPERTY(short PIPIsRrunning MEMBER PIPIsRrunning)
     Q_PROPERTY(short ScrollsRunning MEMBER ScrollsRunning)
     Q_PROPERTY(bool BreakingNewsShowing MEMBER BreakingNewsShowing)
+    // The info lines' running state, kept as the graphic keeps it, and its change signal.
+    Q_PROPERTY(bool InfoLinesRunning MEMBER InfoLinesRunning NOTIFY InfoLinesRunningChanged)
     Q_PROPERTY(bool picWeatherBox_Visible READ picWeatherBox_Visible)
     Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1)
     Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2)
@@ -133,6 +135,7 @@ public:
     short PIPIsRrunning = 0;
     short ScrollsRunning = 0;
     bool BreakingNewsShowing = false;
+    bool InfoLinesRunning = false;
     short HideLogo1 = 0, HideLogo2 = 0, HideLogo3 = 0, HideLogo4 = 0;
     QString LogoFilePath1, LogoFilePath2, LogoFilePath3, LogoFilePath4;
     // What MagicBarsAreShowing answers.
@@ -247,6 +250,9 @@ public slots:
     void LayVerticalBanner(int Alpha);
     void HideVerticalBanner();
     void KeyVerticalBanner();
+
+signals:
+    void InfoLinesRunningChanged(bool running);
 
 private:
     QObject *m_outputPlayer = nullptr;

@@ -20,7 +20,6 @@
 #include "text/frmEditNotepad.h"
 #include "text/picture_box.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -623,11 +622,7 @@ void frmNewsRelevant::chkShowRTFLines_Click(int Index)
         return;
     callOutput("ShowInfoLine", { Index });
     callOutput("RefreshInfoLines");
-    if (QWidget *console = platform::windows::find(QStringLiteral("frmMovieData"))) {
-        if (auto *button
-            = console->findChild<QAbstractButton *>(QStringLiteral("cmdStartStopInfoLines")))
-            button->setText(QStringLiteral("Stop"));
-    }
+    setOutputValue("InfoLinesRunning", true);
     callOutput("tmrFlashNews_START", { Index });
 }
 

@@ -1,13 +1,19 @@
-// The program on a data folder that fills up during air: a small filesystem of its own, filled by
-// another file that takes every block the program frees, until the test gives the room back.
+// The program on a data folder that fills up during air (a small filesystem of its own, filled by
+// another file that takes every block the program frees, until the test gives the room back),
+// that turns read-only and back, whose disk is slow, and ended by a signal at an item change.
+#include "core/day_schedule_record.h"
 #include "core/playlist_record.h"
+#include "core/record_list.h"
 #include "platform/value_rules.h"
 #include "player/tests/media_fixtures.h"
 #include "testing/wait_for.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,10 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -72,6 +83,19 @@ public:
     }
     // Empty when mounted.
     QString error() const { return m_error; }
+    // The filesystem refuses every write, or takes them again; empty when done, else why not.
+    QString setReadOnly(bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        // Busy while a file is open for writing there: the program holds none for long.
+        QDeadlineTimer deadline(10000);
+        while (::mount("tmpfs", m_folder.constData(), "tmpfs", flags, "size=24m") != 0) {
+            if (errno != EBUSY || deadline.hasExpired())
+                return QString::fromLocal8Bit(std::strerror(errno));
+            QThread::msleep(1);
+        }
+        return {};
+    }
 
     // Another file takes all the room, and every block the program frees afterwards.
     void fill()
@@ -80,7 +104,8 @@ public:
         m_full = false;
         m_filler = std::thread([this] {
             const QByteArray path = m_folder + "/filler.bin";
-            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const int fd
+                = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
             if (fd < 0)
                 return;
             const QByteArray chunk(64 * 1024, 'f');
@@ -123,33 +148,49 @@ protected:
         root = dir.filePath("root");
         data = root + "/drives/C/Keldra3";
         clips = root + "/drives/C/Clips";
-        disk = std::make_unique<SmallDisk>(data);
-        if (!disk->error().isEmpty()) {
-            GTEST_SKIP() << "no small filesystem can be mounted here (" << disk->error().toStdString()
-                         << "); the full disk's logic is tested through its stand-in";
+        if (smallDisk) {
+            disk = std::make_unique<SmallDisk>(data);
+            if (!disk->error().isEmpty()) {
+                GTEST_SKIP() << "no small filesystem can be mounted here ("
+                             << disk->error().toStdString()
+                             << "); the full disk's logic is tested through its stand-in";
+            }
         }
+        QDir().mkpath(data);
         QDir().mkpath(root + "/drives/C/Kelvane");
         QDir().mkpath(clips);
         write(root + "/drives/C/Kelvane/keldra.ini", "[General]\r\nVideoPath1=C:\\Clips\r\n");
         write(data + "/keldra.ini",
             "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n");
-        media_fixtures::Clip clip;
-        clip.seconds = kSeconds;
+        // One clip of each length, copied under each item's name.
         QString error;
-        ASSERT_TRUE(media_fixtures::makeMedia(
-            clips + "/" + itemName(0), media_fixtures::Media::Avi, clip, &error))
-            << error.toStdString();
-        QByteArray list;
-        for (int i = 0; i < kItems; ++i) {
-            if (i > 0) {
-                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + itemName(i)));
+        for (size_t k = 0; k < seconds.size(); ++k) {
+            media_fixtures::Clip clip;
+            clip.seconds = seconds[k];
+            ASSERT_TRUE(media_fixtures::makeMedia(
+                clips + "/" + itemName(int(k)), media_fixtures::Media::Avi, clip, &error))
+                << error.toStdString();
+        }
+        for (int i = 0; i < items; ++i) {
+            if (i >= int(seconds.size())) {
+                ASSERT_TRUE(QFile::copy(
+                    clips + "/" + itemName(i % int(seconds.size())), clips + "/" + itemName(i)));
             }
+            names << itemName(i);
+        }
+        writeList();
+    }
+
+    // The whole list again, as the station began with it.
+    void writeList()
+    {
+        QByteArray list;
+        for (int i = 0; i < items; ++i) {
             PlaylistRecord row;
             row.File = itemName(i);
             row.CAT = 1;
-            row.Duration = kSeconds;
+            row.Duration = int16_t(std::ceil(seconds[size_t(i) % seconds.size()]));
             list += row.encode().bytes();
-            names << itemName(i);
         }
         write(data + "/PlayList.Ref", list);
     }
@@ -172,16 +213,22 @@ protected:
         f.write(bytes);
     }
 
-    QProcess *start()
+    QProcess *start(const QString &clock = {})
     {
         auto *program = new QProcess(&owner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!clock.isEmpty())
+            env.insert("KELVANE_CLOCK", clock);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("KELVANE_AUTO_ANSWER", "1");
         env.insert("KELVANE_NO_SOUND", "1");
         env.insert("KELVANE_MESSAGE_LOG", dir.filePath("messages.log"));
+        for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
+            env.insert(it.key(), it.value());
         program->setProcessEnvironment(env);
         program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A test run under nohup would hand its ignored hang-up on to the program.
+        program->setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
         program->start(KELVANE_BINARY, { "--root", root, "--product", "Keldra3" });
         EXPECT_TRUE(program->waitForStarted());
         return program;
@@ -213,7 +260,8 @@ protected:
     QString playLog() const
     {
         QString text;
-        for (const QFileInfo &day : QDir(data + "/PlayLogs").entryInfoList({ "*.txt" }, QDir::Files)) {
+        for (const QFileInfo &day :
+            QDir(data + "/PlayLogs").entryInfoList({ "*.txt" }, QDir::Files)) {
             if (day.fileName().compare("DEBUG.txt", Qt::CaseInsensitive) != 0)
                 text += QString::fromLatin1(readAll(day.filePath()));
         }
@@ -224,8 +272,8 @@ protected:
     QStringList itemsLogged() const
     {
         QStringList items;
-        static const QRegularExpression line("^MVL - .*  -  (ITEM\\d\\d\\.AVI) - ",
-            QRegularExpression::MultilineOption);
+        static const QRegularExpression line(
+            "^MVL - .*  -  (ITEM\\d\\d\\.AVI) - ", QRegularExpression::MultilineOption);
         for (auto it = line.globalMatch(playLog()); it.hasNext();)
             items << it.next().captured(1);
         return items;
@@ -233,9 +281,16 @@ protected:
 
     QStringList messages() const
     {
-        return QString::fromUtf8(readAll(dir.filePath("messages.log"))).split('\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(readAll(dir.filePath("messages.log")))
+            .split('\n', Qt::SkipEmptyParts);
     }
+    // What the operator was told of the disk.
+    QStringList toldOfTheDisk() const { return messages().filter("No space left on device"); }
 
+    int items = kItems;
+    std::vector<double> seconds { kSeconds }; // the items' lengths, in turn
+    bool smallDisk = true;
+    QMap<QString, QString> extraEnvironment;
     QTemporaryDir dir;
     QString root, data, clips;
     QStringList names;
@@ -298,15 +353,351 @@ TEST_F(FullDataDisk, ARestartWhileItIsFullReplaysAtMostTheItemOnAir)
 
     second = start();
     EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
-    EXPECT_TRUE(
-        testing_support::waitFor([&] { return itemsLogged().size() >= before.size() + left.size(); },
-            20000))
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return itemsLogged().size() >= before.size() + left.size(); }, 20000))
         << playLog().toStdString();
     // The second run begins at the item on air when the first died, and plays the rest once.
     EXPECT_EQ(itemsLogged().mid(before.size()), left) << playLog().toStdString();
     // Nothing the first run started before that item plays again.
     for (const QString &name : names.mid(0, names.size() - left.size()))
         EXPECT_LE(itemsLogged().count(name), 1) << name.toStdString();
+}
+
+// The same station on a data folder that turns read-only during air and back.
+class ReadOnlyDataDisk : public FullDataDisk {
+protected:
+    ReadOnlyDataDisk() { items = 32; }
+
+    // The times the play log gives its items.
+    QList<QDateTime> itemTimes() const
+    {
+        QList<QDateTime> times;
+        static const QRegularExpression line(
+            "^MVL - (\\S+ \\S+)  -  ITEM", QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(playLog()); it.hasNext();)
+            times << QDateTime::fromString(it.next().captured(1), "dd/MM/yyyy HH:mm:ss");
+        return times;
+    }
+};
+
+TEST_F(ReadOnlyDataDisk, AirGoesOnAndTheLogsContinueWhenItTakesWritesAgain)
+{
+    first = start();
+    ASSERT_TRUE(waitForRowsLeft(items - 3, 60000)) << messages().join('\n').toStdString();
+    const qsizetype toldAtStart = messages().size();
+    const QString refused = disk->setReadOnly(true);
+    if (!refused.isEmpty())
+        GTEST_SKIP() << "the filesystem cannot be made read-only here (" << refused.toStdString()
+                     << ")";
+    const QDateTime from = QDateTime::currentDateTime();
+    QThread::sleep(45);
+    const QDateTime to = QDateTime::currentDateTime();
+    ASSERT_EQ(disk->setReadOnly(false), QString());
+
+    // The list on disk catches up, and the play log holds every item once, in order.
+    EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
+    EXPECT_TRUE(testing_support::waitFor([&] { return itemsLogged().size() == items; }, 20000))
+        << playLog().toStdString();
+    EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+    // Items started all through the read-only time: one at least every 2 s item and its change.
+    int startedMeanwhile = 0;
+    for (const QDateTime &when : itemTimes())
+        startedMeanwhile += when >= from.addSecs(1) && when < to.addSecs(-1);
+    EXPECT_GE(startedMeanwhile, 18) << playLog().toStdString();
+    // The operator is told once, with the real cause.
+    const QStringList told = messages().mid(toldAtStart);
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains("(Read-only file system)")) << told[0].toStdString();
+
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_TRUE(playLog().contains("SESSION OVER AT ")) << playLog().toStdString();
+}
+
+// The moments the play log gains its item lines, in milliseconds of clock.
+class LineWatch {
+public:
+    explicit LineWatch(std::function<int()> count)
+        : m_count(std::move(count))
+    {
+        m_clock.start();
+    }
+    // Polls until lines item lines are there or ms have passed; false then.
+    bool waitForLines(int lines, int ms)
+    {
+        while (int(m_times.size()) < lines) {
+            if (m_clock.elapsed() > ms)
+                return false;
+            const int n = m_count();
+            while (int(m_times.size()) < n)
+                m_times.push_back(m_clock.elapsed());
+            QThread::usleep(500);
+        }
+        return true;
+    }
+    const std::vector<qint64> &times() const { return m_times; }
+    qint64 now() const { return m_clock.elapsed(); }
+
+private:
+    std::function<int()> m_count;
+    QElapsedTimer m_clock;
+    std::vector<qint64> m_times;
+};
+
+// A station on an ordinary folder, with short items, for the item changes' timing.
+class ItemChanges : public FullDataDisk {
+protected:
+    ItemChanges() { smallDisk = false; }
+
+    int linesLogged() const { return int(playLog().count("MVL - ")); }
+    // The list, the logs and the resume point as before the station's first start.
+    void freshStart()
+    {
+        writeList();
+        for (const QFileInfo &f : QDir(data + "/PlayLogs").entryInfoList(QDir::Files))
+            QFile::remove(f.filePath());
+        QFile::remove(data + "/point.txt");
+        QFile::remove(dir.filePath("messages.log"));
+    }
+};
+
+class SignalAtAChange : public ItemChanges {
+protected:
+    SignalAtAChange()
+    {
+        items = 8;
+        seconds = { 0.8 };
+    }
+};
+
+class SlowDataDisk : public ItemChanges {
+protected:
+    SlowDataDisk()
+    {
+        items = 12;
+        seconds = { 1, 2 };
+    }
+};
+
+TEST_F(SignalAtAChange, TakesNoRowOffAndTheNextStartReplaysAtMostTheItemOnAir)
+{
+    const struct {
+        const char *name;
+        int signal;
+    } kinds[] = { { "SIGTERM", SIGTERM }, { "SIGHUP", SIGHUP } };
+    constexpr int kTries = 20;
+    for (const auto &sig : kinds) {
+        for (int i = 0; i < kTries; ++i) {
+            // From 30 ms before the change to 30 ms after it.
+            const int offset = -30 + 60 * i / (kTries - 1);
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2 ms from the change").arg(sig.name).arg(offset).toStdString());
+            freshStart();
+            first = start();
+            LineWatch watch([this] { return linesLogged(); });
+            ASSERT_TRUE(watch.waitForLines(3, 60000)) << messages().join('\n').toStdString();
+            // The next change as the last two gave it.
+            const qint64 period = watch.times()[2] - watch.times()[1];
+            const qint64 at = watch.times()[2] + period + offset;
+            while (watch.now() < at)
+                QThread::usleep(200);
+            ::kill(pid_t(first->processId()), sig.signal);
+            ASSERT_TRUE(first->waitForFinished(30000));
+            EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(first->exitCode(), 0);
+
+            const QStringList logged = itemsLogged();
+            EXPECT_EQ(logged, names.mid(0, logged.size())) << playLog().toStdString();
+            // The list keeps the item on air, or begins after it when it had ended; no row
+            // beyond was taken off.
+            const QStringList rows = rowsOnDisk();
+            const int off = items - int(rows.size());
+            EXPECT_TRUE(off == logged.size() - 1 || off == logged.size())
+                << off << " rows off, " << logged.size() << " logged";
+            if (off == logged.size()) {
+                EXPECT_FALSE(QFileInfo::exists(data + "/point.txt"));
+            }
+            EXPECT_TRUE(playLog().contains("SESSION OVER AT ")) << playLog().toStdString();
+            EXPECT_FALSE(readAll(data + "/PlayLogs/DEBUG.txt").contains("could not play"))
+                << readAll(data + "/PlayLogs/DEBUG.txt").constData();
+            EXPECT_TRUE(messages().filter("could not play").isEmpty())
+                << messages().join('\n').toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(SlowDataDisk, EachItemStartsOnTimeWithOrWithoutExchangingNames)
+{
+    const struct {
+        const char *what;
+        bool exchangeRefused;
+    } cases[] = { { "names exchanged", false }, { "exchanges refused", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        // Once air runs, every flush and rename of the program's files takes 2 s.
+        const QString slow = dir.filePath("slow");
+        QFile::remove(slow);
+        extraEnvironment["KELVANE_SLOW_DISK"] = "2000";
+        extraEnvironment["KELVANE_SLOW_DISK_WHILE"] = slow;
+        if (c.exchangeRefused)
+            extraEnvironment["KELVANE_NO_RENAME_EXCHANGE"] = "1";
+        first = start();
+        LineWatch watch([this] { return linesLogged(); });
+        ASSERT_TRUE(watch.waitForLines(1, 60000)) << messages().join('\n').toStdString();
+        write(slow, "");
+        EXPECT_TRUE(watch.waitForLines(items, 120000)) << messages().join('\n').toStdString();
+        const std::vector<qint64> &t = watch.times();
+        for (size_t i = 1; i < t.size(); ++i) {
+            const double longer
+                = std::max(seconds[(i - 1) % seconds.size()], seconds[i % seconds.size()]);
+            EXPECT_LE(t[i] - t[i - 1], qint64(1000 * longer + 500)) << "item " << i;
+        }
+        EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+        // What reached the disk is a whole rest of the list.
+        first->kill();
+        ASSERT_TRUE(first->waitForFinished(10000));
+        rowsOnDisk();
+        delete first;
+        first = nullptr;
+    }
+}
+
+// The disk already full when the direct start comes: the list on disk goes on air, the operator is
+// told once, and the logs, the list and the station's files go in once there is room.
+TEST_F(FullDataDisk, ADirectStartOnAFullDiskPutsTheListOnAirAndWritesItAllWhenRoomReturns)
+{
+    disk->fill();
+    first = start();
+    // Air goes on from memory: nothing reaches the disk until it has room.
+    QThread::sleep(12);
+    EXPECT_EQ(rowsOnDisk().size(), kItems) << messages().join('\n').toStdString();
+    EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
+    disk->stopFilling();
+    EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
+    EXPECT_TRUE(testing_support::waitFor([&] { return itemsLogged().size() == kItems; }, 20000))
+        << playLog().toStdString();
+    // Those that played while the disk was full among them, each once, in order.
+    EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+    EXPECT_TRUE(playLog().contains("SESSION PLAY LOG")) << playLog().toStdString();
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return QFileInfo::exists(data + "/PlayLogs/MOVIES.txt"); }, 10000));
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return QFileInfo::exists(data + "/skins/timebox/timebox.swf"); }, 10000));
+    EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
+}
+
+// A time-based day on the program's own clock, the disk full from before a movie slot, across the
+// break that interrupts it and midnight's slot, until after midnight: every slot starts on its
+// second, from memory, and its switch-log line and the play log's lines go in once there is room.
+TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
+{
+    write(data + "/keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=1\r\n");
+    write(root + "/drives/C/Kelvane/keldra.ini",
+        "[General]\r\nVideoPath1=C:\\Clips\r\nAdPath=C:\\Clips\r\n");
+    write(data + "/PlayList.Ref", {});
+    const auto list = [&](const QString &path, const QString &prefix, int count, int16_t cat) {
+        QByteArray bytes;
+        for (int i = 1; i <= count; ++i) {
+            const QString name
+                = QStringLiteral("%1%2.AVI").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
+            if (!QFileInfo::exists(clips + "/" + name)) {
+                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + name));
+            }
+            PlaylistRecord row;
+            row.File = name;
+            row.CAT = cat;
+            row.Duration = kSeconds;
+            bytes += row.encode().bytes();
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        write(path, bytes);
+    };
+    list(data + "/playlists/movies/Film.ref", "FILM", 15, 1);
+    list(data + "/playlists/ads/Spots.ref", "SPOT", 3, 11);
+    list(data + "/playlists/movies/Late.ref", "LATE", 4, 1);
+    const QDate day(2026, 12, 24);
+    const auto schedule
+        = [&](const QDate &date, const QList<std::pair<int, DayScheduleRecord>> &entries) {
+              QList<DayScheduleRecord> rows;
+              for (int k = 0; k < 289; ++k) {
+                  DayScheduleRecord r;
+                  r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
+                  rows << r;
+              }
+              for (const auto &[k, r] : entries)
+                  rows[k] = r;
+              write(data + "/playlists/MV-" + date.toString("dd-MM-yyyy") + ".ref",
+                  recordListBytes(rows));
+          };
+    DayScheduleRecord film, spots, late;
+    film.SlotTime = "23:59:30";
+    film.MovieTrack = "Film.ref";
+    film.MovDur = 30;
+    spots.SlotTime = "23:59:40";
+    spots.AdTrack = "Spots.ref";
+    spots.AdDurn = 6;
+    late.SlotTime = "00:00:00";
+    late.MovieTrack = "Late.ref";
+    late.MovDur = 8;
+    schedule(day, { { 286, film }, { 287, spots } });
+    schedule(day.addDays(1), { { 0, late } });
+
+    QElapsedTimer wall;
+    wall.start();
+    const QDateTime from(day, QTime(23, 59, 0));
+    first = start(from.toString(Qt::ISODate));
+    const auto programTime = [&] { return from.addMSecs(wall.elapsed()); };
+    ASSERT_TRUE(
+        testing_support::waitFor([&] { return playLog().contains("SESSION PLAY LOG"); }, 25000))
+        << messages().join('\n').toStdString();
+    ASSERT_LT(programTime(), QDateTime(day, QTime(23, 59, 26))) << "the session began too late";
+    disk->fill();
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] { return programTime() >= QDateTime(day.addDays(1), QTime(0, 0, 5)); }, 120000));
+    disk->stopFilling();
+
+    const auto log = [&](const QString &name) {
+        return QFileInfo(data + "/PlayLogs/" + name).exists()
+            ? QString::fromLatin1(readAll(data + "/PlayLogs/" + name))
+            : QString();
+    };
+    ASSERT_TRUE(testing_support::waitFor([&] { return playLog().contains("LATE04.AVI"); }, 40000))
+        << playLog().toStdString() << messages().join('\n').toStdString();
+    const QString plays = playLog();
+    // Each slot's line, on its second.
+    EXPECT_EQ(log("24Dec2026.lvr"), "LV - 24/12/2026 23:59:30\r\nLV - 24/12/2026 23:59:40\r\n");
+    // A date at midnight is written without its time.
+    EXPECT_EQ(log("25Dec2026.lvr"), "LV - 25/12/2026\r\n");
+    // Each slot's first item on its second, or the one after.
+    const auto startedAt = [&](const QString &file) {
+        const QRegularExpression line(
+            "^(?:MVL|ADL) - \\d\\d/\\d\\d/\\d{4} ?(\\d\\d:\\d\\d:\\d\\d)?  -  " + file,
+            QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(plays);
+        if (!match.hasMatch())
+            return QTime();
+        return match.captured(1).isEmpty() ? QTime(0, 0)
+                                           : QTime::fromString(match.captured(1), "HH:mm:ss");
+    };
+    for (const auto &[file, slot] : { std::pair { "FILM01.AVI", QTime(23, 59, 30) },
+             std::pair { "SPOT01.AVI", QTime(23, 59, 40) },
+             std::pair { "LATE01.AVI", QTime(0, 0, 0) } }) {
+        const QTime at = startedAt(file);
+        EXPECT_TRUE(at == slot || at == slot.addSecs(1))
+            << file << " at " << at.toString().toStdString() << plays.toStdString();
+    }
+    // Every ad of the break once; the midnight list whole and once.
+    for (const char *file : { "SPOT01.AVI", "SPOT02.AVI", "SPOT03.AVI" })
+        EXPECT_EQ(plays.count(QString("  -  ") + file), 1) << file << plays.toStdString();
+    for (const char *file : { "LATE01.AVI", "LATE02.AVI", "LATE03.AVI", "LATE04.AVI" })
+        EXPECT_EQ(plays.count(QString("  -  ") + file), 1) << file << plays.toStdString();
+    EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().filter("tempplaylist").isEmpty()) << messages().join('\n').toStdString();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "player/Pexor.h"
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
+#include "playlist/frmMovieData.h"
 #include "playout/frmPlay.h"
 #include "playout/overlay_visibility.h"
 #include "testing/wait_for.h"
@@ -148,6 +149,57 @@ TEST_F(NewsSession, TheInfoLineSwitchesFadeAndStartALineOnAir)
     EXPECT_EQ(
         console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"))->text(), "Stop");
     EXPECT_TRUE(graphics.get<InfoLines>().picInfoLine[1]->isVisibleTo(output));
+}
+
+// Whether the info lines run is the graphic's state: the console's button shows it whoever
+// changes it, and its click asks the graphic, whatever the caption reads.
+TEST_F(NewsSession, TheInfoLineButtonShowsAndAsksTheGraphicsRunningState)
+{
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << said();
+    auto &graphics = static_cast<OverlayGraphics &>(output->graphics());
+    NewsBars &lines = graphics.get<NewsBars>();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !output->overlays().tmrGapToShowControls.isActive()
+                && store().InfoLine2Started == 1 && !lines.fading();
+        },
+        WaitMs));
+    QWidget *console = platform::windows::find("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    auto *button = console->findChild<QPushButton *>(QStringLiteral("cmdStartStopInfoLines"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(lines.InfoLinesRunning());
+    EXPECT_EQ(button->text(), "Stop");
+
+    // A break's take-off hides the lines but leaves them running.
+    ASSERT_TRUE(platform::windows::call("frmPlay", "HideInfoLinesOnly").delivered());
+    EXPECT_TRUE(platform::windows::value(output, "InfoLinesRunning").toBool());
+    EXPECT_EQ(button->text(), "Stop");
+
+    // A caption written by hand decides nothing: the click stops the running lines.
+    lay(output, layerIndex(OverlayLayerTable::LayerInfoLine2), qRgb(255, 0, 0), 100, 400);
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(output, 150, 420), qRgb(255, 0, 0)); }, WaitMs));
+    button->setText(QStringLiteral("Start"));
+    button->click();
+    EXPECT_FALSE(lines.InfoLinesRunning());
+    EXPECT_EQ(button->text(), "Start");
+    EXPECT_EQ(qobject_cast<frmMovieData *>(console)->InfoLinesStopped, 1);
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(output, 150, 420), qRgb(0, 0, 255)); }, WaitMs));
+
+    button->click();
+    EXPECT_TRUE(lines.InfoLinesRunning());
+    EXPECT_EQ(button->text(), "Stop");
+    EXPECT_EQ(qobject_cast<frmMovieData *>(console)->InfoLinesStopped, 0);
+    EXPECT_EQ(lines.SupressInofLines, 0);
+
+    // Set by name on the output window, the state shows on the button; the unload ends it.
+    ASSERT_TRUE(platform::windows::setValue(output, "InfoLinesRunning", false));
+    EXPECT_EQ(button->text(), "Start");
+    ASSERT_TRUE(platform::windows::setValue(output, "InfoLinesRunning", true));
+    EXPECT_EQ(button->text(), "Stop");
+    platform::windows::unload("frmPlay");
+    EXPECT_EQ(button->text(), "Start");
 }
 
 TEST_F(NewsSession, TheWeatherEditorAndTheCaptionStripReachTheOutput)

@@ -8,6 +8,8 @@
 #include "config/frmTV.h"
 #include "config/frmViewFLC.h"
 #include "core/picker_box.h"
+#include "overlays/on_air_graphic.h"
+#include "overlays/overlay_graphics.h"
 #include "platform/flash_player.h"
 #include "platform/rich_text_box.h"
 #include "platform/windows.h"
@@ -32,6 +34,7 @@
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -78,6 +82,8 @@ struct Form {
     const char *type = nullptr;
     const char *file = nullptr;
     Args args = Args::Name;
+    // A call of the on-air graphics' own: it reaches a graphic's procedure and nothing else.
+    bool graphics = false;
 };
 
 // clang-format off
@@ -86,6 +92,7 @@ const Form kForms[] = {
     { R"re(\bwindows::call\()re", Reach::Procedure, nullptr, nullptr, nullptr, Args::WindowThenName },
     { R"re(\bwindows::callOn\()re", Reach::Procedure },
     { R"re(\bwindows::(?:set)?[vV]alue\()re", Reach::Value },
+    { R"re(\bwindows::watchValue\()re", Reach::Value, nullptr, nullptr, nullptr, Args::WindowThenName },
     // Qt's own reach by name, which never goes past the object's class.
     { R"re(\bQMetaObject::invokeMethod\()re", Reach::OwnProcedure },
     { R"re((?:\b(?<receiver>\w+)|(?<=\)))\s*(?:->|\.)\s*(?:setProperty|property)\()re", Reach::OwnValue },
@@ -97,7 +104,7 @@ const Form kForms[] = {
     { R"re(\boutputNumber\()re", Reach::Value, "frmPlay" },
     { R"re(\bcallOutputPlayer\()re", Reach::Procedure, "Pexor" },
     // The playout's calls of the on-air graphics' procedures, which are providers of the window.
-    { R"re(\b(?:m_)?graphics(?:\(\))?\s*(?:->|\.)\s*call\()re", Reach::Procedure, "frmPlay" },
+    { R"re(\b(?:m_)?graphics(?:\(\))?\s*(?:->|\.)\s*call\()re", Reach::Procedure, "frmPlay", nullptr, nullptr, Args::Name, true },
     { R"re(\bsetOutputPlayerValue\()re", Reach::Value, "Pexor" },
     // The output window's and the console's reach into the working window.
     { R"re(\bcallWorkingWindow\()re", Reach::Procedure, "frmMovieData" },
@@ -221,6 +228,9 @@ struct Reference {
     QString type; // Control: the class asked for; a control's value: the class it is held as
     QString where;
     QString file;
+    // A procedure's: how many arguments the call passes, -1 when the test cannot tell.
+    int arguments = -1;
+    bool graphics = false;
 };
 
 // A reach the forms match whose name or object the test cannot read.
@@ -310,6 +320,21 @@ QStringList argumentsAt(const QString &text, qsizetype open)
         current += c;
     }
     return args;
+}
+
+// How many arguments a call passes after its name at nameAt: none, or a list written in braces;
+// -1 when they come in a list the test cannot read.
+int argumentCount(const QStringList &args, qsizetype nameAt)
+{
+    if (nameAt < 0)
+        return -1;
+    if (nameAt + 1 >= args.size())
+        return 0;
+    const QString list = args.at(nameAt + 1);
+    if (!list.startsWith(u'{') || !list.endsWith(u'}'))
+        return -1;
+    const QStringList items = argumentsAt(list, 0);
+    return items.size() == 1 && items.first().isEmpty() ? 0 : int(items.size());
 }
 
 // The name an argument spells: a literal, or a text with %1 for the number it is built from.
@@ -495,6 +520,11 @@ QList<Reference> references(const QList<Source> &sources, QList<Unread> *unread 
     const QRegularExpression pairs(QString::fromLatin1(kWindowAndProcedure));
     for (const Source &source : sources) {
         for (const QRegularExpressionMatch &m : pairs.globalMatch(source.text)) {
+            // A value watched by the window's name is a value, which its own form reads.
+            if (source.text.left(m.capturedStart())
+                    .trimmed()
+                    .endsWith(QLatin1String("watchValue(")))
+                continue;
             if (formsUsed)
                 formsUsed->insert(QString::fromLatin1(kWindowAndProcedure));
             Reference r { Reach::Procedure, m.captured(1), m.captured(2), {},
@@ -584,9 +614,12 @@ QList<Reference> references(const QList<Source> &sources, QList<Unread> *unread 
                             continue;
                         }
                     }
+                    const int arguments = isProcedure(form.reach) && form.args != Args::Table
+                        ? argumentCount(args, form.args == Args::WindowThenName ? 1 : index)
+                        : -1;
                     for (const QString &s : std::as_const(spelt))
-                        references.append(
-                            { form.reach, window, s, type, whereIn(source, at), source.path });
+                        references.append({ form.reach, window, s, type, whereIn(source, at),
+                            source.path, arguments, form.graphics });
                 }
             }
         }
@@ -910,5 +943,360 @@ TEST_F(WindowNames, TheOutputFakeSuppliesOnlyWhatTheRealWindowHas)
                 << "the fake has a control " << child->objectName().toStdString()
                 << " the real output window lacks";
         }
+    }
+}
+
+namespace {
+
+// The numbers a loop over var takes where the code at offset stands in it, from its
+// `for (int var = a; var <= b; ++var)`; empty when there is none in the function.
+QList<int> loopValues(const QString &text, qsizetype offset, const QString &var)
+{
+    const qsizetype start = std::max<qsizetype>(0, text.lastIndexOf(QLatin1String("\n}"), offset));
+    const QString v = QRegularExpression::escape(var);
+    const QRegularExpression loop(
+        QStringLiteral(R"re(for\s*\(\s*int\s+%1\s*=\s*(-?\d+)\s*;\s*%1\s*(<=|<)\s*(-?\d+)\s*;)re")
+            .arg(v));
+    QList<int> values;
+    for (const QRegularExpressionMatch &m : loop.globalMatch(text.mid(start, offset - start))) {
+        values.clear();
+        const int last = m.captured(3).toInt() - (m.captured(2) == QLatin1String("<") ? 1 : 0);
+        for (int k = m.captured(1).toInt(); k <= last; ++k)
+            values << k;
+    }
+    return values;
+}
+
+// The names a range-for over a list written in braces gives var where the code at offset
+// stands in it; empty when there is none in the function.
+QStringList rangeValues(const QString &text, qsizetype offset, const QString &var)
+{
+    const qsizetype start = std::max<qsizetype>(0, text.lastIndexOf(QLatin1String("\n}"), offset));
+    const QRegularExpression loop(QStringLiteral(R"re(for\s*\([^;:()]*\b%1\s*:\s*\{)re")
+                                      .arg(QRegularExpression::escape(var)));
+    QStringList names;
+    for (const QRegularExpressionMatch &m : loop.globalMatch(text.mid(start, offset - start))) {
+        names.clear();
+        for (const QString &item : argumentsAt(text, start + m.capturedEnd() - 1)) {
+            if (const std::optional<Name> name = nameIn(item); name && !name->computed)
+                names << name->text;
+        }
+    }
+    return names;
+}
+
+// A text or number written at a call site: the values it takes there, from a literal, a text
+// built from a loop's number, a loop's number or a range-for's name; empty when it comes from
+// elsewhere.
+QStringList valuesAt(const Source &source, qsizetype offset, QString arg)
+{
+    static const QRegularExpression text(QStringLiteral(
+        R"re(^(?:(?:QStringLiteral|QLatin1String|QString::fromLatin1)\()?"([^"]+)"\)?$)re"));
+    static const QRegularExpression built(QStringLiteral(
+        R"re(^(?:QStringLiteral|QLatin1String)\("([^"]*%1[^"]*)"\)\.arg\(\s*(\w+)\s*\)$)re"));
+    static const QRegularExpression number(QStringLiteral(R"re(^-?\d+$)re"));
+    static const QRegularExpression wrapped(
+        QStringLiteral(R"re(^(?:QLatin1String|QString::fromLatin1|QStringLiteral)\((\w+)\)$)re"));
+    static const QRegularExpression identifier(QStringLiteral(R"re(^[A-Za-z_]\w*$)re"));
+    arg = arg.trimmed();
+    if (const QRegularExpressionMatch m = text.match(arg); m.hasMatch())
+        return { m.captured(1) };
+    if (number.match(arg).hasMatch())
+        return { arg };
+    if (const QRegularExpressionMatch m = built.match(arg); m.hasMatch()) {
+        QStringList names;
+        for (int k : loopValues(source.text, offset, m.captured(2)))
+            names << m.captured(1).arg(k);
+        return names;
+    }
+    if (const QRegularExpressionMatch m = wrapped.match(arg); m.hasMatch())
+        arg = m.captured(1);
+    if (!identifier.match(arg).hasMatch())
+        return {};
+    QStringList values;
+    for (int k : loopValues(source.text, offset, arg))
+        values << QString::number(k);
+    return values.isEmpty() ? rangeValues(source.text, offset, arg) : values;
+}
+
+// Where the "(" at open closes; -1 when it does not.
+qsizetype closingOf(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The step of the output window's load that runs the code at offset: the runLoadStep(n, ...)
+// around it, or the one that calls the function it stands in; nullopt when none does.
+std::optional<int> loadStepRunning(const Source &source, qsizetype offset)
+{
+    static const QRegularExpression step(QStringLiteral(R"re(\brunLoadStep\(\s*(\d+)\s*,)re"));
+    struct Span {
+        int step;
+        qsizetype from, to;
+    };
+    QList<Span> spans;
+    for (const QRegularExpressionMatch &m : step.globalMatch(source.text)) {
+        const qsizetype open = m.capturedStart() + m.captured(0).indexOf(u'(');
+        spans.append({ m.captured(1).toInt(), open, closingOf(source.text, open) });
+    }
+    for (const Span &span : std::as_const(spans)) {
+        if (span.from < offset && offset < span.to)
+            return span.step;
+    }
+    static const QRegularExpression function(
+        QStringLiteral(R"re(\b\w+::(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?\{)re"));
+    QString name;
+    for (const QRegularExpressionMatch &m : function.globalMatch(source.text.left(offset)))
+        name = m.captured(1);
+    if (name.isEmpty())
+        return std::nullopt;
+    const QRegularExpression called(QStringLiteral(R"re(\b%1\s*\()re").arg(name));
+    for (const Span &span : std::as_const(spans)) {
+        if (called.match(source.text.mid(span.from, span.to - span.from)).hasMatch())
+            return span.step;
+    }
+    return std::nullopt;
+}
+
+// A by-name reach of the on-air graphics other than a procedure: what it names, its call, and
+// the files that hand on a name written elsewhere (the graphics' own dispatch, a wrapper).
+struct GraphicForm {
+    const char *what;
+    const char *call;
+    const char *folder; // only the files under it
+    std::vector<const char *> relays;
+    int argument = 0; // the argument that holds it
+};
+
+struct GraphicReach {
+    QString value;
+    QString where;
+    // The step of the output window's load the call runs in, when it runs in one.
+    std::optional<int> loadStep;
+};
+
+// Every value each form reaches in the sources; a site whose value the test cannot read fails
+// unless its file is one of the form's relays, and each relay must still hand a value on.
+QList<GraphicReach> graphicReaches(const QList<Source> &sources, const GraphicForm &form)
+{
+    static const QRegularExpression declaration(QStringLiteral(
+        R"re(^(?:const\s+)?[A-Za-z_][\w:]*(?:<[^>]*>)?(?:\s*[*&]+\s*|\s+)[A-Za-z_]\w*(?:\s*=.*)?$)re"));
+    const QRegularExpression re(QString::fromLatin1(form.call));
+    EXPECT_TRUE(re.isValid()) << form.call;
+    QList<GraphicReach> found;
+    QSet<QString> relaysUsed;
+    for (const Source &source : sources) {
+        if (form.folder && !source.path.startsWith(QLatin1String(form.folder)))
+            continue;
+        for (const QRegularExpressionMatch &m : re.globalMatch(source.text)) {
+            const QString arg = argumentsAt(source.text, m.capturedEnd() - 1).value(form.argument);
+            if (declaration.match(arg).hasMatch() || arg.startsWith(u'['))
+                continue;
+            const QString where = whereIn(source, m.capturedStart());
+            const QStringList values = valuesAt(source, m.capturedStart(), arg);
+            if (values.isEmpty()) {
+                const bool relay = std::any_of(form.relays.begin(), form.relays.end(),
+                    [&](const char *file) { return source.path == QLatin1String(file); });
+                if (relay)
+                    relaysUsed.insert(source.path);
+                EXPECT_TRUE(relay) << where.toStdString() << ": the " << form.what << " "
+                                   << arg.toStdString() << " is one the test cannot read; write "
+                                   << "it where it is passed";
+                continue;
+            }
+            for (const QString &value : values)
+                found.append({ value, where, loadStepRunning(source, m.capturedStart()) });
+        }
+    }
+    for (const char *relay : form.relays)
+        EXPECT_TRUE(relaysUsed.contains(QString::fromLatin1(relay)))
+            << relay << " hands on no " << form.what << " any more";
+    EXPECT_FALSE(found.isEmpty()) << "no code reaches a " << form.what
+                                  << " by this form any more: " << form.call;
+    return found;
+}
+
+QString joined(const std::set<int> &steps)
+{
+    QStringList text;
+    for (int step : steps)
+        text << QString::number(step);
+    return text.join(QLatin1String(", "));
+}
+
+} // namespace
+
+// The playout and the other windows reach the output window's on-air graphics by name: a
+// procedure, a timer to stop, whether one is on air, and the steps of the window's load and of
+// the layout editor's apply at which a graphic acts. A name or step no graphic answers is no
+// compile error, only a call that does nothing on air: each is checked where it is written,
+// against what the graphics describe and offer.
+TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
+{
+    testing_support::TestRoot root;
+    frmPlay window;
+    const auto &graphics = static_cast<const OverlayGraphics &>(window.graphics());
+
+    // What the graphics answer, from their descriptions and their parts.
+    std::vector<std::pair<QString, const QMetaObject *>> parts;
+    QSet<QString> timers, showing;
+    std::map<int, QString> loadSteps, placeSteps;
+    for (const OnAirGraphic *graphic : onAirGraphics()) {
+        const QObject *part = graphics.part(graphic->name);
+        ASSERT_NE(part, nullptr) << graphic->name.toStdString();
+        parts.emplace_back(graphic->name, part->metaObject());
+        for (const OnAirGraphic::Timer &timer : graphic->timers)
+            timers.insert(timer.name);
+        if (graphic->showing)
+            showing.insert(graphic->name);
+        for (const OnAirGraphic::Step &step : graphic->load)
+            loadSteps.emplace(step.step, graphic->name);
+        if (graphic->place)
+            placeSteps.emplace(graphic->place->step, graphic->name);
+    }
+    // A timer no graphic describes is stopped among the output window's own, by its name.
+    for (const QTimer *timer : window.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        timers.insert(timer->objectName());
+
+    // The parameter counts of a procedure on one class, matched as calls by name match.
+    const auto overloads = [](const QMetaObject *meta, const QString &name) {
+        std::set<int> counts;
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (QString::fromLatin1(m.name()).compare(name, Qt::CaseInsensitive) == 0)
+                counts.insert(m.parameterCount());
+        }
+        return counts;
+    };
+    const auto graphicOf = [&](const QMetaObject *meta) -> QString {
+        for (const auto &[name, type] : parts) {
+            if (type == meta)
+                return name;
+        }
+        return {};
+    };
+    QList<const QMetaObject *> reachOrder { window.metaObject() };
+    for (const QObject *provider : platform::windows::providersOf(&window))
+        reachOrder << provider->metaObject();
+
+    // Procedures: the graphics' own calls reach the first graphic that has the name; a call on
+    // the output window, the first of the window and its providers. Either way, the one reached
+    // takes the arguments passed.
+    for (const Reference &r : references(sources)) {
+        if (r.reach != Reach::Procedure || r.window != QLatin1String("frmPlay"))
+            continue;
+        const std::string where = r.where.toStdString() + ": " + r.name.toStdString();
+        QString graphic;
+        std::set<int> counts;
+        if (r.graphics) {
+            QStringList having;
+            for (const auto &[name, meta] : parts) {
+                if (const std::set<int> c = overloads(meta, r.name); !c.empty()) {
+                    if (having.isEmpty())
+                        counts = c;
+                    having << name;
+                }
+            }
+            if (having.isEmpty()) {
+                ADD_FAILURE() << where << " is a procedure of no on-air graphic";
+                continue;
+            }
+            EXPECT_EQ(having.size(), 1)
+                << where << " is a procedure of " << having.join(" and ").toStdString()
+                << ": the call reaches only the first";
+            graphic = having.first();
+        } else {
+            for (const QMetaObject *meta : std::as_const(reachOrder)) {
+                counts = overloads(meta, r.name);
+                if (!counts.empty()) {
+                    graphic = graphicOf(meta);
+                    break;
+                }
+            }
+            if (graphic.isEmpty())
+                continue; // not a graphic's; the names test above checks it
+        }
+        if (r.arguments >= 0) {
+            EXPECT_TRUE(counts.count(r.arguments))
+                << where << " is passed " << r.arguments << " arguments, but the "
+                << graphic.toStdString() << " graphic's takes " << *counts.begin();
+        }
+    }
+
+    // Timers and what is on air, by the names the graphics register.
+    const GraphicForm timerForm { "timer", R"re(\b(?:stopTimer|stopGraphicsTimer)\()re", nullptr,
+        { "playout/session_log.cpp" } };
+    for (const GraphicReach &t : graphicReaches(sources, timerForm))
+        EXPECT_TRUE(timers.contains(t.value))
+            << t.where.toStdString() << ": no on-air graphic has a timer " << t.value.toStdString()
+            << ", nor the output window: stopping it stops nothing";
+    const GraphicForm showingForm { "graphic's name", R"re((?:->|\.)\s*showing\()re", nullptr,
+        { "overlays/overlay_graphics.cpp" } };
+    for (const GraphicReach &g : graphicReaches(sources, showingForm))
+        EXPECT_TRUE(showing.contains(g.value))
+            << g.where.toStdString() << ": no on-air graphic named " << g.value.toStdString()
+            << " tells whether it is on air: asking always answers no";
+
+    // The steps: each one the window's load or the layout editor's apply hands the graphics is
+    // one a graphic acts at, and each a graphic acts at is one they hand.
+    struct Steps {
+        const char *what;
+        GraphicForm run;
+        GraphicForm described;
+        const std::map<int, QString> &answered;
+    };
+    const Steps stepKinds[] = {
+        { "load step",
+            { "load step", R"re(\bat\((?=\s*OnAirGraphics::Moment::WindowLoad\b))re", "playout/",
+                {}, 1 },
+            { "load step", R"re(\.atLoad\()re", "overlays/", {} }, loadSteps },
+        { "place step", { "place step", R"re(\bplaceGraphics\()re", "layout/", {} },
+            { "place step", R"re(\.place\((?=\s*\w+\s*,\s*\[))re", "overlays/", {} }, placeSteps },
+    };
+    for (const Steps &kind : stepKinds) {
+        std::set<int> run, described;
+        for (const GraphicReach &step : graphicReaches(sources, kind.run)) {
+            run.insert(step.value.toInt());
+            // A step the load hands on is one it runs: in that step, not beside it.
+            if (&kind.answered == &loadSteps) {
+                EXPECT_EQ(step.loadStep, step.value.toInt())
+                    << step.where.toStdString() << ": the load hands its step "
+                    << step.value.toStdString() << " to the graphics "
+                    << (step.loadStep ? "in its step " + std::to_string(*step.loadStep)
+                                      : std::string("outside every step it runs"));
+            }
+            EXPECT_TRUE(kind.answered.count(step.value.toInt()))
+                << step.where.toStdString() << ": the " << kind.what << " "
+                << step.value.toStdString()
+                << " is handed to the graphics, but no on-air graphic acts at it";
+        }
+        for (const GraphicReach &step : graphicReaches(sources, kind.described)) {
+            described.insert(step.value.toInt());
+            EXPECT_TRUE(run.count(step.value.toInt()))
+                << step.where.toStdString() << ": a graphic acts at " << kind.what << " "
+                << step.value.toStdString() << ", which is never handed to the graphics (only "
+                << joined(run).toStdString() << "): it never acts";
+        }
+        for (const auto &[step, graphic] : kind.answered)
+            EXPECT_TRUE(described.count(step))
+                << "the " << graphic.toStdString() << " graphic acts at " << kind.what << " "
+                << step << ", written where the test cannot read it";
     }
 }

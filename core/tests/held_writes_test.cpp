@@ -1,11 +1,16 @@
 #include "core/held_writes.h"
 #include "testing/files.h"
 #include "testing/message_capture.h"
+#include "testing/wait_for.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
 
 namespace {
 
@@ -68,6 +73,61 @@ TEST_F(HeldWrites, ALongShortageKeepsAtMostFourMegabytesAndCountsTheRest)
     EXPECT_EQ(readAll(log).size(), 4096 * line.size());
     EXPECT_EQ(readAll(dir.filePath("DEBUG.txt")),
         "10 log lines were lost while the data folder was full\r\n");
+}
+
+// A disk with a few blocks coming and going: now and then a write slips in and everything held
+// goes in, then the next fails again. That is one outage, told once; it ends when the disk has
+// room, and the next one is told again.
+TEST_F(HeldWrites, AnOutageIsToldOnceThoughWritesSlipInWhileItLasts)
+{
+    std::atomic<qint64> freeBytes = 0;
+    platform::setWriteFault(
+        [&](const QString &, qint64 growth) { return growth > freeBytes ? ENOSPC : 0; });
+    const QString log = dir.filePath("14DEC2026.txt");
+    const QString told = "au.txt could not be written (No space left on device).";
+    for (int round = 0; round < 3; ++round) {
+        held_writes::failed("au.txt", told);
+        EXPECT_FALSE(held_writes::append(log, "line\r\n", "The play log 14DEC2026.txt"));
+        freeBytes = 8 * 1024;
+        held_writes::succeeded("au.txt");
+        held_writes::retry();
+        EXPECT_TRUE(held_writes::heldFor(log).isEmpty());
+        EXPECT_TRUE(held_writes::inOutage());
+        freeBytes = 0;
+    }
+    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(readAll(log), "line\r\nline\r\nline\r\n");
+
+    // Room again: the retries end the outage by themselves.
+    freeBytes = qint64(1) << 30;
+    EXPECT_TRUE(testing_support::waitFor([] { return !held_writes::inOutage(); }, 10000));
+    freeBytes = 0;
+    held_writes::failed("au.txt", told);
+    EXPECT_EQ(messages.texts().size(), 2);
+    platform::setWriteFault(nullptr);
+}
+
+// A whole file the disk has no room for goes in, in its newest content, once it has.
+TEST_F(HeldWrites, AWholeFileIsHeldInItsNewestContent)
+{
+    const QString list = dir.filePath("MOVIES.txt");
+    const QString skin = dir.filePath("skins/timebox.swf");
+    {
+        testing_support::FullDisk disk;
+        EXPECT_FALSE(held_writes::replace(list, "first", "MOVIES.txt"));
+        EXPECT_FALSE(held_writes::replace(list, "second", "MOVIES.txt"));
+        EXPECT_FALSE(held_writes::replace(skin, "made", "timebox.swf", true));
+        held_writes::retry();
+        EXPECT_FALSE(QFileInfo::exists(list));
+        EXPECT_EQ(messages.texts().size(), 1);
+        // The operator's own file came in the meantime: it stays.
+        QDir().mkpath(dir.filePath("skins"));
+        testing_support::writePlain(skin, "own");
+    }
+    held_writes::retry();
+    EXPECT_EQ(readAll(list), "second");
+    EXPECT_EQ(readAll(skin), "own");
+    EXPECT_FALSE(held_writes::inOutage());
 }
 
 TEST_F(HeldWrites, AFileThatCannotBeWrittenForAnotherReasonIsNotHeld)

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMetaMethod>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,61 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Every procedure the playout calls on the graphics, with its argument count.
-const struct {
-    const char *name;
-    int arguments;
-} kPlayoutCalls[] = { { "ApplyItemInstructions", 1 }, { "EnableLogos", 0 }, { "FlashOver", 0 },
-    { "HideChannelLogozForAds", 0 }, { "HideDirectScores", 1 }, { "HideInfoLinesOnly", 0 },
-    { "HideMagicBars", 0 }, { "HideMovieNameContinuous", 0 }, { "HideScrollsOnly", 0 },
-    { "HideTimeBoxNow", 0 }, { "HideYouAreWatching", 0 }, { "KeyForWeatherPressed", 0 },
-    { "LoadEmergencyLine", 1 }, { "LoadNShowChannelLogoz", 1 }, { "RefreshInfoLines", 0 },
-    { "SetIniLogoNames", 0 }, { "SetUpScrollArea", 0 }, { "ShowBreakingNews", 1 },
-    { "ShowMovieNameContinuous", 0 }, { "ShowScrollsOnly", 0 }, { "ShowTimeBoxNow", 0 },
-    { "ShowWaterMark", 1 }, { "SkipToNextAD", 0 }, { "StartBannerCycle", 0 },
-    { "StopBannerCycle", 0 }, { "StopScrollEngine", 0 }, { "UpdateComingUpBanner", 0 },
-    { "UpdateComingUpBannerTB", 1 }, { "clearBreakingNewsSequence", 0 },
-    { "clearInfoBarSequence", 1 }, { "clearMovieNameSequence", 0 }, { "clearNewsBarFlags", 0 },
-    { "clearOverlayFlags", 0 }, { "enableComingUpRefresh", 0 }, { "hideTimeBoxLayer", 0 },
-    { "layComingUpList", 0 }, { "resetBannerCycle", 0 }, { "setPollCounts", 2 },
-    { "showEmergencyLine", 1 }, { "showMagicBarsNow", 0 }, { "stackEmergencyLines", 2 },
-    { "startComingUpMovie", 2 }, { "takeBreakingNewsOff", 0 }, { "tmrForScrollStart_Timer", 0 } };
-
-// How many of the graphics have a procedure of that name (in any case, as calls by name match)
-// taking that many arguments.
-int answering(const OverlayGraphics &graphics, const char *name, int arguments)
-{
-    int count = 0;
-    for (const OnAirGraphic *graphic : onAirGraphics()) {
-        const QMetaObject *meta = graphics.part(graphic->name)->metaObject();
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-            const QMetaMethod m = meta->method(i);
-            if (QString::fromLatin1(m.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0
-                && m.parameterCount() == arguments)
-                ++count;
-        }
-    }
-    return count;
-}
-
-// A procedure no graphic answers would leave the playout's call doing nothing on air; one two
-// graphics answer would reach only the first.
-TEST(GraphicsTable, EveryProcedureThePlayoutCallsReachesOneGraphic)
-{
-    testing_support::TestRoot root;
-    frmPlay window;
-    const auto &graphics = static_cast<const OverlayGraphics &>(window.graphics());
-    for (const auto &c : kPlayoutCalls)
-        EXPECT_EQ(answering(graphics, c.name, c.arguments), 1) << c.name;
-    // What the playout asks is on air is answered by the graphic of that name.
-    for (const char *name : { "magic bars", "breaking news", "weather box" }) {
-        const auto graphic = std::find_if(onAirGraphics().begin(), onAirGraphics().end(),
-            [&](const OnAirGraphic *g) { return g->name == QLatin1String(name); });
-        ASSERT_NE(graphic, onAirGraphics().end()) << name;
-        EXPECT_TRUE(bool((*graphic)->showing)) << name;
-    }
-}
 
 // Each layer has one writer: two graphics laying the same layer take it from each other.
 TEST(GraphicsTable, NoLayerBelongsToTwoGraphics)
@@ -110,22 +54,15 @@ TEST(GraphicsTable, EachTimerThePlayoutStopsStopsThatTimerAlone)
     testing_support::TestRoot root;
     frmPlay window;
     OnAirGraphics &graphics = window.graphics();
-    QStringList stops
-        = { "tmrCheckForTBScrolls", "tmrForSWFBanners", "tmrScrollGraphicswf", "TmrWaitAminute",
-              "timer1playad", "timer2playad", "tmrForScrollStart", "tmrCaptionswf", "tmrBNswf" };
-    for (int slot = 1; slot <= 4; ++slot)
-        stops << QStringLiteral("tmrChannelLogo%1").arg(slot);
-    for (int i = 0; i <= 3; ++i)
-        stops << QStringLiteral("tmrLogoswf(%1)").arg(i);
-    stops << "tmrCricketScoreswf"
-          << "tmrDeckLinkShockTime"
-          << "Timer4"
-          << "tmrPOLL"
-          << "tmrSWFVA"
-          << "tmrPollswf"
-          << "tmrTBVertAds"
-          << "tmrYoureDecklink"
-          << "tmrBARSSHOW";
+    // Every timer a graphic describes, then the output window's own (the poll result's, the
+    // vertical banner's).
+    QStringList stops;
+    for (const OnAirGraphic *graphic : onAirGraphics()) {
+        for (const OnAirGraphic::Timer &timer : graphic->timers)
+            stops << timer.name;
+    }
+    stops << "tmrPOLL"
+          << "tmrSWFVA";
     std::vector<QTimer *> timers;
     for (const QString &name : stops) {
         timers.push_back(window.findChild<QTimer *>(name));

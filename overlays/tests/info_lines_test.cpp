@@ -87,12 +87,11 @@ TEST_F(InfoLinesTest, TheRebuildDrawsEachUsedLinesFirstPairAndSkipsAnEmptyFolder
 
     // The advance: message 1 and message 0 after it, the end still at 2 + L(0).
     calls.clear();
-    lines.restartLine = nullptr;
-    lines.advance(1);
+    lines.nextMessage(1);
     EXPECT_EQ(lines.lines[0].current, 1);
     EXPECT_EQ(calls, QStringList { "Pexor1.SetEndPoint 19 L1 122" });
     EXPECT_EQ(lines.picInfoLine[0]->width(), 200);
-    lines.advance(1);
+    lines.nextMessage(1);
     EXPECT_EQ(lines.lines[0].current, 0);
 
     // A line whose folder is empty is never started.
@@ -127,8 +126,7 @@ TEST_F(InfoLinesTest, ThePairHoldsTheCurrentMessageFromTheLeftAndTheNextFromItsL
 
     // The next pair: the current message from x = 0 over the whole picture, the first message
     // over it from the current one's length.
-    lines.restartLine = nullptr;
-    lines.advance(1);
+    lines.nextMessage(1);
     const QImage second = lines.picInfoLine[0]->image();
     ASSERT_EQ(second.width(), 160);
     EXPECT_LT(inkedColumns(second, true).first(), 10);

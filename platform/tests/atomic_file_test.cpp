@@ -149,33 +149,40 @@ TEST(AtomicFile, AWriteTheDiskTakesInPartGivesTheDisksReason)
 
 TEST(SpareFile, ReplacesWithoutNewRoomWhileTheFileDoesNotGrow)
 {
-    QTemporaryDir dir;
-    const QString target = dir.filePath("PlayList.Ref");
-    const QString spare = platform::AtomicFile::temporaryPath(target, "next");
-    writePlain(target, kOld);
-    platform::SpareFile file(target, "next");
-    ASSERT_TRUE(file.write(kNew) && file.sync()) << file.errorString().toStdString();
-    ASSERT_TRUE(file.replace()) << file.errorString().toStdString();
-    EXPECT_EQ(readAll(target), kNew);
-    // The old bytes stay beside it, for the next content to be written over.
-    EXPECT_EQ(readAll(spare), kOld);
+    // A folder that cannot exchange two names (EINVAL) keeps the guarantee as well.
+    for (const bool exchangeRefused : { false, true }) {
+        SCOPED_TRACE(exchangeRefused ? "exchanges refused" : "names exchanged");
+        if (exchangeRefused)
+            platform::setRenameHook([](const QString &, bool exchange) { return exchange ? EINVAL : 0; });
+        QTemporaryDir dir;
+        const QString target = dir.filePath("PlayList.Ref");
+        const QString spare = platform::AtomicFile::temporaryPath(target, "next");
+        writePlain(target, kOld);
+        platform::SpareFile file(target, "next");
+        ASSERT_TRUE(file.write(kNew) && file.sync()) << file.errorString().toStdString();
+        ASSERT_TRUE(file.replace()) << file.errorString().toStdString();
+        EXPECT_EQ(readAll(target), kNew);
+        // The old bytes stay beside it, for the next content to be written over.
+        EXPECT_EQ(readAll(spare), kOld);
 
-    testing_support::FullDisk disk;
-    // Shorter than what the spare holds: in place, on the full disk.
-    const QByteArray shorter = kNew.left(kOld.size() / 2);
-    ASSERT_TRUE(file.write(shorter) && file.sync()) << file.errorString().toStdString();
-    ASSERT_TRUE(file.replace());
-    EXPECT_EQ(readAll(target), shorter);
-    EXPECT_EQ(readAll(spare), kNew);
-    // Longer than the spare: the full disk refuses, and the file stays whole.
-    ASSERT_TRUE(file.write(kOld)); // over kNew, which is longer
-    const QByteArray longer = kNew + kNew;
-    EXPECT_FALSE(file.write(longer));
-    EXPECT_EQ(file.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    EXPECT_EQ(readAll(target), shorter);
+        testing_support::FullDisk disk;
+        // Shorter than what the spare holds: in place, on the full disk.
+        const QByteArray shorter = kNew.left(kOld.size() / 2);
+        ASSERT_TRUE(file.write(shorter) && file.sync()) << file.errorString().toStdString();
+        ASSERT_TRUE(file.replace());
+        EXPECT_EQ(readAll(target), shorter);
+        EXPECT_EQ(readAll(spare), kNew);
+        // Longer than the spare: the full disk refuses, and the file stays whole.
+        ASSERT_TRUE(file.write(kOld)); // over kNew, which is longer
+        const QByteArray longer = kNew + kNew;
+        EXPECT_FALSE(file.write(longer));
+        EXPECT_EQ(file.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_EQ(readAll(target), shorter);
 
-    file.remove();
-    EXPECT_EQ(entries(dir.path()), QStringList { "PlayList.Ref" });
+        file.remove();
+        EXPECT_EQ(entries(dir.path()), QStringList { "PlayList.Ref" });
+        platform::setRenameHook(nullptr);
+    }
 }
 
 TEST(AppendWhole, AddsWholeLinesOrNothing)

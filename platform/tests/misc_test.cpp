@@ -85,8 +85,9 @@ TEST(Messages, HeadlessRunsLogAndAnswerThemselves)
     qputenv("KELVANE_MESSAGE_LOG", log.toUtf8());
     qputenv("KELVANE_AUTO_ANSWER", "1");
     messages::log("Kelvane", "first line\r\nsecond");
-    // A path's backslashes cannot be read as a line break, nor a tab as the title's end.
+    // A path is written as it is shown; a title's tab cannot be taken for its end.
     messages::log("Message!", "Saved as C:\\Keldra3\\news.REF\tnow");
+    messages::log("Two\tWords", "one\rtwo\n\nfour");
     const auto answer = messages::systemBox(nullptr, QMessageBox::Question, "Restore",
                                             "Restore Saved Playlist?",
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -97,7 +98,8 @@ TEST(Messages, HeadlessRunsLogAndAnswerThemselves)
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(),
-        QByteArray("Kelvane\tfirst line\\nsecond\n"
-                   "Message!\tSaved as C:\\\\Keldra3\\\\news.REF\\tnow\n"
+        QByteArray("Kelvane\tfirst line\n\tsecond\n"
+                   "Message!\tSaved as C:\\Keldra3\\news.REF\tnow\n"
+                   "Two Words\tone\n\ttwo\n\t\n\tfour\n"
                    "Restore\tRestore Saved Playlist?\n"));
 }

@@ -1,8 +1,11 @@
 #include "platform/windows.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -47,8 +50,27 @@ public slots:
     QString Echo(const QString &text) { return text; }
 };
 
+// A part whose value says when it changes.
+class WatchedPart : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool Running MEMBER running NOTIFY RunningChanged)
+
+public:
+    explicit WatchedPart(QObject *window)
+        : QObject(window)
+    {
+    }
+    bool running = false;
+
+signals:
+    void RunningChanged(bool running);
+};
+
 struct Registered {
-    Registered() { platform::windows::registerWindow("frmTest", [] { return new TestWindow; }); }
+    Registered()
+    {
+        platform::windows::registerWindow("frmTest", [] { return new TestWindow; });
+    }
 };
 
 } // namespace
@@ -185,6 +207,53 @@ TEST(Windows, ACallOrValueByNameReachesTheWindowsProviders)
     EXPECT_EQ(second->calls, QStringList { "GA10" });
     delete second;
     EXPECT_EQ(platform::windows::callOn(&w, "GA10").status, CallStatus::NoProcedure);
+}
+
+// A watched value is told at each load of the window and at each change, on whichever instance
+// is loaded, until its watcher goes.
+TEST(Windows, AWatchedValueIsToldAtEachLoadAndChangeWhileItsWatcherLives)
+{
+    platform::windows::registerWindow("frmWatched", [] {
+        auto *w = new QWidget;
+        platform::windows::addProvider(w, new WatchedPart(w));
+        return w;
+    });
+    const auto partOf = [] {
+        return qobject_cast<WatchedPart *>(
+            platform::windows::providersOf(platform::windows::find("frmWatched")).value(0));
+    };
+    QStringList told;
+    auto watcher = std::make_unique<QObject>();
+    platform::windows::watchValue(
+        "frmWatched", "running", watcher.get(), [&](const QVariant &v) { told << v.toString(); });
+    EXPECT_TRUE(told.isEmpty()) << "nothing to tell before the window is loaded";
+
+    platform::windows::load("frmWatched");
+    EXPECT_EQ(told, QStringList { "false" });
+    EXPECT_TRUE(
+        platform::windows::setValue(platform::windows::find("frmWatched"), "Running", true));
+    partOf()->setProperty("Running", true); // no change: not told again
+    EXPECT_EQ(told, (QStringList { "false", "true" }));
+
+    platform::windows::unload("frmWatched");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::windows::load("frmWatched");
+    partOf()->setProperty("Running", true);
+    EXPECT_EQ(told, (QStringList { "false", "true", "false", "true" }));
+
+    // A watcher loaded after the window is told at once.
+    QStringList late;
+    QObject lateWatcher;
+    platform::windows::watchValue(
+        "frmWatched", "Running", &lateWatcher, [&](const QVariant &v) { late << v.toString(); });
+    EXPECT_EQ(late, QStringList { "true" });
+
+    watcher.reset();
+    partOf()->setProperty("Running", false);
+    EXPECT_EQ(told.size(), 4);
+    EXPECT_EQ(late, (QStringList { "true", "false" }));
+    platform::windows::unload("frmWatched");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(Windows, AProvidersClassIsKnownWithoutBuildingTheWindow)

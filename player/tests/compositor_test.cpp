@@ -1183,3 +1183,112 @@ TEST_F(CompositorTest, EachFrameTellsWhereItDiffersFromTheFrameBefore)
         before = next;
     }
 }
+
+// A picture shown in two frames (a 25 frames/s clip on a 50 frames/s output) with a line moving
+// over a translucent bar: each frame is the one a compositor makes of the same layers afresh,
+// also when a layer under the line changes, comes or goes between the picture's two frames.
+TEST_F(CompositorTest, ARepeatedPictureWithALineMovingOverStillLayersIsTheFrameMadeAfresh)
+{
+    const QImage bar = solid(kW, 12, 0xff203080, QImage::Format_ARGB32_Premultiplied);
+    const QImage logo = solid(12, 6, 0x80408020, QImage::Format_ARGB32_Premultiplied);
+    QImage line(24, 6, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < line.height(); ++y)
+        for (int x = 0; x < line.width(); ++x)
+            line.setPixel(x, y, (x + y) % 3 ? 0xffffffffu : 0u);
+    const int stride = kW * 4;
+    using Picture = std::vector<uint8_t>;
+    struct Scene {
+        int barAlpha = 220;
+        bool logoUnder = false; // a layer under the line in its rows
+        int lineX = 40;
+    };
+    const auto expected = [&](const QImage &video, const Scene &s) {
+        Compositor reference;
+        reference.setFrameSize(kW, kH);
+        reference.handOverMainVideo({video.constBits(), int(video.bytesPerLine()), kW, kH, false});
+        reference.SetBitmapOverlay(2, bar, 0, 20, -2, s.barAlpha, 0, 0);
+        if (s.logoUnder)
+            reference.SetBitmapOverlay(1, logo, 30, 22, -2, 255, 0, 0);
+        reference.SetBitmapOverlay(4, line, s.lineX, 23, -2, 255, 0, 0);
+        reference.SetBitmapOverlay(5, logo, 4, 2, -2, 255, 0, 0);
+        Picture out(size_t(stride) * kH);
+        reference.composeFrame(out.data(), stride, kW, kH, 0);
+        return out;
+    };
+    // Only what changed is laid again, as the graphics do.
+    Scene laid;
+    laid.barAlpha = -1;
+    const auto lay = [&](const Scene &s) {
+        if (laid.barAlpha == -1) {
+            setBitmap(2, bar, 0, 20, -2, s.barAlpha);
+            setBitmap(4, line, s.lineX, 23, -2);
+            setBitmap(5, logo, 4, 2, -2);
+        }
+        if (s.barAlpha != laid.barAlpha)
+            comp.SetOverlayAlpha(2, s.barAlpha);
+        if (s.logoUnder != laid.logoUnder)
+            setBitmap(1, s.logoUnder ? logo : QImage(), 30, 22, -2);
+        comp.MoveOverlay(4, s.lineX, 23, -1, -1, kW, kH);
+        laid = s;
+    };
+
+    // Each picture is a writable one the output sends on, as the playback's converted frames.
+    std::vector<QImage> plain, blocks;
+    for (int k = 0; k < 6; ++k) {
+        QImage picture = gradient();
+        picture.setPixel(k, k, qRgb(255, 255, 255));
+        plain.push_back(picture);
+        blocks.push_back(picture.copy());
+    }
+    std::vector<Picture> outs;
+    outs.reserve(32);
+    const uint8_t *previous = nullptr;
+    const auto show = [&](int k) {
+        MainVideo video{blocks[size_t(k)].constBits(), stride, kW, kH, false};
+        video.keep = std::make_shared<int>(k);
+        video.redraw = [&, k](uint8_t *bits, int toStride) {
+            blend::copyRect(bits, toStride, plain[size_t(k)].constBits(), stride, kW, kH);
+        };
+        comp.handOverMainVideo(video);
+    };
+    const auto compose = [&]() {
+        outs.emplace_back(size_t(stride) * kH, 0xab);
+        SharedPicture shared;
+        if (!comp.composeFrame(outs.back().data(), stride, kW, kH, n++, previous, nullptr,
+                &shared))
+            return Picture(previous, previous + outs.back().size());
+        previous = shared.pixels ? shared.pixels : outs.back().data();
+        return Picture(previous, previous + outs.back().size());
+    };
+
+    Scene s;
+    lay(s);
+    show(0);
+    compose();
+    s.lineX -= 3;
+    lay(s);
+    compose();
+    const struct {
+        const char *what;
+        std::function<void(Scene &)> between; // after the picture's first frame
+    } cases[] = {
+        {"the line moves on", [](Scene &) {}},
+        {"the bar's alpha changes", [](Scene &scene) { scene.barAlpha = 150; }},
+        {"a layer comes under the line", [](Scene &scene) { scene.logoUnder = true; }},
+        {"the layer under the line goes", [](Scene &scene) { scene.logoUnder = false; }},
+        {"the line stands", [](Scene &scene) { scene.lineX += 3; }},
+    };
+    int k = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        show(k);
+        for (int second = 0; second < 2; ++second) {
+            s.lineX -= 3;
+            if (second)
+                c.between(s);
+            lay(s);
+            EXPECT_EQ(compose(), expected(plain[size_t(k)], s)) << "frame " << second + 1;
+        }
+        ++k;
+    }
+}

@@ -79,7 +79,12 @@ protected:
             makeMedia(QStringLiteral("C:\\Cat1\\") + name);
     }
     PlayLoop &loop() { return playout().loop; }
-    void complete() { loop().Pexor1_Complete(Pexor1.serial); }
+    // The item on air ends, and the change's writes reach the disk.
+    void complete()
+    {
+        loop().Pexor1_Complete(Pexor1.serial);
+        settleWrites();
+    }
 };
 
 TEST_F(PlayLoopTest, EachEndRemovesRecordOneLogsItAndStartsTheNext)
@@ -291,6 +296,8 @@ TEST_F(PlayLoopTest, AFullDiskNeverStopsAirAndWhatItHeldGoesInWhenItHasRoom)
         if (c.fullFromTheFirstItem)
             disk.emplace();
         loop().PlayTopVideo();
+        // The list is written ahead while the item plays.
+        settleWrites();
         if (!disk)
             disk.emplace();
         const QByteArray logBefore = playLog().toLatin1();
@@ -323,6 +330,8 @@ TEST_F(PlayLoopTest, AFullDiskNeverStopsAirAndWhatItHeldGoesInWhenItHasRoom)
         // Room again: the list, the item lines and the traces go in, in order.
         disk->giveRoom();
         loop().retryHeldList();
+    settleWrites();
+        settleWrites();
         held_writes::retry();
         EXPECT_EQ(listFiles(), (QStringList { "C.AVI", "D.AVI" }));
         const QString log = playLog();
@@ -413,7 +422,7 @@ TEST_F(PlayLoopTest, TheChangeRenamesTheListWrittenAheadOnlyOverTheBytesItWasMad
         bool edited;
         bool aheadGone;
         QStringList after;
-        int flushesAtTheChange; // of the list and of its folder each
+        int wholeWrites; // of the list at the change, on the writer's thread
     } cases[] = {
         { "nothing changed", false, false, { "B.AVI", "C.AVI" }, 0 },
         { "the list was edited", true, false, { "B.AVI", "C.AVI", "D.AVI" }, 1 },
@@ -424,6 +433,8 @@ TEST_F(PlayLoopTest, TheChangeRenamesTheListWrittenAheadOnlyOverTheBytesItWasMad
         root.writeFile("C:\\Data\\.PlayList.Ref.next", "left by a crash");
         writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
         loop().PlayTopVideo();
+        // Written ahead while the item plays.
+        settleWrites();
         if (c.edited)
             writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60),
                 row("D.AVI", 1, 60) });
@@ -431,23 +442,28 @@ TEST_F(PlayLoopTest, TheChangeRenamesTheListWrittenAheadOnlyOverTheBytesItWasMad
             ASSERT_TRUE(QFile::remove(ahead));
         }
 
-        // The flushes the change itself waits for; the one written ahead runs on its own thread.
-        std::atomic<int> flushes = 0, folderFlushes = 0;
+        // No flush or rename of the change waits on this thread; the writer's flushes a list
+        // written whole, and the next one written ahead.
+        std::atomic<int> here = 0, flushes = 0;
         const std::thread::id ui = std::this_thread::get_id();
         platform::setSyncHook([&](const QString &path) {
-            if (std::this_thread::get_id() != ui)
-                return;
-            if (path.endsWith("PlayList.Ref"))
+            if (std::this_thread::get_id() == ui)
+                ++here;
+            else if (path.endsWith("PlayList.Ref"))
                 ++flushes;
-            else if (QFileInfo(path) == QFileInfo(data))
-                ++folderFlushes;
+        });
+        platform::setRenameHook([&](const QString &, bool) {
+            if (std::this_thread::get_id() == ui)
+                ++here;
+            return 0;
         });
         complete();
         platform::setSyncHook(nullptr);
+        platform::setRenameHook(nullptr);
 
         EXPECT_EQ(listFiles(), c.after);
-        EXPECT_EQ(flushes, c.flushesAtTheChange);
-        EXPECT_EQ(folderFlushes, c.flushesAtTheChange);
+        EXPECT_EQ(here, 0);
+        EXPECT_EQ(flushes, c.wholeWrites + 1);
         EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
         // Beside the list only what the next item wrote ahead, in place of the one a crash left.
         EXPECT_EQ(QDir(data).entryList({ ".PlayList.Ref*" }, QDir::Hidden | QDir::Files),
@@ -490,7 +506,7 @@ TEST_F(PlayLoopTest, ASlowResumePointWriteHoldsNeitherTheNextItemNorItsRemoval)
         std::unique_lock guard(lock);
         ASSERT_TRUE(begun.wait_for(guard, std::chrono::seconds(20), [&] { return writing; }));
     }
-    complete();
+    loop().Pexor1_Complete(Pexor1.serial);
     bool startedDuringTheWrite = false;
     {
         std::lock_guard guard(lock);
@@ -527,6 +543,22 @@ TEST_F(PlayLoopTest, TheNextItemsResumePointReachesTheDiskOnlyAfterTheListsRenam
         (QStringList { "Data", "point.txt" }));
 }
 
+TEST_F(PlayLoopTest, AnEndingSessionStartsNothingAndTakesNoRowOff)
+{
+    // An end of the item, or an open the ending cut short, reaching the window as it closes.
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    playout().log.Form_QueryUnload();
+    calls.clear();
+    complete();
+    loop().rowFailed(QStringLiteral("the session ended"), row("A.AVI", 1, 60));
+    loop().nextItem();
+    settleWrites();
+    EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
+    EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI", "C.AVI" }));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
 TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
 {
     writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) }, "PlayList.bak");
@@ -555,18 +587,19 @@ TEST_F(PlayLoopTest, AListLoopedFromItsBackupPlaysOnOnAFullDisk)
     std::optional<testing_support::FullDisk> disk;
     disk.emplace();
     complete();
-    // The backup could not be copied over the list, which keeps its last whole content.
+    // The backup could not be copied over the list, which keeps its last whole content. The
+    // operator is told once, of the first write the disk refused (the copy's or the log's).
     EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
     EXPECT_EQ(listFiles(), QStringList {});
     ASSERT_EQ(messages.texts().size(), 1) << qPrintable(messages.texts().join('\n'));
-    EXPECT_TRUE(messages.texts()[0].startsWith(
-        "The playlist could not be started again from PlayList.bak (No space left on device)."))
+    EXPECT_TRUE(messages.texts()[0].contains("(No space left on device). Air goes on"))
         << qPrintable(messages.texts()[0]);
     complete();
     EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
 
     disk->giveRoom();
     loop().retryHeldList();
+    settleWrites();
     EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
     EXPECT_EQ(messages.texts().size(), 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bookkeeping_writer.h"
 #include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
@@ -10,6 +11,7 @@
 #include "testing/files.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
+#include "testing/wait_for.h"
 
 #include <QDir>
 #include <QFile>
@@ -431,10 +433,6 @@ public:
     void hidePictureShield() override { m_log << "hidePictureShield"; }
     void enableTimer1() override { m_log << "Timer1"; }
     void enableBackIn() override { m_log << "tmrBackIn"; }
-    void setCmdStartStopInfoLinesCaption(const QString &c) override
-    {
-        m_log << "cmdStartStopInfoLines " + c;
-    }
     void setCmdStartStopBreakingNewsCaption(const QString &c) override
     {
         m_log << "cmdStartStopBreakingNews " + c;
@@ -539,7 +537,18 @@ protected:
         ports.PexorMP3 = &PexorMP3;
         neighbours.plugInto(ports);
     }
-    ~PlayoutTest() override { resetStore(); }
+    ~PlayoutTest() override
+    {
+        settleWrites();
+        resetStore();
+    }
+
+    // The writes the session's writer was asked for are on disk, and their outcomes told.
+    static void settleWrites()
+    {
+        bookkeeping::settle();
+        testing_support::flushPostedEvents();
+    }
 
     // Made on first use, after a test has set what the engine reads when it is built.
     Playout &playout()
@@ -563,6 +572,7 @@ protected:
     }
     void writeList(const QList<PlaylistRecord> &rows, const QString &name = "PlayList.Ref")
     {
+        settleWrites();
         ASSERT_TRUE(writePlaylistFile(QStringLiteral("C:\\Data\\") + name, rows));
     }
     QStringList listFiles(const QString &name = "PlayList.Ref")

@@ -60,6 +60,7 @@ TEST_F(RecoveryTest, DropsThePlayedRowsAndSetsThePointInTheRowDueNow)
         messages.clear();
 
         playout().recovery.DeletePowerOffVideos();
+        settleWrites();
 
         EXPECT_EQ(listFiles(), c.kept);
         EXPECT_EQ(store().PlayPoint, c.playPoint);
@@ -74,7 +75,10 @@ TEST_F(RecoveryTest, StopsWhenTheListCannotBeRewritten)
     at(14, 10, 5, 0);
     // Writes beyond one record fail, as on a full disk.
     withWritesLimitedTo(
-        PlaylistRecord::SlotLength, [&] { playout().recovery.DeletePowerOffVideos(); });
+        PlaylistRecord::SlotLength, [&] {
+            playout().recovery.DeletePowerOffVideos();
+            settleWrites();
+        });
 
     // Reported once by the rewrite; the first row is not charged again.
     EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI", "C.AVI" }));

@@ -256,8 +256,6 @@ const QStringList kUnloadTimers = {
     "disable tmrSWFVA",
     "disable tmrTBVertAds",
     "disable tmrYoureDecklink",
-    "disable tmrWaitASecForNextEMLine(0)",
-    "disable tmrWaitASecForNextEMLine(1)",
     "disable Timer4",
     "tmrBannerAds 0",
 };
@@ -295,7 +293,6 @@ TEST_F(SessionLogTest, UnloadRunsItsStepsInOrderAndEndsTheLog)
         if (c.newsSequence)
             expected << "Pexor1.SetImageSequenceOverlay 27 ";
         expected << "clearNewsBarFlags"
-                 << "cmdStartStopInfoLines Start"
                  << "Pexor1.Stop"
                  << "StopLive";
         if (c.lineOpen)

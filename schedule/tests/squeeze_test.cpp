@@ -200,7 +200,7 @@ TEST_F(SqueezeTest, RestoreSwitchesRunningInfoLinesBackOnAndLeavesStoppedOnesSto
     w->SSTab2->setTabEnabled(2, true);
     for (const bool stopped : { false, true }) {
         SCOPED_TRACE(stopped ? "stopped by the operator" : "running");
-        online.cmdStartStopInfoLines->setText(QStringLiteral("Stop")); // the lines are running
+        out->setProperty("InfoLinesRunning", true); // the lines are running
         w->InfoLinesStopped = 0;
         if (stopped)
             online.cmdStartStopInfoLines->click();

@@ -1,10 +1,13 @@
 #include "core/debug_trace.h"
+#include "core/held_writes.h"
+#include "testing/files.h"
 #include "platform/clock.h"
 #include "platform/record_file.h"
 #include "schedule/output_window.h"
 #include "schedule/timebased_engine.h"
 #include "schedule/tests/day_schedule_fixture.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cmath>
@@ -55,6 +58,21 @@ public:
     bool isLoaded() override { return true; }
     void Form_KeyDown(int, int) override { }
     void DeletePowerOffVideos() override { }
+    // As the play loop holds a list: until the next slot's list reaches the file.
+    void holdRunningList(const QByteArray &bytes) override
+    {
+        held = bytes;
+        if (!bytes.isEmpty())
+            journal << "holdRunningList";
+    }
+    QByteArray runningList() override
+    {
+        if (!held.isEmpty())
+            return held;
+        QFile file(platform::paths::toNative(runningPlaylistPath()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray held;
     int16_t playingFiller = 0;
     int fillers = 0;
 };
@@ -560,6 +578,63 @@ TEST_F(TimeBasedEngineTest, AMissingListOrAnEmptyBreakKeepsTheAir)
     EXPECT_TRUE(QString::fromLatin1(root.readFile("C:\\Data\\PlayLogs\\DEBUG.txt"))
                     .contains("Empty.ref"));
     EXPECT_EQ(switchLog().size(), 2);
+}
+
+// A disk with no room across a movie slot, a break that parks the list and the list's return:
+// each starts on its second from memory, and the switch log's lines go in once there is room.
+TEST_F(TimeBasedEngineTest, AFullDiskStartsEachSlotFromMemoryAndHoldsTheSwitchLog)
+{
+    writeDay(kDay, { { "10:00:00", "Film.ref", "", 1800 }, { "10:05:00", "", "Spots.ref", 0, 120 } });
+    movieList("Film.ref", { 250, 900 });
+    adList("Spots.ref", { 60, 60 });
+    ASSERT_TRUE(writePlaylistFile(runningPlaylistPath(), {}));
+    held_writes::reset();
+    at(9, 59, 58);
+    engine.TBPLout();
+    const QString switches = platform::paths::toNative(TimeBasedEngine::switchLogPath());
+    const auto held = [&] {
+        QStringList files;
+        for (const PlaylistRecord &r : playlistRowsOf(out.held))
+            files << r.File.trimmed();
+        return files;
+    };
+    messages.clear();
+    journal.clear();
+    {
+        testing_support::FullDisk disk;
+        ticks(2); // 10:00:00
+        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "holdRunningList", "PlayTopVideo" }));
+        EXPECT_EQ(held(), QStringList({ "F1.avi", "F2.avi" }));
+        EXPECT_TRUE(running().isEmpty()) << "the disk took nothing";
+
+        // The output plays on into the second item, from memory.
+        QList<PlaylistRecord> rows = playlistRowsOf(out.held);
+        rows.removeFirst();
+        out.held = playlistFileBytes(rows);
+        store().PlayPoint = 42;
+        clock.set(QDateTime(kDay, QTime(10, 4, 59)));
+        engine.ClockMinutes = 4;
+        engine.ClockSeconds = 59;
+        journal.clear();
+        tick();
+        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "holdRunningList", "PlayTopVideo" }));
+        EXPECT_EQ(held(), QStringList({ "S1.avi", "S2.avi" }));
+
+        journal.clear();
+        engine.ContinueWhatever();
+        EXPECT_EQ(held(), QStringList({ "F2.avi" }));
+        EXPECT_EQ(store().PlayPoint, 42);
+        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "holdRunningList", "PlayTopVideo" }));
+        EXPECT_FALSE(QFileInfo::exists(switches));
+        EXPECT_EQ(QString::fromLatin1(held_writes::heldFor(switches)).count("LV - "), 2);
+    }
+    // Told once, and never of a parked list that was not made.
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains("No space left on device"));
+    held_writes::retry();
+    EXPECT_EQ(switchLog(),
+        QStringList({ "LV - 05/06/2009 10:00:00", "LV - 05/06/2009 10:05:00" }));
+    held_writes::reset();
 }
 
 TEST_F(TimeBasedEngineTest, FillerCategoryChangeReshufflesRunningFillers)
