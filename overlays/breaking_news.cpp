@@ -365,6 +365,8 @@ const OnAirGraphic &breakingNewsGraphic()
                       c.setBox(0, b.picBN);
                   })
               .timer(QStringLiteral("tmrBNswf"), [](B &b) { return b.tmrBNswf; })
+              .stopAt(OnAirGraphics::Moment::Unload, 302)
+              .at(OnAirGraphics::Moment::Unload, 406, [](B &b) { b.clearBreakingNewsSequence(); })
               .atBreakReturn([](B &b) { b.placeBox(); })
               .place(9, [](B &b, QSize r) { b.PlaceBreakingNews(r.width(), r.height()); })
               // A pass of the news ended: its next item.

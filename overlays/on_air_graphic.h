@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -40,6 +42,12 @@ struct OnAirGraphic {
         int step = 0;
         std::function<void(QObject &part, QSize reference)> act;
     };
+    // What the graphic does at a moment of the playout, at the rank the moment hands.
+    struct Answer {
+        OnAirGraphics::Moment moment;
+        int rank = 0;
+        std::function<void(QObject &part)> act;
+    };
     struct OnLayer {
         LayerEvent event;
         uint8_t entry;
@@ -56,6 +64,7 @@ struct OnAirGraphic {
     std::vector<Step> load;
     std::optional<Step> place;
     std::function<void(QObject &part)> breakReturn;
+    std::vector<Answer> answers;
     std::vector<OnLayer> layerEvents;
     std::function<bool(QObject &part)> showing;
 };
@@ -91,6 +100,17 @@ public:
                                 if (auto *t = find(self(part)))
                                     t->stop();
                             } });
+        return *this;
+    }
+    // The timer described last, stopped at the moment's rank.
+    GraphicOf &stopAt(OnAirGraphics::Moment moment, int rank)
+    {
+        d.answers.push_back({ moment, rank, d.timers.back().stop });
+        return *this;
+    }
+    GraphicOf &at(OnAirGraphics::Moment moment, int rank, std::function<void(G &)> act)
+    {
+        d.answers.push_back({ moment, rank, [act](QObject &part) { act(self(part)); } });
         return *this;
     }
     GraphicOf &atLoad(int step, std::function<void(G &)> act)

@@ -87,6 +87,10 @@ void OverlayGraphics::at(Moment moment, int n)
         } else if (moment == Moment::BreakReturn && m.graphic->breakReturn) {
             m.graphic->breakReturn(*m.part);
         }
+        for (const OnAirGraphic::Answer &answer : m.graphic->answers) {
+            if (answer.moment == moment && answer.rank == n)
+                answer.act(*m.part);
+        }
     }
 }
 

@@ -222,6 +222,7 @@ const OnAirGraphic &scorePanelsGraphic()
                   [](S &s, WindowCopy &c) { s.attach(&c, s.tmrDCricket); })
               .timer(
                   QStringLiteral("tmrCricketScoreswf"), [](S &s) { return s.tmrCricketScoreswf; })
+              .stopAt(OnAirGraphics::Moment::Unload, 307)
               .atLoad(8, [](S &s) { s.sizeDirectScores(); })
               .atLoad(18, [](S &s) { s.Form_Load(); })
               .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); });

@@ -188,7 +188,9 @@ const OnAirGraphic &timeBoxGraphic()
                   [](TimeBox &t, WindowCopy &c) { t.attach(&c); })
               .timer(QStringLiteral("tmrDeckLinkShockTime"),
                   [](TimeBox &t) { return t.tmrDeckLinkShockTime; })
+              .stopAt(OnAirGraphics::Moment::Unload, 308)
               .timer(QStringLiteral("Timer4"), [](TimeBox &t) { return t.Timer4; })
+              .stopAt(OnAirGraphics::Moment::Unload, 326)
               .atLoad(28, [](TimeBox &t) { t.Form_Load(); })
               .place(5, [](TimeBox &t, QSize) { t.PlaceTimeBox(); });
     return graphic;

@@ -262,10 +262,53 @@ public:
 
     // Graphics: each moment and procedure as a line under the name of the procedure it reaches.
     // The load's own steps are not the playout's: they stay out of the log.
-    void at(Moment moment, int) override
+    void at(Moment moment, int rank) override
     {
-        if (moment == Moment::BreakReturn)
+        if (moment == Moment::BreakReturn) {
             m_log << "placeNewsBoxes";
+            return;
+        }
+        // The graphics' answers at a rank, under the timer or procedure each reaches.
+        static const std::map<std::pair<Moment, int>, const char *> answered = {
+            { { Moment::SessionStop, 1 }, "disable tmrCheckForTBScrolls" },
+            { { Moment::SessionStop, 2 }, "disable tmrForSWFBanners" },
+            { { Moment::SessionStop, 3 }, "disable tmrScrollGraphicswf" },
+            { { Moment::SessionStop, 4 }, "disable TmrWaitAminute" },
+            { { Moment::SessionStop, 5 }, "disable timer1playad" },
+            { { Moment::SessionStop, 6 }, "disable timer2playad" },
+            { { Moment::ExitClose, 1 }, "disable timer1playad" },
+            { { Moment::Unload, 100 }, "clearOverlayFlags" },
+            { { Moment::Unload, 301 }, "disable tmrCaptionswf" },
+            { { Moment::Unload, 302 }, "disable tmrBNswf" },
+            { { Moment::Unload, 303 }, "disable tmrChannelLogo1" },
+            { { Moment::Unload, 304 }, "disable tmrChannelLogo2" },
+            { { Moment::Unload, 305 }, "disable tmrChannelLogo3" },
+            { { Moment::Unload, 306 }, "disable tmrChannelLogo4" },
+            { { Moment::Unload, 307 }, "disable tmrCricketScoreswf" },
+            { { Moment::Unload, 308 }, "disable tmrDeckLinkShockTime" },
+            { { Moment::Unload, 310 }, "disable tmrForScrollStart" },
+            { { Moment::Unload, 312 }, "disable tmrLogoswf(0)" },
+            { { Moment::Unload, 313 }, "disable tmrLogoswf(1)" },
+            { { Moment::Unload, 314 }, "disable tmrLogoswf(2)" },
+            { { Moment::Unload, 315 }, "disable tmrLogoswf(3)" },
+            { { Moment::Unload, 318 }, "disable tmrPollswf" },
+            { { Moment::Unload, 321 }, "disable tmrTBVertAds" },
+            { { Moment::Unload, 322 }, "disable tmrYoureDecklink" },
+            { { Moment::Unload, 326 }, "disable Timer4" },
+            { { Moment::Unload, 327 }, "tmrBannerAds 0" },
+            { { Moment::Unload, 500 }, "clearNewsBarFlags" },
+            { { Moment::Unload, 1300 }, "StopScrollEngine" },
+        };
+        if (moment == Moment::Unload && rank == 401)
+            layerCall(QStringLiteral("clearMovieNameSequence"), {});
+        else if (moment == Moment::Unload && rank >= 402 && rank <= 405)
+            layerCall(QStringLiteral("clearInfoBarSequence"), { rank - 401 });
+        else if (moment == Moment::Unload && rank == 406)
+            layerCall(QStringLiteral("clearBreakingNewsSequence"), {});
+        else if (const auto it = answered.find({ moment, rank }); it != answered.end())
+            m_log << it->second;
+        else if (moment != Moment::WindowLoad)
+            ADD_FAILURE() << "no graphic answers rank " << rank;
     }
     QVariant call(const QString &procedure, const QVariantList &args) override
     {
