@@ -367,7 +367,12 @@ const OnAirGraphic &breakingNewsGraphic()
               .timer(QStringLiteral("tmrBNswf"), [](B &b) { return b.tmrBNswf; })
               .stopAt(OnAirGraphics::Moment::Unload, 302)
               .at(OnAirGraphics::Moment::Unload, 406, [](B &b) { b.clearBreakingNewsSequence(); })
-              .atBreakReturn([](B &b) { b.placeBox(); })
+              .at(OnAirGraphics::Moment::BreakHide, 60,
+                  [](B &b) {
+                      if (b.BreakingNewsShowing())
+                          b.takeBreakingNewsOff();
+                  })
+              .at(OnAirGraphics::Moment::BreakReturn, 100, [](B &b) { b.placeBox(); })
               .place(9, [](B &b, QSize r) { b.PlaceBreakingNews(r.width(), r.height()); })
               // A pass of the news ended: its next item.
               .onLayer(

@@ -252,6 +252,7 @@ const OnAirGraphic &infoLinesGraphic()
             .make([](OverlayGraphics &g) {
                 return std::make_unique<NewsBars>(g.window(), g.ports());
             });
+        d.at(OnAirGraphics::Moment::BreakHide, 53, [](NewsBars &l) { l.HideInfoLinesOnly(); });
         for (int rank = 402; rank <= 405; ++rank)
             d.at(OnAirGraphics::Moment::Unload, rank,
                 [bar = rank - 401](NewsBars &l) { l.clearInfoBarSequence(bar); });

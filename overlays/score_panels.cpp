@@ -225,6 +225,8 @@ const OnAirGraphic &scorePanelsGraphic()
               .stopAt(OnAirGraphics::Moment::Unload, 307)
               .atLoad(8, [](S &s) { s.sizeDirectScores(); })
               .atLoad(18, [](S &s) { s.Form_Load(); })
-              .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); });
+              .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); })
+              .at(OnAirGraphics::Moment::BreakHide, 90, [](S &s) { s.HideDirectScores(1); })
+              .at(OnAirGraphics::Moment::BreakReturn, 60, [](S &s) { s.HideDirectScores(0); });
     return graphic;
 }

@@ -192,6 +192,8 @@ const OnAirGraphic &timeBoxGraphic()
               .timer(QStringLiteral("Timer4"), [](TimeBox &t) { return t.Timer4; })
               .stopAt(OnAirGraphics::Moment::Unload, 326)
               .atLoad(28, [](TimeBox &t) { t.Form_Load(); })
-              .place(5, [](TimeBox &t, QSize) { t.PlaceTimeBox(); });
+              .place(5, [](TimeBox &t, QSize) { t.PlaceTimeBox(); })
+              .at(OnAirGraphics::Moment::BreakHide, 40, [](TimeBox &t) { t.hideTimeBoxLayer(); })
+              .at(OnAirGraphics::Moment::BreakReturn, 90, [](TimeBox &t) { t.ShowTimeBoxNow(); });
     return graphic;
 }

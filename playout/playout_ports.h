@@ -77,7 +77,9 @@ public:
     enum class Moment : uint8_t {
         // The output window's load; n is the load step.
         WindowLoad,
-        // A break's return: the boxes back at their places.
+        // A break's start and its return (the output window's HideCONTROLS and ShowCONTROLS);
+        // n is the rank in its sequence: the step times 10, plus the place in the step's list.
+        BreakHide,
         BreakReturn,
         // The session's stop (the output window's StopAllTimers); n is the rank in its list.
         SessionStop,

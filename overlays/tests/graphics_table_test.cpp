@@ -94,9 +94,9 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
         std::function<void(OverlayGraphics &)> cue;
         QStringList calls;
     } cases[] = {
-        { "time box out", [](OverlayGraphics &g) { g.call("hideTimeBoxLayer"); },
+        { "time box out", [](OverlayGraphics &g) { g.at(OnAirGraphics::Moment::BreakHide, 40); },
             { "Pexor1.SetOverlayAlpha 37 0" } },
-        { "breaking news off", [](OverlayGraphics &g) { g.call("takeBreakingNewsOff"); },
+        { "breaking news off", [](OverlayGraphics &g) { g.get<BreakingNews>().takeBreakingNewsOff(); },
             { "Pexor1.SetOverlayAlpha 27 0", "Pexor1.SetTextOverlay 28  0 0  0 0 0 0 0 0 0" } },
         { "score bar out", [](OverlayGraphics &g) { g.call("HideDirectScores", { 1 }); },
             { "Pexor1.SetOverlayAlpha 32 0" } },
@@ -132,7 +132,7 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
     }
     // Taken off for a break, the news no longer counts as showing.
     g.get<BreakingNews>().setBreakingNewsShowing(true);
-    g.call("takeBreakingNewsOff");
+    g.at(OnAirGraphics::Moment::BreakHide, 60);
     EXPECT_FALSE(g.showing("breaking news"));
 }
 

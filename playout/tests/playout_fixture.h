@@ -264,8 +264,8 @@ public:
     // The load's own steps are not the playout's: they stay out of the log.
     void at(Moment moment, int rank) override
     {
-        if (moment == Moment::BreakReturn) {
-            m_log << "placeNewsBoxes";
+        if (moment == Moment::BreakHide || moment == Moment::BreakReturn) {
+            breakAt(moment, rank);
             return;
         }
         // The graphics' answers at a rank, under the timer or procedure each reaches.
@@ -309,6 +309,50 @@ public:
             m_log << it->second;
         else if (moment != Moment::WindowLoad)
             ADD_FAILURE() << "no graphic answers rank " << rank;
+    }
+    // The break's ranks as the graphics answer them, through their procedures.
+    void breakAt(Moment moment, int rank)
+    {
+        const bool hide = moment == Moment::BreakHide;
+        if (hide && rank == 40) {
+            call(QStringLiteral("hideTimeBoxLayer"), {});
+        } else if (hide && rank >= 51 && rank <= 54) {
+            const char *const procedures[] = { "HideYouAreWatching", "HideChannelLogozForAds",
+                "HideInfoLinesOnly", "HideScrollsOnly" };
+            call(QString::fromLatin1(procedures[rank - 51]), {});
+        } else if (hide && rank == 60) {
+            if (breakingNewsShowing)
+                call(QStringLiteral("takeBreakingNewsOff"), {});
+        } else if (hide && rank == 90) {
+            call(QStringLiteral("HideDirectScores"), { 1 });
+        } else if (hide && rank == 100) {
+            if (weatherVisible) {
+                call(QStringLiteral("KeyForWeatherPressed"), {});
+                store().OverlaysHiddenForAd = 1;
+            }
+        } else if (!hide && rank == 60) {
+            call(QStringLiteral("HideDirectScores"), { 0 });
+        } else if (!hide && rank == 80) {
+            if (!weatherVisible)
+                call(QStringLiteral("KeyForWeatherPressed"), {});
+        } else if (!hide && rank == 90) {
+            call(QStringLiteral("ShowTimeBoxNow"), {});
+        } else if (!hide && rank == 100) {
+            m_log << "placeNewsBoxes";
+        } else if (!hide && rank == 110) {
+            const bool line1 = store().Emline1Show == 1;
+            const bool line2 = store().Emline2Show == 1;
+            for (int n : { 0, 1 }) {
+                if (n == 0 ? line1 : line2) {
+                    call(QStringLiteral("LoadEmergencyLine"), { n });
+                    call(QStringLiteral("showEmergencyLine"), { n });
+                }
+            }
+            if (line1 || line2)
+                call(QStringLiteral("stackEmergencyLines"), { line1, line2 });
+        } else {
+            ADD_FAILURE() << "no graphic answers break rank " << rank;
+        }
     }
     QVariant call(const QString &procedure, const QVariantList &args) override
     {
