@@ -620,7 +620,8 @@ const OnAirGraphic &logoSlotsGraphic()
             d.refresh(copy.constData(), 100, { layers[k] },
                 [k](LogoSlots &l, WindowCopy &c) { l.setRefresh(k, &c); });
         }
-        d.at(OnAirGraphics::Moment::BreakHide, 52, [](LogoSlots &l) { l.HideChannelLogozForAds(); })
+        d.atLoad(21, [](LogoSlots &l) { l.SetIniLogoNames(); })
+            .at(OnAirGraphics::Moment::BreakHide, 52, [](LogoSlots &l) { l.HideChannelLogozForAds(); })
             .at(OnAirGraphics::Moment::Unload, 100, [](LogoSlots &l) { l.clearOverlayFlags(); });
         for (int rank = 303; rank <= 306; ++rank) {
             const size_t k = size_t(rank - 303);

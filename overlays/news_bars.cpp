@@ -252,7 +252,8 @@ const OnAirGraphic &infoLinesGraphic()
             .make([](OverlayGraphics &g) {
                 return std::make_unique<NewsBars>(g.window(), g.ports());
             });
-        d.at(OnAirGraphics::Moment::BreakHide, 53, [](NewsBars &l) { l.HideInfoLinesOnly(); });
+        d.atLoad(19, [](NewsBars &l) { l.RefreshInfoLines(); })
+            .at(OnAirGraphics::Moment::BreakHide, 53, [](NewsBars &l) { l.HideInfoLinesOnly(); });
         for (int rank = 402; rank <= 405; ++rank)
             d.at(OnAirGraphics::Moment::Unload, rank,
                 [bar = rank - 401](NewsBars &l) { l.clearInfoBarSequence(bar); });

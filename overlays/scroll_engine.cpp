@@ -358,7 +358,8 @@ const OnAirGraphic &scrollAdsGraphic()
             .timer(QStringLiteral("tmrForScrollStart"), [](A &a) { return a.tmrForScrollStart; })
             .stopAt(OnAirGraphics::Moment::Unload, 310)
             .at(OnAirGraphics::Moment::Unload, 1300, [](A &a) { a.StopScrollEngine(); })
-            .at(OnAirGraphics::Moment::BreakHide, 54, [](A &a) { a.HideScrollsOnly(); });
+            .at(OnAirGraphics::Moment::BreakHide, 54, [](A &a) { a.HideScrollsOnly(); })
+            .atLoad(36, [](A &a) { a.SetUpScrollArea(); });
         const auto scrollsOn = [](A &) { return store().SupressScroll == 0; };
         const auto next = [](A &a, OverlayGraphics &g) { restart(a, g).PUSH2NEXTSCROLL(); };
         d.onLayer(E::ScrollOver, LayerTextScroll, scrollsOn, next)

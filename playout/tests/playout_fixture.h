@@ -394,8 +394,7 @@ public:
             { "startComingUpMovie", "startComingUpMovie " },
         };
         // The load's own procedures, and those the graphics answer with player calls alone.
-        static const std::set<QString> unlogged = { "RefreshInfoLines", "SetIniLogoNames",
-            "SetUpScrollArea", "layComingUpList", "hideTimeBoxLayer", "takeBreakingNewsOff",
+        static const std::set<QString> unlogged = { "layComingUpList", "hideTimeBoxLayer", "takeBreakingNewsOff",
             "HideDirectScores", "clearMovieNameSequence", "clearBreakingNewsSequence",
             "clearInfoBarSequence", "setPollCounts" };
 
