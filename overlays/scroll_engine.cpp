@@ -196,6 +196,13 @@ void ScrollAds::ShowScrollsOnly()
     m_playout.ports.working->setCmdStartStopScrollsCaption(QStringLiteral("Stop"));
 }
 
+void ScrollAds::StopScrollsByKey()
+{
+    timer1playad->stop();
+    tmrForSWFBanners->stop();
+    HideScrollsOnly();
+}
+
 void ScrollAds::HideScrollsOnly()
 {
     SettingsStore &s = store();

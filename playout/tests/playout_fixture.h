@@ -405,6 +405,10 @@ public:
             for (const QVariant &a : args)
                 numbers << QString::number(a.toInt());
             m_log << QString::fromLatin1(it->second) + numbers.join(u' ');
+        } else if (procedure == QLatin1String("StopScrollsByKey")) {
+            m_log << "disable timer1playad"
+                  << "disable tmrForSWFBanners"
+                  << "HideScrollsOnly";
         } else if (procedure == QLatin1String("ApplyItemInstructions")) {
             m_log << "ApplyInstructionFile " + args.value(0).toString();
         } else if (procedure == QLatin1String("UpdateComingUpBannerTB")) {
