@@ -63,8 +63,8 @@ KELVANE_REGISTER_PROVIDER(frmPlay, BannerCycle);
 const OnAirGraphic &bannerCycleGraphic()
 {
     static const OnAirGraphic graphic
-        = GraphicOf<BannerCycle>("banner cycle").make([](OverlayGraphics &g) {
-              return std::make_unique<BannerCycle>(g.window());
-          });
+        = GraphicOf<BannerCycle>("banner cycle")
+              .make([](OverlayGraphics &g) { return std::make_unique<BannerCycle>(g.window()); })
+              .at(OnAirGraphics::Moment::Unload, 327, [](BannerCycle &b) { b.StopBannerCycle(); });
     return graphic;
 }

@@ -365,7 +365,14 @@ const OnAirGraphic &breakingNewsGraphic()
                       c.setBox(0, b.picBN);
                   })
               .timer(QStringLiteral("tmrBNswf"), [](B &b) { return b.tmrBNswf; })
-              .atBreakReturn([](B &b) { b.placeBox(); })
+              .stopAt(OnAirGraphics::Moment::Unload, 302)
+              .at(OnAirGraphics::Moment::Unload, 406, [](B &b) { b.clearBreakingNewsSequence(); })
+              .at(OnAirGraphics::Moment::BreakHide, 60,
+                  [](B &b) {
+                      if (b.BreakingNewsShowing())
+                          b.takeBreakingNewsOff();
+                  })
+              .at(OnAirGraphics::Moment::BreakReturn, 100, [](B &b) { b.placeBox(); })
               .place(9, [](B &b, QSize r) { b.PlaceBreakingNews(r.width(), r.height()); })
               // A pass of the news ended: its next item.
               .onLayer(

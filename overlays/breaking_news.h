@@ -31,9 +31,9 @@ public:
     // Taken off for a break: the text clock stops too, or it would bring the item back on air.
     void setBreakingNewsShowing(bool showing);
     // For a break: the layer out of sight and the text emptied, the news no longer showing.
-    Q_INVOKABLE void takeBreakingNewsOff();
+    void takeBreakingNewsOff();
     // The window's unload: a running sequence's layer emptied.
-    Q_INVOKABLE void clearBreakingNewsSequence();
+    void clearBreakingNewsSequence();
     // The box back at its place (BNEWSLEFT, BNEWSTOP).
     void placeBox();
     // The running style is a picture sequence.

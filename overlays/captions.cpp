@@ -188,6 +188,7 @@ const OnAirGraphic &captionsGraphic()
                       c.tmrCaptionswf = &copy;
                       copy.setBox(0, c.picCaptionswf);
                   })
-              .timer(QStringLiteral("tmrCaptionswf"), [](Captions &c) { return c.tmrCaptionswf; });
+              .timer(QStringLiteral("tmrCaptionswf"), [](Captions &c) { return c.tmrCaptionswf; })
+              .stopAt(OnAirGraphics::Moment::Unload, 301);
     return graphic;
 }

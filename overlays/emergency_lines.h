@@ -31,11 +31,11 @@ public:
 
     // Index 0 loads news1.txt into line 1, index 1 news2.txt into line 2; any index copies the
     // labels' fonts.
-    Q_INVOKABLE void LoadEmergencyLine(int index);
+    void LoadEmergencyLine(int index);
     // The boxes back at their left edge.
     void placeNewsBoxes();
     // Line 0 or 1 shown, its timer running.
-    Q_INVOKABLE void showEmergencyLine(int n);
+    void showEmergencyLine(int n);
     // Each shown box as high as 1.2 of its label, stacked from NEWSLINEBOXTOP.
-    Q_INVOKABLE void stackEmergencyLines(bool line1, bool line2);
+    void stackEmergencyLines(bool line1, bool line2);
 };

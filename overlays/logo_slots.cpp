@@ -620,11 +620,20 @@ const OnAirGraphic &logoSlotsGraphic()
             d.refresh(copy.constData(), 100, { layers[k] },
                 [k](LogoSlots &l, WindowCopy &c) { l.setRefresh(k, &c); });
         }
-        for (int k = 0; k < 4; ++k) {
-            d.timer(QStringLiteral("tmrChannelLogo%1").arg(k + 1),
-                [k](LogoSlots &l) { return l.slot[size_t(k)].tmrChannelLogo; });
-            d.timer(QStringLiteral("tmrLogoswf(%1)").arg(k),
-                [k](LogoSlots &l) { return l.slot[size_t(k)].tmrLogoswf; });
+        d.atLoad(21, [](LogoSlots &l) { l.SetIniLogoNames(); })
+            .at(OnAirGraphics::Moment::BreakHide, 52, [](LogoSlots &l) { l.HideChannelLogozForAds(); })
+            .at(OnAirGraphics::Moment::Unload, 100, [](LogoSlots &l) { l.clearOverlayFlags(); });
+        for (int rank = 303; rank <= 306; ++rank) {
+            const size_t k = size_t(rank - 303);
+            d.timer(QStringLiteral("tmrChannelLogo%1").arg(k + 1), [k](LogoSlots &l) {
+                 return l.slot[k].tmrChannelLogo;
+             }).stopAt(OnAirGraphics::Moment::Unload, rank);
+        }
+        for (int rank = 312; rank <= 315; ++rank) {
+            const size_t k = size_t(rank - 312);
+            d.timer(QStringLiteral("tmrLogoswf(%1)").arg(k), [k](LogoSlots &l) {
+                 return l.slot[k].tmrLogoswf;
+             }).stopAt(OnAirGraphics::Moment::Unload, rank);
         }
         return OnAirGraphic(d);
     }();

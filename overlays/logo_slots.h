@@ -89,7 +89,7 @@ public:
 
     Q_INVOKABLE void LoadNShowChannelLogoz(int n); // 1 to 4
     // The window's unload: slots count as never loaded, rotations as never started.
-    Q_INVOKABLE void clearOverlayFlags();
+    void clearOverlayFlags();
     // A file an instruction names goes on its slot: a Flash movie or a GIF is loaded into the
     // slot's box or GIF control first. Errors are the slot's, the layer keeps what it showed.
     void showItemLogo(int k, const QString &file);

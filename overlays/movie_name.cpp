@@ -89,6 +89,8 @@ const OnAirGraphic &movieNameGraphic()
                   };
                   return name;
               })
-              .place(6, [](MovieName &m, QSize r) { m.PlaceMovieName(r); });
+              .place(6, [](MovieName &m, QSize r) { m.PlaceMovieName(r); })
+              .at(OnAirGraphics::Moment::Unload, 401,
+                  [](MovieName &m) { m.clearMovieNameSequence(); });
     return graphic;
 }

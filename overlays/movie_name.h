@@ -23,7 +23,7 @@ public:
     // Both layers moved to the layout's Now box; reference is the output frame's size.
     void PlaceMovieName(QSize reference);
     // The window's unload: the background sequence's layer emptied.
-    Q_INVOKABLE void clearMovieNameSequence();
+    void clearMovieNameSequence();
 
 public slots:
     void ShowMovieNameContinuous();

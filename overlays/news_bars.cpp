@@ -252,6 +252,12 @@ const OnAirGraphic &infoLinesGraphic()
             .make([](OverlayGraphics &g) {
                 return std::make_unique<NewsBars>(g.window(), g.ports());
             });
+        d.atLoad(19, [](NewsBars &l) { l.RefreshInfoLines(); })
+            .at(OnAirGraphics::Moment::BreakHide, 53, [](NewsBars &l) { l.HideInfoLinesOnly(); });
+        for (int rank = 402; rank <= 405; ++rank)
+            d.at(OnAirGraphics::Moment::Unload, rank,
+                [bar = rank - 401](NewsBars &l) { l.clearInfoBarSequence(bar); });
+        d.at(OnAirGraphics::Moment::Unload, 500, [](NewsBars &l) { l.clearNewsBarFlags(); });
         // A line's pass ended: its next message, unless the lines are held.
         for (int n = 1; n <= 4; ++n)
             d.onLayer(

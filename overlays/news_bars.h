@@ -40,9 +40,9 @@ public:
     QTimer *tmrInfoLineFade;
 
     // The window's unload: no line counts as started.
-    Q_INVOKABLE void clearNewsBarFlags();
+    void clearNewsBarFlags();
     // The window's unload: bar 1 to 4's picture sequence emptied.
-    Q_INVOKABLE void clearInfoBarSequence(int line);
+    void clearInfoBarSequence(int line);
     // One step of the running fade; tests call it instead of waiting.
     void fadeStep();
     bool fading() const { return m_fadeLine != 0; }

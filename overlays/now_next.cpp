@@ -319,6 +319,9 @@ const OnAirGraphic &nowNextGraphic()
                   })
               .timer(
                   QStringLiteral("tmrYoureDecklink"), [](NowNext &n) { return n.tmrYoureDecklink; })
+              .stopAt(OnAirGraphics::Moment::Unload, 322)
+              .atLoad(23, [](NowNext &n) { n.HideYouAreWatching(); })
+              .at(OnAirGraphics::Moment::BreakHide, 51, [](NowNext &n) { n.HideYouAreWatching(); })
               .timer(QStringLiteral("tmrBARSSHOW"), [](NowNext &n) { return n.tmrBARSSHOW; })
               // The bar's pass ended: a now-only bar runs again, else the continuous name comes
               // back on an emptied layer.

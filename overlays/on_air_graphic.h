@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playout/playout_ports.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -15,9 +17,10 @@ class WindowCopy;
 
 // One on-air graphic, described beside its own code and listed once in graphics_list.cpp: its
 // name, the layers of core/overlay_layers.h that it alone writes, how it is made, the refresh
-// timers that copy its boxes onto its layers, the timers the playout stops by name, what it does
-// at the playout's moments (the output window's load, a break's return), where it places itself
-// from the layout, its own layers' events and whether it is on air. Its procedures are the
+// timers that copy its boxes onto its layers, its timers, what it does at the playout's moments
+// (the output window's load by step; a break, its return, the session's stop and the unload at
+// its rank in each, its timers stopped there), where it places itself from the layout, its own
+// layers' events and whether it is on air. Its procedures are the
 // public slots of its part: the playout and other windows call them by name on the output
 // window, where the part is a provider.
 struct OnAirGraphic {
@@ -40,6 +43,12 @@ struct OnAirGraphic {
         int step = 0;
         std::function<void(QObject &part, QSize reference)> act;
     };
+    // What the graphic does at a moment of the playout, at the rank the moment hands.
+    struct Answer {
+        OnAirGraphics::Moment moment;
+        int rank = 0;
+        std::function<void(QObject &part)> act;
+    };
     struct OnLayer {
         LayerEvent event;
         uint8_t entry;
@@ -55,7 +64,7 @@ struct OnAirGraphic {
     std::vector<Timer> timers;
     std::vector<Step> load;
     std::optional<Step> place;
-    std::function<void(QObject &part)> breakReturn;
+    std::vector<Answer> answers;
     std::vector<OnLayer> layerEvents;
     std::function<bool(QObject &part)> showing;
 };
@@ -93,6 +102,17 @@ public:
                             } });
         return *this;
     }
+    // The timer described last, stopped at the moment's rank.
+    GraphicOf &stopAt(OnAirGraphics::Moment moment, int rank)
+    {
+        d.answers.push_back({ moment, rank, d.timers.back().stop });
+        return *this;
+    }
+    GraphicOf &at(OnAirGraphics::Moment moment, int rank, std::function<void(G &)> act)
+    {
+        d.answers.push_back({ moment, rank, [act](QObject &part) { act(self(part)); } });
+        return *this;
+    }
     GraphicOf &atLoad(int step, std::function<void(G &)> act)
     {
         d.load.push_back({ step, [act](QObject &part, QSize) { act(self(part)); } });
@@ -102,11 +122,6 @@ public:
     {
         d.place = OnAirGraphic::Step { step,
             [act](QObject &part, QSize reference) { act(self(part), reference); } };
-        return *this;
-    }
-    GraphicOf &atBreakReturn(std::function<void(G &)> act)
-    {
-        d.breakReturn = [act](QObject &part) { act(self(part)); };
         return *this;
     }
     GraphicOf &onLayer(OnAirGraphic::LayerEvent event, uint8_t entry, std::function<bool(G &)> gate,

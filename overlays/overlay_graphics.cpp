@@ -84,8 +84,10 @@ void OverlayGraphics::at(Moment moment, int n)
                 if (step.step == n)
                     step.act(*m.part, QSize());
             }
-        } else if (moment == Moment::BreakReturn && m.graphic->breakReturn) {
-            m.graphic->breakReturn(*m.part);
+        }
+        for (const OnAirGraphic::Answer &answer : m.graphic->answers) {
+            if (answer.moment == moment && answer.rank == n)
+                answer.act(*m.part);
         }
     }
 }

@@ -155,6 +155,7 @@ const OnAirGraphic &pollBoxGraphic()
               })
               .refresh(
                   "tmrPollswf", 100, { LayerPoll }, [](PollBox &p, WindowCopy &c) { p.attach(&c); })
-              .timer(QStringLiteral("tmrPollswf"), [](PollBox &p) { return p.tmrPollswf; });
+              .timer(QStringLiteral("tmrPollswf"), [](PollBox &p) { return p.tmrPollswf; })
+              .stopAt(OnAirGraphics::Moment::Unload, 318);
     return graphic;
 }

@@ -222,8 +222,11 @@ const OnAirGraphic &scorePanelsGraphic()
                   [](S &s, WindowCopy &c) { s.attach(&c, s.tmrDCricket); })
               .timer(
                   QStringLiteral("tmrCricketScoreswf"), [](S &s) { return s.tmrCricketScoreswf; })
+              .stopAt(OnAirGraphics::Moment::Unload, 307)
               .atLoad(8, [](S &s) { s.sizeDirectScores(); })
               .atLoad(18, [](S &s) { s.Form_Load(); })
-              .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); });
+              .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); })
+              .at(OnAirGraphics::Moment::BreakHide, 90, [](S &s) { s.HideDirectScores(1); })
+              .at(OnAirGraphics::Moment::BreakReturn, 60, [](S &s) { s.HideDirectScores(0); });
     return graphic;
 }

@@ -117,6 +117,8 @@ public slots:
     void tmrForScrollStart_Timer();
     void ShowScrollsOnly();
     void HideScrollsOnly();
+    // The operator's scroll key: the ads' timers stop and the scrolls leave the output.
+    void StopScrollsByKey();
     void StopScrollsForAds();
     void StartScrollsAfterAds();
     void StartScrollnowx() override;

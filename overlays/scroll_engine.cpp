@@ -196,6 +196,13 @@ void ScrollAds::ShowScrollsOnly()
     m_playout.ports.working->setCmdStartStopScrollsCaption(QStringLiteral("Stop"));
 }
 
+void ScrollAds::StopScrollsByKey()
+{
+    timer1playad->stop();
+    tmrForSWFBanners->stop();
+    HideScrollsOnly();
+}
+
 void ScrollAds::HideScrollsOnly()
 {
     SettingsStore &s = store();
@@ -342,13 +349,24 @@ const OnAirGraphic &scrollAdsGraphic()
                 "tmrShockUCN", 100, { LayerGraphicScroll },
                 [](A &a, WindowCopy &c) { a.setRefresh(a.tmrScrollGraphicswf, &c); }, true);
         d.timer(QStringLiteral("tmrCheckForTBScrolls"), [](A &a) { return a.tmrCheckForTBScrolls; })
+            .stopAt(OnAirGraphics::Moment::SessionStop, 1)
             .timer(QStringLiteral("tmrForSWFBanners"), [](A &a) { return a.tmrForSWFBanners; })
+            .stopAt(OnAirGraphics::Moment::SessionStop, 2)
             .timer(
                 QStringLiteral("tmrScrollGraphicswf"), [](A &a) { return a.tmrScrollGraphicswf; })
+            .stopAt(OnAirGraphics::Moment::SessionStop, 3)
             .timer(QStringLiteral("TmrWaitAminute"), [](A &a) { return a.TmrWaitAminute; })
+            .stopAt(OnAirGraphics::Moment::SessionStop, 4)
             .timer(QStringLiteral("timer1playad"), [](A &a) { return a.timer1playad; })
+            .stopAt(OnAirGraphics::Moment::SessionStop, 5)
+            .stopAt(OnAirGraphics::Moment::ExitClose, 1)
             .timer(QStringLiteral("timer2playad"), [](A &a) { return a.timer2playad; })
-            .timer(QStringLiteral("tmrForScrollStart"), [](A &a) { return a.tmrForScrollStart; });
+            .stopAt(OnAirGraphics::Moment::SessionStop, 6)
+            .timer(QStringLiteral("tmrForScrollStart"), [](A &a) { return a.tmrForScrollStart; })
+            .stopAt(OnAirGraphics::Moment::Unload, 310)
+            .at(OnAirGraphics::Moment::Unload, 1300, [](A &a) { a.StopScrollEngine(); })
+            .at(OnAirGraphics::Moment::BreakHide, 54, [](A &a) { a.HideScrollsOnly(); })
+            .atLoad(36, [](A &a) { a.SetUpScrollArea(); });
         const auto scrollsOn = [](A &) { return store().SupressScroll == 0; };
         const auto next = [](A &a, OverlayGraphics &g) { restart(a, g).PUSH2NEXTSCROLL(); };
         d.onLayer(E::ScrollOver, LayerTextScroll, scrollsOn, next)

@@ -188,8 +188,12 @@ const OnAirGraphic &timeBoxGraphic()
                   [](TimeBox &t, WindowCopy &c) { t.attach(&c); })
               .timer(QStringLiteral("tmrDeckLinkShockTime"),
                   [](TimeBox &t) { return t.tmrDeckLinkShockTime; })
+              .stopAt(OnAirGraphics::Moment::Unload, 308)
               .timer(QStringLiteral("Timer4"), [](TimeBox &t) { return t.Timer4; })
+              .stopAt(OnAirGraphics::Moment::Unload, 326)
               .atLoad(28, [](TimeBox &t) { t.Form_Load(); })
-              .place(5, [](TimeBox &t, QSize) { t.PlaceTimeBox(); });
+              .place(5, [](TimeBox &t, QSize) { t.PlaceTimeBox(); })
+              .at(OnAirGraphics::Moment::BreakHide, 40, [](TimeBox &t) { t.hideTimeBoxLayer(); })
+              .at(OnAirGraphics::Moment::BreakReturn, 90, [](TimeBox &t) { t.ShowTimeBoxNow(); });
     return graphic;
 }

@@ -36,7 +36,7 @@ public:
     void Form_Load();
     void Timer4_Timer();
     // For a break: the layer out of sight, its copy going on.
-    Q_INVOKABLE void hideTimeBoxLayer();
+    void hideTimeBoxLayer();
 
 public slots:
     void ShowTimeBoxNow();

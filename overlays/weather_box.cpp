@@ -170,6 +170,20 @@ const OnAirGraphic &weatherBoxGraphic()
               .refresh("tmrWeather", 3000, { LayerWeather },
                   [](WeatherBox &w, WindowCopy &c) { w.attach(&c); })
               .place(1, [](WeatherBox &w, QSize) { w.PlaceWeatherBox(); })
+              // The box on air leaves for the break and comes back after it; a box already
+              // back on air stays, as the key toggles.
+              .at(OnAirGraphics::Moment::BreakHide, 100,
+                  [](WeatherBox &w) {
+                      if (w.visible()) {
+                          w.KeyForWeatherPressed();
+                          store().OverlaysHiddenForAd = 1;
+                      }
+                  })
+              .at(OnAirGraphics::Moment::BreakReturn, 80,
+                  [](WeatherBox &w) {
+                      if (!w.visible())
+                          w.KeyForWeatherPressed();
+                  })
               .showing([](WeatherBox &w) { return w.visible(); });
     return graphic;
 }

@@ -241,13 +241,13 @@ void frmPlay::Form_Load()
     });
     runLoadStep(18, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 18); });
     runLoadStep(19, [&] {
-        p.ports.graphics->call(QStringLiteral("RefreshInfoLines"));
+        m_graphics->at(OnAirGraphics::Moment::WindowLoad, 19);
         s.RtfScrollOnLayer = 1;
     });
     runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
     // The logo folders are read when the on-air graphics are made; the slots' next files here.
-    runLoadStep(21, [&] { m_graphics->call(QStringLiteral("SetIniLogoNames")); });
-    runLoadStep(23, [&] { p.ports.graphics->call(QStringLiteral("HideYouAreWatching")); });
+    runLoadStep(21, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 21); });
+    runLoadStep(23, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 23); });
     runLoadStep(26, [&] { SetMoviePositionS(); });
     runLoadStep(27, [&] {
         if (platform::paths::isFile(s.BarSkin) && !s.BarSkin.isEmpty())
@@ -290,7 +290,7 @@ void frmPlay::Form_Load()
         if (s.ShowCrawlers == 1)
             m_keys->ScrollsOnAir = -1;
     });
-    runLoadStep(36, [&] { m_graphics->call(QStringLiteral("SetUpScrollArea")); });
+    runLoadStep(36, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 36); });
 }
 
 void frmPlay::SetContainerZOrder()

@@ -155,9 +155,7 @@ void OperatorKeys::SkeySPressed()
         s.ScrollAdsHalted = -1;
         s.ScrollsStoppedByOperator = 1;
         s.SupressScroll = 1;
-        graphics.stopTimer(QStringLiteral("timer1playad"));
-        graphics.stopTimer(QStringLiteral("tmrForSWFBanners"));
-        graphics.call(QStringLiteral("HideScrollsOnly"));
+        graphics.call(QStringLiteral("StopScrollsByKey"));
         ScrollsOnAir = 0;
         return;
     }

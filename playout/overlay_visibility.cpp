@@ -33,6 +33,9 @@ void OverlayVisibility::EnableGapToShowControls(int interval)
     enableGapToShowControls();
 }
 
+// A break's start and its return by rank: the step times 10, plus the place in the step's list.
+// The graphics answer theirs, each deciding from its own state; the steps between are the
+// playout's own and the working window's.
 void OverlayVisibility::HideCONTROLS()
 {
     SettingsStore &s = store();
@@ -40,32 +43,28 @@ void OverlayVisibility::HideCONTROLS()
         return;
     s.OverlaysShown = 0;
     s.ControlsHidden = 1;
+    using Moment = OnAirGraphics::Moment;
     OnAirGraphics &graphics = *p.ports.graphics;
     WorkingWindow &working = *p.ports.working;
 
     p.ports.live->HidePIP();
-    graphics.call(QStringLiteral("hideTimeBoxLayer"));
-    graphics.call(QStringLiteral("HideYouAreWatching"));
-    graphics.call(QStringLiteral("HideChannelLogozForAds"));
-    graphics.call(QStringLiteral("HideInfoLinesOnly"));
-    graphics.call(QStringLiteral("HideScrollsOnly"));
-    if (graphics.showing(QStringLiteral("breaking news")))
-        graphics.call(QStringLiteral("takeBreakingNewsOff"));
+    graphics.at(Moment::BreakHide, 40);
+    for (int rank = 51; rank <= 54; ++rank)
+        graphics.at(Moment::BreakHide, rank);
+    graphics.at(Moment::BreakHide, 60);
     if (working.ShockPoll_Visible())
         working.cmdSMSPoll_Click();
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(0);
     if (s.DirectScoresOn == 1)
-        graphics.call(QStringLiteral("HideDirectScores"), { 1 });
-    if (graphics.showing(QStringLiteral("weather box"))) {
-        graphics.call(QStringLiteral("KeyForWeatherPressed"));
-        s.OverlaysHiddenForAd = 1;
-    }
+        graphics.at(Moment::BreakHide, 90);
+    graphics.at(Moment::BreakHide, 100);
 }
 
 void OverlayVisibility::ShowCONTROLS()
 {
     SettingsStore &s = store();
+    using Moment = OnAirGraphics::Moment;
     OnAirGraphics &graphics = *p.ports.graphics;
     WorkingWindow &working = *p.ports.working;
 
@@ -82,32 +81,19 @@ void OverlayVisibility::ShowCONTROLS()
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(1);
     if (s.DirectScoresOn == 1)
-        graphics.call(QStringLiteral("HideDirectScores"), { 0 });
+        graphics.at(Moment::BreakReturn, 60);
     // The info-lines button toggles on its caption: lines that ran start again from their
     // beginning, lines the operator stopped stay off, lines never started start.
     working.cmdStartStopInfoLines_Click();
     if (s.WeatherOnStartup == 1 || s.OverlaysHiddenForAd == 1) {
         s.OverlaysHiddenForAd = 0;
-        // The weather key toggles; a box already on air would otherwise go off here.
-        if (!graphics.showing(QStringLiteral("weather box")))
-            graphics.call(QStringLiteral("KeyForWeatherPressed"));
+        graphics.at(Moment::BreakReturn, 80);
     }
-    graphics.call(QStringLiteral("ShowTimeBoxNow"));
+    graphics.at(Moment::BreakReturn, 90);
+    graphics.at(Moment::BreakReturn, 100);
+    graphics.at(Moment::BreakReturn, 110);
 
-    graphics.at(OnAirGraphics::Moment::BreakReturn);
-    const bool line1 = s.Emline1Show == 1;
-    const bool line2 = s.Emline2Show == 1;
-    if (line1) {
-        graphics.call(QStringLiteral("LoadEmergencyLine"), { 0 });
-        graphics.call(QStringLiteral("showEmergencyLine"), { 0 });
-    }
-    if (line2) {
-        graphics.call(QStringLiteral("LoadEmergencyLine"), { 1 });
-        graphics.call(QStringLiteral("showEmergencyLine"), { 1 });
-    }
-    if (line1 || line2)
-        graphics.call(QStringLiteral("stackEmergencyLines"), { line1, line2 });
-
+    // The scrolls and the breaking news by the procedures the console's buttons call too.
     if (s.HideFillerScrolls == 1 && p.state.PLAYINGFILLER != 0)
         graphics.call(QStringLiteral("HideScrollsOnly"));
     else if (s.ScrollEngine == QLatin1String("QUENVAR") && s.NoScrollItem == 0)

@@ -69,16 +69,25 @@ public:
 };
 
 // The on-air graphics as the playout reaches them. Its moments (the output window's load step
-// by step, a break's return) reach every graphic that answers them; a graphic's own procedures,
-// its timers and whether it is on air are reached by the names it registers, the same names
-// other windows call it by.
+// by step, a break's return, the session's stop and the unload rank by rank) reach every graphic
+// that answers them; a graphic's own procedures, its timers and whether it is on air are reached
+// by the names it registers, the same names other windows call it by.
 class OnAirGraphics {
 public:
     enum class Moment : uint8_t {
         // The output window's load; n is the load step.
         WindowLoad,
-        // A break's return: the boxes back at their places.
+        // A break's start and its return (the output window's HideCONTROLS and ShowCONTROLS);
+        // n is the rank in its sequence: the step times 10, plus the place in the step's list.
+        BreakHide,
         BreakReturn,
+        // The session's stop (the output window's StopAllTimers); n is the rank in its list.
+        SessionStop,
+        // The output window's unload; n is the rank in its sequence: the step times 100, plus
+        // the place in the step's list where the step has one.
+        Unload,
+        // The scroll ads' end closes the output window.
+        ExitClose,
     };
 
     virtual ~OnAirGraphics() = default;

@@ -202,14 +202,19 @@ void SessionLog::tmrPlayPoints_Timer()
 
 void SessionLog::StopAllTimers()
 {
-    // The scroll engine's timers; timerForATOP, the last, is this log's own.
-    for (const char *timer : { "tmrCheckForTBScrolls", "tmrForSWFBanners", "tmrScrollGraphicswf",
-             "TmrWaitAminute", "timer1playad", "timer2playad" })
-        stopGraphicsTimer(QLatin1String(timer));
+    // The scroll engine's timers, ranks 1 to 6; timerForATOP, the last, is this log's own.
+    for (int rank = 1; rank <= 6; ++rank)
+        graphicsAt(OnAirGraphics::Moment::SessionStop, rank);
     timerForATOP.stop();
 }
 
-void SessionLog::stopGraphicsTimer(const QString &timer)
+void SessionLog::graphicsAt(OnAirGraphics::Moment moment, int rank)
+{
+    guarded(QStringLiteral("rank %1").arg(rank),
+        [&] { need(p.ports.graphics, "graphics").at(moment, rank); });
+}
+
+void SessionLog::stopWindowTimer(const QString &timer)
 {
     guarded(timer, [&] { need(p.ports.graphics, "graphics").stopTimer(timer); });
 }
@@ -224,62 +229,54 @@ void SessionLog::Form_QueryUnload()
 void SessionLog::tmrForExiting_Timer()
 {
     tmrForExiting.stop();
-    stopGraphicsTimer(QStringLiteral("timer1playad"));
+    graphicsAt(OnAirGraphics::Moment::ExitClose, 1);
     store().ScrollAdsHalted = -1;
     p.state.WindowClosing = -1;
     if (unloadWindow)
         unloadWindow();
 }
 
+// The unload's steps by rank: the step times 100, plus the place in the step's list. The
+// graphics answer theirs; the ranks between are the playout's own.
 void SessionLog::Form_Unload()
 {
     const PlayoutPorts &ports = p.ports;
-    auto graphics = [&]() -> OnAirGraphics & { return need(ports.graphics, "graphics"); };
+    using Moment = OnAirGraphics::Moment;
 
-    guarded(QStringLiteral("overlay flags"),
-        [&] { graphics().call(QStringLiteral("clearOverlayFlags")); });
+    // The logo slots' flags and the scroll-hide flag.
+    graphicsAt(Moment::Unload, 100);
     guarded(QStringLiteral("ReadLogoINI"), [] { ReadLogoINI(); });
 
     // Timers, in the window's order; each one on its own so one failure stops no other.
-    stopGraphicsTimer(QStringLiteral("tmrCaptionswf"));
-    stopGraphicsTimer(QStringLiteral("tmrBNswf"));
-    for (int slot = 1; slot <= 4; ++slot)
-        stopGraphicsTimer(QStringLiteral("tmrChannelLogo%1").arg(slot));
-    stopGraphicsTimer(QStringLiteral("tmrCricketScoreswf"));
-    stopGraphicsTimer(QStringLiteral("tmrDeckLinkShockTime"));
+    for (int rank = 301; rank <= 308; ++rank)
+        graphicsAt(Moment::Unload, rank);
     p.fillers.tmrFillerOver.stop();
-    stopGraphicsTimer(QStringLiteral("tmrForScrollStart"));
+    graphicsAt(Moment::Unload, 310);
     guarded(QStringLiteral("tmrGapToShowControls"),
         [&] { need(ports.overlays, "overlays").disableGapToShowControls(); });
-    for (int i = 0; i <= 3; ++i)
-        stopGraphicsTimer(QStringLiteral("tmrLogoswf(%1)").arg(i));
+    for (int rank = 312; rank <= 315; ++rank)
+        graphicsAt(Moment::Unload, rank);
     tmrPlayPoints.stop();
-    stopGraphicsTimer(QStringLiteral("tmrPOLL"));
-    stopGraphicsTimer(QStringLiteral("tmrPollswf"));
+    // The output window's own poll timer and the vertical banner's copy, by their names.
+    stopWindowTimer(QStringLiteral("tmrPOLL"));
+    graphicsAt(Moment::Unload, 318);
     p.loop.tmrSeconds.stop();
-    stopGraphicsTimer(QStringLiteral("tmrSWFVA"));
-    stopGraphicsTimer(QStringLiteral("tmrTBVertAds"));
-    stopGraphicsTimer(QStringLiteral("tmrYoureDecklink"));
-    // tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1), next in the list, are
+    stopWindowTimer(QStringLiteral("tmrSWFVA"));
+    for (int rank = 321; rank <= 322; ++rank)
+        graphicsAt(Moment::Unload, rank);
+    // Ranks 323 to 325, tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1), are
     // timers no part of the station has.
-    stopGraphicsTimer(QStringLiteral("Timer4"));
-    guarded(QStringLiteral("tmrBannerAds"),
-        [&] { graphics().call(QStringLiteral("StopBannerCycle")); });
+    for (int rank = 326; rank <= 327; ++rank)
+        graphicsAt(Moment::Unload, rank);
     traceStep("CSS-10.A");
 
     // The picture sequences, each on its own.
-    guarded(QStringLiteral("movie name sequence"),
-        [&] { graphics().call(QStringLiteral("clearMovieNameSequence")); });
-    for (int bar = 1; bar <= 4; ++bar)
-        guarded(QStringLiteral("news bar %1 sequence").arg(bar),
-            [&] { graphics().call(QStringLiteral("clearInfoBarSequence"), { bar }); });
-    guarded(QStringLiteral("breaking news sequence"),
-        [&] { graphics().call(QStringLiteral("clearBreakingNewsSequence")); });
+    for (int rank = 401; rank <= 406; ++rank)
+        graphicsAt(Moment::Unload, rank);
     traceStep("CSS-10.B");
 
     // The info lines no longer run: the console's button shows "Start".
-    guarded(QStringLiteral("news bar flags"),
-        [&] { graphics().call(QStringLiteral("clearNewsBarFlags")); });
+    graphicsAt(Moment::Unload, 500);
     traceStep("CSS-10.C");
 
     guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });
@@ -309,8 +306,7 @@ void SessionLog::Form_Unload()
     store().OutputWindowRunning = 0;
     traceStep("CSS-10.H");
 
-    guarded(QStringLiteral("StopScrollEngine"),
-        [&] { graphics().call(QStringLiteral("StopScrollEngine")); });
+    graphicsAt(Moment::Unload, 1300);
     traceStep("CSS-10.I");
     traceStep("CSS-10.J");
 }

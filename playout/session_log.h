@@ -58,8 +58,11 @@ public slots:
     void StopAllTimers();
 
 private:
-    // One of the graphics' timers stopped on its own: a failure is traced and stops no other.
-    void stopGraphicsTimer(const QString &timer);
+    // The graphics' answers to one rank of a moment, on their own: a failure is traced and
+    // stops no other rank.
+    void graphicsAt(OnAirGraphics::Moment moment, int rank);
+    // One of the output window's own timers stopped by its name, on its own.
+    void stopWindowTimer(const QString &timer);
     // A file of the data folder holding one number field; failed: whether the last write failed,
     // so a lasting failure is traced once.
     void writeNumberFile(const QString &storedPath, const char *name, int64_t value,

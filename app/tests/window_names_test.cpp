@@ -1158,6 +1158,9 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
     std::vector<std::pair<QString, const QMetaObject *>> parts;
     QSet<QString> timers, showing;
     std::map<int, QString> loadSteps, placeSteps;
+    // The ranks each graphic answers at the moments that hand one.
+    using Moment = OnAirGraphics::Moment;
+    std::map<Moment, std::map<int, QString>> ranks;
     for (const OnAirGraphic *graphic : onAirGraphics()) {
         const QObject *part = graphics.part(graphic->name);
         ASSERT_NE(part, nullptr) << graphic->name.toStdString();
@@ -1170,6 +1173,8 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
             loadSteps.emplace(step.step, graphic->name);
         if (graphic->place)
             placeSteps.emplace(graphic->place->step, graphic->name);
+        for (const OnAirGraphic::Answer &answer : graphic->answers)
+            ranks[answer.moment].emplace(answer.rank, graphic->name);
     }
     // A timer no graphic describes is stopped among the output window's own, by its name.
     for (const QTimer *timer : window.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
@@ -1255,7 +1260,8 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
             << " tells whether it is on air: asking always answers no";
 
     // The steps: each one the window's load or the layout editor's apply hands the graphics is
-    // one a graphic acts at, and each a graphic acts at is one they hand.
+    // one a graphic acts at, and each a graphic acts at is one they hand; so with each rank of
+    // the session's stop, the unload and the exit's close.
     struct Steps {
         const char *what;
         GraphicForm run;
@@ -1269,6 +1275,44 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
             { "load step", R"re(\.atLoad\()re", "overlays/", {} }, loadSteps },
         { "place step", { "place step", R"re(\bplaceGraphics\()re", "layout/", {} },
             { "place step", R"re(\.place\((?=\s*\w+\s*,\s*\[))re", "overlays/", {} }, placeSteps },
+        { "session stop rank",
+            { "session stop rank",
+                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::SessionStop\b))re",
+                "playout/", {}, 1 },
+            { "session stop rank",
+                R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::SessionStop\b))re", "overlays/",
+                {}, 1 },
+            ranks[Moment::SessionStop] },
+        { "unload rank",
+            { "unload rank",
+                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::Unload\b))re",
+                "playout/", {}, 1 },
+            { "unload rank", R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::Unload\b))re",
+                "overlays/", {}, 1 },
+            ranks[Moment::Unload] },
+        { "break rank",
+            { "break rank",
+                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::BreakHide\b))re",
+                "playout/", {}, 1 },
+            { "break rank", R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::BreakHide\b))re",
+                "overlays/", {}, 1 },
+            ranks[Moment::BreakHide] },
+        { "break return rank",
+            { "break return rank",
+                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::BreakReturn\b))re",
+                "playout/", {}, 1 },
+            { "break return rank",
+                R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::BreakReturn\b))re",
+                "overlays/", {}, 1 },
+            ranks[Moment::BreakReturn] },
+        { "exit close rank",
+            { "exit close rank",
+                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::ExitClose\b))re",
+                "playout/", {}, 1 },
+            { "exit close rank",
+                R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::ExitClose\b))re", "overlays/",
+                {}, 1 },
+            ranks[Moment::ExitClose] },
     };
     for (const Steps &kind : stepKinds) {
         std::set<int> run, described;

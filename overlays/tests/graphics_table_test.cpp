@@ -2,6 +2,7 @@
 
 #include "core/overlay_layers.h"
 #include "overlays/breaking_news.h"
+#include "overlays/news_bars.h"
 #include "overlays/on_air_graphic.h"
 #include "overlays/overlay_graphics.h"
 #include "platform/windows.h"
@@ -93,9 +94,9 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
         std::function<void(OverlayGraphics &)> cue;
         QStringList calls;
     } cases[] = {
-        { "time box out", [](OverlayGraphics &g) { g.call("hideTimeBoxLayer"); },
+        { "time box out", [](OverlayGraphics &g) { g.at(OnAirGraphics::Moment::BreakHide, 40); },
             { "Pexor1.SetOverlayAlpha 37 0" } },
-        { "breaking news off", [](OverlayGraphics &g) { g.call("takeBreakingNewsOff"); },
+        { "breaking news off", [](OverlayGraphics &g) { g.get<BreakingNews>().takeBreakingNewsOff(); },
             { "Pexor1.SetOverlayAlpha 27 0", "Pexor1.SetTextOverlay 28  0 0  0 0 0 0 0 0 0" } },
         { "score bar out", [](OverlayGraphics &g) { g.call("HideDirectScores", { 1 }); },
             { "Pexor1.SetOverlayAlpha 32 0" } },
@@ -103,21 +104,22 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
             { "Pexor1.SetOverlayAlpha 32 255" } },
         { "coming-up list laid", [](OverlayGraphics &g) { g.call("layComingUpList"); },
             { "Pexor1.SetBitmapOverlay 49 0 0 -1 255" } },
-        { "movie name sequence", [](OverlayGraphics &g) { g.call("clearMovieNameSequence"); },
+        { "movie name sequence",
+            [](OverlayGraphics &g) { g.at(OnAirGraphics::Moment::Unload, 401); },
             { "Pexor1.SetImageSequenceOverlay 30 " } },
         { "news bar sequences",
             [](OverlayGraphics &g) {
                 for (int bar = 0; bar <= 5; ++bar)
-                    g.call("clearInfoBarSequence", { bar });
+                    g.get<NewsBars>().clearInfoBarSequence(bar);
             },
             { "Pexor1.SetImageSequenceOverlay 15 ", "Pexor1.SetImageSequenceOverlay 16 ",
                 "Pexor1.SetImageSequenceOverlay 17 ", "Pexor1.SetImageSequenceOverlay 18 " } },
         { "breaking news as a movie",
-            [](OverlayGraphics &g) { g.call("clearBreakingNewsSequence"); }, {} },
+            [](OverlayGraphics &g) { g.at(OnAirGraphics::Moment::Unload, 406); }, {} },
         { "breaking news as a sequence",
             [](OverlayGraphics &g) {
                 store().BreakingNewsFileType = QStringLiteral("PNG");
-                g.call("clearBreakingNewsSequence");
+                g.at(OnAirGraphics::Moment::Unload, 406);
             },
             { "Pexor1.SetImageSequenceOverlay 27 " } },
     };
@@ -130,7 +132,7 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
     }
     // Taken off for a break, the news no longer counts as showing.
     g.get<BreakingNews>().setBreakingNewsShowing(true);
-    g.call("takeBreakingNewsOff");
+    g.at(OnAirGraphics::Moment::BreakHide, 60);
     EXPECT_FALSE(g.showing("breaking news"));
 }
 

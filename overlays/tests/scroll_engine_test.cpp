@@ -323,3 +323,16 @@ TEST_F(ScrollEngineTest, TheUnloadStopsTheCopiesAndCountsTheScrollsAsHidden)
 }
 
 } // namespace
+
+TEST_F(ScrollEngineTest, TheOperatorsKeyStopsTheAdsTimersAndHidesTheScrolls)
+{
+    ScrollAds &ads = g().get<ScrollAds>();
+    ads.timer1playad->start();
+    ads.tmrForSWFBanners->start();
+    ads.timer2playad->start();
+    g().call(QStringLiteral("StopScrollsByKey"));
+    EXPECT_FALSE(ads.timer1playad->isActive());
+    EXPECT_FALSE(ads.tmrForSWFBanners->isActive());
+    // Only the key's two: the other ad timer is not its.
+    EXPECT_TRUE(ads.timer2playad->isActive());
+}

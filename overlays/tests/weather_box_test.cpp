@@ -155,3 +155,29 @@ TEST_F(WeatherBoxTest, TheKeyTogglesTheBoxAndAReloadStartsAtCityOne)
     EXPECT_FALSE(box().tmrWeather->isActive());
     EXPECT_EQ(calls.last(), "Pexor1.SetOverlayAlpha 36 0");
 }
+
+TEST_F(WeatherBoxTest, ABreakTakesTheBoxOffOnlyWhenOnAirAndItsReturnNeverTogglesItOff)
+{
+    table({ "PUNE", "GOA" });
+    OverlayGraphics &g = graphics();
+    using Moment = OnAirGraphics::Moment;
+    const struct {
+        bool onAir;
+        bool onAirInBreak;
+        int16_t hiddenForAd;
+    } cases[] = { { true, false, 1 }, { false, false, 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.onAir);
+        store().OverlaysHiddenForAd = 0;
+        if (box().visible() != c.onAir)
+            box().KeyForWeatherPressed();
+        g.at(Moment::BreakHide, 100);
+        EXPECT_EQ(box().visible(), c.onAirInBreak);
+        EXPECT_EQ(store().OverlaysHiddenForAd, c.hiddenForAd);
+        // The return brings it on air, and keeps a box on air there.
+        g.at(Moment::BreakReturn, 80);
+        EXPECT_TRUE(box().visible());
+        g.at(Moment::BreakReturn, 80);
+        EXPECT_TRUE(box().visible());
+    }
+}

@@ -264,10 +264,97 @@ public:
 
     // Graphics: each moment and procedure as a line under the name of the procedure it reaches.
     // The load's own steps are not the playout's: they stay out of the log.
-    void at(Moment moment, int) override
+    void at(Moment moment, int rank) override
     {
-        if (moment == Moment::BreakReturn)
+        if (moment == Moment::BreakHide || moment == Moment::BreakReturn) {
+            breakAt(moment, rank);
+            return;
+        }
+        // The graphics' answers at a rank, under the timer or procedure each reaches.
+        static const std::map<std::pair<Moment, int>, const char *> answered = {
+            { { Moment::SessionStop, 1 }, "disable tmrCheckForTBScrolls" },
+            { { Moment::SessionStop, 2 }, "disable tmrForSWFBanners" },
+            { { Moment::SessionStop, 3 }, "disable tmrScrollGraphicswf" },
+            { { Moment::SessionStop, 4 }, "disable TmrWaitAminute" },
+            { { Moment::SessionStop, 5 }, "disable timer1playad" },
+            { { Moment::SessionStop, 6 }, "disable timer2playad" },
+            { { Moment::ExitClose, 1 }, "disable timer1playad" },
+            { { Moment::Unload, 100 }, "clearOverlayFlags" },
+            { { Moment::Unload, 301 }, "disable tmrCaptionswf" },
+            { { Moment::Unload, 302 }, "disable tmrBNswf" },
+            { { Moment::Unload, 303 }, "disable tmrChannelLogo1" },
+            { { Moment::Unload, 304 }, "disable tmrChannelLogo2" },
+            { { Moment::Unload, 305 }, "disable tmrChannelLogo3" },
+            { { Moment::Unload, 306 }, "disable tmrChannelLogo4" },
+            { { Moment::Unload, 307 }, "disable tmrCricketScoreswf" },
+            { { Moment::Unload, 308 }, "disable tmrDeckLinkShockTime" },
+            { { Moment::Unload, 310 }, "disable tmrForScrollStart" },
+            { { Moment::Unload, 312 }, "disable tmrLogoswf(0)" },
+            { { Moment::Unload, 313 }, "disable tmrLogoswf(1)" },
+            { { Moment::Unload, 314 }, "disable tmrLogoswf(2)" },
+            { { Moment::Unload, 315 }, "disable tmrLogoswf(3)" },
+            { { Moment::Unload, 318 }, "disable tmrPollswf" },
+            { { Moment::Unload, 321 }, "disable tmrTBVertAds" },
+            { { Moment::Unload, 322 }, "disable tmrYoureDecklink" },
+            { { Moment::Unload, 326 }, "disable Timer4" },
+            { { Moment::Unload, 327 }, "tmrBannerAds 0" },
+            { { Moment::Unload, 500 }, "clearNewsBarFlags" },
+            { { Moment::Unload, 1300 }, "StopScrollEngine" },
+        };
+        if (moment == Moment::Unload && rank == 401)
+            layerCall(QStringLiteral("clearMovieNameSequence"), {});
+        else if (moment == Moment::Unload && rank >= 402 && rank <= 405)
+            layerCall(QStringLiteral("clearInfoBarSequence"), { rank - 401 });
+        else if (moment == Moment::Unload && rank == 406)
+            layerCall(QStringLiteral("clearBreakingNewsSequence"), {});
+        else if (const auto it = answered.find({ moment, rank }); it != answered.end())
+            m_log << it->second;
+        else if (moment != Moment::WindowLoad)
+            ADD_FAILURE() << "no graphic answers rank " << rank;
+    }
+    // The break's ranks as the graphics answer them, through their procedures.
+    void breakAt(Moment moment, int rank)
+    {
+        const bool hide = moment == Moment::BreakHide;
+        if (hide && rank == 40) {
+            call(QStringLiteral("hideTimeBoxLayer"), {});
+        } else if (hide && rank >= 51 && rank <= 54) {
+            const char *const procedures[] = { "HideYouAreWatching", "HideChannelLogozForAds",
+                "HideInfoLinesOnly", "HideScrollsOnly" };
+            call(QString::fromLatin1(procedures[rank - 51]), {});
+        } else if (hide && rank == 60) {
+            if (breakingNewsShowing)
+                call(QStringLiteral("takeBreakingNewsOff"), {});
+        } else if (hide && rank == 90) {
+            call(QStringLiteral("HideDirectScores"), { 1 });
+        } else if (hide && rank == 100) {
+            if (weatherVisible) {
+                call(QStringLiteral("KeyForWeatherPressed"), {});
+                store().OverlaysHiddenForAd = 1;
+            }
+        } else if (!hide && rank == 60) {
+            call(QStringLiteral("HideDirectScores"), { 0 });
+        } else if (!hide && rank == 80) {
+            if (!weatherVisible)
+                call(QStringLiteral("KeyForWeatherPressed"), {});
+        } else if (!hide && rank == 90) {
+            call(QStringLiteral("ShowTimeBoxNow"), {});
+        } else if (!hide && rank == 100) {
             m_log << "placeNewsBoxes";
+        } else if (!hide && rank == 110) {
+            const bool line1 = store().Emline1Show == 1;
+            const bool line2 = store().Emline2Show == 1;
+            for (int n : { 0, 1 }) {
+                if (n == 0 ? line1 : line2) {
+                    call(QStringLiteral("LoadEmergencyLine"), { n });
+                    call(QStringLiteral("showEmergencyLine"), { n });
+                }
+            }
+            if (line1 || line2)
+                call(QStringLiteral("stackEmergencyLines"), { line1, line2 });
+        } else {
+            ADD_FAILURE() << "no graphic answers break rank " << rank;
+        }
     }
     QVariant call(const QString &procedure, const QVariantList &args) override
     {
@@ -309,8 +396,7 @@ public:
             { "startComingUpMovie", "startComingUpMovie " },
         };
         // The load's own procedures, and those the graphics answer with player calls alone.
-        static const std::set<QString> unlogged = { "RefreshInfoLines", "SetIniLogoNames",
-            "SetUpScrollArea", "layComingUpList", "hideTimeBoxLayer", "takeBreakingNewsOff",
+        static const std::set<QString> unlogged = { "layComingUpList", "hideTimeBoxLayer", "takeBreakingNewsOff",
             "HideDirectScores", "clearMovieNameSequence", "clearBreakingNewsSequence",
             "clearInfoBarSequence", "setPollCounts" };
 
@@ -321,6 +407,10 @@ public:
             for (const QVariant &a : args)
                 numbers << QString::number(a.toInt());
             m_log << QString::fromLatin1(it->second) + numbers.join(u' ');
+        } else if (procedure == QLatin1String("StopScrollsByKey")) {
+            m_log << "disable timer1playad"
+                  << "disable tmrForSWFBanners"
+                  << "HideScrollsOnly";
         } else if (procedure == QLatin1String("ApplyItemInstructions")) {
             m_log << "ApplyInstructionFile " + args.value(0).toString();
         } else if (procedure == QLatin1String("UpdateComingUpBannerTB")) {

@@ -324,13 +324,10 @@ public:
         , m_failing(std::move(failing))
     {
     }
-    QVariant call(const QString &procedure, const QVariantList &args) override
+    void at(Moment moment, int rank) override
     {
-        const QVariant answer = RecordingNeighbours::call(procedure, args);
-        if (procedure == QLatin1String("clearOverlayFlags")
-            || procedure == QLatin1String("StopScrollEngine"))
-            check();
-        return answer;
+        RecordingNeighbours::at(moment, rank);
+        check();
     }
     void stopTimer(const QString &timer) override
     {
@@ -346,7 +343,7 @@ public:
 private:
     void check()
     {
-        if (m_log.last() == m_failing)
+        if (!m_log.isEmpty() && m_log.last() == m_failing)
             throw std::runtime_error("broken");
     }
     QStringList &m_log;
