@@ -22,9 +22,9 @@ public:
     static constexpr uint32_t kFileNotFound = 0x80070002;
     static constexpr uint32_t kInvalidArg = 0x80070057; // a frame rate below 1
     static constexpr uint32_t kFail = 0x80004005; // the first picture cannot be read
-    // A sequence of more bytes than this is decoded again on every pass (a logo's few small
-    // pictures fit; a 1080p sequence, 8 MB a picture, does not).
-    static constexpr size_t kDefaultCacheBudget = size_t(4) << 20;
+    // A sequence of more bytes than this is decoded again on every pass. Decoding a sequence on
+    // air costs the output far more than holding it, so only a huge one is decoded as it plays.
+    static constexpr size_t kDefaultCacheBudget = size_t(1) << 30;
     // Pictures decodeAhead() keeps ready beyond the one on air.
     static constexpr size_t kDecodeAhead = 2;
 

@@ -551,7 +551,9 @@ TEST_F(ImageSequenceTest, LargeSequenceIsDecodedAsItPlays)
     const auto big = [](int colour) { return solid(kColours[colour], 800, 600); };
     for (int i = 0; i < 3; ++i)
         writePng(QString("C:\\Big\\p%1.png").arg(i + 1), big(i));
-    ImageSequence seq("C:\\Big\\p*.png", 25, 3000);
+    // Three pictures of 1.9 MB over a budget of 4 MB.
+    constexpr size_t budget = size_t(4) << 20;
+    ImageSequence seq("C:\\Big\\p*.png", 25, 3000, budget);
     ASSERT_TRUE(seq.isValid());
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(seq.fillNext(false), ImageSequence::Fill::Frame);
@@ -569,7 +571,7 @@ TEST_F(ImageSequenceTest, LargeSequenceIsDecodedAsItPlays)
     EXPECT_EQ(next(), premultiplied(big(3)));
     EXPECT_EQ(next(), premultiplied(big(4)));
 
-    ImageSequence again("C:\\Big\\p*.png", 25, 3000);
+    ImageSequence again("C:\\Big\\p*.png", 25, 3000, budget);
     EXPECT_EQ(again.knownFirstFrame(), premultiplied(big(0)));
     // A pass played once decodes nothing beyond its last picture.
     for (int i = 0; i < 3; ++i) {
