@@ -2,6 +2,7 @@
 // measures: on the screen this process was given, and on the common screen sizes, each in a
 // program of its own because the offscreen screens are fixed when the program starts.
 #include "app/frmMain.h"
+#include "app/tests/edition_station.h"
 #include "app/tests/station_setup.h"
 #include "core/store.h"
 #include "platform/product.h"
@@ -52,10 +53,7 @@ protected:
 
     void TearDown() override
     {
-        for (const QString &name : platform::windows::registeredNames())
-            if (name != QLatin1String("frmMain"))
-                platform::windows::unload(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EditionStation::unloadAll();
         m_main.reset();
         frmMain::setGuardOptions({});
         platform::setProductName(m_product);
@@ -211,10 +209,7 @@ protected:
 
     void TearDown() override
     {
-        for (const QString &name : platform::windows::registeredNames())
-            if (name != QLatin1String("frmMain"))
-                platform::windows::unload(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EditionStation::unloadAll();
         m_main.reset();
         frmMain::setGuardOptions({});
         platform::setProductName(m_product);

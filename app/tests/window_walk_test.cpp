@@ -3,6 +3,7 @@
 // each of its buttons pressed. Nothing may raise out of a handler, and air plays on.
 #include "app/frmMain.h"
 #include "app/tests/direct_session.h"
+#include "app/tests/edition_station.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
 #include "core/store.h"
@@ -118,10 +119,7 @@ protected:
     {
         platform::faults::setHandler(m_previous);
         platform::launcher::setDesktopOpener(m_opener);
-        for (const QString &name : platform::windows::registeredNames())
-            if (name != QLatin1String("frmMain"))
-                platform::windows::unload(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EditionStation::unloadAll();
         m_main.reset();
         frmMain::setGuardOptions({});
         platform::setProductName(m_product);
