@@ -56,6 +56,33 @@ protected:
             platform::windows::unload(QString::fromLatin1(name));
         LiveFixture::TearDown();
     }
+
+    // The news window's Use PNG/TGA, the first of a folder's files picked in the browser: the
+    // positioning window it opens, playing its preview (null, and a failure, otherwise).
+    frmShowPNG *pickSequence(const QString &folder, int files)
+    {
+        auto *news = qobject_cast<frmNewsRelevant *>(
+            platform::windows::load(QStringLiteral("frmNewsRelevant")));
+        if (!news)
+            return nullptr;
+        news->show();
+        news->cmdOpenPNG->click();
+        auto *browser
+            = qobject_cast<frmBrowse *>(platform::windows::find(QStringLiteral("frmBrowse")));
+        EXPECT_TRUE(browser) << said();
+        if (!browser || !browser->setDirPath(folder))
+            return nullptr;
+        EXPECT_EQ(browser->File1->count(), files);
+        browser->File1->setCurrentRow(0);
+        browser->Command2->click();
+        auto *picker
+            = qobject_cast<frmShowPNG *>(platform::windows::find(QStringLiteral("frmShowPNG")));
+        EXPECT_TRUE(picker) << said();
+        if (picker) {
+            EXPECT_TRUE(waitFor([&] { return picker->Timer2->isActive(); }, WaitMs)) << said();
+        }
+        return picker;
+    }
 };
 
 const QRgb kGrey = qRgb(128, 128, 128);
@@ -134,22 +161,12 @@ TEST_F(StationConfigSession, TheBreakingNewsTextIsSavedWhereThePositioningWindow
     bar.fill(kSequence);
     ASSERT_TRUE(bar.save(root.native(data + "\\Skins\\bn\\bn001.png")));
 
-    auto *news = qobject_cast<frmNewsRelevant *>(
-        platform::windows::load(QStringLiteral("frmNewsRelevant")));
-    ASSERT_TRUE(news);
-    news->show();
-    news->cmdOpenPNG->click();
-    auto *browser = qobject_cast<frmBrowse *>(platform::windows::find(QStringLiteral("frmBrowse")));
-    ASSERT_TRUE(browser) << said();
-    ASSERT_TRUE(browser->setDirPath(data + "\\Skins\\bn"));
-    ASSERT_EQ(browser->File1->count(), 1);
-    browser->File1->setCurrentRow(0);
-    browser->Command2->click();
-    auto *picker
-        = qobject_cast<frmShowPNG *>(platform::windows::find(QStringLiteral("frmShowPNG")));
+    frmShowPNG *picker = pickSequence(data + "\\Skins\\bn", 1);
     ASSERT_TRUE(picker) << said();
+    auto *news = qobject_cast<frmNewsRelevant *>(
+        platform::windows::find(QStringLiteral("frmNewsRelevant")));
+    ASSERT_TRUE(news);
     EXPECT_EQ(picker->lblMode->text(), "BREAKING");
-    ASSERT_TRUE(waitFor([&] { return picker->Timer2->isActive(); }, WaitMs)) << said();
     // The preview shows the place the news window holds.
     EXPECT_EQ(picker->lblLeft->text(), "50");
     EXPECT_EQ(picker->lbltop->text(), "85");
@@ -208,21 +225,11 @@ TEST_F(StationConfigSession, ThePositioningWindowPreviewsATgaSequenceAsDrawn)
     root.writeFile(data + "\\Skins\\bn\\bt003.tga",
         testing_support::tgaFile(drawn, { 32, false, false, true }));
 
-    auto *news = qobject_cast<frmNewsRelevant *>(
-        platform::windows::load(QStringLiteral("frmNewsRelevant")));
-    ASSERT_TRUE(news);
-    news->show();
-    news->cmdOpenPNG->click();
-    auto *browser = qobject_cast<frmBrowse *>(platform::windows::find(QStringLiteral("frmBrowse")));
-    ASSERT_TRUE(browser) << said();
-    ASSERT_TRUE(browser->setDirPath(data + "\\Skins\\bn"));
-    ASSERT_EQ(browser->File1->count(), 3);
-    browser->File1->setCurrentRow(0);
-    browser->Command2->click();
-    auto *picker
-        = qobject_cast<frmShowPNG *>(platform::windows::find(QStringLiteral("frmShowPNG")));
+    frmShowPNG *picker = pickSequence(data + "\\Skins\\bn", 3);
     ASSERT_TRUE(picker) << said();
-    ASSERT_TRUE(waitFor([&] { return picker->Timer2->isActive(); }, WaitMs)) << said();
+    auto *news = qobject_cast<frmNewsRelevant *>(
+        platform::windows::find(QStringLiteral("frmNewsRelevant")));
+    ASSERT_TRUE(news);
     // The preview lays the sequence at the top left; each of its frames is seen as drawn.
     const auto asDrawn = [&](const QImage &frame) {
         return !frame.isNull() && near(frame.pixel(150, 10), qRgb(255, 0, 0))
