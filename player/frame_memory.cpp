@@ -6,7 +6,10 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -164,27 +167,113 @@ FrameMemory *newMemory(GstAllocator *allocator, GstMemory *parent, GstMemoryFlag
     return memory;
 }
 
+// Private blocks let go of, kept for the next of their size: a decoder copies out each
+// picture it still holds (see frameCopy), and fresh blocks would fault in their pages every time.
+struct SpareBlocks {
+    static constexpr size_t kPerSize = 4;
+    static constexpr size_t kTotal = 8;
+    std::mutex lock;
+    std::vector<std::pair<size_t, void *>> blocks; // block size, block; oldest first
+};
+
+SpareBlocks &spareBlocks()
+{
+    static SpareBlocks *const spares = new SpareBlocks;
+    return *spares;
+}
+
+void *takePrivateBlock(size_t bytes)
+{
+    const size_t size = blockBytes(bytes);
+    {
+        SpareBlocks &spares = spareBlocks();
+        std::lock_guard guard(spares.lock);
+        for (auto it = spares.blocks.rbegin(); it != spares.blocks.rend(); ++it) {
+            if (it->first == size) {
+                void *block = it->second;
+                spares.blocks.erase(std::next(it).base());
+                return block;
+            }
+        }
+    }
+    return allocatePrivateFrameMemory(bytes);
+}
+
+void givePrivateBlock(void *block, size_t bytes)
+{
+    std::pair<size_t, void *> dropped { blockBytes(bytes), block };
+    {
+        SpareBlocks &spares = spareBlocks();
+        std::lock_guard guard(spares.lock);
+        const size_t sameSize = size_t(std::count_if(spares.blocks.begin(), spares.blocks.end(),
+            [&](const auto &spare) { return spare.first == dropped.first; }));
+        if (sameSize < SpareBlocks::kPerSize) {
+            spares.blocks.push_back(dropped);
+            dropped = {};
+            // Spares of sizes no longer played go first.
+            if (spares.blocks.size() > SpareBlocks::kTotal) {
+                dropped = spares.blocks.front();
+                spares.blocks.erase(spares.blocks.begin());
+            }
+        }
+    }
+    if (dropped.second)
+        munmap(dropped.second, dropped.first);
+}
+
+bool isPrivate(GstAllocator *allocator)
+{
+    return reinterpret_cast<FrameAllocator *>(allocator)->privateMemory;
+}
+
 GstMemory *frameAlloc(GstAllocator *allocator, gsize size, GstAllocationParams *params)
 {
     // Any alignment up to a huge page is met by the block itself.
     if (params->align >= kHugePage)
         return nullptr;
     const gsize maxsize = params->prefix + size + params->padding;
-    auto *data = static_cast<uint8_t *>(reinterpret_cast<FrameAllocator *>(allocator)->privateMemory
-            ? allocatePrivateFrameMemory(maxsize)
-            : allocateFrameMemory(maxsize));
+    auto *data = static_cast<uint8_t *>(
+        isPrivate(allocator) ? takePrivateBlock(maxsize) : allocateFrameMemory(maxsize));
     if (!data)
         return nullptr;
     return GST_MEMORY_CAST(newMemory(
         allocator, nullptr, params->flags, data, maxsize, params->align, params->prefix, size));
 }
 
-void frameFree(GstAllocator *, GstMemory *mem)
+void frameFree(GstAllocator *allocator, GstMemory *mem)
 {
     auto *memory = reinterpret_cast<FrameMemory *>(mem);
-    if (!mem->parent)
-        freeFrameMemory(memory->data, mem->maxsize);
+    if (!mem->parent) {
+        if (isPrivate(allocator))
+            givePrivateBlock(memory->data, mem->maxsize);
+        else
+            freeFrameMemory(memory->data, mem->maxsize);
+    }
     g_free(memory);
+}
+
+// A decoder hands on each picture while its codec still holds it mapped for writing, so the
+// picture cannot be shared and is copied: into a block of the same kind, not into fresh heap.
+GstMemory *frameCopy(GstMemory *mem, gssize offset, gssize size)
+{
+    if (size == -1)
+        size = gssize(mem->size) - offset;
+    if (offset < 0 || size < 0 || gsize(offset + size) > mem->size)
+        return nullptr;
+    GstAllocationParams params;
+    gst_allocation_params_init(&params);
+    params.align = mem->align;
+    GstMemory *copy = frameAlloc(mem->allocator, gsize(size), &params);
+    if (!copy)
+        return nullptr;
+    GstMapInfo from;
+    if (!gst_memory_map(mem, &from, GST_MAP_READ)) {
+        gst_memory_unref(copy);
+        return nullptr;
+    }
+    std::memcpy(reinterpret_cast<FrameMemory *>(copy)->data, from.data + offset, size_t(size));
+    gst_memory_unmap(mem, &from);
+    return copy;
 }
 
 gpointer frameMap(GstMemory *mem, gsize, GstMapFlags)
@@ -229,6 +318,8 @@ GstAllocator *newFrameAllocator(FrameSharing sharing)
     auto *allocator = static_cast<FrameAllocator *>(
         gst_object_ref_sink(g_object_new(frame_allocator_get_type(), nullptr)));
     allocator->privateMemory = sharing == FrameSharing::Private;
+    if (allocator->privateMemory)
+        GST_ALLOCATOR_CAST(allocator)->mem_copy = frameCopy;
     return GST_ALLOCATOR_CAST(allocator);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -74,4 +76,50 @@ TEST(FrameMemoryTest, PoolHandsReturnedBlocksOutAgainAndHeldBlocksOutliveIt)
     }
     std::memset(held.get(), 0x5a, 1920 * 1080 * 4);
     EXPECT_EQ(held.get()[1920 * 1080 * 4 - 1], 0x5a);
+}
+
+// A decoder hands each picture on while its codec still holds it mapped for writing, so each
+// one is copied: the copy changes apart from the picture, and a copy let go is the block the
+// next one takes, so no picture faults in fresh pages.
+TEST(FrameMemoryTest, StillMappedPicturesAreCopiedIntoReusedFrameMemory)
+{
+    gst_init(nullptr, nullptr);
+    GstAllocator *allocator = pexorin::newFrameAllocator(pexorin::FrameSharing::Private);
+    GstAllocationParams params;
+    gst_allocation_params_init(&params);
+    params.prefix = 128;
+    GstBuffer *picture = gst_buffer_new_allocate(allocator, 3 * 4096 + 17, &params);
+    ASSERT_NE(picture, nullptr);
+    GstMapInfo held;
+    ASSERT_TRUE(gst_buffer_map(picture, &held, GST_MAP_READWRITE));
+    for (gsize i = 0; i < held.size; ++i)
+        held.data[i] = uint8_t(i * 13 + 1);
+
+    const auto copyOnce = [&] {
+        GstBuffer *out = gst_buffer_make_writable(gst_buffer_ref(picture));
+        ASSERT_NE(out, picture);
+        GstMapInfo map;
+        ASSERT_TRUE(gst_buffer_map(out, &map, GST_MAP_READWRITE));
+        ASSERT_EQ(map.size, held.size);
+        EXPECT_NE(map.data, held.data);
+        EXPECT_EQ(std::memcmp(map.data, held.data, map.size), 0);
+        map.data[0] = 0;
+        EXPECT_EQ(held.data[0], 1);
+        gst_buffer_unmap(out, &map);
+        gst_buffer_unref(out);
+    };
+    const auto faults = [] {
+        rusage usage {};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    copyOnce();
+    const long before = faults();
+    for (int i = 0; i < 20; ++i)
+        copyOnce();
+    EXPECT_LT(faults() - before, 10);
+
+    gst_buffer_unmap(picture, &held);
+    gst_buffer_unref(picture);
+    gst_object_unref(allocator);
 }
