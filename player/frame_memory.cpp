@@ -3,6 +3,7 @@
 #include "player/shared_frame_memory.h"
 
 #include <gst/gst.h>
+#include <gst/video/gstvideopool.h>
 
 #include <sys/mman.h>
 
@@ -143,6 +144,9 @@ namespace {
 struct FrameMemory {
     GstMemory mem;
     uint8_t *data;
+    GstMemory *source; // held by a view of another memory's pixels; null for a block's own
+    gint views;        // views of this memory alive
+    gint watched;      // its buffer's pool lets it go rather than reuse it while views live
 };
 
 struct FrameAllocator {
@@ -164,6 +168,9 @@ FrameMemory *newMemory(GstAllocator *allocator, GstMemory *parent, GstMemoryFlag
     gst_memory_init(
         GST_MEMORY_CAST(memory), flags, allocator, parent, maxsize, align, offset, size);
     memory->data = data;
+    memory->source = nullptr;
+    memory->views = 0;
+    memory->watched = 0;
     return memory;
 }
 
@@ -243,7 +250,10 @@ GstMemory *frameAlloc(GstAllocator *allocator, gsize size, GstAllocationParams *
 void frameFree(GstAllocator *allocator, GstMemory *mem)
 {
     auto *memory = reinterpret_cast<FrameMemory *>(mem);
-    if (!mem->parent) {
+    if (GstMemory *source = memory->source) {
+        g_atomic_int_add(&reinterpret_cast<FrameMemory *>(source)->views, -1);
+        gst_memory_unref(source);
+    } else if (!mem->parent) {
         if (isPrivate(allocator))
             givePrivateBlock(memory->data, mem->maxsize);
         else
@@ -252,14 +262,8 @@ void frameFree(GstAllocator *allocator, GstMemory *mem)
     g_free(memory);
 }
 
-// A decoder hands on each picture while its codec still holds it mapped for writing, so the
-// picture cannot be shared and is copied: into a block of the same kind, not into fresh heap.
-GstMemory *frameCopy(GstMemory *mem, gssize offset, gssize size)
+GstMemory *copyOf(GstMemory *mem, gssize offset, gssize size)
 {
-    if (size == -1)
-        size = gssize(mem->size) - offset;
-    if (offset < 0 || size < 0 || gsize(offset + size) > mem->size)
-        return nullptr;
     GstAllocationParams params;
     gst_allocation_params_init(&params);
     params.align = mem->align;
@@ -274,6 +278,30 @@ GstMemory *frameCopy(GstMemory *mem, gssize offset, gssize size)
     std::memcpy(reinterpret_cast<FrameMemory *>(copy)->data, from.data + offset, size_t(size));
     gst_memory_unmap(mem, &from);
     return copy;
+}
+
+// A decoder hands on each picture while its codec still holds it mapped for writing, so the
+// picture cannot be shared and is copied. The codec never writes a picture it has handed on,
+// so one from a picture pool is given as a read-only view of its pixels instead; writing to
+// the view makes a real copy. Any other is copied into a block of the same kind, not into
+// fresh heap.
+GstMemory *frameCopy(GstMemory *mem, gssize offset, gssize size)
+{
+    if (size == -1)
+        size = gssize(mem->size) - offset;
+    if (offset < 0 || size < 0 || gsize(offset + size) > mem->size)
+        return nullptr;
+    auto *memory = reinterpret_cast<FrameMemory *>(mem);
+    const bool heldForWriting
+        = (g_atomic_int_get(&GST_MINI_OBJECT_CAST(mem)->lockstate) & GST_LOCK_FLAG_WRITE) != 0;
+    if (mem->parent || memory->source || !g_atomic_int_get(&memory->watched) || !heldForWriting)
+        return copyOf(mem, offset, size);
+    FrameMemory *view = newMemory(mem->allocator, nullptr,
+        GstMemoryFlags(GST_MEMORY_FLAG_READONLY), memory->data, mem->maxsize, mem->align,
+        mem->offset + gsize(offset), gsize(size));
+    view->source = gst_memory_ref(mem);
+    g_atomic_int_add(&memory->views, 1);
+    return GST_MEMORY_CAST(view);
 }
 
 gpointer frameMap(GstMemory *mem, gsize, GstMapFlags)
@@ -311,7 +339,63 @@ void frame_allocator_init(FrameAllocator *self)
     allocator->mem_share = frameShare;
 }
 
+bool isFrameMemory(GstMemory *mem)
+{
+    return mem->allocator && G_TYPE_CHECK_INSTANCE_TYPE(mem->allocator, frame_allocator_get_type());
+}
+
+struct PicturePool {
+    GstVideoBufferPool parent;
+};
+
+struct PicturePoolClass {
+    GstVideoBufferPoolClass parent_class;
+};
+
+GType picture_pool_get_type();
+G_DEFINE_TYPE(PicturePool, picture_pool, GST_TYPE_VIDEO_BUFFER_POOL)
+
+GstFlowReturn pictureAlloc(
+    GstBufferPool *pool, GstBuffer **buffer, GstBufferPoolAcquireParams *params)
+{
+    const GstFlowReturn made
+        = GST_BUFFER_POOL_CLASS(picture_pool_parent_class)->alloc_buffer(pool, buffer, params);
+    if (made == GST_FLOW_OK) {
+        for (guint i = 0; i < gst_buffer_n_memory(*buffer); ++i) {
+            GstMemory *mem = gst_buffer_peek_memory(*buffer, i);
+            if (isFrameMemory(mem))
+                g_atomic_int_set(&reinterpret_cast<FrameMemory *>(mem)->watched, 1);
+        }
+    }
+    return made;
+}
+
+void pictureRelease(GstBufferPool *pool, GstBuffer *buffer)
+{
+    // A picture still read through a view is not decoded over: its buffer is let go.
+    for (guint i = 0; i < gst_buffer_n_memory(buffer); ++i) {
+        GstMemory *mem = gst_buffer_peek_memory(buffer, i);
+        if (isFrameMemory(mem) && g_atomic_int_get(&reinterpret_cast<FrameMemory *>(mem)->views) > 0)
+            GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_TAG_MEMORY);
+    }
+    GST_BUFFER_POOL_CLASS(picture_pool_parent_class)->release_buffer(pool, buffer);
+}
+
+void picture_pool_class_init(PicturePoolClass *klass)
+{
+    auto *poolClass = GST_BUFFER_POOL_CLASS(klass);
+    poolClass->alloc_buffer = pictureAlloc;
+    poolClass->release_buffer = pictureRelease;
+}
+
+void picture_pool_init(PicturePool *) { }
+
 } // namespace
+
+GstBufferPool *newPicturePool()
+{
+    return GST_BUFFER_POOL_CAST(gst_object_ref_sink(g_object_new(picture_pool_get_type(), nullptr)));
+}
 
 GstAllocator *newFrameAllocator(FrameSharing sharing)
 {

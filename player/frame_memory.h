@@ -7,6 +7,7 @@
 #include <memory>
 
 typedef struct _GstAllocator GstAllocator;
+typedef struct _GstBufferPool GstBufferPool;
 
 namespace pexorin {
 
@@ -41,5 +42,10 @@ private:
 // blocks while frame memory is shared: those keep their huge pages.
 enum class FrameSharing { AsFrames, Private };
 GstAllocator *newFrameAllocator(FrameSharing sharing = FrameSharing::AsFrames);
+
+// A video buffer pool for decoded pictures in such memory (a new reference). A decoder that
+// hands a picture on while its codec still holds it gets a view of the picture, not a copy;
+// the picture's buffer is then let go of instead of being decoded over while the view lives.
+GstBufferPool *newPicturePool();
 
 } // namespace pexorin

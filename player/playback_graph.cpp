@@ -137,7 +137,7 @@ struct PlaybackGraph::Callbacks {
                 gst_query_parse_allocation(query, &caps, &needPool);
                 GstVideoInfo video;
                 if (caps && gst_video_info_from_caps(&video, caps)) {
-                    GstBufferPool *pool = gst_video_buffer_pool_new();
+                    GstBufferPool *pool = newPicturePool();
                     GstStructure *config = gst_buffer_pool_get_config(pool);
                     gst_buffer_pool_config_set_params(config, caps, guint(video.size), 0, 0);
                     gst_buffer_pool_config_set_allocator(config, allocator, &params);

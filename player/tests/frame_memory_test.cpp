@@ -1,6 +1,7 @@
 #include "player/frame_memory.h"
 
 #include <gst/gst.h>
+#include <gst/video/video.h>
 
 #include <gtest/gtest.h>
 
@@ -121,5 +122,77 @@ TEST(FrameMemoryTest, StillMappedPicturesAreCopiedIntoReusedFrameMemory)
 
     gst_buffer_unmap(picture, &held);
     gst_buffer_unref(picture);
+    gst_object_unref(allocator);
+}
+
+// The decoders' picture pool: a picture handed on while its codec still holds it mapped for
+// writing comes out as a view of its pixels, not a copy. While the view lives the picture is
+// not handed out again to be decoded over, and writing through the view leaves it as it is.
+TEST(FrameMemoryTest, APictureHandedOnWhileHeldIsViewedAndNotDecodedOverWhileViewed)
+{
+    gst_init(nullptr, nullptr);
+    GstAllocator *allocator = pexorin::newFrameAllocator(pexorin::FrameSharing::Private);
+    GstBufferPool *pool = pexorin::newPicturePool();
+    GstVideoInfo info;
+    gst_video_info_set_format(&info, GST_VIDEO_FORMAT_I420, 64, 32);
+    GstCaps *caps = gst_video_info_to_caps(&info);
+    GstStructure *config = gst_buffer_pool_get_config(pool);
+    GstAllocationParams params;
+    gst_allocation_params_init(&params);
+    gst_buffer_pool_config_set_params(config, caps, guint(info.size), 0, 0);
+    gst_buffer_pool_config_set_allocator(config, allocator, &params);
+    gst_caps_unref(caps);
+    ASSERT_TRUE(gst_buffer_pool_set_config(pool, config));
+    ASSERT_TRUE(gst_buffer_pool_set_active(pool, TRUE));
+
+    GstBuffer *picture = nullptr;
+    ASSERT_EQ(gst_buffer_pool_acquire_buffer(pool, &picture, nullptr), GST_FLOW_OK);
+    GstMapInfo held;
+    ASSERT_TRUE(gst_buffer_map(picture, &held, GST_MAP_READWRITE));
+    for (gsize i = 0; i < held.size; ++i)
+        held.data[i] = uint8_t(i * 13 + 1);
+    const gsize bytes = held.size;
+
+    GstBuffer *out = gst_buffer_make_writable(gst_buffer_ref(picture));
+    ASSERT_NE(out, picture);
+    GstMapInfo map;
+    ASSERT_TRUE(gst_buffer_map(out, &map, GST_MAP_READ));
+    EXPECT_EQ(map.data, held.data);
+    gst_buffer_unmap(out, &map);
+
+    // The codec lets the picture go while the view is still read; the next pictures are
+    // decoded into whatever the pool hands out.
+    gst_buffer_unmap(picture, &held);
+    gst_buffer_unref(picture);
+    for (int i = 0; i < 3; ++i) {
+        GstBuffer *next = nullptr;
+        ASSERT_EQ(gst_buffer_pool_acquire_buffer(pool, &next, nullptr), GST_FLOW_OK);
+        GstMapInfo decoded;
+        ASSERT_TRUE(gst_buffer_map(next, &decoded, GST_MAP_WRITE));
+        std::memset(decoded.data, 0, decoded.size);
+        gst_buffer_unmap(next, &decoded);
+        gst_buffer_unref(next);
+    }
+    const auto intact = [&](const uint8_t *data) {
+        for (gsize i = 0; i < bytes; ++i) {
+            if (data[i] != uint8_t(i * 13 + 1))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(gst_buffer_map(out, &map, GST_MAP_READ));
+    EXPECT_TRUE(intact(map.data));
+    const uint8_t *viewed = map.data;
+    gst_buffer_unmap(out, &map);
+
+    ASSERT_TRUE(gst_buffer_map(out, &map, GST_MAP_READWRITE));
+    EXPECT_NE(map.data, viewed);
+    EXPECT_TRUE(intact(map.data));
+    std::memset(map.data, 0xff, map.size);
+    gst_buffer_unmap(out, &map);
+    gst_buffer_unref(out);
+
+    gst_buffer_pool_set_active(pool, FALSE);
+    gst_object_unref(pool);
     gst_object_unref(allocator);
 }
