@@ -38,7 +38,7 @@ bool ImageSequenceSource::installSlot(int32_t alpha)
         return false;
     // A sequence started again (a logo at each item's refresh, the breaking news at each pass)
     // shows its first picture from the start, not an empty layer until the thread's first frame.
-    QImage picture = m_sequence.knownFirstFrame().copy();
+    QImage picture = m_sequence.knownFirstFrame();
     if (picture.isNull()) {
         picture = QImage(m_sequence.width(), m_sequence.height(),
                          QImage::Format_ARGB32_Premultiplied);
@@ -136,8 +136,8 @@ void ImageSequenceSource::writeSlot()
     if (m_pictureKey == 0 || slot.picture.cacheKey() != m_pictureKey
         || slot.picture.size() != frame.size())
         return;
-    blend::copyRect(slot.picture.bits(), int(slot.picture.bytesPerLine()), frame.constBits(),
-                    int(frame.bytesPerLine()), frame.width(), frame.height());
+    // The sequence's pictures are never written once filled: the slot shares the frame's.
+    slot.picture = frame;
     m_pictureKey = slot.picture.cacheKey();
 }
 
