@@ -174,8 +174,9 @@ FrameMemory *newMemory(GstAllocator *allocator, GstMemory *parent, GstMemoryFlag
     return memory;
 }
 
-// Private blocks let go of, kept for the next of their size: a decoder copies out each
-// picture it still holds (see frameCopy), and fresh blocks would fault in their pages every time.
+// Private blocks let go of, kept for the next of their size: the decoders' pool makes a new
+// picture for each one still viewed when let go (see frameCopy), and a fresh block would fault
+// in its pages every time.
 struct SpareBlocks {
     static constexpr size_t kPerSize = 4;
     static constexpr size_t kTotal = 8;
@@ -375,7 +376,8 @@ void pictureRelease(GstBufferPool *pool, GstBuffer *buffer)
     // A picture still read through a view is not decoded over: its buffer is let go.
     for (guint i = 0; i < gst_buffer_n_memory(buffer); ++i) {
         GstMemory *mem = gst_buffer_peek_memory(buffer, i);
-        if (isFrameMemory(mem) && g_atomic_int_get(&reinterpret_cast<FrameMemory *>(mem)->views) > 0)
+        if (isFrameMemory(mem)
+            && g_atomic_int_get(&reinterpret_cast<FrameMemory *>(mem)->views) > 0)
             GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_TAG_MEMORY);
     }
     GST_BUFFER_POOL_CLASS(picture_pool_parent_class)->release_buffer(pool, buffer);
@@ -394,7 +396,8 @@ void picture_pool_init(PicturePool *) { }
 
 GstBufferPool *newPicturePool()
 {
-    return GST_BUFFER_POOL_CAST(gst_object_ref_sink(g_object_new(picture_pool_get_type(), nullptr)));
+    return GST_BUFFER_POOL_CAST(
+        gst_object_ref_sink(g_object_new(picture_pool_get_type(), nullptr)));
 }
 
 GstAllocator *newFrameAllocator(FrameSharing sharing)

@@ -1,6 +1,5 @@
 #include "player/image_sequence_source.h"
 
-#include "player/blend.h"
 #include "player/compositor.h"
 #include "player/output_format.h"
 
