@@ -291,6 +291,17 @@ const OnAirGraphic &comingUpListGraphic()
               .refresh("tmrFullCU", 100, { LayerComingUpList }, [](ComingUpList &l, WindowCopy &c) {
                   l.tmrFullCU = &c;
                   c.setBox(0, l.picComingFull);
-              });
+              })
+              .at(OnAirGraphics::Moment::ComingUpShow, 51,
+                  [](ComingUpList &l) {
+                      const SettingsStore &s = store();
+                      l.startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
+                  })
+              .at(OnAirGraphics::Moment::ComingUpShow, 61,
+                  [](ComingUpList &l) { l.layComingUpList(); })
+              .at(OnAirGraphics::Moment::ComingUpShow, 71,
+                  [](ComingUpList &l) { l.enableComingUpRefresh(); })
+              // The operator's next ends the list as its own end does.
+              .at(OnAirGraphics::Moment::ItemEnd, 2, [](ComingUpList &l) { l.FlashOver(); });
     return graphic;
 }

@@ -33,16 +33,16 @@ void ComingUp::PlayComingUp(QString &dt)
     player.Stop();
     if (s.ScrollState == 1) {
         s.ScrollState = 2;
-        p.ports.graphics->call(QStringLiteral("HideInfoLinesOnly"));
-        p.ports.graphics->call(QStringLiteral("HideScrollsOnly"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 21);
+        p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 22);
     }
-    p.ports.graphics->call(QStringLiteral("HideChannelLogozForAds"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 31);
     player.SetDestRect(160, 160, 400, 260);
     player.Start();
-    p.ports.graphics->call(QStringLiteral("startComingUpMovie"),
-        { int(s.FrameWidth), int(s.FrameHeight) });
-    p.ports.graphics->call(QStringLiteral("layComingUpList"));
-    p.ports.graphics->call(QStringLiteral("enableComingUpRefresh"));
+    // The list's movie at the frame's size, its layer, and the layer's refresh.
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 51);
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 61);
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 71);
 }
 
 void ComingUp::tmrBLANKorLIVE_Timer()

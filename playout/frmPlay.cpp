@@ -272,7 +272,7 @@ void frmPlay::Form_Load()
         p.ports.working->setLBLTIME(QString());
         if (s.BnewsAutoStart == 1) {
             s.BreakingNewsOn = 1;
-            p.ports.graphics->call(QStringLiteral("ShowBreakingNews"), { 1 });
+            m_graphics->at(OnAirGraphics::Moment::WindowLoad, 34);
         }
         if (s.QuillorEdition == 1 || s.QuillorProEdition == 1)
             Pexor1->setDVMixer(1);

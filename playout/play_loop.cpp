@@ -15,7 +15,6 @@
 #include "playout/playout.h"
 
 #include <QFile>
-#include <QImage>
 #include <QPointer>
 
 #include <optional>
@@ -171,7 +170,7 @@ void PlayLoop::PlayTopVideo()
     p.ports.PexorMP3->Stop();
     if (showWindow)
         showWindow();
-    p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 11);
     st.Label1.clear();
     // A late Complete of the fillers' graph never reaches the item after them, so nothing of the
     // fillers' end may make this item start twice.
@@ -246,7 +245,7 @@ PlayLoop::Outcome PlayLoop::startFiller(
     st.onAirSerial = 0;
     p.fillers.MakeRandomChart2011();
     p.fillers.PlayFillers();
-    p.ports.graphics->call(QStringLiteral("EnableLogos"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 1051);
     p.ports.overlays->enableGapToShowControls();
     return Outcome::Started;
 }
@@ -255,8 +254,8 @@ void PlayLoop::startComingUp(const PlaylistRecord &row)
 {
     PlayoutState &st = p.state;
     store().FirstItemStarted = 1;
-    p.ports.graphics->call(QStringLiteral("HideInfoLinesOnly"));
-    p.ports.graphics->call(QStringLiteral("HideScrollsOnly"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 2021);
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 2022);
     p.ports.overlays->HideCONTROLS();
     QString text = trimmed(row.File);
     if (text == QLatin1String("COMING UP LIST"))
@@ -336,7 +335,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
 
     if (advertisement) {
         if (s.VideoSqueezed == 1) {
-            p.ports.graphics->call(QStringLiteral("resetBannerCycle"));
+            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 5011);
             if (hideBanner)
                 hideBanner();
             p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
@@ -353,7 +352,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         }
         p.ports.working->hidePictureCover();
         p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
-        p.ports.graphics->call(QStringLiteral("StopBannerCycle"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 5041);
     } else {
         st.PLAYINGSPOTADSCURRENTLY = 0;
         // A Time that is no time ("MULTI", empty) counts from 0.
@@ -375,18 +374,20 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             return Outcome::Waiting;
         }
         if (s.CompressInterval > 0)
-            p.ports.graphics->call(QStringLiteral("StartBannerCycle"));
-        for (int slot = 1; slot <= 4; ++slot) {
-            if (st.LogoChangedByItem[size_t(slot)] == 1) {
-                st.LogoChangedByItem[size_t(slot)] = 0;
-                p.ports.graphics->call(QStringLiteral("LoadNShowChannelLogoz"), { slot });
+            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6041);
+        // What the last item's instructions changed comes back: slots 1 to 4, then the scrolls.
+        for (int rank = 6051; rank <= 6054; ++rank) {
+            int16_t &changed = st.LogoChangedByItem[size_t(rank - 6050)];
+            if (changed == 1) {
+                changed = 0;
+                p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, rank);
             }
         }
         if (st.ScrollsHiddenByItem == 1) {
             st.ScrollsHiddenByItem = 0;
-            p.ports.graphics->call(QStringLiteral("ShowScrollsOnly"));
+            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6055);
         }
-        p.ports.graphics->call(QStringLiteral("EnableLogos"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6056);
         s.HoldOverlaysHidden = 0;
         if (row.CAT == PlaylistCategory::NoScroll) {
             s.HoldOverlaysHidden = 1;
@@ -459,9 +460,9 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         ? titled && !advertisement
         : s.ShowMovieNameCont == 1 && row.COMT == 1 && !advertisement;
     if (showName)
-        p.ports.graphics->call(QStringLiteral("ShowMovieNameContinuous"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 7101);
     else
-        p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 7102);
 
     StartOpenedItem();
     if (s.SonvelEdition == 1) {
@@ -549,18 +550,15 @@ void PlayLoop::StartOpenedItem()
         p.ports.live->StopChroma(0);
     }
     p.ports.Pexor1->Start();
-    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
-        const QString logo = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
-        if (platform::paths::isFile(logo))
-            p.ports.graphics->call(
-                QStringLiteral("ShowWaterMark"), { QImage(platform::paths::toNative(logo)) });
-    }
+    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1
+        && platform::paths::isFile(s.DataFolder + QLatin1Char('\\') + s.LogoName5))
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8041);
     s.ChannelStarted = 1;
+    // The bars go off for an advertisement; else they come on unless they are on air.
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
-        p.ports.graphics->call(QStringLiteral("HideMagicBars"));
-    if (!p.ports.graphics->showing(QStringLiteral("magic bars")) && s.ShowMagicBars == 1
-        && st.PLAYINGSPOTADSCURRENTLY == 0)
-        p.ports.graphics->call(QStringLiteral("showMagicBarsNow"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8061);
+    if (s.ShowMagicBars == 1 && st.PLAYINGSPOTADSCURRENTLY == 0)
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8062);
     p.ports.working->enableTimer1();
     p.ports.working->resetPictureShield();
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
@@ -602,12 +600,12 @@ void PlayLoop::endOfList()
         return;
     }
     if (s.TimeBasedPlayout == 0) {
-        p.ports.graphics->call(QStringLiteral("HideYouAreWatching"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 9021);
         if (s.ShowCrawlers == 1)
             startScrolls();
         else
             st.ScrollStartDone = -1;
-        p.ports.graphics->call(QStringLiteral("EnableLogos"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 9023);
         p.ports.overlays->enableGapToShowControls();
         if (s.LiveAfterPLEnds == 1) {
             p.ports.live->StartTV();
@@ -867,7 +865,7 @@ void PlayLoop::nextItem()
         p.comingUp.endBlankOrLive();
         return;
     case OnAirKind::ComingUp:
-        p.ports.graphics->call(QStringLiteral("FlashOver"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemEnd, 2);
         return;
     default:
         completeItem();
