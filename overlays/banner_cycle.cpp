@@ -70,7 +70,8 @@ const OnAirGraphic &bannerCycleGraphic()
               // No cycle during advertisements; a squeezed picture starts its cycle over.
               .at(OnAirGraphics::Moment::ItemStart, 5011,
                   [](BannerCycle &b) { b.resetBannerCycle(); })
-              .at(OnAirGraphics::Moment::ItemStart, 5041, [](BannerCycle &b) { b.StopBannerCycle(); })
+              .at(OnAirGraphics::Moment::ItemStart, 5041,
+                  [](BannerCycle &b) { b.StopBannerCycle(); })
               .at(OnAirGraphics::Moment::ItemStart, 6041, start)
               .at(OnAirGraphics::Moment::FillerStart, 51, start)
               .at(OnAirGraphics::Moment::LiveStart, 1161, start);

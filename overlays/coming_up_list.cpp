@@ -288,10 +288,11 @@ const OnAirGraphic &comingUpListGraphic()
               .make([](OverlayGraphics &g) {
                   return std::make_unique<ComingUpList>(g.window(), g.playout());
               })
-              .refresh("tmrFullCU", 100, { LayerComingUpList }, [](ComingUpList &l, WindowCopy &c) {
-                  l.tmrFullCU = &c;
-                  c.setBox(0, l.picComingFull);
-              })
+              .refresh("tmrFullCU", 100, { LayerComingUpList },
+                  [](ComingUpList &l, WindowCopy &c) {
+                      l.tmrFullCU = &c;
+                      c.setBox(0, l.picComingFull);
+                  })
               .at(OnAirGraphics::Moment::ComingUpShow, 51,
                   [](ComingUpList &l) {
                       const SettingsStore &s = store();

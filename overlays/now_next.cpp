@@ -322,7 +322,8 @@ const OnAirGraphic &nowNextGraphic()
               .stopAt(OnAirGraphics::Moment::Unload, 322)
               .atLoad(23, [](NowNext &n) { n.HideYouAreWatching(); })
               .at(OnAirGraphics::Moment::BreakHide, 51, [](NowNext &n) { n.HideYouAreWatching(); })
-              .at(OnAirGraphics::Moment::ItemStart, 9021, [](NowNext &n) { n.HideYouAreWatching(); })
+              .at(OnAirGraphics::Moment::ItemStart, 9021,
+                  [](NowNext &n) { n.HideYouAreWatching(); })
               // The bars' minute clock stops when the live input goes on air.
               .timer(QStringLiteral("tmrBARSSHOW"), [](NowNext &n) { return n.tmrBARSSHOW; })
               .stopAt(OnAirGraphics::Moment::LiveStart, 1012)

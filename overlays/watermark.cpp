@@ -153,8 +153,8 @@ const OnAirGraphic &watermarkGraphic()
               // The station's watermark file, read again at each movie or advertisement.
               .at(OnAirGraphics::Moment::ItemStart, 8041, [](Watermark &w) {
                   const SettingsStore &s = store();
-                  w.ShowWaterMark(QImage(platform::paths::toNative(
-                      s.DataFolder + QLatin1Char('\\') + s.LogoName5)));
+                  w.ShowWaterMark(QImage(
+                      platform::paths::toNative(s.DataFolder + QLatin1Char('\\') + s.LogoName5)));
               });
     return graphic;
 }

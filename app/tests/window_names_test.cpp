@@ -1132,8 +1132,8 @@ QList<GraphicReach> graphicReaches(const QList<Source> &sources, const GraphicFo
     for (const char *relay : form.relays)
         EXPECT_TRUE(relaysUsed.contains(QString::fromLatin1(relay)))
             << relay << " hands on no " << form.what << " any more";
-    EXPECT_TRUE(form.mayBeUnused || !found.isEmpty()) << "no code reaches a " << form.what
-                                  << " by this form any more: " << form.call;
+    EXPECT_TRUE(form.mayBeUnused || !found.isEmpty())
+        << "no code reaches a " << form.what << " by this form any more: " << form.call;
     return found;
 }
 
@@ -1305,10 +1305,11 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
     std::list<std::string> patterns; // the forms' texts, kept while the forms point at them
     for (const auto &kind : momentKinds) {
         const std::string name = kind.name;
-        const char *run = patterns
-                              .emplace_back(R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::)re"
-                                  + name + R"re(\b))re")
-                              .c_str();
+        const char *run
+            = patterns
+                  .emplace_back(R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::)re"
+                      + name + R"re(\b))re")
+                  .c_str();
         const char *described
             = patterns
                   .emplace_back(
