@@ -1302,6 +1302,12 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
         { "ad over live rank", "AdOverLiveStart", Moment::AdOverLiveStart },
         { "ad over live end rank", "AdOverLiveEnd", Moment::AdOverLiveEnd },
     };
+    // A moment a graphic answers is one of them: a new one is read here too.
+    for (const auto &[moment, answered] : ranks)
+        EXPECT_TRUE(std::any_of(std::begin(momentKinds), std::end(momentKinds),
+            [moment = moment](const auto &kind) { return kind.moment == moment; }))
+            << "the " << answered.begin()->second.toStdString() << " graphic answers moment "
+            << int(moment) << ", whose ranks the test does not read";
     std::list<std::string> patterns; // the forms' texts, kept while the forms point at them
     for (const auto &kind : momentKinds) {
         const std::string name = kind.name;
