@@ -15,9 +15,18 @@ namespace {
 
 using Version = std::tuple<QString, uint64_t, uint64_t, int64_t, int64_t, int64_t>;
 
-std::mutex g_lock;
-SkippedFileSink g_sink;
-std::set<Version> g_told;
+struct Told {
+    std::mutex lock;
+    SkippedFileSink sink;
+    std::set<Version> versions;
+};
+
+// Never destroyed: a sequence's thread may still tell while the program ends.
+Told &told()
+{
+    static auto *state = new Told;
+    return *state;
+}
 
 Version versionOf(const QString &nativePath)
 {
@@ -32,20 +41,22 @@ Version versionOf(const QString &nativePath)
 
 SkippedFileSink setSkippedFileSink(SkippedFileSink sink)
 {
-    std::lock_guard guard(g_lock);
-    std::swap(g_sink, sink);
+    Told &state = told();
+    std::lock_guard guard(state.lock);
+    std::swap(state.sink, sink);
     return sink;
 }
 
 void reportSkippedFile(const QString &nativePath, const QString &line)
 {
     Version version = versionOf(nativePath);
+    Told &state = told();
     // Held while the sink runs, so a sink being replaced is not called after.
-    std::lock_guard guard(g_lock);
-    if (!g_told.insert(std::move(version)).second)
+    std::lock_guard guard(state.lock);
+    if (!state.versions.insert(std::move(version)).second)
         return;
-    if (g_sink)
-        g_sink(line);
+    if (state.sink)
+        state.sink(line);
     else
         qWarning("%s", qPrintable(line));
 }
