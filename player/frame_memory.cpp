@@ -21,15 +21,18 @@ size_t blockBytes(size_t bytes)
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-} // namespace
+constexpr size_t kPage = 4096;
 
-namespace {
-
-void *allocatePrivateFrameMemory(size_t bytes)
+size_t pictureBytes(size_t bytes)
 {
-    if (bytes == 0)
+    return (bytes + kPage - 1) / kPage * kPage;
+}
+
+// size bytes from a huge-page boundary, zeroed; null when memory is short.
+void *mapFromBoundary(size_t size)
+{
+    if (size == 0)
         return nullptr;
-    const size_t size = blockBytes(bytes);
     // Over-mapped by one huge page so the block can start on a boundary; the rest goes back.
     void *mapped = mmap(
         nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -41,9 +44,77 @@ void *allocatePrivateFrameMemory(size_t bytes)
         munmap(mapped, aligned - start);
     if (const size_t tail = start + kHugePage - aligned)
         munmap(reinterpret_cast<void *>(aligned + size), tail);
-    // Advice only: where huge pages are off the block still works with small ones.
+    // Advice only: where huge pages are off the block still works with small ones. Only the
+    // whole huge pages of the block get them; a shorter tail keeps small pages.
     madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<void *>(aligned);
+}
+
+void *allocatePrivateFrameMemory(size_t bytes)
+{
+    return mapFromBoundary(blockBytes(bytes));
+}
+
+// Decoded pictures given back, kept for the next ones of their size. A decoder hands on a copy
+// of each picture it still refers to, each in a new block: without these, every picture would
+// fault in fresh pages. Only blocks of the size given back last are kept.
+constexpr size_t kSparePictures = 2;
+struct SparePictures {
+    std::mutex lock;
+    size_t bytes = 0;
+    std::vector<void *> blocks;
+};
+
+// Never destroyed: pictures may still be given back while the program ends.
+SparePictures &spares()
+{
+    static auto *kept = new SparePictures;
+    return *kept;
+}
+
+// A decoded picture spans its whole huge pages and small pages for the rest: a 1080p 4:2:0
+// picture of 3.1 MB then holds 3.1 MB, not the 4 MB of two huge pages. A reused block is not
+// cleared.
+void *allocatePicture(size_t bytes)
+{
+    const size_t size = pictureBytes(bytes);
+    SparePictures &kept = spares();
+    {
+        std::lock_guard guard(kept.lock);
+        if (kept.bytes == size && !kept.blocks.empty()) {
+            void *block = kept.blocks.back();
+            kept.blocks.pop_back();
+            return block;
+        }
+    }
+    return mapFromBoundary(size);
+}
+
+void freePicture(void *block, size_t bytes)
+{
+    if (!block)
+        return;
+    const size_t size = pictureBytes(bytes);
+    std::vector<void *> others;
+    size_t otherBytes = 0;
+    bool spare = false;
+    SparePictures &kept = spares();
+    {
+        std::lock_guard guard(kept.lock);
+        if (kept.bytes != size) {
+            others.swap(kept.blocks);
+            otherBytes = kept.bytes;
+            kept.bytes = size;
+        }
+        if (kept.blocks.size() < kSparePictures) {
+            kept.blocks.push_back(block);
+            spare = true;
+        }
+    }
+    for (void *other : others)
+        munmap(other, otherBytes);
+    if (!spare)
+        munmap(block, size);
 }
 
 } // namespace
@@ -171,7 +242,7 @@ GstMemory *frameAlloc(GstAllocator *allocator, gsize size, GstAllocationParams *
         return nullptr;
     const gsize maxsize = params->prefix + size + params->padding;
     auto *data = static_cast<uint8_t *>(reinterpret_cast<FrameAllocator *>(allocator)->privateMemory
-            ? allocatePrivateFrameMemory(maxsize)
+            ? allocatePicture(maxsize)
             : allocateFrameMemory(maxsize));
     if (!data)
         return nullptr;
@@ -179,11 +250,15 @@ GstMemory *frameAlloc(GstAllocator *allocator, gsize size, GstAllocationParams *
         allocator, nullptr, params->flags, data, maxsize, params->align, params->prefix, size));
 }
 
-void frameFree(GstAllocator *, GstMemory *mem)
+void frameFree(GstAllocator *allocator, GstMemory *mem)
 {
     auto *memory = reinterpret_cast<FrameMemory *>(mem);
-    if (!mem->parent)
-        freeFrameMemory(memory->data, mem->maxsize);
+    if (!mem->parent) {
+        if (reinterpret_cast<FrameAllocator *>(allocator)->privateMemory)
+            freePicture(memory->data, mem->maxsize);
+        else
+            freeFrameMemory(memory->data, mem->maxsize);
+    }
     g_free(memory);
 }
 
