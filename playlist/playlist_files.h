@@ -3,6 +3,7 @@
 #include "playlist/playlist_rows.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QTableWidget;
@@ -34,6 +35,8 @@ public slots:
     void writeRunningTextLists();
     void cmdSave_Click();
     bool OpenREF(const QString &fname, short IsThisTheMainFile);
+    // The grid shows the running list as it stands (nothing of it in time-based playout).
+    bool loadRunningList();
     void OpenToClipBoard(const QString &fname);
     bool SaveSelection(const QString &fname);
 
@@ -46,7 +49,14 @@ private:
     std::optional<QList<PlaylistRecord>> gridRecords(
         const QList<PlaylistCells> &rows, const QString &fname, bool trimTimeAndFile);
     void writeTextLists(const QList<PlaylistCells> &rows, const QList<PlaylistRecord> &records);
+    // The records in the grid; ids: the running list's ids of its rows (none for another list).
+    bool fillGrid(const QString &fname, const QList<PlaylistRecord> &records,
+        const QList<quint64> &ids, short IsThisTheMainFile);
+    // The item change took the row of that id off the running list.
+    void followItemChange(quint64 id);
 
     frmMovieData &w;
     bool m_runningListWantedRoom = false;
+    // Rows the grid still shows that left the running list at an item change.
+    QSet<quint64> m_played;
 };

@@ -112,7 +112,7 @@ TEST_F(PlaylistSave, SavedFileHoldsOneSlotPerRowAndPartialFilesCountByRounding)
         { Case { 712 * 2 + 367, 3 }, Case { 356, 0 }, Case { 1068, 2 }, Case { 0, 0 } }) {
         SCOPED_TRACE(c.length);
         root.writeFile(kRunning, bytes.left(c.length));
-        w->grid().SHOWPLAYLIST();
+        w->files().loadRunningList();
         EXPECT_EQ(w->FlexG->rowCount(), c.rows + 1);
     }
 }
