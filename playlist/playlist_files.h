@@ -22,6 +22,8 @@ public:
     // PlayPoint), so the new first item plays from its top. During a session the play loop
     // keeps it for the item on air.
     void forgetResumePoint();
+    // The grid shows the running list as it stands, its rows with their ids there.
+    bool loadRunningList();
 
 public slots:
     // False when nothing was saved because a row or the file refused (the operator was told).
@@ -35,8 +37,6 @@ public slots:
     void writeRunningTextLists();
     void cmdSave_Click();
     bool OpenREF(const QString &fname, short IsThisTheMainFile);
-    // The grid shows the running list as it stands (nothing of it in time-based playout).
-    bool loadRunningList();
     void OpenToClipBoard(const QString &fname);
     bool SaveSelection(const QString &fname);
 

@@ -277,7 +277,7 @@ bool SessionConsole::SkipElapsedItems()
 {
     SettingsStore &s = store();
     QTableWidget *grid = w.FlexG;
-    // Read first: each dropped item also leaves the grid.
+    // Read first: an item the output drops may leave the grid at once.
     QList<double> durations;
     for (int r = 1; r < grid->rowCount(); ++r)
         durations.append(
