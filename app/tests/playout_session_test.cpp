@@ -745,7 +745,7 @@ protected:
         ASSERT_TRUE(waitFor(
             [&] { return output->playout().state.onAir == OnAirKind::ListEnded; }, 120000))
             << played().size() << " played\n" << messages.all().join('\n').toStdString();
-        EXPECT_EQ(played(), expected) << qPrintable(playLog());
+        EXPECT_EQ(played().join(' ').toStdString(), expected.join(' ').toStdString());
         QList<PlaylistRecord> left;
         ASSERT_TRUE(readPlaylistFile("C:\\Keldra3\\PlayList.Ref", left));
         EXPECT_TRUE(left.isEmpty());
