@@ -637,11 +637,7 @@ void TimeBasedEngine::tmrLiveinTB_Timer()
 void TimeBasedEngine::DeletePoweroffVideos2007Lvo4(double &secs)
 {
     const QString running = runningPlaylistPath();
-    QFile file(platform::paths::toNative(running));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes = runningList().content();
     if (!skipElapsed(bytes, secs))
         return;
     QString error;
