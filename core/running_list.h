@@ -16,7 +16,7 @@
 // starts from and the item change shortens, and what now/next and coming-up tell. It alone
 // writes the file. Each row keeps an id while it is in the list, so that a view holding edits
 // of its own can find the row the item change removed. A list another hand put in the file is
-// taken in at the next pull.
+// taken in at the next pull: removeFirst() and replace() go over the rows a pull left.
 class RunningList : public QAbstractTableModel {
     Q_OBJECT
 
