@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "overlays/breaking_news_items.h"
 #include "overlays/window_copy.h"
@@ -109,14 +110,14 @@ void NowNext::showComingBarTimeBased()
 
 void NowNext::showComingBarPlaylist()
 {
-    const QString path = runningPlaylistPath();
-    QList<PlaylistRecord> rows;
+    RunningList &list = runningList();
     int error = 0;
     // A missing list shows nothing and stays missing.
-    if (platform::paths::isFile(path) && !readPlaylistFile(path, rows, &error)) {
+    if (!list.pull(&error, false)) {
         failed(error);
         return;
     }
+    const QList<PlaylistRecord> rows = list.rows();
     // The bar tells only about coming-up rows, and only while one is on air.
     if (rows.isEmpty() || rows.first().COMT != 1)
         return;

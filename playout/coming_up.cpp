@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -66,12 +67,12 @@ void ComingUp::endBlankOrLive()
 
 QVariant ComingUp::GetNextMovieName()
 {
-    QList<PlaylistRecord> rows;
     int error = 0;
-    if (!readPlaylistFile(runningPlaylistPath(), rows, &error)) {
+    if (!runningList().pull(&error)) {
         ShowMsg(QStringLiteral("Error when Reading Next Movie Name GNM") + QString::number(error));
         return {};
     }
+    const QList<PlaylistRecord> &rows = runningList().rows();
     if (rows.isEmpty())
         return {};
     for (qsizetype r = 1; r < rows.size(); ++r) {

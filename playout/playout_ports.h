@@ -134,7 +134,6 @@ public:
 class WorkingWindow {
 public:
     virtual ~WorkingWindow() = default;
-    virtual void SHOWPLAYLIST() = 0;
     virtual void ContinueWhatever() = 0;
     virtual void SetAspectRatio() = 0;
     virtual void SetChromaNow(const QString &file) = 0;

@@ -546,7 +546,6 @@ public:
     void disableGapToShowControls() override { m_log << "disable tmrGapToShowControls"; }
 
     // Working window.
-    void SHOWPLAYLIST() override { m_log << "SHOWPLAYLIST"; }
     void ContinueWhatever() override
     {
         m_log << "ContinueWhatever";
