@@ -11,7 +11,8 @@
 // --size runs one picture size (both by default: 720 x 576 MPEG-4 in AVI, 1920 x 1080 H.264 in
 // MP4, 25 frames/s, with sound); --dir keeps the clips there; --verbose prints what each output
 // frame showed; --timing prints, per change, when the host heard the end, opened and started
-// the next item, and when its first picture came out, after the old item's last one.
+// the next item, and when its first picture came out, after the old item's last one. Beside
+// the two readings of resident memory it prints their mean and peak in between.
 #include "bench_arguments.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
@@ -33,7 +34,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -373,9 +376,23 @@ bool runSize(const Options &o, int w, int h)
             }
         });
     }
-    // Memory and descriptors from the first item on air to the list's end.
+    // Memory and descriptors from the first item on air to the list's end; between the two
+    // readings, resident memory every 100 ms, since it swings within an item.
     const long residentAtStart = residentKb();
     const int descriptorsAtStart = openDescriptors();
+    std::atomic<bool> sampling { true };
+    double residentSum = 0;
+    long residentPeak = 0;
+    int residentSamples = 0;
+    std::thread sampler([&] {
+        while (sampling.load()) {
+            const long kb = residentKb();
+            residentSum += double(kb);
+            residentPeak = std::max(residentPeak, kb);
+            ++residentSamples;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
     const qint64 started = clock.elapsed();
     const qint64 limit = qint64(items * o.seconds * 1000 * 3 + 20000);
     while (playout.state.onAir != OnAirKind::ListEnded && clock.elapsed() - started < limit)
@@ -386,6 +403,8 @@ bool runSize(const Options &o, int w, int h)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const long residentAtEnd = residentKb();
     const int descriptorsAtEnd = openDescriptors();
+    sampling = false;
+    sampler.join();
     reading = false;
     if (reader.joinable())
         reader.join();
@@ -431,6 +450,10 @@ bool runSize(const Options &o, int w, int h)
                 "descriptors %d, then %d\n",
         w, h, residentAtStart / 1024.0, residentAtEnd / 1024.0, descriptorsAtStart,
         descriptorsAtEnd);
+    std::printf("%dx%d: resident in between, one reading every 100 ms: mean %.1f MB, peak %.1f "
+                "MB\n",
+        w, h, residentSamples ? residentSum / residentSamples / 1024.0 : 0.0,
+        residentPeak / 1024.0);
     std::fflush(stdout);
     resetStore();
     return c.changes == o.changes;

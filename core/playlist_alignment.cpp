@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/value_rules.h"
@@ -21,13 +22,13 @@ struct TopRecord {
     PlaylistRecord row;
 };
 
-// Reads the running list as the writes asked so far leave it, for its count and record 1.
+// The running list's count and record 1, a list the disk did not take included.
 TopRecord readTop()
 {
-    QList<PlaylistRecord> rows;
     int error = 0;
-    if (!readPlaylistFile(runningPlaylistPath(), rows, &error))
+    if (!runningList().pull(&error))
         throw platform::RuntimeError(error);
+    const QList<PlaylistRecord> &rows = runningList().rows();
     TopRecord top;
     top.count = int(rows.size());
     if (!rows.isEmpty())

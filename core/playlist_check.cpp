@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
 #include "core/playlist_row_kind.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
@@ -112,11 +113,9 @@ bool CheckPlaylist()
     bool foundMissing = false;
     bool checked = true;
     try {
-        QList<PlaylistRecord> rows;
-        int error = 0;
-        if (!readPlaylistFile(runningPlaylistPath(),
-                              rows, &error))
+        if (!runningList().pull())
             throw BadPlaylist{};
+        const QList<PlaylistRecord> rows = runningList().rows();
         QString current;
         for (const PlaylistRecord &row : rows) {
             current = rowPath(row, current);

@@ -73,10 +73,6 @@ struct SessionValues {
     int16_t ScrollsStoppedByOperator = 0;
     int16_t SupressScroll = 0;
 
-    // True while PlayList.Ref lost played rows that the working window's grid still shows: a
-    // save of that grid would put them back.
-    bool GridBehindRunningList = false;
-
     // Written by the time-based playout: the next movie entry of the day for the coming-up
     // displays, and the non-stop marks of the last movie and ad entries.
     QString NextListName;

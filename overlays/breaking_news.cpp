@@ -374,6 +374,8 @@ const OnAirGraphic &breakingNewsGraphic()
                   })
               .at(OnAirGraphics::Moment::BreakReturn, 100, [](B &b) { b.placeBox(); })
               .place(9, [](B &b, QSize r) { b.PlaceBreakingNews(r.width(), r.height()); })
+              // The news set to start with the window.
+              .atLoad(34, [](B &b) { b.ShowBreakingNews(1); })
               // A pass of the news ended: its next item.
               .onLayer(
                   OnAirGraphic::LayerEvent::LayerComplete, LayerBreakingNews,

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
@@ -128,14 +129,14 @@ void ComingUpList::UpdateComingUpBanner()
 {
     SettingsStore &s = store();
     s.PlayPoint = 0;
-    QList<PlaylistRecord> rows;
-    const QString path = runningPlaylistPath();
+    RunningList &list = runningList();
     int error = 0;
     // A missing list is nothing to list, and stays missing.
-    if (platform::paths::isFile(path) && !readPlaylistFile(path, rows, &error)) {
+    if (!list.pull(&error, false)) {
         ShowMsg(QStringLiteral("Error when Updating Banner UPB") + QString::number(error));
         return;
     }
+    const QList<PlaylistRecord> rows = list.rows();
     QList<Entry> entries;
     for (const PlaylistRecord &row : rows) {
         if (row.COMT != 1)
@@ -288,9 +289,21 @@ const OnAirGraphic &comingUpListGraphic()
               .make([](OverlayGraphics &g) {
                   return std::make_unique<ComingUpList>(g.window(), g.playout());
               })
-              .refresh("tmrFullCU", 100, { LayerComingUpList }, [](ComingUpList &l, WindowCopy &c) {
-                  l.tmrFullCU = &c;
-                  c.setBox(0, l.picComingFull);
-              });
+              .refresh("tmrFullCU", 100, { LayerComingUpList },
+                  [](ComingUpList &l, WindowCopy &c) {
+                      l.tmrFullCU = &c;
+                      c.setBox(0, l.picComingFull);
+                  })
+              .at(OnAirGraphics::Moment::ComingUpShow, 51,
+                  [](ComingUpList &l) {
+                      const SettingsStore &s = store();
+                      l.startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
+                  })
+              .at(OnAirGraphics::Moment::ComingUpShow, 61,
+                  [](ComingUpList &l) { l.layComingUpList(); })
+              .at(OnAirGraphics::Moment::ComingUpShow, 71,
+                  [](ComingUpList &l) { l.enableComingUpRefresh(); })
+              // The operator's next ends the list as its own end does.
+              .at(OnAirGraphics::Moment::ItemEnd, 2, [](ComingUpList &l) { l.FlashOver(); });
     return graphic;
 }

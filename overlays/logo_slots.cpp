@@ -623,6 +623,19 @@ const OnAirGraphic &logoSlotsGraphic()
         d.atLoad(21, [](LogoSlots &l) { l.SetIniLogoNames(); })
             .at(OnAirGraphics::Moment::BreakHide, 52, [](LogoSlots &l) { l.HideChannelLogozForAds(); })
             .at(OnAirGraphics::Moment::Unload, 100, [](LogoSlots &l) { l.clearOverlayFlags(); });
+        const auto enable = [](LogoSlots &l) { l.EnableLogos(); };
+        const auto hide = [](LogoSlots &l) { l.HideChannelLogozForAds(); };
+        d.at(OnAirGraphics::Moment::ItemStart, 1051, enable)
+            .at(OnAirGraphics::Moment::ItemStart, 6056, enable)
+            .at(OnAirGraphics::Moment::ItemStart, 9023, enable)
+            .at(OnAirGraphics::Moment::ComingUpShow, 31, hide)
+            .at(OnAirGraphics::Moment::LiveStart, 1011, enable)
+            .at(OnAirGraphics::Moment::AdOverLiveStart, 21, hide)
+            .at(OnAirGraphics::Moment::AdOverLiveEnd, 41, enable);
+        // A slot an item's instructions changed gets its own logo back at the next movie.
+        for (int rank = 6051; rank <= 6054; ++rank)
+            d.at(OnAirGraphics::Moment::ItemStart, rank,
+                [slot = rank - 6050](LogoSlots &l) { l.LoadNShowChannelLogoz(slot); });
         for (int rank = 303; rank <= 306; ++rank) {
             const size_t k = size_t(rank - 303);
             d.timer(QStringLiteral("tmrChannelLogo%1").arg(k + 1), [k](LogoSlots &l) {

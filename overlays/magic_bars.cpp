@@ -148,12 +148,21 @@ const OnAirGraphic &magicBarsGraphic()
 {
     using namespace OverlayLayerTable;
     using M = OnAirMagicBars;
+    // Laid again only when off: laying restarts the skins.
+    const auto showUnlessOnAir = [](M &m) {
+        if (m.MagicBarsAreShowing() == 0)
+            m.showMagicBarsNow();
+    };
     static const OnAirGraphic graphic
         = GraphicOf<M>("magic bars")
               .layers({ LayerMagicBar1, LayerMagicBar2 })
               .make([](OverlayGraphics &g) { return std::make_unique<M>(g.window(), g.ports()); })
               .refresh("tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 },
                   [](M &m, WindowCopy &c) { m.attach(&c); })
-              .showing([](M &m) { return m.MagicBarsAreShowing() != 0; });
+              .showing([](M &m) { return m.MagicBarsAreShowing() != 0; })
+              .at(OnAirGraphics::Moment::ItemStart, 8061, [](M &m) { m.HideMagicBars(); })
+              .at(OnAirGraphics::Moment::ItemStart, 8062, showUnlessOnAir)
+              .at(OnAirGraphics::Moment::FillerStart, 52, showUnlessOnAir)
+              .at(OnAirGraphics::Moment::LiveStart, 51, showUnlessOnAir);
     return graphic;
 }

@@ -79,6 +79,8 @@ KELVANE_REGISTER_PROVIDER(frmPlay, MovieName);
 
 const OnAirGraphic &movieNameGraphic()
 {
+    const auto show = [](MovieName &m) { m.ShowMovieNameContinuous(); };
+    const auto hide = [](MovieName &m) { m.HideMovieNameContinuous(); };
     static const OnAirGraphic graphic
         = GraphicOf<MovieName>("movie name")
               .make([](OverlayGraphics &g) {
@@ -91,6 +93,13 @@ const OnAirGraphic &movieNameGraphic()
               })
               .place(6, [](MovieName &m, QSize r) { m.PlaceMovieName(r); })
               .at(OnAirGraphics::Moment::Unload, 401,
-                  [](MovieName &m) { m.clearMovieNameSequence(); });
+                  [](MovieName &m) { m.clearMovieNameSequence(); })
+              // Every item starts without the name; a titled movie, a filler or live brings it.
+              .at(OnAirGraphics::Moment::ItemStart, 11, hide)
+              .at(OnAirGraphics::Moment::ItemStart, 7101, show)
+              .at(OnAirGraphics::Moment::ItemStart, 7102, hide)
+              .at(OnAirGraphics::Moment::FillerStart, 21, hide)
+              .at(OnAirGraphics::Moment::FillerStart, 1061, show)
+              .at(OnAirGraphics::Moment::LiveStart, 11, hide);
     return graphic;
 }

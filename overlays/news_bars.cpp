@@ -253,7 +253,10 @@ const OnAirGraphic &infoLinesGraphic()
                 return std::make_unique<NewsBars>(g.window(), g.ports());
             });
         d.atLoad(19, [](NewsBars &l) { l.RefreshInfoLines(); })
-            .at(OnAirGraphics::Moment::BreakHide, 53, [](NewsBars &l) { l.HideInfoLinesOnly(); });
+            .at(OnAirGraphics::Moment::BreakHide, 53, [](NewsBars &l) { l.HideInfoLinesOnly(); })
+            .at(OnAirGraphics::Moment::ItemStart, 2021, [](NewsBars &l) { l.HideInfoLinesOnly(); })
+            .at(OnAirGraphics::Moment::ComingUpShow, 21,
+                [](NewsBars &l) { l.HideInfoLinesOnly(); });
         for (int rank = 402; rank <= 405; ++rank)
             d.at(OnAirGraphics::Moment::Unload, rank,
                 [bar = rank - 401](NewsBars &l) { l.clearInfoBarSequence(bar); });

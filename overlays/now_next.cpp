@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/overlay_layers.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "overlays/breaking_news_items.h"
 #include "overlays/window_copy.h"
@@ -109,14 +110,14 @@ void NowNext::showComingBarTimeBased()
 
 void NowNext::showComingBarPlaylist()
 {
-    const QString path = runningPlaylistPath();
-    QList<PlaylistRecord> rows;
+    RunningList &list = runningList();
     int error = 0;
     // A missing list shows nothing and stays missing.
-    if (platform::paths::isFile(path) && !readPlaylistFile(path, rows, &error)) {
+    if (!list.pull(&error, false)) {
         failed(error);
         return;
     }
+    const QList<PlaylistRecord> rows = list.rows();
     // The bar tells only about coming-up rows, and only while one is on air.
     if (rows.isEmpty() || rows.first().COMT != 1)
         return;
@@ -322,7 +323,11 @@ const OnAirGraphic &nowNextGraphic()
               .stopAt(OnAirGraphics::Moment::Unload, 322)
               .atLoad(23, [](NowNext &n) { n.HideYouAreWatching(); })
               .at(OnAirGraphics::Moment::BreakHide, 51, [](NowNext &n) { n.HideYouAreWatching(); })
+              .at(OnAirGraphics::Moment::ItemStart, 9021,
+                  [](NowNext &n) { n.HideYouAreWatching(); })
+              // The bars' minute clock stops when the live input goes on air.
               .timer(QStringLiteral("tmrBARSSHOW"), [](NowNext &n) { return n.tmrBARSSHOW; })
+              .stopAt(OnAirGraphics::Moment::LiveStart, 1012)
               // The bar's pass ended: a now-only bar runs again, else the continuous name comes
               // back on an emptied layer.
               .onLayer(

@@ -18,11 +18,11 @@ class WindowCopy;
 // One on-air graphic, described beside its own code and listed once in graphics_list.cpp: its
 // name, the layers of core/overlay_layers.h that it alone writes, how it is made, the refresh
 // timers that copy its boxes onto its layers, its timers, what it does at the playout's moments
-// (the output window's load by step; a break, its return, the session's stop and the unload at
-// its rank in each, its timers stopped there), where it places itself from the layout, its own
-// layers' events and whether it is on air. Its procedures are the
-// public slots of its part: the playout and other windows call them by name on the output
-// window, where the part is a provider.
+// (the output window's load by step; an item's start and end, a break, its return, the session's
+// stop and the unload at its rank in each, its timers stopped there), where it places itself
+// from the layout, its own layers' events and whether it is on air. Its procedures are the
+// public slots of its part: other windows call them by name on the output window, where the
+// part is a provider.
 struct OnAirGraphic {
     enum class LayerEvent : uint8_t { ScrollOver, ScrollOverLR, LayerComplete };
 

@@ -366,6 +366,10 @@ const OnAirGraphic &scrollAdsGraphic()
             .stopAt(OnAirGraphics::Moment::Unload, 310)
             .at(OnAirGraphics::Moment::Unload, 1300, [](A &a) { a.StopScrollEngine(); })
             .at(OnAirGraphics::Moment::BreakHide, 54, [](A &a) { a.HideScrollsOnly(); })
+            .at(OnAirGraphics::Moment::ItemStart, 2022, [](A &a) { a.HideScrollsOnly(); })
+            .at(OnAirGraphics::Moment::ComingUpShow, 22, [](A &a) { a.HideScrollsOnly(); })
+            // The scrolls an item's instructions hid come back at the next movie.
+            .at(OnAirGraphics::Moment::ItemStart, 6055, [](A &a) { a.ShowScrollsOnly(); })
             .atLoad(36, [](A &a) { a.SetUpScrollArea(); });
         const auto scrollsOn = [](A &) { return store().SupressScroll == 0; };
         const auto next = [](A &a, OverlayGraphics &g) { restart(a, g).PUSH2NEXTSCROLL(); };

@@ -25,15 +25,18 @@ size_t blockBytes(size_t bytes)
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-} // namespace
+constexpr size_t kPage = 4096;
 
-namespace {
-
-void *allocatePrivateFrameMemory(size_t bytes)
+size_t pictureBytes(size_t bytes)
 {
-    if (bytes == 0)
+    return (bytes + kPage - 1) / kPage * kPage;
+}
+
+// size bytes from a huge-page boundary, zeroed; null when memory is short.
+void *mapFromBoundary(size_t size)
+{
+    if (size == 0)
         return nullptr;
-    const size_t size = blockBytes(bytes);
     // Over-mapped by one huge page so the block can start on a boundary; the rest goes back.
     void *mapped = mmap(
         nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -45,9 +48,15 @@ void *allocatePrivateFrameMemory(size_t bytes)
         munmap(mapped, aligned - start);
     if (const size_t tail = start + kHugePage - aligned)
         munmap(reinterpret_cast<void *>(aligned + size), tail);
-    // Advice only: where huge pages are off the block still works with small ones.
+    // Advice only: where huge pages are off the block still works with small ones. Only the
+    // whole huge pages of the block get them; a shorter tail keeps small pages.
     madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<void *>(aligned);
+}
+
+void *allocatePrivateFrameMemory(size_t bytes)
+{
+    return mapFromBoundary(blockBytes(bytes));
 }
 
 } // namespace
@@ -190,9 +199,12 @@ SpareBlocks &spareBlocks()
     return *spares;
 }
 
+// A decoded picture spans its whole huge pages and small pages for the rest: a 1080p 4:2:0
+// picture of 3.1 MB then holds 3.1 MB, not the 4 MB of two huge pages. A reused block is not
+// cleared.
 void *takePrivateBlock(size_t bytes)
 {
-    const size_t size = blockBytes(bytes);
+    const size_t size = pictureBytes(bytes);
     {
         SpareBlocks &spares = spareBlocks();
         std::lock_guard guard(spares.lock);
@@ -204,12 +216,12 @@ void *takePrivateBlock(size_t bytes)
             }
         }
     }
-    return allocatePrivateFrameMemory(bytes);
+    return mapFromBoundary(size);
 }
 
 void givePrivateBlock(void *block, size_t bytes)
 {
-    std::pair<size_t, void *> dropped { blockBytes(bytes), block };
+    std::pair<size_t, void *> dropped { pictureBytes(bytes), block };
     {
         SpareBlocks &spares = spareBlocks();
         std::lock_guard guard(spares.lock);

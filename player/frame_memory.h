@@ -39,7 +39,8 @@ private:
 
 // An allocator handing out such blocks, for the output graph's buffer pool (a new reference).
 // Decoded pictures, which are mostly converted before they are shown, can stay in private
-// blocks while frame memory is shared: those keep their huge pages.
+// blocks while frame memory is shared: those keep their huge pages, end on the small page after
+// their bytes instead of on a huge-page boundary, and are reused uncleared once given back.
 enum class FrameSharing { AsFrames, Private };
 GstAllocator *newFrameAllocator(FrameSharing sharing = FrameSharing::AsFrames);
 

@@ -55,9 +55,16 @@ void limitDecoderThreads(GstBin *, GstBin *, GstElement *element, gpointer)
 
 } // namespace
 
+// Blocks of a quarter megabyte and more (pictures, their conversions, the codecs' buffers) get
+// pages of their own, given back when freed. Left to itself the allocator raises this bound to
+// the largest block freed so far; such blocks then come from the threads' heaps, where what they
+// leave free stays resident, and a long day of items grew by the heaps' free space.
+constexpr int kOwnPagesFrom = 256 << 10;
+
 void ensureGStreamer()
 {
     static const bool ready = [] {
+        mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
         gst_init(nullptr, nullptr);
         return true;
     }();

@@ -37,7 +37,8 @@ constexpr int UserAbort = 2;
 constexpr int ErrorAbort = 3; // a streaming error
 } // namespace graph_events
 
-// Initialises GStreamer once per process; every pipeline maker calls it first.
+// Initialises GStreamer once per process, and the heap's bound for blocks of their own pages;
+// every pipeline maker calls it first.
 void ensureGStreamer();
 
 // The media type of caps ("video/x-raw"), empty for none, empty or any caps.

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "player/blend.h"
 #include "player/output_format.h"
+#include "player/skipped_files.h"
 #include "player/tga_reader.h"
 
 #include <QDir>
@@ -304,17 +305,32 @@ void ImageSequence::decodeInto(int index)
     }
     if (isTga(m_files[index])) {
         // A file that ends early keeps the rows read so far, as the frame shows them.
-        if (readTga(native, m_decoded, m_bits == 32) == TgaStatus::Ok && stamp)
-            DecodedFrames::shared().keep(native, *stamp, m_bits, m_decoded);
+        const TgaStatus read = readTga(native, m_decoded, m_bits == 32);
+        if (read == TgaStatus::Ok) {
+            if (stamp)
+                DecodedFrames::shared().keep(native, *stamp, m_bits, m_decoded);
+        } else if (read == TgaStatus::Truncated) {
+            skipped(index, QStringLiteral("ends early: its frame shows the rows read over the "
+                                          "picture before it"));
+        } else if (read == TgaStatus::WrongSize) {
+            const auto header = readTgaHeader(native);
+            skipped(index, header ? QSize(header->width, header->height) : QSize());
+        } else {
+            skipped(index, QSize());
+        }
         return;
     }
     const QSize size(m_width, m_height);
     QImageReader reader(native);
-    if (reader.size().isValid() && reader.size() != size)
+    if (reader.size().isValid() && reader.size() != size) {
+        skipped(index, reader.size());
         return;
+    }
     QImage picture = reader.read();
-    if (picture.isNull() || picture.size() != size)
+    if (picture.isNull() || picture.size() != size) {
+        skipped(index, picture.size());
         return;
+    }
     picture = picture.convertToFormat(m_bits == 32 ? QImage::Format_ARGB32_Premultiplied
                                                    : QImage::Format_RGB32);
     // Opaque pixels read the same either way; the frame keeps one format.
@@ -329,6 +345,26 @@ void ImageSequence::decodeInto(int index)
     }
     blend::copyRect(m_decoded.bits(), int(m_decoded.bytesPerLine()), picture.constBits(),
                     int(picture.bytesPerLine()), m_width, m_height);
+}
+
+void ImageSequence::skipped(int index, const QString &why) const
+{
+    reportSkippedFile(platform::paths::toNative(m_files[index]), m_files[index] + u' ' + why);
+}
+
+void ImageSequence::skipped(int index, QSize found) const
+{
+    if (found.isEmpty()) {
+        skipped(index, QStringLiteral("is damaged or no picture: its frame shows the picture "
+                                      "before it"));
+        return;
+    }
+    skipped(index, QStringLiteral("is %1 x %2, not the sequence's %3 x %4: its frame shows the "
+                                  "picture before it")
+                       .arg(found.width())
+                       .arg(found.height())
+                       .arg(m_width)
+                       .arg(m_height));
 }
 
 void ImageSequence::decodeNext()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -52,7 +53,8 @@ public:
     enum class Fill { Frame, End };
     // One frame: the next file's picture into frame(). A pass ends (End) only when reporting,
     // otherwise the files repeat from the first. A file that cannot be decoded leaves the
-    // previous frame's picture, which is then kept as that file's frame.
+    // previous frame's picture, which is then kept as that file's frame; the skip is reported
+    // (reportSkippedFile) once for each version of the file.
     Fill fillNext(bool reporting);
     // Decodes the pictures of the next frames (up to kDecodeAhead) so that fillNext finds them
     // ready; reporting as for fillNext, so a pass played once decodes nothing past its end.
@@ -76,6 +78,10 @@ private:
     bool readFormat(const QString &path);
     void decodeInto(int index);
     void decodeNext();
+    // Tells the trace once that file index is not shown: why, or the size found (empty when
+    // it could not be read).
+    void skipped(int index, const QString &why) const;
+    void skipped(int index, QSize found) const;
 
     uint32_t m_status = kOk;
     QStringList m_files;

@@ -65,6 +65,17 @@ PlaylistCells row(const QTableWidget *grid, int r)
     return cells;
 }
 
+quint64 rowId(const QTableWidget *grid, int r)
+{
+    const QTableWidgetItem *item = grid->item(r, PlaylistColumn::Time);
+    return item ? item->data(Qt::UserRole).toULongLong() : 0;
+}
+
+void setRowId(QTableWidget *grid, int r, quint64 id)
+{
+    itemAt(grid, r, PlaylistColumn::Time)->setData(Qt::UserRole, id);
+}
+
 void setRow(QTableWidget *grid, int r, const PlaylistCells &cells)
 {
     for (int c = 0; c < PlaylistColumn::Count; ++c)

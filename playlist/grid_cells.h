@@ -17,6 +17,9 @@ void setBackground(QTableWidget *grid, int row, int column, const QBrush &brush)
 void setForeground(QTableWidget *grid, int row, int column, const QColor &colour, bool bold);
 
 PlaylistCells row(const QTableWidget *grid, int row);
+// The running list's id of the row's record (0: a row not saved to it yet).
+quint64 rowId(const QTableWidget *grid, int row);
+void setRowId(QTableWidget *grid, int row, quint64 id);
 void setRow(QTableWidget *grid, int row, const PlaylistCells &cells);
 // Moves the current cell the way a procedure does: the row-click handler does not run.
 void setCurrent(QTableWidget *grid, int row, int column);

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -12,6 +13,7 @@
 #include "playlist/grid_cells.h"
 #include "playlist/playlist_files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,8 +124,13 @@ void PlaylistCommands::cmdRestore_Click()
         return;
     }
     const QString running = runningPlaylistPath();
+    QFile from(platform::paths::toNative(backup));
     QString error;
-    if (!PlaylistFiles::copyPlaylist(backup, running, &error)) {
+    if (!from.open(QIODevice::ReadOnly)) {
+        ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, from.errorString()));
+        return;
+    }
+    if (!runningList().writeBytes(from.readAll(), &error)) {
         ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, error));
         return;
     }

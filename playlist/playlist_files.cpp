@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/held_writes.h"
 #include "core/helpers.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -45,6 +46,11 @@ QString categoryFolder(int16_t cat, const QStringList &extraPaths)
 PlaylistFiles::PlaylistFiles(frmMovieData &window)
     : w(window)
 {
+    connect(&runningList(), &RunningList::itemLeft, this, &PlaylistFiles::followItemChange);
+    connect(&runningList(), &RunningList::replaced, this, [this] {
+        if (store().TimeBasedPlayout == 0)
+            loadRunningList();
+    });
 }
 
 std::optional<QList<PlaylistRecord>> PlaylistFiles::gridRecords(
@@ -84,15 +90,13 @@ bool betweenSessions()
     return s.TimeBasedPlayout == 0 && s.OutputWindowRunning != 1;
 }
 
-// Record 1 of the running playlist as it stands on disk; none when there is no such record.
+// Record 1 of the running playlist; none when there is no such record.
 std::optional<PlaylistRecord> runningFirstRecord()
 {
-    const QString running = runningPlaylistPath();
-    QList<PlaylistRecord> rows;
-    if (!QFileInfo::exists(platform::paths::toNative(running)) || !readPlaylistFile(running, rows)
-        || rows.isEmpty())
+    RunningList &list = runningList();
+    if (!list.pull(nullptr, false) || list.rows().isEmpty())
         return std::nullopt;
-    return rows.first();
+    return list.rows().first();
 }
 
 } // namespace
@@ -117,30 +121,32 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const int count = grid_cells::itemRows(grid);
     if (count == 0)
         return true;
-    // The output removed played rows from the running list after this grid was loaded: saving
-    // the grid now would put them back on air.
-    if (IsThisTheMainone == 1 && store().GridBehindRunningList && store().OutputWindowRunning == 1
-        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0) {
-        ShowMsg(QStringLiteral("The playlist on air has moved on since this list was loaded. "
-                               "Reload the list before saving it, so that played items do not "
-                               "return."));
-        return false;
-    }
+    const bool running = IsThisTheMainone == 1
+        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0;
     QList<PlaylistCells> rows;
+    QList<quint64> ids;
+    QList<int> playedRows;
     rows.reserve(count);
-    for (int r = 1; r <= count; ++r)
+    for (int r = 1; r <= count; ++r) {
+        const quint64 id = grid_cells::rowId(grid, r);
+        if (running && id != 0 && m_played.contains(id)) {
+            playedRows.prepend(r);
+            continue;
+        }
         rows.append(grid_cells::row(grid, r));
+        ids.append(id);
+    }
     const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, false);
     if (!records)
         return false;
-    const bool running = IsThisTheMainone == 1
-        && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0;
     // A first item other than the one the resume point was saved for starts from its top.
     const bool resumeAsked = running && betweenSessions();
     const std::optional<PlaylistRecord> firstBefore
         = resumeAsked && resumePointPending() ? runningFirstRecord() : std::nullopt;
     QString error;
-    if (!writePlaylistFile(fname, *records, &error)) {
+    const bool written = running ? runningList().write(*records, &error, &ids)
+                                 : writePlaylistFile(fname, *records, &error);
+    if (!written) {
         if (running && platform::isOutOfRoomText(error)) {
             // A full disk keeps the list last saved, which air plays from; said once.
             m_runningListWantedRoom = true;
@@ -155,9 +161,18 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
         ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
         return false;
     }
-    if (resumeAsked && !(firstBefore && sameResumeItem(*firstBefore, records->first())))
+    if (running) {
+        for (int r : playedRows)
+            grid->removeRow(r);
+        m_played.clear();
+        for (int r = 1; r <= grid_cells::itemRows(grid); ++r)
+            grid_cells::setRowId(grid, r, ids.value(r - 1));
+    }
+    if (resumeAsked
+        && !(firstBefore && !records->isEmpty() && sameResumeItem(*firstBefore, records->first())))
         forgetResumePoint();
-    grid_cells::setCurrent(grid, count, PlaylistColumn::File);
+    if (const int left = grid_cells::itemRows(grid); left > 0)
+        grid_cells::setCurrent(grid, left, PlaylistColumn::File);
     if (IsThisTheMainone == 1)
         writeTextLists(rows, *records);
     w.ListChanged = false;
@@ -245,14 +260,53 @@ void PlaylistFiles::cmdSave_Click()
 
 bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
 {
-    QTableWidget *grid = w.targetGrid(IsThisTheMainFile == 1);
-    const SettingsStore &s = store();
+    if (IsThisTheMainFile == 1 && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0)
+        return loadRunningList();
     QList<PlaylistRecord> records;
     int error = 0;
     if (!readPlaylistFile(fname, records, &error)) {
         ShowMsg(QStringLiteral("%1 could not be read (error %2).").arg(fname).arg(error));
         return false;
     }
+    return fillGrid(fname, records, {}, IsThisTheMainFile);
+}
+
+bool PlaylistFiles::loadRunningList()
+{
+    RunningList &list = runningList();
+    int error = 0;
+    if (!list.pull(&error)) {
+        ShowMsg(QStringLiteral("%1 could not be read (error %2).")
+                    .arg(runningPlaylistPath())
+                    .arg(error));
+        return false;
+    }
+    QList<quint64> ids;
+    for (int r = 0; r < list.rows().size(); ++r)
+        ids.append(list.idAt(r));
+    m_played.clear();
+    return fillGrid(runningPlaylistPath(), list.rows(), ids, 1);
+}
+
+void PlaylistFiles::followItemChange(quint64 id)
+{
+    const SettingsStore &s = store();
+    if (s.TimeBasedPlayout == 1)
+        return;
+    if (s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1) {
+        loadRunningList();
+        return;
+    }
+    // The grid keeps showing the row until it is reloaded; a save leaves it out, wherever edits
+    // not saved yet moved it, so that it never returns.
+    m_played.insert(id);
+}
+
+bool PlaylistFiles::fillGrid(const QString &fname, const QList<PlaylistRecord> &records,
+    const QList<quint64> &ids, short IsThisTheMainFile)
+{
+    QTableWidget *grid = w.targetGrid(IsThisTheMainFile == 1);
+    const SettingsStore &s = store();
     QList<PlaylistCells> rows;
     rows.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
@@ -290,6 +344,7 @@ bool PlaylistFiles::OpenREF(const QString &fname, short IsThisTheMainFile)
             const int r = int(i) + 1;
             const PlaylistRecord &record = records[i];
             grid_cells::setRow(grid, r, rows[i]);
+            grid_cells::setRowId(grid, r, ids.value(i));
             grid_cells::setBackground(grid, r, PlaylistColumn::Time, days[i]);
             const QString file = categoryFolder(record.CAT, extraPaths) + QLatin1Char('\\')
                 + rows[i][PlaylistColumn::File];

@@ -3,6 +3,7 @@
 #include "playlist/playlist_rows.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QTableWidget;
@@ -21,6 +22,8 @@ public:
     // PlayPoint), so the new first item plays from its top. During a session the play loop
     // keeps it for the item on air.
     void forgetResumePoint();
+    // The grid shows the running list as it stands, its rows with their ids there.
+    bool loadRunningList();
 
 public slots:
     // False when nothing was saved because a row or the file refused (the operator was told).
@@ -46,7 +49,14 @@ private:
     std::optional<QList<PlaylistRecord>> gridRecords(
         const QList<PlaylistCells> &rows, const QString &fname, bool trimTimeAndFile);
     void writeTextLists(const QList<PlaylistCells> &rows, const QList<PlaylistRecord> &records);
+    // The records in the grid; ids: the running list's ids of its rows (none for another list).
+    bool fillGrid(const QString &fname, const QList<PlaylistRecord> &records,
+        const QList<quint64> &ids, short IsThisTheMainFile);
+    // The item change took the row of that id off the running list.
+    void followItemChange(quint64 id);
 
     frmMovieData &w;
     bool m_runningListWantedRoom = false;
+    // Rows the grid still shows that left the running list at an item change.
+    QSet<quint64> m_played;
 };

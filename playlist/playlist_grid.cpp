@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
 #include "core/playlist_row_kind.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -113,7 +114,7 @@ void PlaylistGrid::ClearThisPlayList()
     grid->clearContents();
     grid->setRowCount(1);
     if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0) {
-        QFile::remove(platform::paths::toNative(runningPlaylistPath()));
+        runningList().remove();
         w.files().forgetResumePoint();
     }
     PutGRIDHeadings();
@@ -141,12 +142,4 @@ void PlaylistGrid::FlexG_Click()
     w.cmdMIMO->setEnabled(false);
     w.HOTRECORD = short(std::max(0, w.FlexG->currentRow()));
     w.LabelFrom->setText(QString::number(w.HOTRECORD));
-}
-
-void PlaylistGrid::SHOWPLAYLIST()
-{
-    if (store().TimeBasedPlayout == 1)
-        return;
-    w.files().OpenREF(runningPlaylistPath(), 1);
-    store().GridBehindRunningList = false;
 }

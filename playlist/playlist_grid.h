@@ -22,7 +22,6 @@ public slots:
     void ClearThisPlayList();
     void cmdClear_Click();
     void FlexG_Click();
-    void SHOWPLAYLIST();
 
 private:
     frmMovieData &w;

@@ -319,12 +319,9 @@ void WorkingWindowFrame::laterSteps()
     w.grid().PutGRIDHeadings();
 
     try {
-        // The playlist as SHOWPLAYLIST loads it, with its failure for the trap.
-        if (s.TimeBasedPlayout == 0) {
-            if (!w.files().OpenREF(runningPlaylistPath(), 1))
-                throw RaisedError(13, QString(), QStringLiteral("Type mismatch"));
-            s.GridBehindRunningList = false;
-        }
+        // The running list, with its failure for the trap.
+        if (s.TimeBasedPlayout == 0 && !w.files().loadRunningList())
+            throw RaisedError(13, QString(), QStringLiteral("Type mismatch"));
         if (w.lblProgFrom->text().left(4) == QLatin1String("0000"))
             w.lblProgFrom->setText(presentMoment());
         if (s.TimeBasedPlayout == 1)

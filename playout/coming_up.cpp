@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -33,16 +34,16 @@ void ComingUp::PlayComingUp(QString &dt)
     player.Stop();
     if (s.ScrollState == 1) {
         s.ScrollState = 2;
-        p.ports.graphics->call(QStringLiteral("HideInfoLinesOnly"));
-        p.ports.graphics->call(QStringLiteral("HideScrollsOnly"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 21);
+        p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 22);
     }
-    p.ports.graphics->call(QStringLiteral("HideChannelLogozForAds"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 31);
     player.SetDestRect(160, 160, 400, 260);
     player.Start();
-    p.ports.graphics->call(QStringLiteral("startComingUpMovie"),
-        { int(s.FrameWidth), int(s.FrameHeight) });
-    p.ports.graphics->call(QStringLiteral("layComingUpList"));
-    p.ports.graphics->call(QStringLiteral("enableComingUpRefresh"));
+    // The list's movie at the frame's size, its layer, and the layer's refresh.
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 51);
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 61);
+    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 71);
 }
 
 void ComingUp::tmrBLANKorLIVE_Timer()
@@ -66,12 +67,12 @@ void ComingUp::endBlankOrLive()
 
 QVariant ComingUp::GetNextMovieName()
 {
-    QList<PlaylistRecord> rows;
     int error = 0;
-    if (!readPlaylistFile(runningPlaylistPath(), rows, &error)) {
+    if (!runningList().pull(&error)) {
         ShowMsg(QStringLiteral("Error when Reading Next Movie Name GNM") + QString::number(error));
         return {};
     }
+    const QList<PlaylistRecord> &rows = runningList().rows();
     if (rows.isEmpty())
         return {};
     for (qsizetype r = 1; r < rows.size(); ++r) {

@@ -7,6 +7,7 @@
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
+#include "player/skipped_files.h"
 #include "playout/live_inputs.h"
 #include "playout/operator_keys.h"
 #include "playout/output_neighbours.h"
@@ -20,6 +21,7 @@
 #include "playout/playout.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -120,6 +122,12 @@ frmPlay::frmPlay()
     connect(Pexor1, &Pexor::LayerVideoComplete, this,
         [this](int index) { m_live->Pexor1_LayerVideoComplete(index); });
     connect(PexorMP3, &Pexor::Complete, this, [this](int) { m_overlays->PexorMP3_Complete(); });
+    // A picture the player passes over is told on its own thread; the trace is written here.
+    m_previousSkippedFileSink = pexorin::setSkippedFileSink([](const QString &line) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [line] { SessionLog::debugTrace(line); },
+            Qt::QueuedConnection);
+    });
 }
 
 QObject *frmPlay::outputPlayer() const
@@ -136,6 +144,7 @@ frmPlay::GraphicsFactory &frmPlay::graphicsFactory()
 frmPlay::~frmPlay()
 {
     Form_Unload();
+    pexorin::setSkippedFileSink(std::move(m_previousSkippedFileSink));
 }
 
 void frmPlay::Form_Unload()
@@ -272,7 +281,7 @@ void frmPlay::Form_Load()
         p.ports.working->setLBLTIME(QString());
         if (s.BnewsAutoStart == 1) {
             s.BreakingNewsOn = 1;
-            p.ports.graphics->call(QStringLiteral("ShowBreakingNews"), { 1 });
+            m_graphics->at(OnAirGraphics::Moment::WindowLoad, 34);
         }
         if (s.QuillorEdition == 1 || s.QuillorProEdition == 1)
             Pexor1->setDVMixer(1);

@@ -109,4 +109,6 @@ private:
     std::unique_ptr<OverlayVisibility> m_overlays;
     std::unique_ptr<OperatorKeys> m_keys;
     bool m_unloaded = false;
+    // The player's sink for skipped files before this window's.
+    std::function<void(const QString &)> m_previousSkippedFileSink;
 };

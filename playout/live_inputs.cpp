@@ -129,13 +129,12 @@ void LiveSide::LiveStart()
 {
     SettingsStore &s = store();
     p.state.PLAYINGFILLER = 0;
-    p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
+    p.ports.graphics->at(OnAirGraphics::Moment::LiveStart, 11);
     StartTV();
     s.ChannelStarted = 1;
     p.ports.overlays->enableGapToShowControls();
-    if (s.ShowMagicBars == 1 && p.state.PLAYINGSPOTADSCURRENTLY == 0
-        && !p.ports.graphics->showing(QStringLiteral("magic bars")))
-        p.ports.graphics->call(QStringLiteral("showMagicBarsNow"));
+    if (s.ShowMagicBars == 1 && p.state.PLAYINGSPOTADSCURRENTLY == 0)
+        p.ports.graphics->at(OnAirGraphics::Moment::LiveStart, 51);
 }
 
 void LiveSide::StartTV()
@@ -143,8 +142,8 @@ void LiveSide::StartTV()
     SettingsStore &s = store();
     OnAirGraphics &graphics = *p.ports.graphics;
     s.LiveIsOn = 1;
-    graphics.call(QStringLiteral("EnableLogos"));
-    graphics.stopTimer(QStringLiteral("tmrBARSSHOW"));
+    graphics.at(OnAirGraphics::Moment::LiveStart, 1011);
+    graphics.at(OnAirGraphics::Moment::LiveStart, 1012);
     if (s.ShowCrawlers == 1) {
         p.state.SCROLLS_ALREADY_INITED = -1;
         graphics.call(QStringLiteral("tmrForScrollStart_Timer"));
@@ -180,7 +179,7 @@ void LiveSide::StartTV()
         }
         s.ApplyChromaAfterStart = 1;
         if (s.CompressInterval > 0)
-            graphics.call(QStringLiteral("StartBannerCycle"));
+            graphics.at(OnAirGraphics::Moment::LiveStart, 1161);
     });
 }
 

@@ -35,7 +35,6 @@ public:
 // is kept here.
 class WorkingWindowLink : public WorkingWindow {
 public:
-    void SHOWPLAYLIST() override { callWorkingWindow("SHOWPLAYLIST"); }
     void ContinueWhatever() override { callWorkingWindow("ContinueWhatever"); }
     void SetAspectRatio() override { callWorkingWindow("SetAspectRatio"); }
     void SetChromaNow(const QString &file) override { callWorkingWindow("SetChromaNow", { file }); }

@@ -1,11 +1,10 @@
 #include "playout/play_loop.h"
 
-#include "core/bookkeeping_writer.h"
 #include "core/dialogs.h"
-#include "core/held_writes.h"
 #include "core/helpers.h"
 #include "core/overlay_layers.h"
 #include "core/playlist_row_kind.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -15,8 +14,6 @@
 #include "playout/playout.h"
 
 #include <QFile>
-#include <QImage>
-#include <QPointer>
 
 #include <optional>
 #include <stdexcept>
@@ -105,12 +102,11 @@ PlayLoop::PlayLoop(Playout &playout)
 {
     tmrSeconds.setInterval(1000);
     connect(&tmrSeconds, &QTimer::timeout, this, &PlayLoop::tmrSeconds_Timer);
-    m_retryHeldList.setInterval(3000);
-    connect(&m_retryHeldList, &QTimer::timeout, this, &PlayLoop::retryHeldList);
 }
 
 PlayLoop::~PlayLoop()
 {
+    runningList().endSession();
     delete m_fileMP3;
 }
 
@@ -171,7 +167,7 @@ void PlayLoop::PlayTopVideo()
     p.ports.PexorMP3->Stop();
     if (showWindow)
         showWindow();
-    p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 11);
     st.Label1.clear();
     // A late Complete of the fillers' graph never reaches the item after them, so nothing of the
     // fillers' end may make this item start twice.
@@ -184,11 +180,11 @@ void PlayLoop::PlayTopVideo()
     st.onAir = OnAirKind::Nothing;
     st.onAirSerial = 0;
     // A list written ahead for an item no longer on air never goes in.
-    m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
+    runningList().dropPrepared();
 
-    QList<PlaylistRecord> rows;
-    if (!readRunningRows(rows))
+    if (!pullRunningList())
         return;
+    const QList<PlaylistRecord> rows = runningList().rows();
     if (rows.isEmpty()) {
         endOfList();
         return;
@@ -246,7 +242,7 @@ PlayLoop::Outcome PlayLoop::startFiller(
     st.onAirSerial = 0;
     p.fillers.MakeRandomChart2011();
     p.fillers.PlayFillers();
-    p.ports.graphics->call(QStringLiteral("EnableLogos"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 1051);
     p.ports.overlays->enableGapToShowControls();
     return Outcome::Started;
 }
@@ -255,8 +251,8 @@ void PlayLoop::startComingUp(const PlaylistRecord &row)
 {
     PlayoutState &st = p.state;
     store().FirstItemStarted = 1;
-    p.ports.graphics->call(QStringLiteral("HideInfoLinesOnly"));
-    p.ports.graphics->call(QStringLiteral("HideScrollsOnly"));
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 2021);
+    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 2022);
     p.ports.overlays->HideCONTROLS();
     QString text = trimmed(row.File);
     if (text == QLatin1String("COMING UP LIST"))
@@ -336,7 +332,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
 
     if (advertisement) {
         if (s.VideoSqueezed == 1) {
-            p.ports.graphics->call(QStringLiteral("resetBannerCycle"));
+            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 5011);
             if (hideBanner)
                 hideBanner();
             p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
@@ -353,7 +349,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         }
         p.ports.working->hidePictureCover();
         p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
-        p.ports.graphics->call(QStringLiteral("StopBannerCycle"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 5041);
     } else {
         st.PLAYINGSPOTADSCURRENTLY = 0;
         // A Time that is no time ("MULTI", empty) counts from 0.
@@ -375,18 +371,20 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             return Outcome::Waiting;
         }
         if (s.CompressInterval > 0)
-            p.ports.graphics->call(QStringLiteral("StartBannerCycle"));
-        for (int slot = 1; slot <= 4; ++slot) {
-            if (st.LogoChangedByItem[size_t(slot)] == 1) {
-                st.LogoChangedByItem[size_t(slot)] = 0;
-                p.ports.graphics->call(QStringLiteral("LoadNShowChannelLogoz"), { slot });
+            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6041);
+        // What the last item's instructions changed comes back: slots 1 to 4, then the scrolls.
+        for (int rank = 6051; rank <= 6054; ++rank) {
+            int16_t &changed = st.LogoChangedByItem[size_t(rank - 6050)];
+            if (changed == 1) {
+                changed = 0;
+                p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, rank);
             }
         }
         if (st.ScrollsHiddenByItem == 1) {
             st.ScrollsHiddenByItem = 0;
-            p.ports.graphics->call(QStringLiteral("ShowScrollsOnly"));
+            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6055);
         }
-        p.ports.graphics->call(QStringLiteral("EnableLogos"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6056);
         s.HoldOverlaysHidden = 0;
         if (row.CAT == PlaylistCategory::NoScroll) {
             s.HoldOverlaysHidden = 1;
@@ -459,9 +457,9 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         ? titled && !advertisement
         : s.ShowMovieNameCont == 1 && row.COMT == 1 && !advertisement;
     if (showName)
-        p.ports.graphics->call(QStringLiteral("ShowMovieNameContinuous"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 7101);
     else
-        p.ports.graphics->call(QStringLiteral("HideMovieNameContinuous"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 7102);
 
     StartOpenedItem();
     if (s.SonvelEdition == 1) {
@@ -477,8 +475,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     prepareNextRow(rows);
     // The list without this row, made ready on disk while it plays: the slow flush stays away
     // from the change.
-    m_nextList.prepare(
-        platform::paths::toNative(runningPlaylistPath()), playlistFileBytes(rows.mid(1)));
+    runningList().prepareNext();
     return Outcome::Started;
 }
 
@@ -549,18 +546,15 @@ void PlayLoop::StartOpenedItem()
         p.ports.live->StopChroma(0);
     }
     p.ports.Pexor1->Start();
-    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1) {
-        const QString logo = s.DataFolder + QLatin1Char('\\') + s.LogoName5;
-        if (platform::paths::isFile(logo))
-            p.ports.graphics->call(
-                QStringLiteral("ShowWaterMark"), { QImage(platform::paths::toNative(logo)) });
-    }
+    if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1
+        && platform::paths::isFile(s.DataFolder + QLatin1Char('\\') + s.LogoName5))
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8041);
     s.ChannelStarted = 1;
+    // The bars go off for an advertisement; else they come on unless they are on air.
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
-        p.ports.graphics->call(QStringLiteral("HideMagicBars"));
-    if (!p.ports.graphics->showing(QStringLiteral("magic bars")) && s.ShowMagicBars == 1
-        && st.PLAYINGSPOTADSCURRENTLY == 0)
-        p.ports.graphics->call(QStringLiteral("showMagicBarsNow"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8061);
+    if (s.ShowMagicBars == 1 && st.PLAYINGSPOTADSCURRENTLY == 0)
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8062);
     p.ports.working->enableTimer1();
     p.ports.working->resetPictureShield();
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
@@ -585,29 +579,25 @@ void PlayLoop::endOfList()
         const QByteArray bytes = backup.readAll();
         if (platform::RecordFile::countFor(bytes.size(), PlaylistRecord::SlotLength) == 0)
             return;
-        QList<PlaylistRecord> rows, running;
-        QByteArray over;
-        if (!readRows(rows, backupPlaylistPath()) || rows.isEmpty()
-            || !readRunningRows(running, &over))
+        QList<PlaylistRecord> rows;
+        if (!readRows(rows, backupPlaylistPath()) || rows.isEmpty() || !pullRunningList())
             return;
         // Air goes on from the copy; the writer puts it in place, and a disk that does not
         // take it has it held.
-        changeList(rows, over,
+        runningList().replace(rows,
             QStringLiteral("The playlist could not be started again from PlayList.bak (%1)."));
-        p.ports.working->SHOWPLAYLIST();
-        s.GridBehindRunningList = false;
         m_loopingFromBackup = true;
         PlayTopVideo();
         m_loopingFromBackup = false;
         return;
     }
     if (s.TimeBasedPlayout == 0) {
-        p.ports.graphics->call(QStringLiteral("HideYouAreWatching"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 9021);
         if (s.ShowCrawlers == 1)
             startScrolls();
         else
             st.ScrollStartDone = -1;
-        p.ports.graphics->call(QStringLiteral("EnableLogos"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 9023);
         p.ports.overlays->enableGapToShowControls();
         if (s.LiveAfterPLEnds == 1) {
             p.ports.live->StartTV();
@@ -625,15 +615,12 @@ bool PlayLoop::DeleteTopVideo()
     if (sessionEnding())
         return false;
     SettingsStore &s = store();
-    QList<PlaylistRecord> rows;
-    QByteArray over;
-    if (!readRunningRows(rows, &over))
+    if (!pullRunningList())
         return false;
-    const int n = int(rows.size());
+    const int n = int(runningList().rows().size());
     if (n == 0)
         return true;
     s.PlayPoint = 0;
-    rows.removeFirst();
     // From here on the disk stops nothing: the writes go to the session's writer in order, what
     // the disk does not take is traced, told once, and written later, and the loop goes on.
     const bool handOver = s.TimeBasedPlayout == 1 && n == 1;
@@ -641,7 +628,7 @@ bool PlayLoop::DeleteTopVideo()
     // from its start, and none after it can start the next item at the old point.
     if (!handOver)
         p.log.removePointFile();
-    changeList(rows, over);
+    runningList().removeFirst();
     if (handOver) {
         p.ports.working->ContinueWhatever();
         p.state.ListHandedOver = 1;
@@ -649,123 +636,19 @@ bool PlayLoop::DeleteTopVideo()
     }
     if (n == 1)
         p.ports.working->hidePictureShield();
-    if (s.TimeBasedPlayout == 0) {
-        if (s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1) {
-            p.ports.working->SHOWPLAYLIST();
-            s.GridBehindRunningList = false;
-        } else {
-            s.GridBehindRunningList = true;
-        }
-    }
     return true;
 }
 
-namespace {
-
-// The running list's content as the writes asked so far leave it; none when it is missing.
-QByteArray runningListContent()
+bool PlayLoop::pullRunningList()
 {
-    const QString native = platform::paths::toNative(runningPlaylistPath());
-    QFile file(native);
-    return bookkeeping::contentOver(
-        native, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-}
-
-} // namespace
-
-void PlayLoop::changeList(
-    const QList<PlaylistRecord> &rows, const QByteArray &over, const QString &failure)
-{
-    m_lastAsked = rows;
-    ++m_asked;
-    const QPointer<PlayLoop> self(this);
-    m_nextList.change(platform::paths::toNative(runningPlaylistPath()), over,
-        playlistFileBytes(rows), [self, over, failure](const QString &error, bool heldByOther) {
-            if (!self)
-                return;
-            PlayLoop &loop = *self;
-            const bool newest = --loop.m_asked == 0;
-            if (heldByOther)
-                return;
-            if (error.isEmpty()) {
-                // The newest list holds every change before it.
-                if (newest && loop.m_heldList) {
-                    loop.m_heldList.reset();
-                    loop.m_retryHeldList.stop();
-                }
-                if (newest)
-                    held_writes::succeeded(QStringLiteral("PlayList.Ref"));
-                return;
-            }
-            // Later lists go over this one, so none of them went in either: the newest is held.
-            held_writes::failed(QStringLiteral("PlayList.Ref"), failure.arg(error));
-            SessionLog::debugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
-            loop.holdList(loop.m_lastAsked, over);
-        });
-}
-
-void PlayLoop::holdList(const QList<PlaylistRecord> &rows, const QByteArray &over)
-{
-    m_heldList = HeldList { rows, over };
-    m_retryHeldList.start();
-}
-
-void PlayLoop::HoldRunningList(const QByteArray &bytes)
-{
-    m_nextList.drop(platform::paths::toNative(runningPlaylistPath()));
-    if (!bytes.isEmpty()) {
-        // Over the file as it is: what was held before never reached it.
-        holdList(playlistRowsOf(bytes), m_heldList ? m_heldList->over : runningListContent());
-        return;
-    }
-    if (m_heldList) {
-        m_heldList.reset();
-        m_retryHeldList.stop();
-        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
-    }
-}
-
-QByteArray PlayLoop::RunningList()
-{
-    QList<PlaylistRecord> rows;
-    if (m_heldList && readRunningRows(rows) && m_heldList)
-        return playlistFileBytes(rows);
-    return runningListContent();
-}
-
-bool PlayLoop::readRunningRows(QList<PlaylistRecord> &rows, QByteArray *over)
-{
-    if (m_heldList) {
-        if (runningListContent() == m_heldList->over) {
-            rows = m_heldList->rows;
-            if (over)
-                *over = m_heldList->over;
-            return true;
-        }
-        // Written since by another hand: that list holds.
-        m_heldList.reset();
-        m_retryHeldList.stop();
-        held_writes::succeeded(QStringLiteral("PlayList.Ref"));
-    }
-    if (!readRows(rows, runningPlaylistPath()))
-        return false;
-    if (over)
-        *over = runningListContent();
-    return true;
-}
-
-void PlayLoop::retryHeldList()
-{
-    // One try at a time, on the writer's thread.
-    if (m_asked > 0)
-        return;
-    QList<PlaylistRecord> rows;
-    QByteArray over;
-    if (!m_heldList || !readRunningRows(rows, &over) || !m_heldList) {
-        m_retryHeldList.stop();
-        return;
-    }
-    changeList(rows, over);
+    int error = 0;
+    if (runningList().pull(&error))
+        return true;
+    const QString path = runningPlaylistPath();
+    SessionLog::debugTrace(
+        QStringLiteral("Playlist %1 could not be read (error %2)").arg(path).arg(error));
+    ShowMsg(QStringLiteral("The playlist %1 could not be read (error %2).").arg(path).arg(error));
+    return false;
 }
 
 bool PlayLoop::sessionEnding() const
@@ -775,12 +658,9 @@ bool PlayLoop::sessionEnding() const
 
 QVariant PlayLoop::GetBalAdvTime()
 {
-    QList<PlaylistRecord> rows;
-    if (m_heldList)
-        rows = m_heldList->rows;
-    else if (!readPlaylistFile(runningPlaylistPath(), rows))
+    if (!runningList().pull())
         return {};
-    return advertisementBlockSeconds(rows);
+    return advertisementBlockSeconds(runningList().rows());
 }
 
 bool PlayLoop::endIsElsewhere(bool videoLayerEnded)
@@ -867,7 +747,7 @@ void PlayLoop::nextItem()
         p.comingUp.endBlankOrLive();
         return;
     case OnAirKind::ComingUp:
-        p.ports.graphics->call(QStringLiteral("FlashOver"));
+        p.ports.graphics->at(OnAirGraphics::Moment::ItemEnd, 2);
         return;
     default:
         completeItem();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/playlist_record.h"
-#include "playout/next_list_file.h"
 
 #include <QObject>
 #include <QString>
@@ -65,23 +64,13 @@ public slots:
     void PlayTopVideo();
     QVariant GetBalAdvTime();
     void pexorun2_MovieStarted();
-    // Removes record 1. False only when PlayList.Ref could not be read or the session is
-    // ending; the rewrite runs on the session's writer thread, and a list the disk does not
-    // take is held here, played from, and written at the next change or when the disk has room.
+    // Removes record 1 from the running list. False only when PlayList.Ref could not be read
+    // or the session is ending.
     bool DeleteTopVideo();
     // The time-based playout's start of the scroll engine, when tmrForScrollStart fires.
     void EnableScrollStart();
-    // The time-based playout's list of a slot that the disk did not take: played from here and
-    // written when the disk has room. Empty bytes: the file holds the slot's list.
-    void HoldRunningList(const QByteArray &bytes);
-    // The running list as the loop plays it: the one held here, else the file's bytes.
-    QByteArray RunningList();
 
 public:
-    // Writes the list held for want of room, unless the file was written since (then the file
-    // holds); every few seconds while one is held.
-    void retryHeldList();
-
     // The window's own parts: shows it when hidden; keeps the cursor off the output display.
     std::function<void()> showWindow;
     std::function<void()> keepCursorOffOutput;
@@ -106,18 +95,8 @@ private:
     void StartOpenedItem();
     void startScrolls();
     bool readRows(QList<PlaylistRecord> &rows, const QString &path);
-    // The running list: the one held when the disk did not take it, else the file's as the
-    // writes asked so far leave it. over: the content on disk a new list of it goes over.
-    bool readRunningRows(QList<PlaylistRecord> &rows, QByteArray *over = nullptr);
-    // Plays on from rows, the list the disk did not take over the content over, and writes
-    // them when it has room.
-    void holdList(const QList<PlaylistRecord> &rows, const QByteArray &over);
-    // Puts rows in the running list's place over the content over, on the writer's thread;
-    // what the disk does not take is held.
-    // failure: the operator's sentence for a refusal, with %1 for the disk's reason.
-    void changeList(const QList<PlaylistRecord> &rows, const QByteArray &over,
-        const QString &failure
-        = QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1)."));
+    // The running list as it stands; a failure to read it is traced and told.
+    bool pullRunningList();
     // The session is ending: nothing starts and no row leaves the list.
     bool sessionEnding() const;
 
@@ -135,16 +114,4 @@ private:
     Playout &p;
     FileListBox *m_fileMP3;
     bool m_loopingFromBackup = false;
-    NextListFile m_nextList;
-    // The running list the disk did not take, and the file's bytes it goes over.
-    struct HeldList {
-        QList<PlaylistRecord> rows;
-        QByteArray over;
-    };
-    std::optional<HeldList> m_heldList;
-    QTimer m_retryHeldList;
-    // The newest list asked of the writer, so a failure holds what the loop plays from.
-    QList<PlaylistRecord> m_lastAsked;
-    int m_asked = 0; // lists asked and not yet answered
-    bool m_retrying = false;
 };

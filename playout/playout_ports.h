@@ -69,9 +69,10 @@ public:
 };
 
 // The on-air graphics as the playout reaches them. Its moments (the output window's load step
-// by step, a break's return, the session's stop and the unload rank by rank) reach every graphic
-// that answers them; a graphic's own procedures, its timers and whether it is on air are reached
-// by the names it registers, the same names other windows call it by.
+// by step; an item's, a filler's and the live input's start, a break and its return, the
+// session's stop and the unload, rank by rank) reach every graphic that answers them; a
+// graphic's own procedures, its timers and whether it is on air are reached by the names it
+// registers, the same names other windows call it by.
 class OnAirGraphics {
 public:
     enum class Moment : uint8_t {
@@ -88,6 +89,23 @@ public:
         Unload,
         // The scroll ads' end closes the output window.
         ExitClose,
+        // An item of the list starts (the play loop's PlayTopVideo); n is the section times
+        // 1000, plus the step times 10, plus the place in the step. Sections: 0 every item,
+        // 1 fillers, 2 coming up, 5 advertisement, 6 movie, 7 advertisement and movie, 8 the
+        // opened item's start, 9 the list's end.
+        ItemStart,
+        // The operator's next ends the item on air; n is its section, as at its start.
+        ItemEnd,
+        // One filler starts; n is the step times 10 plus the place, 1000 more in its click.
+        FillerStart,
+        // The coming-up list goes on air; n is the step of its showing times 10 plus the place.
+        ComingUpShow,
+        // The live input goes on air; n is LiveStart's step times 10 plus the place, StartTV's
+        // 1000 more.
+        LiveStart,
+        // An advertisement over live takes the picture, and the live picture comes back.
+        AdOverLiveStart,
+        AdOverLiveEnd,
     };
 
     virtual ~OnAirGraphics() = default;
@@ -116,7 +134,6 @@ public:
 class WorkingWindow {
 public:
     virtual ~WorkingWindow() = default;
-    virtual void SHOWPLAYLIST() = 0;
     virtual void ContinueWhatever() = 0;
     virtual void SetAspectRatio() = 0;
     virtual void SetChromaNow(const QString &file) = 0;

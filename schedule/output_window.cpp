@@ -92,15 +92,3 @@ void OutputWindowByName::DeletePowerOffVideos()
 {
     callOutput("DeletePowerOffVideos");
 }
-void OutputWindowByName::holdRunningList(const QByteArray &bytes)
-{
-    callOutput("HoldRunningList", { bytes }, Reach::LoadUnlessStopped);
-}
-QByteArray OutputWindowByName::runningList()
-{
-    const platform::windows::CallResult result = output_link::askOutput("RunningList");
-    if (result.delivered())
-        return result.value.toByteArray();
-    QFile file(platform::paths::toNative(runningPlaylistPath()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}

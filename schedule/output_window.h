@@ -34,12 +34,6 @@ public:
     virtual bool isLoaded() = 0;
     virtual void Form_KeyDown(int keyCode, int shift) = 0;
     virtual void DeletePowerOffVideos() = 0;
-    // A slot's list the disk did not take, played from memory and written when it has room;
-    // empty: the file holds the slot's list.
-    virtual void holdRunningList(const QByteArray &bytes) = 0;
-    // The running list as the output plays it (the file's, unless one is held); the file's while
-    // the window is not loaded.
-    virtual QByteArray runningList() = 0;
 };
 
 // The output window reached through output_link. The calls of the time-based playout load it when
@@ -64,6 +58,4 @@ public:
     bool isLoaded() override;
     void Form_KeyDown(int keyCode, int shift) override;
     void DeletePowerOffVideos() override;
-    void holdRunningList(const QByteArray &bytes) override;
-    QByteArray runningList() override;
 };

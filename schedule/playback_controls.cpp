@@ -182,7 +182,8 @@ void PlaybackControls::GA11()
         out.DeletePowerOffVideos();
     else if (alignWithoutOutput)
         alignWithoutOutput();
-    w.grid().SHOWPLAYLIST();
+    if (store().TimeBasedPlayout == 0)
+        w.files().loadRunningList();
 }
 
 void PlaybackControls::Command38_Click()

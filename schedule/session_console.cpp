@@ -6,6 +6,7 @@
 #include "core/playlist_alignment.h"
 #include "core/playlist_record.h"
 #include "core/playlist_row_kind.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -250,7 +251,8 @@ void SessionConsole::StartPlaylistSession()
         if (!w.files().runningListWantedRoom())
             return;
         // A full disk: air starts from the list last saved, which the grid then shows.
-        w.grid().SHOWPLAYLIST();
+        if (s.TimeBasedPlayout == 0)
+            w.files().loadRunningList();
         w.files().writeRunningTextLists();
     }
     w.lblCurrentTime->setText(fullDateTime(platform::now()));
@@ -275,20 +277,25 @@ bool SessionConsole::SkipElapsedItems()
 {
     SettingsStore &s = store();
     QTableWidget *grid = w.FlexG;
+    // Read first: an item the output drops may leave the grid at once.
+    QList<double> durations;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        durations.append(
+            platform::leadingNumber(grid_cells::text(grid, r, PlaylistColumn::Duration)));
     double elapsed = -w.StartLagSeconds;
     int row = 0;
     while (elapsed > 0) {
         ++row;
-        if (row >= grid->rowCount()) {
+        if (row > durations.size()) {
             // Every item has elapsed.
             grid->setRowCount(1);
             return true;
         }
-        const double duration
-            = platform::leadingNumber(grid_cells::text(grid, row, PlaylistColumn::Duration));
+        const double duration = durations[row - 1];
         if (elapsed <= duration) {
             s.PlayPoint = platform::toI32(platform::roundHalfEven(elapsed));
-            w.grid().SHOWPLAYLIST();
+            if (s.TimeBasedPlayout == 0)
+                w.files().loadRunningList();
             return true;
         }
         elapsed -= duration;
@@ -308,19 +315,21 @@ bool SessionConsole::dropTopItem()
     // would start it on the uncut list: the record goes here, as the output would drop it.
     SettingsStore &s = store();
     const QString running = runningPlaylistPath();
-    QList<PlaylistRecord> rows;
+    RunningList &list = runningList();
     int error = 0;
-    if (!readPlaylistFile(running, rows, &error)) {
+    if (!list.pull(&error)) {
         ShowMsg(QStringLiteral("%1 could not be read (error %2); the session was not started.")
                     .arg(running)
                     .arg(error));
         return false;
     }
-    if (rows.isEmpty())
+    if (list.rows().isEmpty())
         return true;
-    rows.removeFirst();
+    QList<quint64> ids;
+    for (int r = 1; r < list.rows().size(); ++r)
+        ids.append(list.idAt(r));
     QString problem;
-    if (!writePlaylistFile(running, rows, &problem)) {
+    if (!list.write(list.rows().mid(1), &problem, &ids)) {
         ShowMsg(QStringLiteral("%1 could not be rewritten (%2); the session was not started.")
                     .arg(running, problem));
         return false;
@@ -364,10 +373,10 @@ QString resumeLine()
     const SettingsStore &s = store();
     if (s.LiveSession != 0 || s.TimeBasedPlayout != 0 || s.PlayPoint <= 0)
         return {};
-    QList<PlaylistRecord> rows;
-    if (!readPlaylistFile(runningPlaylistPath(), rows) || rows.isEmpty())
+    RunningList &list = runningList();
+    if (!list.pull() || list.rows().isEmpty())
         return {};
-    const PlaylistRecord &first = rows.first();
+    const PlaylistRecord &first = list.rows().first();
     if (row_kind::play(first.File) != RowKind::Other || first.From + s.PlayPoint >= first.To)
         return {};
     return QStringLiteral("%1 starts at %2, its resume point, not from its top. \"Reset\" on the "
@@ -558,7 +567,8 @@ void SessionConsole::cmdStopSession_Click()
         w.RecalShiftSeconds = 0;
         traceStep("CSS-6");
         // PlayList.Ref now holds only what was not played.
-        w.grid().SHOWPLAYLIST();
+        if (store().TimeBasedPlayout == 0)
+            w.files().loadRunningList();
         traceStep("CSS-7");
     }
     if (outputValue("ScrollsRunning").toInt() == -1)

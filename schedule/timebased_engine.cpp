@@ -6,6 +6,7 @@
 #include "core/held_writes.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -217,7 +218,6 @@ void TimeBasedEngine::StartTimeBasedDay()
     SettingsStore &s = store();
     QFile::remove(platform::paths::toNative(parkedListPath()));
     m_parkedList.reset();
-    m_unwrittenList.reset();
     ParkedPlayPoint = 0;
     SecsSinceMovieSlot = 0;
     SecsSinceAdSlot = 0;
@@ -473,7 +473,7 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
         ResumeAfterList = MovieEntry;
         // The list as the output plays it, which the disk may not have taken; the file only
         // where the disk takes it.
-        m_parkedList = out.runningList();
+        m_parkedList = runningList().content();
         const QString parked = platform::paths::toNative(parkedListPath());
         QDir().mkpath(QFileInfo(parked).absolutePath());
         QString error;
@@ -497,8 +497,8 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
         return;
     if (s.BackInSecsMargin > 0) {
         double d = 0;
-        if (m_unwrittenList) {
-            for (const PlaylistRecord &row : playlistRowsOf(*m_unwrittenList))
+        if (runningList().holding()) {
+            for (const PlaylistRecord &row : runningList().rows())
                 d += row.Duration;
         } else {
             d = day.getDurationOfREF(runningPlaylistPath());
@@ -637,15 +637,11 @@ void TimeBasedEngine::tmrLiveinTB_Timer()
 void TimeBasedEngine::DeletePoweroffVideos2007Lvo4(double &secs)
 {
     const QString running = runningPlaylistPath();
-    QFile file(platform::paths::toNative(running));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes = runningList().content();
     if (!skipElapsed(bytes, secs))
         return;
     QString error;
-    if (!platform::writeFileAtomically(platform::paths::toNative(running), bytes, &error)) {
+    if (!runningList().writeBytes(bytes, &error)) {
         ShowMsg(QStringLiteral("The running playlist %1 could not be rewritten (%2).")
                     .arg(running, error));
         return;
@@ -689,16 +685,14 @@ bool TimeBasedEngine::putRunningList(QByteArray bytes, double *secs)
 {
     const bool skipped = secs && skipElapsed(bytes, *secs);
     const QString running = runningPlaylistPath();
-    m_unwrittenList.reset();
     QString error;
-    if (!platform::writeFileAtomically(platform::paths::toNative(running), bytes, &error)) {
+    // The slot starts all the same, from memory, when the disk has no room for it.
+    if (!runningList().writeBytes(bytes, &error, true)) {
         if (!platform::isOutOfRoomText(error)) {
             ShowMsg(QStringLiteral("The slot's list could not be written over %1 (%2).")
                         .arg(running, error));
             return false;
         }
-        // The slot starts all the same, from memory.
-        m_unwrittenList = bytes;
         held_writes::failed(QStringLiteral("PlayList.Ref"),
             QStringLiteral("The slot's list could not be written over PlayList.Ref (%1); it plays "
                            "from memory.")
@@ -713,8 +707,6 @@ bool TimeBasedEngine::putRunningList(QByteArray bytes, double *secs)
 
 void TimeBasedEngine::playRunningList()
 {
-    out.holdRunningList(m_unwrittenList.value_or(QByteArray()));
-    m_unwrittenList.reset();
     out.PlayTopVideo();
 }
 

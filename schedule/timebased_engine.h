@@ -107,7 +107,7 @@ private:
     // A disk without room for it changes nothing: the list plays from memory and is written
     // when the disk has room. False only for another failure (reported).
     bool putRunningList(QByteArray bytes, double *secs = nullptr);
-    // Hands the list put last to the output and starts its first item.
+    // Starts the first item of the list put last.
     void playRunningList();
     // Skips the items of the list that secs have played: PlayPoint into the first one left.
     // False when nothing was skipped (no item reached, or the list holds none).
@@ -124,8 +124,6 @@ private:
     int m_lastChecked = -1;
     QString m_unreadableReported;
     QString m_emptyDaySaved;
-    // The list put over PlayList.Ref last when the disk did not take it; not yet handed over.
-    std::optional<QByteArray> m_unwrittenList;
     // The movie list parked by a break, and the wizard break made last: in memory, so neither
     // depends on the disk taking its file.
     std::optional<QByteArray> m_parkedList;

@@ -174,6 +174,45 @@ TEST_F(BreakingNewsSession, ATgaSequenceGoesOnAirAsDrawnWhateverTheFilesOrigin)
     }
 }
 
+// A damaged picture among the sequence's files is passed over with one line in DEBUG.txt, however
+// many passes the items make over it.
+TEST_F(BreakingNewsSession, ADamagedPictureOfTheSequenceLeavesOneLineInTheDebugTrace)
+{
+    root.writeFile("C:\\Keldra3\\skins\\bn\\bn002.png", "damaged");
+    QImage bar(420, 70, QImage::Format_ARGB32);
+    bar.fill(qRgb(255, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(bar.save(&buffer, "PNG"));
+    frmPlay *output = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        startStation("ONE\r\nTWO\r\n", { "bn001.png", "bn003.png" }, png, output));
+    const auto lines = [&] {
+        return QString::fromLatin1(root.readFile("C:\\Keldra3\\PlayLogs\\DEBUG.txt"))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+            .filter(QStringLiteral("bn002.png"));
+    };
+    EXPECT_TRUE(waitFor([&] { return !lines().isEmpty(); }, WaitMs)) << said();
+
+    // Each item change starts the sequence over; a few of them more.
+    auto &news = static_cast<OverlayGraphics &>(output->graphics()).get<BreakingNews>();
+    int changes = 0;
+    int last = news.BreakingNewsIndex;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            if (news.BreakingNewsIndex != last) {
+                last = news.BreakingNewsIndex;
+                ++changes;
+            }
+            return changes >= 4;
+        },
+        WaitMs));
+    EXPECT_EQ(lines().join(u'\n').toStdString(),
+        "C:\\Keldra3\\skins\\bn\\bn002.png is damaged or no picture: its frame shows the picture "
+        "before it");
+}
+
 TEST_F(BreakingNewsSession, LinesOfOneAndTenMegabytesAreCutToOneTextPictureFromTheirStart)
 {
     // Eight W's, then blanks to the line's length: only the start draws anything.

@@ -17,7 +17,9 @@
 #include "player/tests/media_fixtures.h"
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
+#include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
+#include "playlist/up_down.h"
 #include "playlist/working_window_frame.h"
 #include "playout/frmPlay.h"
 #include "playout/operator_keys.h"
@@ -641,4 +643,158 @@ TEST_F(PlayoutSession, AStoppedItemResumesButAClearedAndRebuiltListPlaysFromItsT
     EXPECT_FALSE(w->lblOutputScreen->text().contains(resumes))
         << w->lblOutputScreen->text().toStdString();
     EXPECT_TRUE(waitFor([&] { return near(centre(output), 255, 0, 0); }, WaitMs));
+}
+
+// The operator edits the list in the working window while its items change on air: inserts,
+// deletions, moves and saves, spread over the item changes. The grid and the play loop keep one
+// list, so every row plays once, in the order the edits leave: a deleted row never, an inserted
+// one once, a played one never again. With the output on the first screen the grid keeps the
+// played rows until it is saved; on the second it follows each change.
+class RunningListEdits : public PlayoutSession {
+protected:
+    static constexpr int Items = 30;
+    static constexpr int Edits = 100;
+
+    void SetUp() override
+    {
+        PlayoutSession::SetUp();
+        QString error;
+        ASSERT_TRUE(writeCopiedClipList(root, QStringLiteral("CLIP"), Items, 1, -1, &error))
+            << error.toStdString();
+        const QString first = root.native("C:\\Clips\\" + copiedClipName("CLIP", 0));
+        for (int i = 0; i < Edits / 4; ++i)
+            ASSERT_TRUE(QFile::copy(first, root.native("C:\\Clips\\" + copiedClipName("INS", i))));
+    }
+
+    QString fileAt(int row) const { return grid_cells::text(w->FlexG, row, PlaylistColumn::File); }
+    int rows() const { return grid_cells::itemRows(w->FlexG); }
+    // The items the play log lists, in the order they went on air.
+    QStringList played() const
+    {
+        QStringList names;
+        static const QRegularExpression item(QStringLiteral("  -  ((?:CLIP|INS)\\d{3}\\.AVI) - "));
+        for (auto m = item.globalMatch(playLog()); m.hasNext();)
+            names << m.next().captured(1);
+        return names;
+    }
+
+    // Edits in turn, a few between two item changes, each well behind the item on air; expected
+    // follows each of them by name.
+    void editDuringAir(QStringList &expected)
+    {
+        FileListBox *browser = w->MediaBrowser1->FileForTab[0];
+        int inserted = 0;
+        for (int edit = 0; edit < Edits; ++edit) {
+            SCOPED_TRACE(testing::Message() << "edit " << edit);
+            if (edit % 8 == 0) {
+                const int seen = int(played().size());
+                ASSERT_TRUE(waitFor([&] { return played().size() > seen; }, WaitMs))
+                    << messages.all().join('\n').toStdString();
+            }
+            switch (edit % 4) {
+            case 0: {
+                const QString name = copiedClipName("INS", inserted++);
+                const QList<QListWidgetItem *> found = browser->findItems(name, Qt::MatchFixedString);
+                ASSERT_EQ(found.size(), 1) << qPrintable(name);
+                QSignalSpy opened(w->MediaBrowser1->PexorLoad, &Pexor::OpenComplete);
+                const QRect item = browser->visualItemRect(found[0]);
+                QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, item.center());
+                QTest::mouseDClick(browser->viewport(), Qt::LeftButton, {}, item.center());
+                ASSERT_TRUE(opened.count() > 0 || opened.wait(WaitMs)) << qPrintable(name);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(w->cmdins->isEnabled());
+                const int row = rows() - 3 - edit % 5;
+                const QString before = fileAt(row);
+                grid_cells::setCurrent(w->FlexG, row, PlaylistColumn::File);
+                w->cmdins->click();
+                // By name: a save also takes played rows off the grid's top.
+                const QStringList files = gridFiles();
+                ASSERT_EQ(files.indexOf(name) + 1, files.indexOf(before))
+                    << qPrintable(files.join(' '));
+                expected.insert(expected.indexOf(before), name);
+                break;
+            }
+            case 1: {
+                const int row = rows() - 1 - edit % 6;
+                const QString name = fileAt(row);
+                w->LabelFrom->setText(QString::number(row));
+                w->LabelTo->setText(QString::number(row));
+                w->Command9->click();
+                ASSERT_FALSE(gridFiles().contains(name));
+                expected.removeOne(name);
+                break;
+            }
+            case 2: {
+                const int row = rows() - 2 - edit % 4;
+                const QString a = fileAt(row), b = fileAt(row + 1);
+                grid_cells::setCurrent(w->FlexG, row, PlaylistColumn::File);
+                w->UpDown4->downButton->click();
+                ASSERT_EQ(gridFiles().indexOf(a), gridFiles().indexOf(b) + 1);
+                expected.swapItemsAt(expected.indexOf(a), expected.indexOf(b));
+                break;
+            }
+            case 3:
+                w->cmdSave->click();
+                break;
+            }
+        }
+    }
+
+    void playToTheEnd(frmPlay *output, const QStringList &expected)
+    {
+        ASSERT_TRUE(waitFor(
+            [&] { return output->playout().state.onAir == OnAirKind::ListEnded; }, 120000))
+            << played().size() << " played\n" << messages.all().join('\n').toStdString();
+        EXPECT_EQ(played().join(' ').toStdString(), expected.join(' ').toStdString());
+        QList<PlaylistRecord> left;
+        ASSERT_TRUE(readPlaylistFile("C:\\Keldra3\\PlayList.Ref", left));
+        EXPECT_TRUE(left.isEmpty());
+    }
+
+    QStringList gridFiles() const
+    {
+        QStringList files;
+        for (int r = 1; r <= rows(); ++r)
+            files << fileAt(r);
+        return files;
+    }
+
+    frmMovieData *w = nullptr;
+};
+
+TEST_F(RunningListEdits, OnTheSecondScreen)
+{
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(store().OutputOnSecondScreen, -1);
+    QStringList expected;
+    for (int i = 0; i < Items; ++i)
+        expected << copiedClipName("CLIP", i);
+    ASSERT_NO_FATAL_FAILURE(editDuringAir(expected));
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd(output, expected));
+}
+
+TEST_F(RunningListEdits, OnTheFirstScreen)
+{
+    // Stopped and started again from the working window with "Play in First Output".
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    QPointer<frmPlay> watch(output);
+    QTest::keyClick(output, Qt::Key_X);
+    ASSERT_TRUE(waitFor([&] { return watch.isNull(); }, WaitMs));
+    root.writeFile(
+        "C:\\Keldra3\\PlayLogs\\" + platform::formatDDMMMYYYY(QDate::currentDate()) + ".txt", {});
+    QStringList expected = gridFiles();
+    ASSERT_FALSE(expected.isEmpty());
+    w->Check1->setChecked(true);
+    w->cmdStartPlaylist->click();
+    output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(output, nullptr) << messages.all().join('\n').toStdString();
+    ASSERT_EQ(store().OutputOnSecondScreen, 0);
+    ASSERT_NO_FATAL_FAILURE(editDuringAir(expected));
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd(output, expected));
 }

@@ -40,10 +40,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -1083,6 +1085,8 @@ struct GraphicForm {
     const char *folder; // only the files under it
     std::vector<const char *> relays;
     int argument = 0; // the argument that holds it
+    // A form no code may use any more and still be checked where some code does.
+    bool mayBeUnused = false;
 };
 
 struct GraphicReach {
@@ -1128,8 +1132,8 @@ QList<GraphicReach> graphicReaches(const QList<Source> &sources, const GraphicFo
     for (const char *relay : form.relays)
         EXPECT_TRUE(relaysUsed.contains(QString::fromLatin1(relay)))
             << relay << " hands on no " << form.what << " any more";
-    EXPECT_FALSE(found.isEmpty()) << "no code reaches a " << form.what
-                                  << " by this form any more: " << form.call;
+    EXPECT_TRUE(form.mayBeUnused || !found.isEmpty())
+        << "no code reaches a " << form.what << " by this form any more: " << form.call;
     return found;
 }
 
@@ -1246,74 +1250,80 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
     }
 
     // Timers and what is on air, by the names the graphics register.
-    const GraphicForm timerForm { "timer", R"re(\b(?:stopTimer|stopGraphicsTimer)\()re", nullptr,
+    const GraphicForm timerForm { "timer", R"re(\b(?:stopTimer|stopWindowTimer)\()re", nullptr,
         { "playout/session_log.cpp" } };
     for (const GraphicReach &t : graphicReaches(sources, timerForm))
         EXPECT_TRUE(timers.contains(t.value))
             << t.where.toStdString() << ": no on-air graphic has a timer " << t.value.toStdString()
             << ", nor the output window: stopping it stops nothing";
+    // The playout now learns what is on air from the graphics' answers; a site asking still
+    // names a graphic that tells.
     const GraphicForm showingForm { "graphic's name", R"re((?:->|\.)\s*showing\()re", nullptr,
-        { "overlays/overlay_graphics.cpp" } };
+        { "overlays/overlay_graphics.cpp" }, 0, true };
     for (const GraphicReach &g : graphicReaches(sources, showingForm))
         EXPECT_TRUE(showing.contains(g.value))
             << g.where.toStdString() << ": no on-air graphic named " << g.value.toStdString()
             << " tells whether it is on air: asking always answers no";
 
     // The steps: each one the window's load or the layout editor's apply hands the graphics is
-    // one a graphic acts at, and each a graphic acts at is one they hand; so with each rank of
-    // the session's stop, the unload and the exit's close.
+    // one a graphic acts at, and each a graphic acts at is one they hand; so with each rank a
+    // moment of the playout hands.
     struct Steps {
         const char *what;
         GraphicForm run;
         GraphicForm described;
         const std::map<int, QString> &answered;
     };
-    const Steps stepKinds[] = {
+    std::vector<Steps> stepKinds = {
         { "load step",
             { "load step", R"re(\bat\((?=\s*OnAirGraphics::Moment::WindowLoad\b))re", "playout/",
                 {}, 1 },
             { "load step", R"re(\.atLoad\()re", "overlays/", {} }, loadSteps },
         { "place step", { "place step", R"re(\bplaceGraphics\()re", "layout/", {} },
             { "place step", R"re(\.place\((?=\s*\w+\s*,\s*\[))re", "overlays/", {} }, placeSteps },
-        { "session stop rank",
-            { "session stop rank",
-                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::SessionStop\b))re",
-                "playout/", {}, 1 },
-            { "session stop rank",
-                R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::SessionStop\b))re", "overlays/",
-                {}, 1 },
-            ranks[Moment::SessionStop] },
-        { "unload rank",
-            { "unload rank",
-                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::Unload\b))re",
-                "playout/", {}, 1 },
-            { "unload rank", R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::Unload\b))re",
-                "overlays/", {}, 1 },
-            ranks[Moment::Unload] },
-        { "break rank",
-            { "break rank",
-                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::BreakHide\b))re",
-                "playout/", {}, 1 },
-            { "break rank", R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::BreakHide\b))re",
-                "overlays/", {}, 1 },
-            ranks[Moment::BreakHide] },
-        { "break return rank",
-            { "break return rank",
-                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::BreakReturn\b))re",
-                "playout/", {}, 1 },
-            { "break return rank",
-                R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::BreakReturn\b))re",
-                "overlays/", {}, 1 },
-            ranks[Moment::BreakReturn] },
-        { "exit close rank",
-            { "exit close rank",
-                R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::ExitClose\b))re",
-                "playout/", {}, 1 },
-            { "exit close rank",
-                R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::ExitClose\b))re", "overlays/",
-                {}, 1 },
-            ranks[Moment::ExitClose] },
     };
+    // The moments that hand a rank: each is written where the playout hands it and where a
+    // graphic answers it.
+    const struct {
+        const char *what;
+        const char *name;
+        Moment moment;
+    } momentKinds[] = {
+        { "session stop rank", "SessionStop", Moment::SessionStop },
+        { "unload rank", "Unload", Moment::Unload },
+        { "break rank", "BreakHide", Moment::BreakHide },
+        { "break return rank", "BreakReturn", Moment::BreakReturn },
+        { "exit close rank", "ExitClose", Moment::ExitClose },
+        { "item start rank", "ItemStart", Moment::ItemStart },
+        { "item end rank", "ItemEnd", Moment::ItemEnd },
+        { "filler start rank", "FillerStart", Moment::FillerStart },
+        { "coming-up rank", "ComingUpShow", Moment::ComingUpShow },
+        { "live start rank", "LiveStart", Moment::LiveStart },
+        { "ad over live rank", "AdOverLiveStart", Moment::AdOverLiveStart },
+        { "ad over live end rank", "AdOverLiveEnd", Moment::AdOverLiveEnd },
+    };
+    // A moment a graphic answers is one of them: a new one is read here too.
+    for (const auto &[moment, answered] : ranks)
+        EXPECT_TRUE(std::any_of(std::begin(momentKinds), std::end(momentKinds),
+            [moment = moment](const auto &kind) { return kind.moment == moment; }))
+            << "the " << answered.begin()->second.toStdString() << " graphic answers moment "
+            << int(moment) << ", whose ranks the test does not read";
+    std::list<std::string> patterns; // the forms' texts, kept while the forms point at them
+    for (const auto &kind : momentKinds) {
+        const std::string name = kind.name;
+        const char *run
+            = patterns
+                  .emplace_back(R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::)re"
+                      + name + R"re(\b))re")
+                  .c_str();
+        const char *described
+            = patterns
+                  .emplace_back(
+                      R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::)re" + name + R"re(\b))re")
+                  .c_str();
+        stepKinds.push_back({ kind.what, { kind.what, run, "playout/", {}, 1 },
+            { kind.what, described, "overlays/", {}, 1 }, ranks[kind.moment] });
+    }
     for (const Steps &kind : stepKinds) {
         std::set<int> run, described;
         for (const GraphicReach &step : graphicReaches(sources, kind.run)) {

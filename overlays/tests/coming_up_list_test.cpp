@@ -1,10 +1,14 @@
 #include "overlays_fixture.h"
 
+#include "core/bookkeeping_writer.h"
 #include "core/day_schedule_record.h"
 #include "core/record_list.h"
+#include "core/running_list.h"
 #include "overlays/coming_up_list.h"
 #include "platform/flash_player.h"
 #include "platform/swf_movie.h"
+#include "testing/files.h"
+#include "testing/wait_for.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,4 +260,23 @@ TEST_F(ComingUpListTest, TheListMovieBindsEveryVariableAndRunsFifteenSeconds)
     const QImage named = list().comingUpPicture();
     list().ShockwaveFlash1->SetVariable("textfield1", "");
     EXPECT_NE(list().comingUpPicture(), named);
+}
+
+// On a full disk the play loop plays from a list the disk did not take: the list tells what is
+// coming of that one, not of the older file.
+TEST_F(ComingUpListTest, OnAFullDiskItListsTheRowsAirPlaysFrom)
+{
+    store().StationName = "Keldra 3";
+    writeList({ comingUp("NEWS.AVI", 2, 90, "19:30:00"), comingUp("FILM02.AVI", 3, 600, "20:00:00") });
+    ASSERT_TRUE(runningList().pull());
+    {
+        testing_support::FullDisk disk;
+        runningList().removeFirst();
+        bookkeeping::settle();
+        testing_support::flushPostedEvents();
+        ASSERT_TRUE(runningList().holding());
+    }
+    list().UpdateComingUpBanner();
+    EXPECT_EQ(variables(), expected({ "FILM02" }, { "20:00" }));
+    runningList().endSession();
 }

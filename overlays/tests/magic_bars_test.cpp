@@ -159,6 +159,29 @@ TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
         "C:\\Data\\skins\\starsu.swf is missing or no movie: its magic bar is not shown\r\n");
 }
 
+// Laying the bars restarts their movies: a start lays them only when they are off.
+TEST_F(MagicBarsTest, AnItemsAFillersOrTheLiveInputsStartLaysTheBarsOnlyWhenOff)
+{
+    using Moment = OnAirGraphics::Moment;
+    const std::pair<Moment, int> starts[]
+        = { { Moment::ItemStart, 8062 }, { Moment::FillerStart, 52 }, { Moment::LiveStart, 51 } };
+    for (const auto &[moment, rank] : starts) {
+        SCOPED_TRACE(rank);
+        bars().HideMagicBars();
+        graphics().at(moment, rank);
+        EXPECT_EQ(bars().MagicBarsAreShowing(), 1);
+        EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 1);
+        bars().shockMagicU->tick();
+        calls.clear();
+        graphics().at(moment, rank);
+        EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 2);
+        EXPECT_TRUE(callsMatching(QStringLiteral("Pexor1.SetBitmapOverlay 12 ")).isEmpty());
+    }
+    // An advertisement takes them off.
+    graphics().at(Moment::ItemStart, 8061);
+    EXPECT_EQ(bars().MagicBarsAreShowing(), 0);
+}
+
 TEST_F(MagicBarsTest, ShownTwiceRestartsBothMoviesAndCopiesOnlyOnChange)
 {
     graphics().get<OnAirMagicBars>().showMagicBarsNow();

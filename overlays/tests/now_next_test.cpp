@@ -191,6 +191,15 @@ TEST_F(NowNextTest, TheBarComesByItselfEveryVinfoGapMinutes)
     }
 }
 
+TEST_F(NowNextTest, TheLiveInputsStartStopsTheBarsMinuteClockAlone)
+{
+    bar().tmrBARSSHOW->start();
+    bar().tmrYoureDecklink->start();
+    graphics().at(OnAirGraphics::Moment::LiveStart, 1012);
+    EXPECT_FALSE(bar().tmrBARSSHOW->isActive());
+    EXPECT_TRUE(bar().tmrYoureDecklink->isActive());
+}
+
 TEST_F(NowNextTest, ThePictureBarPlaysItsSequenceOnceAndItsTextsOnATimeline)
 {
     SettingsStore &s = store();

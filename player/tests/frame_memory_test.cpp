@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,47 @@ TEST(FrameMemoryTest, AllocatorBuffersMapShareAndFree)
         ASSERT_EQ(map.data[i], uint8_t((5000 + i) * 7)) << i;
     gst_buffer_unmap(part, &map);
     gst_buffer_unref(part);
+    gst_object_unref(allocator);
+}
+
+// Decoded pictures: each writable over its whole size from a huge-page boundary, and a block
+// given back serves the next picture of its size, so a decoder's copy of each picture it still
+// refers to faults in no fresh pages; a block of another size never comes back as this one.
+TEST(FrameMemoryTest, DecodedPictureBlocksServeTheNextPictureOfTheirSize)
+{
+    gst_init(nullptr, nullptr);
+    GstAllocator *allocator = pexorin::newFrameAllocator(pexorin::FrameSharing::Private);
+    GstAllocationParams params;
+    gst_allocation_params_init(&params);
+    params.align = 63;
+    const auto take = [&](gsize bytes, uint8_t fill) {
+        GstBuffer *buffer = gst_buffer_new_allocate(allocator, bytes, &params);
+        GstMapInfo map;
+        EXPECT_TRUE(buffer && gst_buffer_map(buffer, &map, GST_MAP_WRITE));
+        if (!buffer)
+            return std::pair<GstBuffer *, const uint8_t *>(nullptr, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(map.data) % (2u << 20), 0u);
+        std::memset(map.data, fill, map.size);
+        EXPECT_EQ(map.data[bytes - 1], fill);
+        const uint8_t *block = map.data;
+        gst_buffer_unmap(buffer, &map);
+        return std::pair<GstBuffer *, const uint8_t *>(buffer, block);
+    };
+    const gsize hd = 1920 * 1088 * 3 / 2, sd = 720 * 576 * 3 / 2;
+    auto [first, firstBlock] = take(hd, 1);
+    gst_buffer_unref(first);
+    auto [again, againBlock] = take(hd, 2);
+    EXPECT_EQ(againBlock, firstBlock);
+    auto [small, smallBlock] = take(sd, 3);
+    EXPECT_NE(smallBlock, firstBlock);
+    gst_buffer_unref(again);
+    gst_buffer_unref(small);
+    auto [next, nextBlock] = take(sd, 4);
+    EXPECT_EQ(nextBlock, smallBlock);
+    auto [other, otherBlock] = take(hd, 5);
+    EXPECT_NE(otherBlock, nextBlock);
+    gst_buffer_unref(next);
+    gst_buffer_unref(other);
     gst_object_unref(allocator);
 }
 

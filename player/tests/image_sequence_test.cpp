@@ -2,6 +2,7 @@
 #include "player/event_pump.h"
 #include "player/image_sequence.h"
 #include "player/image_sequence_source.h"
+#include "player/skipped_files.h"
 #include "player/tga_reader.h"
 #include "testing/test_root.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using pexorin::ImageSequence;
@@ -315,6 +317,30 @@ QImage premultiplied(const QImage &image)
 
 const QRgb kColours[] = {0xffff0000, 0xff00ff00, 0x800000ff, 0xffffff00, 0x40ff00ff};
 
+// The lines the player tells of files it passes over, while it lives.
+class SkippedLines {
+public:
+    SkippedLines()
+        : m_previous(pexorin::setSkippedFileSink([this](const QString &line) {
+            std::lock_guard guard(m_mutex);
+            m_lines.append(line);
+        }))
+    {
+    }
+    ~SkippedLines() { pexorin::setSkippedFileSink(std::move(m_previous)); }
+    // One line each, for a readable comparison.
+    std::string lines()
+    {
+        std::lock_guard guard(m_mutex);
+        return m_lines.join(u'\n').toStdString();
+    }
+
+private:
+    std::mutex m_mutex;
+    QStringList m_lines;
+    pexorin::SkippedFileSink m_previous;
+};
+
 class ImageSequenceTest : public ::testing::Test {
 protected:
     void writePng(const QString &stored, const QImage &image)
@@ -590,6 +616,7 @@ TEST_F(ImageSequenceTest, UnreadableFrameShowsThePreviousPicture)
     root.writeFile("C:\\T\\f4.tga", tga32(solid(kColours[2])));
     writePng("C:\\T\\f5.tga.png", solid(kColours[3])); // PNG among TGA files
     writePng("C:\\T\\f6.png", solid(kColours[4], 8, 5)); // another height
+    SkippedLines skipped;
     ImageSequence seq("C:\\T\\f*", 25, 3000);
     ASSERT_TRUE(seq.isValid());
     const int want[] = {0, 0, 0, 2, 3, 3};
@@ -602,6 +629,12 @@ TEST_F(ImageSequenceTest, UnreadableFrameShowsThePreviousPicture)
         ASSERT_EQ(seq.fillNext(false), ImageSequence::Fill::Frame);
         EXPECT_EQ(seq.frame(), premultiplied(solid(kColours[want[i]]))) << i;
     }
+    const QString before = QStringLiteral(": its frame shows the picture before it");
+    EXPECT_EQ(skipped.lines(), QStringList({"C:\\T\\f2.tga is 9 x 6, not the sequence's 8 x 6" + before,
+                                            "C:\\T\\f3.tga is damaged or no picture" + before,
+                                            "C:\\T\\f6.png is 8 x 5, not the sequence's 8 x 6" + before})
+                                   .join(u'\n')
+                                   .toStdString());
 }
 
 // ---- the source on its own thread ----
@@ -740,6 +773,35 @@ TEST_F(ImageSequenceTest, SourceOfALargeSequenceShowsEachPictureOnItsFrame)
     const auto pictures = rec.pictures();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(pictures[size_t(i)], premultiplied(big(shown[i]))) << i;
+}
+
+// A sequence decoded anew on every pass, looping and started again, tells a damaged file once,
+// and again only once the file is written anew.
+TEST_F(ImageSequenceTest, ADamagedFileOfALoopingSequenceIsToldOnceForEachVersion)
+{
+    const auto big = [](int colour) { return solid(kColours[colour], 800, 600); };
+    writePng("C:\\Big\\r1.png", big(0));
+    root.writeFile("C:\\Big\\r2.png", "damaged");
+    writePng("C:\\Big\\r3.png", big(2));
+    SkippedLines skipped;
+    const std::string line = "C:\\Big\\r2.png is damaged or no picture: its frame shows the "
+                             "picture before it";
+    const auto play = [&] {
+        pexorin::Compositor comp;
+        ImageSequenceSource source(comp, 9, "C:\\Big\\r*", 1000, 3000, true, {}, 1);
+        ASSERT_TRUE(source.installSlot(255));
+        source.run();
+        for (int i = 0; i < 20000 && source.delivered() < 10; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        source.stop();
+        EXPECT_GE(source.delivered(), 10);
+    };
+    play();
+    play();
+    EXPECT_EQ(skipped.lines(), line);
+    root.writeFile("C:\\Big\\r2.png", "damaged again");
+    play();
+    EXPECT_EQ(skipped.lines(), line + "\n" + line);
 }
 
 TEST_F(ImageSequenceTest, SourceStoppedOrPausedGoesOnWithTheNextFrame)

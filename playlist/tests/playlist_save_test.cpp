@@ -1,13 +1,18 @@
 #include "playlist_fixture.h"
 
+#include "core/bookkeeping_writer.h"
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
 #include "playlist/playlist_rows.h"
+#include "playlist/up_down.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QToolButton>
 
 namespace {
 
@@ -112,7 +117,7 @@ TEST_F(PlaylistSave, SavedFileHoldsOneSlotPerRowAndPartialFilesCountByRounding)
         { Case { 712 * 2 + 367, 3 }, Case { 356, 0 }, Case { 1068, 2 }, Case { 0, 0 } }) {
         SCOPED_TRACE(c.length);
         root.writeFile(kRunning, bytes.left(c.length));
-        w->grid().SHOWPLAYLIST();
+        w->files().loadRunningList();
         EXPECT_EQ(w->FlexG->rowCount(), c.rows + 1);
     }
 }
@@ -308,4 +313,49 @@ TEST_F(PlaylistSave, CopiedRowsGoToAndComeFromFiles)
     EXPECT_EQ(messages.texts(), QStringList { "Invalid Playlist File..." });
     EXPECT_EQ(w->GridCopy->rowCount(), 0);
     EXPECT_EQ(w->FlexG->rowCount(), 8);
+}
+
+// The item change takes row 1 off the running list while the grid holds a move not saved yet.
+// On the second screen the grid shows the shortened list at once; on the first it keeps the
+// played row in view, and the next save leaves it out: it never goes on air again, and the
+// move stays.
+TEST_F(PlaylistSave, ARowThatLeftTheRunningListOnAirNeverReturnsWithASave)
+{
+    const struct {
+        const char *screen;
+        int16_t secondScreen;
+        QStringList afterChange, saved;
+    } cases[] = {
+        { "first", 0, { "a.mpg", "c.mpg", "b.mpg" }, { "c.mpg", "b.mpg" } },
+        { "second", -1, { "b.mpg", "c.mpg" }, { "b.mpg", "c.mpg" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screen);
+        frmMovieData *w = open();
+        fill(w,
+            { { "14/12/2026 06:00:00", "a.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" },
+                { "14/12/2026 06:01:00", "b.mpg", "60", "1", "0", "0", "0", "00:00:00",
+                    "00:01:01" },
+                { "14/12/2026 06:02:00", "c.mpg", "60", "1", "0", "0", "0", "00:00:00",
+                    "00:01:01" } });
+        ASSERT_TRUE(w->files().JustSave());
+        store().OutputWindowRunning = 1;
+        store().OutputOnSecondScreen = c.secondScreen;
+        grid_cells::setCurrent(w->FlexG, 2, PlaylistColumn::File);
+        w->UpDown4->downButton->click();
+
+        runningList().removeFirst();
+        bookkeeping::settle();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column(w->FlexG, PlaylistColumn::File), c.afterChange);
+
+        w->cmdSave->click();
+        QStringList files;
+        for (const PlaylistRecord &r : readRows(kRunning))
+            files << r.File.trimmed();
+        EXPECT_EQ(files, c.saved);
+        EXPECT_EQ(column(w->FlexG, PlaylistColumn::File), c.saved);
+        EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+        store().OutputWindowRunning = 0;
+    }
 }

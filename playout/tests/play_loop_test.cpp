@@ -2,6 +2,7 @@
 
 #include "core/bookkeeping_writer.h"
 #include "core/held_writes.h"
+#include "core/running_list.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <atomic>
 #include <chrono>
@@ -329,7 +331,7 @@ TEST_F(PlayLoopTest, AFullDiskNeverStopsAirAndWhatItHeldGoesInWhenItHasRoom)
 
         // Room again: the list, the item lines and the traces go in, in order.
         disk->giveRoom();
-        loop().retryHeldList();
+        runningList().retryHeldList();
     settleWrites();
         settleWrites();
         held_writes::retry();
@@ -564,18 +566,20 @@ TEST_F(PlayLoopTest, EndOfListLoopsFromTheBackupOnce)
     writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) }, "PlayList.bak");
     writeList({});
     store().LoopPlaylist = 1;
+    QSignalSpy replaced(&runningList(), &RunningList::replaced);
     loop().PlayTopVideo();
     EXPECT_EQ(listFiles(), (QStringList { "A.AVI", "B.AVI", "C.AVI" }));
-    EXPECT_EQ(callsMatching("SHOWPLAYLIST").size(), 1);
+    EXPECT_EQ(replaced.size(), 1);
     EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\A.AVI");
 
     // An empty backup ends the list instead of starting over without end.
     calls.clear();
+    replaced.clear();
     writeList({}, "PlayList.bak");
     writeList({});
     loop().PlayTopVideo();
     EXPECT_TRUE(callsMatching("Pexor1.OpenFile").isEmpty());
-    EXPECT_TRUE(callsMatching("SHOWPLAYLIST").isEmpty());
+    EXPECT_TRUE(replaced.isEmpty());
 }
 
 TEST_F(PlayLoopTest, AListLoopedFromItsBackupPlaysOnOnAFullDisk)
@@ -598,7 +602,7 @@ TEST_F(PlayLoopTest, AListLoopedFromItsBackupPlaysOnOnAFullDisk)
     EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
 
     disk->giveRoom();
-    loop().retryHeldList();
+    runningList().retryHeldList();
     settleWrites();
     EXPECT_EQ(listFiles(), QStringList { "B.AVI" });
     EXPECT_EQ(messages.texts().size(), 1);
@@ -648,19 +652,20 @@ TEST_F(PlayLoopTest, TimeBasedFailedLastRowLeavesTheListToTheWorkingWindow)
     EXPECT_EQ(listFiles(), (QStringList { "NEXT.AVI" }));
 }
 
-TEST_F(PlayLoopTest, GridIsReloadedOnTheSecondDisplayAndMarkedStaleOnTheFirst)
+TEST_F(PlayLoopTest, EachItemChangeTellsTheRunningListsViewsWhichRowLeft)
 {
     writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
-    store().MovieDataLoaded = -1;
     loop().PlayTopVideo();
+    const quint64 a = runningList().idAt(0);
+    const quint64 b = runningList().idAt(1);
+    QSignalSpy left(&runningList(), &RunningList::itemLeft);
     complete();
-    EXPECT_TRUE(callsMatching("SHOWPLAYLIST").isEmpty());
-    EXPECT_TRUE(store().GridBehindRunningList);
-
-    store().OutputOnSecondScreen = -1;
     complete();
-    EXPECT_EQ(callsMatching("SHOWPLAYLIST").size(), 1);
-    EXPECT_FALSE(store().GridBehindRunningList);
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0][0].value<quint64>(), a);
+    EXPECT_EQ(left[1][0].value<quint64>(), b);
+    EXPECT_EQ(runningList().rows().size(), 1);
+    EXPECT_EQ(runningList().rows()[0].File.trimmed(), "C.AVI");
 }
 
 TEST_F(PlayLoopTest, AdvertisementBreakSetsTheBackInCountdown)

@@ -270,6 +270,8 @@ public:
             breakAt(moment, rank);
             return;
         }
+        if (playAt(moment, rank))
+            return;
         // The graphics' answers at a rank, under the timer or procedure each reaches.
         static const std::map<std::pair<Moment, int>, const char *> answered = {
             { { Moment::SessionStop, 1 }, "disable tmrCheckForTBScrolls" },
@@ -311,6 +313,61 @@ public:
             m_log << it->second;
         else if (moment != Moment::WindowLoad)
             ADD_FAILURE() << "no graphic answers rank " << rank;
+    }
+    // An item's, a filler's, the coming-up list's and the live input's start and end as the
+    // graphics answer them, through their procedures; false for a rank of none of them.
+    bool playAt(Moment moment, int rank)
+    {
+        static const std::map<std::pair<Moment, int>, const char *> procedures = {
+            { { Moment::ItemStart, 11 }, "HideMovieNameContinuous" },
+            { { Moment::ItemStart, 1051 }, "EnableLogos" },
+            { { Moment::ItemStart, 2021 }, "HideInfoLinesOnly" },
+            { { Moment::ItemStart, 2022 }, "HideScrollsOnly" },
+            { { Moment::ItemStart, 5011 }, "resetBannerCycle" },
+            { { Moment::ItemStart, 5041 }, "StopBannerCycle" },
+            { { Moment::ItemStart, 6041 }, "StartBannerCycle" },
+            { { Moment::ItemStart, 6055 }, "ShowScrollsOnly" },
+            { { Moment::ItemStart, 6056 }, "EnableLogos" },
+            { { Moment::ItemStart, 7101 }, "ShowMovieNameContinuous" },
+            { { Moment::ItemStart, 7102 }, "HideMovieNameContinuous" },
+            { { Moment::ItemStart, 8041 }, "ShowWaterMark" },
+            { { Moment::ItemStart, 8061 }, "HideMagicBars" },
+            { { Moment::ItemStart, 9021 }, "HideYouAreWatching" },
+            { { Moment::ItemStart, 9023 }, "EnableLogos" },
+            { { Moment::ItemEnd, 2 }, "FlashOver" },
+            { { Moment::FillerStart, 21 }, "HideMovieNameContinuous" },
+            { { Moment::FillerStart, 51 }, "StartBannerCycle" },
+            { { Moment::FillerStart, 1061 }, "ShowMovieNameContinuous" },
+            { { Moment::ComingUpShow, 21 }, "HideInfoLinesOnly" },
+            { { Moment::ComingUpShow, 22 }, "HideScrollsOnly" },
+            { { Moment::ComingUpShow, 31 }, "HideChannelLogozForAds" },
+            { { Moment::ComingUpShow, 61 }, "layComingUpList" },
+            { { Moment::ComingUpShow, 71 }, "enableComingUpRefresh" },
+            { { Moment::LiveStart, 11 }, "HideMovieNameContinuous" },
+            { { Moment::LiveStart, 1011 }, "EnableLogos" },
+            { { Moment::LiveStart, 1161 }, "StartBannerCycle" },
+            { { Moment::AdOverLiveStart, 21 }, "HideChannelLogozForAds" },
+            { { Moment::AdOverLiveEnd, 41 }, "EnableLogos" },
+        };
+        const std::pair<Moment, int> key { moment, rank };
+        if (const auto it = procedures.find(key); it != procedures.end()) {
+            call(QString::fromLatin1(it->second), {});
+        } else if (moment == Moment::ItemStart && rank >= 6051 && rank <= 6054) {
+            call(QStringLiteral("LoadNShowChannelLogoz"), { rank - 6050 });
+        } else if (key == std::pair { Moment::ItemStart, 8062 }
+            || key == std::pair { Moment::FillerStart, 52 }
+            || key == std::pair { Moment::LiveStart, 51 }) {
+            if (magicBars == 0)
+                call(QStringLiteral("showMagicBarsNow"), {});
+        } else if (key == std::pair { Moment::ComingUpShow, 51 }) {
+            call(QStringLiteral("startComingUpMovie"),
+                { int(store().FrameWidth), int(store().FrameHeight) });
+        } else if (key == std::pair { Moment::LiveStart, 1012 }) {
+            stopTimer(QStringLiteral("tmrBARSSHOW"));
+        } else {
+            return false;
+        }
+        return true;
     }
     // The break's ranks as the graphics answer them, through their procedures.
     void breakAt(Moment moment, int rank)
@@ -489,7 +546,6 @@ public:
     void disableGapToShowControls() override { m_log << "disable tmrGapToShowControls"; }
 
     // Working window.
-    void SHOWPLAYLIST() override { m_log << "SHOWPLAYLIST"; }
     void ContinueWhatever() override
     {
         m_log << "ContinueWhatever";

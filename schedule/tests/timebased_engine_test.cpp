@@ -1,5 +1,7 @@
 #include "core/debug_trace.h"
+#include "core/bookkeeping_writer.h"
 #include "core/held_writes.h"
+#include "core/running_list.h"
 #include "testing/files.h"
 #include "platform/clock.h"
 #include "platform/record_file.h"
@@ -7,6 +9,7 @@
 #include "schedule/timebased_engine.h"
 #include "schedule/tests/day_schedule_fixture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -58,21 +61,6 @@ public:
     bool isLoaded() override { return true; }
     void Form_KeyDown(int, int) override { }
     void DeletePowerOffVideos() override { }
-    // As the play loop holds a list: until the next slot's list reaches the file.
-    void holdRunningList(const QByteArray &bytes) override
-    {
-        held = bytes;
-        if (!bytes.isEmpty())
-            journal << "holdRunningList";
-    }
-    QByteArray runningList() override
-    {
-        if (!held.isEmpty())
-            return held;
-        QFile file(platform::paths::toNative(runningPlaylistPath()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QByteArray held;
     int16_t playingFiller = 0;
     int fillers = 0;
 };
@@ -594,7 +582,9 @@ TEST_F(TimeBasedEngineTest, AFullDiskStartsEachSlotFromMemoryAndHoldsTheSwitchLo
     const QString switches = platform::paths::toNative(TimeBasedEngine::switchLogPath());
     const auto held = [&] {
         QStringList files;
-        for (const PlaylistRecord &r : playlistRowsOf(out.held))
+        if (!runningList().holding())
+            return files;
+        for (const PlaylistRecord &r : runningList().rows())
             files << r.File.trimmed();
         return files;
     };
@@ -603,28 +593,28 @@ TEST_F(TimeBasedEngineTest, AFullDiskStartsEachSlotFromMemoryAndHoldsTheSwitchLo
     {
         testing_support::FullDisk disk;
         ticks(2); // 10:00:00
-        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "holdRunningList", "PlayTopVideo" }));
+        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "PlayTopVideo" }));
         EXPECT_EQ(held(), QStringList({ "F1.avi", "F2.avi" }));
         EXPECT_TRUE(running().isEmpty()) << "the disk took nothing";
 
         // The output plays on into the second item, from memory.
-        QList<PlaylistRecord> rows = playlistRowsOf(out.held);
-        rows.removeFirst();
-        out.held = playlistFileBytes(rows);
+        runningList().removeFirst();
+        bookkeeping::settle();
+        QCoreApplication::processEvents();
         store().PlayPoint = 42;
         clock.set(QDateTime(kDay, QTime(10, 4, 59)));
         engine.ClockMinutes = 4;
         engine.ClockSeconds = 59;
         journal.clear();
         tick();
-        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "holdRunningList", "PlayTopVideo" }));
+        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "PlayTopVideo" }));
         EXPECT_EQ(held(), QStringList({ "S1.avi", "S2.avi" }));
 
         journal.clear();
         engine.ContinueWhatever();
         EXPECT_EQ(held(), QStringList({ "F2.avi" }));
         EXPECT_EQ(store().PlayPoint, 42);
-        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "holdRunningList", "PlayTopVideo" }));
+        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "PlayTopVideo" }));
         EXPECT_FALSE(QFileInfo::exists(switches));
         EXPECT_EQ(QString::fromLatin1(held_writes::heldFor(switches)).count("LV - "), 2);
     }

@@ -1,4 +1,4 @@
-#include "playout/next_list_file.h"
+#include "core/next_list_file.h"
 
 #include "core/bookkeeping_writer.h"
 #include "platform/atomic_file.h"
