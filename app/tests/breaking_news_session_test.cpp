@@ -49,13 +49,18 @@ protected:
     // pictures with the items of breakingnews.txt over it, on a playlist of one blue clip.
     void startStation(const QByteArray &items, frmPlay *&output)
     {
+        startStation(items, { "bn001.png", "bn002.png", "bn003.png" }, magentaBar(), output);
+    }
+    // One picture of the sequence: a magenta bar, as PNG bytes.
+    static QByteArray magentaBar()
+    {
         QImage bar(420, 70, QImage::Format_ARGB32);
         bar.fill(qRgb(255, 0, 255));
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(bar.save(&buffer, "PNG"));
-        startStation(items, { "bn001.png", "bn002.png", "bn003.png" }, png, output);
+        EXPECT_TRUE(bar.save(&buffer, "PNG"));
+        return png;
     }
     // The same with the sequence's files in skins\bn, each holding the bytes given.
     void startStation(const QByteArray &items, const QStringList &names, const QByteArray &bytes,
@@ -179,15 +184,9 @@ TEST_F(BreakingNewsSession, ATgaSequenceGoesOnAirAsDrawnWhateverTheFilesOrigin)
 TEST_F(BreakingNewsSession, ADamagedPictureOfTheSequenceLeavesOneLineInTheDebugTrace)
 {
     root.writeFile("C:\\Keldra3\\skins\\bn\\bn002.png", "damaged");
-    QImage bar(420, 70, QImage::Format_ARGB32);
-    bar.fill(qRgb(255, 0, 255));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(bar.save(&buffer, "PNG"));
     frmPlay *output = nullptr;
     ASSERT_NO_FATAL_FAILURE(
-        startStation("ONE\r\nTWO\r\n", { "bn001.png", "bn003.png" }, png, output));
+        startStation("ONE\r\nTWO\r\n", { "bn001.png", "bn003.png" }, magentaBar(), output));
     const auto lines = [&] {
         return QString::fromLatin1(root.readFile("C:\\Keldra3\\PlayLogs\\DEBUG.txt"))
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
