@@ -277,11 +277,11 @@ bool SessionConsole::SkipElapsedItems()
 {
     SettingsStore &s = store();
     QTableWidget *grid = w.FlexG;
-    // Read first: an item the output drops may leave the grid at once.
-    QList<double> durations;
+    // Taken first: an item the output drops may leave the grid at once. Each is read as a
+    // number only when reached, so a bad one further down stops nothing.
+    QStringList durations;
     for (int r = 1; r < grid->rowCount(); ++r)
-        durations.append(
-            platform::leadingNumber(grid_cells::text(grid, r, PlaylistColumn::Duration)));
+        durations.append(grid_cells::text(grid, r, PlaylistColumn::Duration));
     double elapsed = -w.StartLagSeconds;
     int row = 0;
     while (elapsed > 0) {
@@ -291,7 +291,7 @@ bool SessionConsole::SkipElapsedItems()
             grid->setRowCount(1);
             return true;
         }
-        const double duration = durations[row - 1];
+        const double duration = platform::leadingNumber(durations[row - 1]);
         if (elapsed <= duration) {
             s.PlayPoint = platform::toI32(platform::roundHalfEven(elapsed));
             if (s.TimeBasedPlayout == 0)
