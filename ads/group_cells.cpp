@@ -45,6 +45,18 @@ void setUpGrid(QTableWidget *grid)
     grid->setPalette(palette);
 }
 
+QString text(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QBrush background(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->background() : QBrush();
+}
+
 void setText(QTableWidget *grid, int row, int column, const QString &text)
 {
     itemAt(grid, row, column)->setText(text);

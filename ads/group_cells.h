@@ -1,7 +1,5 @@
 #pragma once
 
-#include "playlist/grid_cells.h"
-
 #include <QBrush>
 #include <QColor>
 #include <QString>
@@ -14,9 +12,8 @@ namespace group_cells {
 // Light green cells with dark blue text; the heading row and the number column green.
 void setUpGrid(QTableWidget *grid);
 
-// Reading a cell is the same for every grid.
-using grid_cells::background;
-using grid_cells::text;
+QString text(const QTableWidget *grid, int row, int column);
+QBrush background(const QTableWidget *grid, int row, int column);
 void setText(QTableWidget *grid, int row, int column, const QString &text);
 void setBackground(QTableWidget *grid, int row, int column, const QBrush &brush);
 // Moves the current cell the way a procedure does: the click handler does not run.

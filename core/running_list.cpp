@@ -17,7 +17,7 @@ const QString kRewriteFailure
 
 const char *const kColumns[] = { "Time", "File", "Duration", "CAT", "VDOT", "COMT", "BLNK", "From",
     "To", "Inst", "GBARS" };
-constexpr int kColumnCount = int(std::size(kColumns));
+static_assert(int(std::size(kColumns)) == RunningList::kColumnCount);
 
 QVariant field(const PlaylistRecord &r, int column)
 {
@@ -190,6 +190,7 @@ void RunningList::removeFirst()
     m_rows.removeFirst();
     m_ids.removeFirst();
     endRemoveRows();
+    m_table.markLeft(id);
     changeList(over, kRewriteFailure);
     emit itemLeft(id);
 }
@@ -268,6 +269,15 @@ bool RunningList::write(
     const QList<PlaylistRecord> &rows, QString *error, QList<quint64> *ids, bool holdWhenFull)
 {
     return put(playlistFileBytes(rows), rows, error, ids, holdWhenFull);
+}
+
+bool RunningList::writeTable(const QList<PlaylistRecord> &records, QString *error)
+{
+    QList<quint64> ids = m_table.keptIds();
+    if (!write(records, error, &ids))
+        return false;
+    m_table.dropLeft(ids);
+    return true;
 }
 
 bool RunningList::writeBytes(const QByteArray &bytes, QString *error, bool holdWhenFull)

@@ -3,6 +3,7 @@
 #include "core/next_list_file.h"
 #include "core/playlist_record.h"
 #include "core/playlist_row_kind.h"
+#include "core/playlist_table.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -21,6 +22,8 @@ class RunningList : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    static constexpr int kColumnCount = 11;
+
     enum Role {
         // The row's kind as the playout classes it (row_kind::play).
         KindRole = Qt::UserRole + 1,
@@ -42,6 +45,11 @@ public:
     const QList<PlaylistRecord> &rows() const { return m_rows; }
     quint64 idAt(int row) const;
     RowKind kindAt(int row) const;
+    // The rows the working window's grid shows and edits; an item change marks its row left.
+    PlaylistTable &table() { return m_table; }
+    // Writes records, the table's rows that have not left in order, as write() does; then the
+    // left rows go from the table and the kept ones take their ids.
+    bool writeTable(const QList<PlaylistRecord> &records, QString *error);
     // A list the disk did not take is held here and played from.
     bool holding() const { return m_held.has_value(); }
 
@@ -95,6 +103,7 @@ private:
 
     QList<PlaylistRecord> m_rows;
     QList<quint64> m_ids;
+    PlaylistTable m_table { 1, kColumnCount };
     quint64 m_nextId = 1;
     bool m_loaded = false;
     QString m_path;   // the native path the rows belong to

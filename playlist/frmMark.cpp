@@ -13,6 +13,7 @@
 #include "playlist/grid_editing.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/playlist_items.h"
 #include "playlist/selection_slider.h"
 #include "playlist/small_window.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -190,7 +190,7 @@ frmMark *frmMark::openForBrowser(frmMovieData &w)
 
 frmMark *frmMark::openForRow(frmMovieData &w, int row)
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const QString from = grid_cells::text(grid, row, PlaylistColumn::From);
     const QString to = grid_cells::text(grid, row, PlaylistColumn::To);
     int in = 0;
@@ -382,7 +382,7 @@ void frmMark::cmdOK_Click()
         ShowMsg(durationTooLongMessage(out - in));
         return;
     }
-    QTableWidget *grid = w->FlexG;
+    PlaylistGridView *grid = w->FlexG;
     const int row = grid->currentRow();
     if (row < 1 || row > grid_cells::itemRows(grid)) {
         ShowMsg(QStringLiteral("Select the row of the playlist to mark first."));

@@ -2,6 +2,7 @@
 
 #include "core/browse.h"
 #include "core/dialog_replies.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
 #include "platform/handles.h"
@@ -15,6 +16,7 @@
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/playlist_items.h"
 #include "playlist/up_down.h"
 #include "playlist/working_window_frame.h"
@@ -25,16 +27,15 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -178,11 +179,13 @@ frmMovieData::~frmMovieData() = default;
 
 void frmMovieData::buildControls()
 {
-    FlexG = named(this, "FlexG", new QTableWidget(1, 11, this));
+    // A new window starts from an empty grid; the running list's table outlives windows.
+    runningList().table().reset(1);
+    FlexG = named(this, "FlexG", new PlaylistGridView(runningList().table(), this));
     FlexG->horizontalHeader()->hide();
     FlexG->verticalHeader()->hide();
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCopy = named(this, "GridCopy", new QTableWidget(0, 11, this));
+    GridCopy = named(this, "GridCopy", new PlaylistGridView(0, 11, this));
     GridCopy->hide();
 
     txtStartTime = named(this, "txtStartTime", new QLineEdit(QStringLiteral("060000"), this));
@@ -296,9 +299,9 @@ void frmMovieData::buildControls()
     connect(cmdSetTime, &QPushButton::clicked, commands, &PlaylistCommands::cmdSetTime_Click);
     connect(cmdRestore, &QPushButton::clicked, commands, &PlaylistCommands::cmdRestore_Click);
     connect(ListCUDates, &QListWidget::itemClicked, commands, &PlaylistCommands::ListCUDates_Click);
-    connect(FlexG, &QTableWidget::cellClicked, grid, &PlaylistGrid::FlexG_Click);
+    connect(FlexG, &PlaylistGridView::cellClicked, grid, &PlaylistGrid::FlexG_Click);
     // EnterCell does what Click does.
-    connect(FlexG, &QTableWidget::currentCellChanged, grid, &PlaylistGrid::FlexG_Click);
+    connect(FlexG, &PlaylistGridView::currentCellChanged, grid, &PlaylistGrid::FlexG_Click);
     FlexG->viewport()->installEventFilter(this);
     FlexG->installEventFilter(this);
     txtStartTime->installEventFilter(this);
@@ -536,11 +539,11 @@ void frmMovieData::onFileLoaded(const QString &fileName)
     lblSelectedfile_Caption = fileName;
 }
 
-QTableWidget *frmMovieData::targetGrid(bool mainOnly) const
+PlaylistGridView *frmMovieData::targetGrid(bool mainOnly) const
 {
     if (OfflinePlaylistMode != 0 && !mainOnly) {
         if (QWidget *offline = platform::windows::find(QStringLiteral("frmNewPlaylist"))) {
-            if (auto *grid = offline->findChild<QTableWidget *>(QStringLiteral("FlexG")))
+            if (auto *grid = offline->findChild<PlaylistGridView *>(QStringLiteral("FlexG")))
                 return grid;
         }
     }

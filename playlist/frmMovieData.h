@@ -26,7 +26,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class QTableWidget;
+class PlaylistGridView;
 class QTimer;
 class UpDownControl;
 class WorkingWindowFrame;
@@ -65,8 +65,8 @@ public:
     ~frmMovieData() override;
 
     // The playlist grid and the hidden grid of copied rows.
-    QTableWidget *FlexG;
-    QTableWidget *GridCopy;
+    PlaylistGridView *FlexG;
+    PlaylistGridView *GridCopy;
     // The list's start "HHMMSS" and the labels that travel with the grid.
     QLineEdit *txtStartTime;
     QLabel *lblProgFrom;
@@ -232,7 +232,7 @@ public:
     DaySchedule *daySchedule() const { return m_session ? m_session->schedule() : nullptr; }
 
     // The grid the playlist operations act on: the offline list's while it is open.
-    QTableWidget *targetGrid(bool mainOnly = false) const;
+    PlaylistGridView *targetGrid(bool mainOnly = false) const;
 
     // The parts that own the window's behaviour; each is a procedure provider of the window, so
     // a call by name on the window reaches them.

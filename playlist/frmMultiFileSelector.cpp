@@ -13,6 +13,7 @@
 #include "playlist/grid_cells.h"
 #include "playlist/grid_editing.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/small_window.h"
 #include "playlist/working_window.h"
 
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -219,7 +219,7 @@ void frmMultiFileSelector::WriteMultiRow(double duration)
 {
     frmMovieData *w = workingWindow();
     if (w) {
-        QTableWidget *grid = w->targetGrid();
+        PlaylistGridView *grid = w->targetGrid();
         const QStringList texts = multiRow(List1->item(MultiNextIndex)->text(), duration,
             lblMultiCat->text(), w->txtalbum->text());
         const bool insert = MultiMode == QLatin1String("INS");

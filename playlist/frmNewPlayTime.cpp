@@ -12,6 +12,7 @@
 #include "playlist/grid_editing.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/small_window.h"
 #include "playlist/working_window.h"
 
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -221,7 +221,7 @@ void frmNewPlayTime::Command1_Click()
     auto *w = loadWorkingWindow();
     if (!w)
         return;
-    QTableWidget *grid = w->FlexG;
+    PlaylistGridView *grid = w->FlexG;
     const int R = grid->currentRow();
     if (R < 1 || R > grid_cells::itemRows(grid)) {
         ShowMsg(QStringLiteral("Select the row of the playlist to play at a fixed time."));

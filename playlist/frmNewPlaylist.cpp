@@ -5,13 +5,13 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/small_window.h"
 #include "playlist/working_window.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmNewPlaylist);
@@ -23,7 +23,7 @@ frmNewPlaylist::frmNewPlaylist()
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setMinimumHeight(24);
-    FlexG = new QTableWidget(1, 11, this);
+    FlexG = new PlaylistGridView(1, 11, this);
     FlexG->setObjectName(QStringLiteral("FlexG"));
     FlexG->horizontalHeader()->hide();
     FlexG->verticalHeader()->hide();

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QPushButton;
-class QTableWidget;
+class PlaylistGridView;
 
 // The offline list: a second playlist grid that the working window's playlist operations
 // address while it is open, leaving the running order alone.
@@ -14,7 +14,7 @@ public:
     frmNewPlaylist();
 
     QWidget *Picture1;
-    QTableWidget *FlexG;
+    PlaylistGridView *FlexG;
     QPushButton *Command1; // Exit
 
 public slots:

@@ -8,6 +8,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/small_window.h"
 #include "playlist/working_window.h"
 
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 KELVANE_REGISTER_WINDOW(frmVideoInstructions);

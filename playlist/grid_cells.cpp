@@ -1,63 +1,63 @@
 #include "playlist/grid_cells.h"
 
 #include "core/playlist_row_kind.h"
+#include "core/running_list.h"
+#include "playlist/playlist_grid_view.h"
 
 #include <QSignalBlocker>
-#include <QTableWidget>
 
 namespace {
 
-QTableWidgetItem *itemAt(QTableWidget *grid, int row, int column)
+// A cell that is made takes its column's alignment first, as a made cell always had.
+void put(PlaylistGridView *grid, int row, int column, const QVariant &value, int role)
 {
-    QTableWidgetItem *item = grid->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
+    PlaylistTable &table = grid->table();
+    const QModelIndex index = table.index(row, column);
+    if (!table.cell(row, column)) {
         using namespace PlaylistColumn;
         if (column == File)
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            table.setData(index, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
         else if (column == From || column == To || column == Inst)
-            item->setTextAlignment(Qt::AlignCenter);
-        grid->setItem(row, column, item);
+            table.setData(index, int(Qt::AlignCenter), Qt::TextAlignmentRole);
     }
-    return item;
+    table.setData(index, value, role);
 }
 
 } // namespace
 
 namespace grid_cells {
 
-QString text(const QTableWidget *grid, int row, int column)
+QString text(const PlaylistGridView *grid, int row, int column)
 {
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
+    const PlaylistCell *cell = grid->item(row, column);
+    return cell ? cell->text() : QString();
 }
 
-void setText(QTableWidget *grid, int row, int column, const QString &text)
+void setText(PlaylistGridView *grid, int row, int column, const QString &text)
 {
-    itemAt(grid, row, column)->setText(text);
+    put(grid, row, column, text, Qt::EditRole);
 }
 
-QBrush background(const QTableWidget *grid, int row, int column)
+QBrush background(const PlaylistGridView *grid, int row, int column)
 {
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->background() : QBrush();
+    const PlaylistCell *cell = grid->item(row, column);
+    return cell ? cell->background() : QBrush();
 }
 
-void setBackground(QTableWidget *grid, int row, int column, const QBrush &brush)
+void setBackground(PlaylistGridView *grid, int row, int column, const QBrush &brush)
 {
-    itemAt(grid, row, column)->setBackground(brush);
+    put(grid, row, column, brush, Qt::BackgroundRole);
 }
 
-void setForeground(QTableWidget *grid, int row, int column, const QColor &colour, bool bold)
+void setForeground(PlaylistGridView *grid, int row, int column, const QColor &colour, bool bold)
 {
-    QTableWidgetItem *item = itemAt(grid, row, column);
-    item->setForeground(colour);
-    QFont font = item->font();
+    put(grid, row, column, QBrush(colour), Qt::ForegroundRole);
+    QFont font;
     font.setBold(bold);
-    item->setFont(font);
+    put(grid, row, column, font, Qt::FontRole);
 }
 
-PlaylistCells row(const QTableWidget *grid, int r)
+PlaylistCells row(const PlaylistGridView *grid, int r)
 {
     PlaylistCells cells;
     for (int c = 0; c < PlaylistColumn::Count; ++c)
@@ -65,35 +65,34 @@ PlaylistCells row(const QTableWidget *grid, int r)
     return cells;
 }
 
-quint64 rowId(const QTableWidget *grid, int r)
+quint64 rowId(const PlaylistGridView *grid, int r)
 {
-    const QTableWidgetItem *item = grid->item(r, PlaylistColumn::Time);
-    return item ? item->data(Qt::UserRole).toULongLong() : 0;
+    return grid->table().rowId(r);
 }
 
-void setRowId(QTableWidget *grid, int r, quint64 id)
+void setRowId(PlaylistGridView *grid, int r, quint64 id)
 {
-    itemAt(grid, r, PlaylistColumn::Time)->setData(Qt::UserRole, id);
+    put(grid, r, PlaylistColumn::Time, id, RunningList::IdRole);
 }
 
-void setRow(QTableWidget *grid, int r, const PlaylistCells &cells)
+void setRow(PlaylistGridView *grid, int r, const PlaylistCells &cells)
 {
     for (int c = 0; c < PlaylistColumn::Count; ++c)
         setText(grid, r, c, cells[c]);
 }
 
-void setCurrent(QTableWidget *grid, int row, int column)
+void setCurrent(PlaylistGridView *grid, int row, int column)
 {
     const QSignalBlocker quiet(grid);
     grid->setCurrentCell(row, column);
 }
 
-int itemRows(const QTableWidget *grid)
+int itemRows(const PlaylistGridView *grid)
 {
     return std::max(0, grid->rowCount() - 1);
 }
 
-void markOnAir(QTableWidget *grid)
+void markOnAir(PlaylistGridView *grid)
 {
     setForeground(grid, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
 }

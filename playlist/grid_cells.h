@@ -5,28 +5,29 @@
 #include <QBrush>
 #include <QString>
 
-class QTableWidget;
+class PlaylistGridView;
 
-// Text and colour access to a playlist grid's cells, making the cell when it has none yet.
+// Text and colour access to a playlist grid's cells, through its table, making the cell when it
+// has none yet.
 namespace grid_cells {
 
-QString text(const QTableWidget *grid, int row, int column);
-void setText(QTableWidget *grid, int row, int column, const QString &text);
-QBrush background(const QTableWidget *grid, int row, int column);
-void setBackground(QTableWidget *grid, int row, int column, const QBrush &brush);
-void setForeground(QTableWidget *grid, int row, int column, const QColor &colour, bool bold);
+QString text(const PlaylistGridView *grid, int row, int column);
+void setText(PlaylistGridView *grid, int row, int column, const QString &text);
+QBrush background(const PlaylistGridView *grid, int row, int column);
+void setBackground(PlaylistGridView *grid, int row, int column, const QBrush &brush);
+void setForeground(PlaylistGridView *grid, int row, int column, const QColor &colour, bool bold);
 
-PlaylistCells row(const QTableWidget *grid, int row);
+PlaylistCells row(const PlaylistGridView *grid, int row);
 // The running list's id of the row's record (0: a row not saved to it yet).
-quint64 rowId(const QTableWidget *grid, int row);
-void setRowId(QTableWidget *grid, int row, quint64 id);
-void setRow(QTableWidget *grid, int row, const PlaylistCells &cells);
+quint64 rowId(const PlaylistGridView *grid, int row);
+void setRowId(PlaylistGridView *grid, int row, quint64 id);
+void setRow(PlaylistGridView *grid, int row, const PlaylistCells &cells);
 // Moves the current cell the way a procedure does: the row-click handler does not run.
-void setCurrent(QTableWidget *grid, int row, int column);
+void setCurrent(PlaylistGridView *grid, int row, int column);
 // Rows 1 to the last (row 0 is the headings).
-int itemRows(const QTableWidget *grid);
+int itemRows(const PlaylistGridView *grid);
 // Shows the first item as the one on air: its File cell purple and bold.
-void markOnAir(QTableWidget *grid);
+void markOnAir(PlaylistGridView *grid);
 
 // Backgrounds of a File cell that more than one rule gives.
 namespace KindColour {

@@ -17,17 +17,17 @@
 #include "playlist/media_browser.h"
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/playlist_items.h"
 
 #include <QFile>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
 
 #include <cerrno>
 #include <cmath>
@@ -137,7 +137,7 @@ int keyTableCode(int qtKey)
     return -1;
 }
 
-std::optional<int16_t> rowCategory(const QTableWidget *grid, int row)
+std::optional<int16_t> rowCategory(const PlaylistGridView *grid, int row)
 {
     try {
         return platform::toI16(platform::leadingNumber(grid_cells::text(grid, row, PlaylistColumn::CAT)));
@@ -157,7 +157,7 @@ bool GridEditing::FlexG_MouseDown(
 {
     if (button != Qt::RightButton)
         return false;
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     if (grid->rowCount() <= 1)
         return true;
     // The menu opens from any column: the commands behind it leave the current cell in the
@@ -172,7 +172,7 @@ bool GridEditing::FlexG_MouseDown(
 
 bool GridEditing::FlexG_MenuKey()
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     if (grid->rowCount() <= 1 || w.mnuOptions->isVisible())
         return true;
     const int row = std::max(1, grid->currentRow());
@@ -247,7 +247,7 @@ void GridEditing::DeleteSelectedRows()
     }
     const int from = int(platform::leadingNumber(w.LabelFrom->text()));
     const int to = int(platform::leadingNumber(w.LabelTo->text()));
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const int rows = grid_cells::itemRows(grid);
     QList<DeletionRow> items;
     for (int r = 1; r <= rows; ++r)
@@ -297,7 +297,7 @@ void GridEditing::DeleteSelectedRows()
 
 void GridEditing::exchangeRows(int a, int b)
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const PlaylistCells first = grid_cells::row(grid, a);
     grid_cells::setRow(grid, a, grid_cells::row(grid, b));
     grid_cells::setRow(grid, b, first);
@@ -312,7 +312,7 @@ void GridEditing::exchangeRows(int a, int b)
 
 void GridEditing::UpDown4_DownClick()
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const int r = grid->currentRow();
     // The heading row never moves.
     if (r < 1 || r >= grid_cells::itemRows(grid))
@@ -323,7 +323,7 @@ void GridEditing::UpDown4_DownClick()
 
 void GridEditing::UpDown4_UpClick()
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const int r = grid->currentRow();
     if (r <= 1 || r > grid_cells::itemRows(grid))
         return;
@@ -370,7 +370,7 @@ std::optional<int16_t> GridEditing::currentMediaCategory() const
 
 void GridEditing::RenameRowFile()
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const int row = grid->currentRow();
     const std::optional<int16_t> cat = currentMediaCategory();
     if (!cat)
@@ -418,7 +418,7 @@ bool GridEditing::finishRename(
         return false;
     }
     const SettingsStore &s = store();
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     for (int r = 1; r <= grid_cells::itemRows(grid); ++r) {
         if (grid_cells::text(grid, r, PlaylistColumn::File).compare(oldName, Qt::CaseInsensitive))
             continue;
@@ -439,7 +439,7 @@ bool GridEditing::finishRename(
 
 void GridEditing::EditRowTags()
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const int row = grid->currentRow();
     const std::optional<int16_t> cat = currentMediaCategory();
     if (!cat)

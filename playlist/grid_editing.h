@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-class QTableWidget;
+class PlaylistGridView;
 class frmMovieData;
 
 // One item row as a deletion sees it.
@@ -96,5 +96,4 @@ private:
 int keyTableCode(int qtKey);
 
 // The category of a grid row as a 16-bit integer; nothing when its text does not fit.
-std::optional<int16_t> rowCategory(const QTableWidget *grid, int row);
-
+std::optional<int16_t> rowCategory(const PlaylistGridView *grid, int row);

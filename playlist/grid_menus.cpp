@@ -12,12 +12,12 @@
 #include "playlist/grid_editing.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_commands.h"
+#include "playlist/playlist_grid_view.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTableWidget>
 
 namespace {
 
@@ -118,7 +118,7 @@ void GridMenus::mnuInsertFromFile_Click()
 
 void GridMenus::mnuFixTime_Click()
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const int row = grid->currentRow();
     if (row < 1)
         return;
@@ -142,7 +142,7 @@ void GridMenus::mnuFixTime_Click()
 
 void GridMenus::mark(const char *comt, const char *vdot, const QColor &colour)
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     if (w.HOTRECORD == 0)
         return;
     const int current = grid->currentRow();
@@ -179,7 +179,7 @@ void GridMenus::RemoveMarkings()
 
 void GridMenus::OpenRowInstructions()
 {
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     if (grid->rowCount() <= 1)
         return;
     if (platform::leadingNumber(w.LabelFrom->text()) > platform::leadingNumber(w.LabelTo->text()))

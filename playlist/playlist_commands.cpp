@@ -12,6 +12,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/playlist_files.h"
+#include "playlist/playlist_grid_view.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QTableWidget>
 
 PlaylistCommands::PlaylistCommands(frmMovieData &window)
     : w(window)
@@ -141,7 +141,7 @@ void PlaylistCommands::cmdRestore_Click()
 
 void PlaylistCommands::CopySelectedRows()
 {
-    QTableWidget *copy = w.GridCopy;
+    PlaylistGridView *copy = w.GridCopy;
     copy->clearContents();
     copy->setRowCount(0);
     if (platform::leadingNumber(w.LabelFrom->text()) > platform::leadingNumber(w.LabelTo->text())) {
@@ -167,8 +167,8 @@ void PlaylistCommands::CopySelectedRows()
 
 void PlaylistCommands::PasteAddRows()
 {
-    QTableWidget *copy = w.GridCopy;
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *copy = w.GridCopy;
+    PlaylistGridView *grid = w.FlexG;
     for (int k = 0; k < copy->rowCount(); ++k) {
         const int row = grid->rowCount();
         grid->setRowCount(row + 1);
@@ -187,8 +187,8 @@ void PlaylistCommands::PasteAddRows()
 
 void PlaylistCommands::PasteInsertRows()
 {
-    QTableWidget *copy = w.GridCopy;
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *copy = w.GridCopy;
+    PlaylistGridView *grid = w.FlexG;
     int p = std::max(1, grid->currentRow());
     for (int k = 0; k < copy->rowCount(); ++k, ++p) {
         grid->insertRow(p);

@@ -14,12 +14,12 @@
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 
 namespace {
 
@@ -115,7 +115,7 @@ void PlaylistFiles::forgetResumePoint()
 
 bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
 {
-    QTableWidget *grid = w.targetGrid(IsThisTheMainone == 1);
+    PlaylistGridView *grid = w.targetGrid(IsThisTheMainone == 1);
     if (IsThisTheMainone == 1)
         m_runningListWantedRoom = false;
     const int count = grid_cells::itemRows(grid);
@@ -124,17 +124,12 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const bool running = IsThisTheMainone == 1
         && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0;
     QList<PlaylistCells> rows;
-    QList<quint64> ids;
-    QList<int> playedRows;
     rows.reserve(count);
     for (int r = 1; r <= count; ++r) {
-        const quint64 id = grid_cells::rowId(grid, r);
-        if (running && id != 0 && m_played.contains(id)) {
-            playedRows.prepend(r);
+        // A row that left the running list at an item change never returns to it.
+        if (running && grid->table().hasLeft(r))
             continue;
-        }
         rows.append(grid_cells::row(grid, r));
-        ids.append(id);
     }
     const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, false);
     if (!records)
@@ -144,7 +139,8 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const std::optional<PlaylistRecord> firstBefore
         = resumeAsked && resumePointPending() ? runningFirstRecord() : std::nullopt;
     QString error;
-    const bool written = running ? runningList().write(*records, &error, &ids)
+    // The main grid's table is the running list's: its left rows go and its rows take ids.
+    const bool written = running ? runningList().writeTable(*records, &error)
                                  : writePlaylistFile(fname, *records, &error);
     if (!written) {
         if (running && platform::isOutOfRoomText(error)) {
@@ -160,13 +156,6 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
         }
         ShowMsg(QStringLiteral("%1 could not be saved: %2").arg(fname, error));
         return false;
-    }
-    if (running) {
-        for (int r : playedRows)
-            grid->removeRow(r);
-        m_played.clear();
-        for (int r = 1; r <= grid_cells::itemRows(grid); ++r)
-            grid_cells::setRowId(grid, r, ids.value(r - 1));
     }
     if (resumeAsked
         && !(firstBefore && !records->isEmpty() && sameResumeItem(*firstBefore, records->first())))
@@ -217,7 +206,7 @@ void PlaylistFiles::writeTextLists(
 
 void PlaylistFiles::writeRunningTextLists()
 {
-    QTableWidget *grid = w.targetGrid(true);
+    PlaylistGridView *grid = w.targetGrid(true);
     QList<PlaylistCells> rows;
     for (int r = 1; r <= grid_cells::itemRows(grid); ++r)
         rows.append(grid_cells::row(grid, r));
@@ -284,28 +273,23 @@ bool PlaylistFiles::loadRunningList()
     QList<quint64> ids;
     for (int r = 0; r < list.rows().size(); ++r)
         ids.append(list.idAt(r));
-    m_played.clear();
     return fillGrid(runningPlaylistPath(), list.rows(), ids, 1);
 }
 
-void PlaylistFiles::followItemChange(quint64 id)
+void PlaylistFiles::followItemChange()
 {
     const SettingsStore &s = store();
-    if (s.TimeBasedPlayout == 1)
-        return;
-    if (s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1) {
+    // With the output on the second display the grid shows the list as it now stands. Else it
+    // keeps the row, marked left in its table, until a save leaves it out wherever edits not
+    // saved yet moved it.
+    if (s.TimeBasedPlayout == 0 && s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1)
         loadRunningList();
-        return;
-    }
-    // The grid keeps showing the row until it is reloaded; a save leaves it out, wherever edits
-    // not saved yet moved it, so that it never returns.
-    m_played.insert(id);
 }
 
 bool PlaylistFiles::fillGrid(const QString &fname, const QList<PlaylistRecord> &records,
     const QList<quint64> &ids, short IsThisTheMainFile)
 {
-    QTableWidget *grid = w.targetGrid(IsThisTheMainFile == 1);
+    PlaylistGridView *grid = w.targetGrid(IsThisTheMainFile == 1);
     const SettingsStore &s = store();
     QList<PlaylistCells> rows;
     rows.reserve(records.size());
@@ -402,7 +386,7 @@ void PlaylistFiles::OpenToClipBoard(const QString &fname)
         else
             ok = false;
     }
-    QTableWidget *copy = w.GridCopy;
+    PlaylistGridView *copy = w.GridCopy;
     copy->clearContents();
     if (!ok) {
         copy->setRowCount(0);
@@ -417,7 +401,7 @@ void PlaylistFiles::OpenToClipBoard(const QString &fname)
 
 bool PlaylistFiles::SaveSelection(const QString &fname)
 {
-    QTableWidget *copy = w.GridCopy;
+    PlaylistGridView *copy = w.GridCopy;
     if (copy->rowCount() == 0)
         return true;
     QList<PlaylistCells> rows;

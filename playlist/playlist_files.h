@@ -3,10 +3,9 @@
 #include "playlist/playlist_rows.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 
-class QTableWidget;
+class PlaylistGridView;
 class frmMovieData;
 
 // Moving playlists between the grids and playlist files: the running playlist with its text
@@ -53,10 +52,8 @@ private:
     bool fillGrid(const QString &fname, const QList<PlaylistRecord> &records,
         const QList<quint64> &ids, short IsThisTheMainFile);
     // The item change took the row of that id off the running list.
-    void followItemChange(quint64 id);
+    void followItemChange();
 
     frmMovieData &w;
     bool m_runningListWantedRoom = false;
-    // Rows the grid still shows that left the running list at an item change.
-    QSet<quint64> m_played;
 };

@@ -12,12 +12,12 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/playlist_files.h"
+#include "playlist/playlist_grid_view.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 namespace {
 
@@ -47,7 +47,7 @@ PlaylistGrid::PlaylistGrid(frmMovieData &window)
 {
 }
 
-void PlaylistGrid::putHeadings(QTableWidget *grid)
+void PlaylistGrid::putHeadings(PlaylistGridView *grid)
 {
     grid->setColumnCount(PlaylistColumn::Count);
     if (grid->rowCount() < 1)
@@ -73,7 +73,7 @@ void PlaylistGrid::cmdRecalculate_Click()
         w.txtStartTime->setFocus();
         return;
     }
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     const int rows = grid_cells::itemRows(grid);
     if (rows == 0) {
         w.ListSeconds = QStringLiteral("0");
@@ -110,7 +110,7 @@ void PlaylistGrid::cmdRecalculate_Click()
 
 void PlaylistGrid::ClearThisPlayList()
 {
-    QTableWidget *grid = w.targetGrid();
+    PlaylistGridView *grid = w.targetGrid();
     grid->clearContents();
     grid->setRowCount(1);
     if (store().TimeBasedPlayout == 0 && w.OfflinePlaylistMode == 0) {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QTableWidget;
+class PlaylistGridView;
 class frmMovieData;
 
 // The playlist grid of the working window: headings, recalculation of the start times,
@@ -14,7 +14,7 @@ class PlaylistGrid : public QObject {
 public:
     explicit PlaylistGrid(frmMovieData &window);
 
-    static void putHeadings(QTableWidget *grid);
+    static void putHeadings(PlaylistGridView *grid);
 
 public slots:
     void PutGRIDHeadings();

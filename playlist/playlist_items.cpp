@@ -10,11 +10,11 @@
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <cmath>
 
@@ -89,7 +89,7 @@ std::optional<double> PlaylistItems::preparedDuration()
 }
 
 void PlaylistItems::writeRow(
-    QTableWidget *grid, int row, const QDateTime &start, bool blank, bool trimForComingUp)
+    PlaylistGridView *grid, int row, const QDateTime &start, bool blank, bool trimForComingUp)
 {
     using namespace PlaylistColumn;
     PlaylistCells cells;
@@ -114,7 +114,7 @@ void PlaylistItems::writeRow(
 
 void PlaylistItems::cmdAdd_Click()
 {
-    QTableWidget *grid = w.targetGrid();
+    PlaylistGridView *grid = w.targetGrid();
     PutGBARSCode();
     w.ListChanged = true;
     if (w.txtStartTime->text().isEmpty()) {
@@ -164,7 +164,7 @@ void PlaylistItems::cmdAdd_Click()
 
 void PlaylistItems::CmdIns_Click()
 {
-    QTableWidget *grid = w.targetGrid();
+    PlaylistGridView *grid = w.targetGrid();
     PutGBARSCode();
     int current = grid->currentRow();
     if (current == 1 && store().OutputOnSecondScreen == -1) {

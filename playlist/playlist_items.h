@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class QTableWidget;
+class PlaylistGridView;
 class frmMovieData;
 
 // The prepared item and the two commands that put it into the grid.
@@ -25,7 +25,7 @@ private:
     // The prepared duration as a number, or a message and nothing.
     std::optional<double> preparedDuration();
     void writeRow(
-        QTableWidget *grid, int row, const QDateTime &start, bool blank, bool trimForComingUp);
+        PlaylistGridView *grid, int row, const QDateTime &start, bool blank, bool trimForComingUp);
 
     frmMovieData &w;
 };

@@ -21,18 +21,18 @@
 #include "playlist/media_browser.h"
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QColor>
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 
 #include <algorithm>
 

@@ -19,6 +19,7 @@
 #include "playlist/media_browser.h"
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
+#include "playlist/playlist_grid_view.h"
 #include "schedule/chroma_keying.h"
 #include "schedule/live_ad_editor.h"
 #include "schedule/live_video_panel.h"
@@ -40,7 +41,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 
 KELVANE_REGISTER_PROVIDER(frmMovieData, SessionConsole);
@@ -276,7 +276,7 @@ void SessionConsole::StartPlaylistSession()
 bool SessionConsole::SkipElapsedItems()
 {
     SettingsStore &s = store();
-    QTableWidget *grid = w.FlexG;
+    PlaylistGridView *grid = w.FlexG;
     // Taken first: an item the output drops may leave the grid at once. Each is read as a
     // number only when reached, so a bad one further down stops nothing.
     QStringList durations;
@@ -576,7 +576,7 @@ void SessionConsole::cmdStopSession_Click()
     traceStep("CSS-8");
     callOutput("CloseScalaPlayer");
     if (grid_cells::itemRows(w.FlexG) > 0) {
-        QTableWidgetItem *cell = w.FlexG->item(1, PlaylistColumn::File);
+        const PlaylistCell *cell = w.FlexG->item(1, PlaylistColumn::File);
         grid_cells::setForeground(
             w.FlexG, 1, PlaylistColumn::File, Qt::black, cell && cell->font().bold());
     }

@@ -19,6 +19,7 @@
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/up_down.h"
 #include "playlist/working_window_frame.h"
 #include "playout/frmPlay.h"

@@ -106,7 +106,7 @@ TEST_F(GridEditingTest, KeyTableActsWithAnyModifierAndLeavesOtherKeysToTheGrid)
 {
     frmMovieData *w = open();
     sixRows(w);
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     g->setCurrentCell(2, 0);
     ASSERT_EQ(w->HOTRECORD, 2);
     struct Case {
@@ -152,7 +152,7 @@ TEST_F(GridEditingTest, RightPressPopsTheMenuOverAnyColumnOfAList)
 {
     frmMovieData *w = open();
     w->show();
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     struct Case {
         const char *name;
         bool items;
@@ -202,7 +202,7 @@ TEST_F(GridEditingTest, MenuKeyPopsTheMenuAtTheCurrentRow)
 {
     frmMovieData *w = open();
     w->show();
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     fill(w, {});
     QTest::keyClick(g, Qt::Key_Menu);
     EXPECT_FALSE(w->mnuOptions->isVisible());
@@ -303,7 +303,7 @@ TEST_F(GridEditingTest, UpDownMovesRowsWithTheirFileColourAndKeepsTheRowOnAirFir
 {
     frmMovieData *w = open();
     sixRows(w);
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     grid_cells::setBackground(g, 1, PlaylistColumn::File, QColor(0, 255, 0));
     grid_cells::setBackground(g, 1, PlaylistColumn::Time, QColor(1, 2, 3));
     store().OutputOnSecondScreen = -1;
@@ -351,7 +351,7 @@ TEST_F(GridEditingTest, WheelScrollsTheChosenGridByItsVisibleRows)
 {
     frmMovieData *w = open();
     w->show();
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     g->setRowCount(200);
     g->setFixedHeight(g->rowHeight(1) * 10);
     const int n = std::max(3, g->height() / g->rowHeight(1));

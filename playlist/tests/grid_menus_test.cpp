@@ -38,7 +38,7 @@ void fiveRows(frmMovieData *w)
                 "00:00:51" } });
 }
 
-QPoint cellCentre(const QTableWidget *grid, int row, int column)
+QPoint cellCentre(const PlaylistGridView *grid, int row, int column)
 {
     return grid->visualRect(grid->model()->index(row, column)).center();
 }
@@ -59,7 +59,7 @@ TEST_F(GridMenusTest, EveryRowDialogOpensByTheMouseAndTheKeys)
     store().VideoPath[1] = "C:\\Kelvane\\Movies";
     frmMovieData *w = open();
     w->show();
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     enum class By { RightClick, MenuKey, Key };
     struct Case {
         const char *name;
@@ -169,7 +169,7 @@ TEST_F(GridMenusTest, CopyAndBothPastesKeepOrderColoursAndMarkers)
 {
     frmMovieData *w = open();
     fiveRows(w);
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     grid_cells::setBackground(g, 2, PlaylistColumn::Time, QColor(250, 230, 150));
     grid_cells::setBackground(g, 2, PlaylistColumn::File, QColor(0, 255, 0));
     w->LabelFrom->setText("4");
@@ -259,7 +259,7 @@ TEST_F(GridMenusTest, MarkingsApplyToMovieRowsOnly)
         { { "t", "movie.avi", "10", "1", "0", "0" }, { "t", "BLANK", "10", "99", "0", "0" },
             { "t", "spot.avi", "10", "11", "0", "0" }, { "t", "FILLER - x", "10", "10", "0", "0" },
             { "t", "LIVE", "10", "97", "0", "0" } });
-    QTableWidget *g = w->FlexG;
+    PlaylistGridView *g = w->FlexG;
     struct Case {
         int row;
         const char *entry;

@@ -5,13 +5,13 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
+#include "playlist/playlist_grid_view.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ public:
         }
     }
 
-    static QStringList column(const QTableWidget *grid, int c)
+    static QStringList column(const PlaylistGridView *grid, int c)
     {
         QStringList texts;
         for (int r = 1; r < grid->rowCount(); ++r)
@@ -80,7 +80,7 @@ public:
     }
 
     // A cell's background; invalid when it has none.
-    static QColor cellColour(const QTableWidget *grid, int r, int c)
+    static QColor cellColour(const PlaylistGridView *grid, int r, int c)
     {
         const QBrush brush = grid_cells::background(grid, r, c);
         return brush.style() == Qt::NoBrush ? QColor() : brush.color();

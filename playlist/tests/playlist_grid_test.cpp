@@ -28,7 +28,7 @@ PlaylistRecord row(const char *time, const char *file, int16_t duration, int16_t
     return r;
 }
 
-QColor background(const QTableWidget *grid, int r, int c)
+QColor background(const PlaylistGridView *grid, int r, int c)
 {
     const QBrush brush = grid_cells::background(grid, r, c);
     return brush.style() == Qt::NoBrush ? QColor() : brush.color();

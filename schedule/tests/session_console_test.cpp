@@ -7,6 +7,7 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
+#include "playlist/playlist_grid_view.h"
 #include "schedule/playback_controls.h"
 #include "schedule/session_console.h"
 #include "schedule/timebased_engine.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 

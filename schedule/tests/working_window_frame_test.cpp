@@ -8,6 +8,7 @@
 #include "playlist/file_list_box.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/media_browser.h"
+#include "playlist/playlist_grid_view.h"
 #include "playlist/working_window_frame.h"
 #include "schedule/live_video_panel.h"
 #include "testing/message_capture.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,76 @@
+#include "playlist/playlist_grid_view.h"
+
+PlaylistGridView::PlaylistGridView(int rows, int columns, QWidget *parent)
+    : QTableView(parent)
+    , m_table(new PlaylistTable(rows, columns, this))
+{
+    setUp();
+}
+
+PlaylistGridView::PlaylistGridView(PlaylistTable &table, QWidget *parent)
+    : QTableView(parent)
+    , m_table(&table)
+{
+    setUp();
+}
+
+void PlaylistGridView::setUp()
+{
+    setModel(m_table);
+    connect(this, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { emit cellClicked(index.row(), index.column()); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current, const QModelIndex &previous) {
+            emit currentCellChanged(
+                current.row(), current.column(), previous.row(), previous.column());
+        });
+}
+
+void PlaylistGridView::setCurrentCell(int row, int column)
+{
+    selectionModel()->setCurrentIndex(
+        m_table->index(row, column), QItemSelectionModel::ClearAndSelect);
+}
+
+QList<QTableWidgetSelectionRange> PlaylistGridView::selectedRanges() const
+{
+    QList<QTableWidgetSelectionRange> ranges;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        ranges.append({ range.top(), range.left(), range.bottom(), range.right() });
+    return ranges;
+}
+
+void PlaylistGridView::setRangeSelected(const QTableWidgetSelectionRange &range, bool select)
+{
+    if (!m_table->hasIndex(range.topRow(), range.leftColumn())
+        || !m_table->hasIndex(range.bottomRow(), range.rightColumn()))
+        return;
+    selectionModel()->select(QItemSelection(m_table->index(range.topRow(), range.leftColumn()),
+                                 m_table->index(range.bottomRow(), range.rightColumn())),
+        select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QModelIndex PlaylistGridView::indexOf(const PlaylistCell *cell) const
+{
+    if (!cell)
+        return {};
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        for (int c = 0; c < m_table->columnCount(); ++c) {
+            if (m_table->cell(r, c) == cell)
+                return m_table->index(r, c);
+        }
+    }
+    return {};
+}
+
+QRect PlaylistGridView::visualItemRect(const PlaylistCell *cell) const
+{
+    return visualRect(indexOf(cell));
+}
+
+void PlaylistGridView::scrollToItem(const PlaylistCell *cell, ScrollHint hint)
+{
+    const QModelIndex index = indexOf(cell);
+    if (index.isValid())
+        scrollTo(index, hint);
+}
