@@ -359,3 +359,29 @@ TEST_F(PlaylistSave, ARowThatLeftTheRunningListOnAirNeverReturnsWithASave)
         store().OutputWindowRunning = 0;
     }
 }
+
+TEST_F(PlaylistSave, TheWorkingGridShowsTheRunningListsTableWhereTheItemChangeMarksItsRow)
+{
+    frmMovieData *w = open();
+    PlaylistTable &table = runningList().table();
+    EXPECT_EQ(w->FlexG->model(), &table);
+    EXPECT_NE(w->GridCopy->model(), &table);
+    fill(w,
+        { { "14/12/2026 06:00:00", "a.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" },
+            { "14/12/2026 06:01:00", "b.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" } });
+    ASSERT_TRUE(w->files().JustSave());
+    store().OutputWindowRunning = 1;
+    runningList().removeFirst();
+    bookkeeping::settle();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table.hasLeft(1));
+    EXPECT_FALSE(table.hasLeft(2));
+    store().OutputWindowRunning = 0;
+
+    // A window built anew views the same table, filled from the list as it stands.
+    w = open();
+    EXPECT_EQ(w->FlexG->model(), &table);
+    EXPECT_EQ(column(w->FlexG, PlaylistColumn::File), QStringList { "b.mpg" });
+    EXPECT_FALSE(table.hasLeft(1));
+    EXPECT_EQ(table.rowId(1), runningList().idAt(0));
+}
