@@ -7,6 +7,7 @@
 #include "core/store.h"
 #include "platform/product.h"
 #include "platform/windows.h"
+#include "playlist/playlist_grid_view.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
 
@@ -288,7 +289,8 @@ private:
             table && table->model() && table->model()->rowCount() > 0)
             row = table->rowHeight(0);
         control(view, QStringLiteral("list"), QSize(1, row), shownPart(viewport).size());
-        if (auto *table = qobject_cast<QTableWidget *>(view))
+        if (auto *table = qobject_cast<QTableView *>(view);
+            table && (qobject_cast<QTableWidget *>(view) || qobject_cast<PlaylistGridView *>(view)))
             checkHeadings(table);
     }
 
@@ -314,10 +316,11 @@ private:
     }
 
     // The headings of a grid: its header, or its first row where it draws its headings itself.
-    void checkHeadings(QTableWidget *table)
+    void checkHeadings(QTableView *table)
     {
         QHeaderView *header = table->horizontalHeader();
-        for (int c = 0; c < table->columnCount(); ++c) {
+        const QAbstractItemModel *model = table->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
             if (table->isColumnHidden(c) || table->columnWidth(c) <= 0)
                 continue;
             int need = 0;
@@ -327,16 +330,17 @@ private:
                 text = table->model()->headerData(c, Qt::Horizontal).toString();
                 need = header->fontMetrics().horizontalAdvance(text)
                     + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-            } else if (const QTableWidgetItem *item = table->item(0, c);
-                       item && !table->isRowHidden(0)) {
+            } else if (const QModelIndex cell = model->index(0, c);
+                       model->rowCount() > 0 && !table->isRowHidden(0)) {
                 // A cell's text stands its margin from the side it is aligned to, and shows up
                 // to the cell's edges.
-                text = item->text();
+                text = cell.data(Qt::DisplayRole).toString();
+                const QVariant cellFont = cell.data(Qt::FontRole);
                 const QFont font
-                    = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
+                    = cellFont.isValid() ? qvariant_cast<QFont>(cellFont) : table->font();
                 const int margin
                     = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-                const bool centred = item->textAlignment() & Qt::AlignHCenter;
+                const bool centred = cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter;
                 need = QFontMetrics(font).horizontalAdvance(text)
                     + (elidesCells(table) ? 2 * margin
                             : centred     ? 0
