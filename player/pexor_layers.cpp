@@ -15,6 +15,8 @@
 
 #include "platform/paths.h"
 
+#include <QMetaMethod>
+
 using namespace pexorin;
 
 namespace {
@@ -196,10 +198,18 @@ void Pexor::SetImageSequenceOverlay(int Index, const QString &Filepath, int X, i
         removeSlotPicture(*m_compositor, Index);
         return;
     }
-    // Played once, the sequence reports its frames and its end; looped, nothing.
-    auto source = std::make_unique<ImageSequenceSource>(
-        *m_compositor, Index, Filepath, rate, SequenceFileLimit, bLoop != 0,
-        bLoop == 0 ? m_pump->poster() : PostMessageFn{});
+    // Played once, the sequence reports its frames and its end; looped, nothing. A frame's
+    // report that nobody receives would only wake the window's thread at every frame.
+    PostMessageFn reports;
+    if (bLoop == 0) {
+        reports = [this, post = m_pump->poster()](int message, int64_t wParam, int64_t lParam) {
+            static const QMetaMethod frameComplete = QMetaMethod::fromSignal(&Pexor::FrameComplete);
+            if (message != messages::FrameComplete || isSignalConnected(frameComplete))
+                post(message, wParam, lParam);
+        };
+    }
+    auto source = std::make_unique<ImageSequenceSource>(*m_compositor, Index, Filepath, rate,
+        SequenceFileLimit, bLoop != 0, std::move(reports));
     auto graph = std::make_unique<SequenceLayerGraph>(std::move(source));
     start(graph->source());
     m_layerGraphs[Index] = std::move(graph);
