@@ -291,16 +291,19 @@ bool ImageSequence::startAgain()
 {
     if (!isValid())
         return false;
+    std::optional<Listing> listing;
     if (!listingHolds()) {
-        Listing listing = listFolder();
-        if (listing.files != m_files)
+        listing = listFolder();
+        if (listing->files != m_files)
             return false;
-        m_folder = listing.folder;
-        m_listedAt = listing.readAt;
     }
     const std::optional<FileStamp> first = stampOf(platform::paths::toNative(m_files.first()));
     if (!first || first != m_firstFile)
         return false;
+    if (listing) {
+        m_folder = listing->folder;
+        m_listedAt = listing->readAt;
+    }
     // Kept pictures are taken again only through the shared ones, which check their files.
     if (m_keepWhole)
         m_cache.assign(m_cache.size(), QImage());

@@ -203,8 +203,8 @@ void Pexor::SetImageSequenceOverlay(int Index, const QString &Filepath, int X, i
     PostMessageFn reports;
     if (bLoop == 0) {
         reports = [this, post = m_pump->poster()](int message, int64_t wParam, int64_t lParam) {
-            static const QMetaMethod frameComplete = QMetaMethod::fromSignal(&Pexor::FrameComplete);
-            if (message != messages::FrameComplete || isSignalConnected(frameComplete))
+            static const QMetaMethod frames = QMetaMethod::fromSignal(&Pexor::FrameComplete);
+            if (message != messages::FrameComplete || isSignalConnected(frames))
                 post(message, wParam, lParam);
         };
     }
