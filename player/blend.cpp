@@ -295,6 +295,47 @@ __attribute__((target("avx512f,avx512bw"))) int lineBlendRow(
     return i;
 }
 
+#define KELVANE_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+// As avx2's: the same words and the same rounding, so the same pixels, sixteen at a time.
+KELVANE_AVX512 __m512i scaleWords(__m512i w, __m512i a)
+{
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(w, a), _mm512_set1_epi16(128));
+    __m512i k = _mm512_set1_epi16(257);
+    __asm__("" : "+v"(k));
+    return _mm512_mulhi_epu16(t, k);
+}
+
+KELVANE_AVX512 __m512i over(__m512i s, __m512i d)
+{
+    // Each pixel's alpha in both of its words.
+    alignas(64) static constexpr int8_t kPick[64] = { 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1,
+        15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+        7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1,
+        15, -1, 15, -1 };
+    const __m512i pick = _mm512_load_si512(kPick);
+    const __m512i ia = _mm512_sub_epi16(_mm512_set1_epi16(255), _mm512_shuffle_epi8(s, pick));
+    const __m512i rb = scaleWords(_mm512_and_si512(d, _mm512_set1_epi16(0x00ff)), ia);
+    const __m512i ag = scaleWords(_mm512_srli_epi16(d, 8), ia);
+    return _mm512_add_epi8(s, _mm512_or_si512(rb, _mm512_slli_epi16(ag, 8)));
+}
+
+__attribute__((target("avx512f,avx512bw"))) int overRow(uint32_t *dst, const uint32_t *src,
+                                                        int count)
+{
+    const __m512i alpha = _mm512_set1_epi32(int(0xff000000u));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i s = _mm512_loadu_si512(src + i);
+        // Opaque pixels are the words from 0xff000000 up.
+        if (_mm512_cmplt_epu32_mask(s, alpha) == 0)
+            _mm512_storeu_si512(dst + i, s);
+        else if (_mm512_test_epi32_mask(s, s) != 0)
+            _mm512_storeu_si512(dst + i, over(s, _mm512_loadu_si512(dst + i)));
+    }
+    return i;
+}
+
 } // namespace avx512
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
@@ -311,6 +352,10 @@ constexpr bool kHasAvx512 = false;
 void overRow(uint32_t *dst, const uint32_t *src, int count)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx512) {
+        const int done = avx512::overRow(dst, src, count);
+        return avx2::overRow(dst + done, src + done, count - done);
+    }
     if (kHasAvx2)
         return avx2::overRow(dst, src, count);
 #endif

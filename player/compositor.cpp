@@ -32,9 +32,18 @@ struct Compositor::DrawCache {
     qint64 fadedFrom = 0;
     QRect fadedRect;
     uint32_t fadedAlpha = 0;
+    // Rows [inkTop, inkBottom) of the picture inkOf holding a pixel that is not all zero.
+    qint64 inkOf = 0;
+    int inkTop = 0, inkBottom = 0;
 };
 
 namespace {
+
+bool clearRow(const QImage &picture, int y)
+{
+    const auto *row = reinterpret_cast<const uint32_t *>(picture.constScanLine(y));
+    return std::all_of(row, row + picture.width(), [](uint32_t p) { return p == 0; });
+}
 
 // A band of this many rows stays in the core's cache from the base to the copy out, so each
 // output pixel travels to memory once.
@@ -846,9 +855,29 @@ void Compositor::collectBitmapSlot(int index, BitmapSlot &slot, const QSize &out
     if (fits && slot.Alpha != 0 && slot.DrawnWidth > 0 && slot.DrawnHeight > 0) {
         const QSize drawn(slot.DrawnWidth, slot.DrawnHeight);
         if (drawn == source.size()) {
-            m_ops.push_back({picture, source.x(), source.y(), drawn.width(), drawn.height(),
-                             slot.X, slot.Y, uint32_t(slot.Alpha), picture.cacheKey()});
-            fadeOp(m_caches[index], m_ops.back());
+            // Rows of all-zero pixels draw nothing at any alpha: a line of text in a taller
+            // picture is blended, and its rows kept, only where it has ink.
+            DrawCache &cache = m_caches[index];
+            if (cache.inkOf != picture.cacheKey()) {
+                int top = 0, bottom = picture.height();
+                while (top < bottom && clearRow(picture, top))
+                    ++top;
+                while (bottom > top && clearRow(picture, bottom - 1))
+                    --bottom;
+                cache.inkOf = picture.cacheKey();
+                cache.inkTop = top;
+                cache.inkBottom = bottom;
+            }
+            const int top = std::max(source.y(), cache.inkTop);
+            const int bottom = std::min(source.y() + drawn.height(), cache.inkBottom);
+            if (bottom > top) {
+                m_ops.push_back({picture, source.x(), top, drawn.width(), bottom - top, slot.X,
+                                 slot.Y + (top - source.y()), uint32_t(slot.Alpha),
+                                 picture.cacheKey()});
+                fadeOp(cache, m_ops.back());
+            } else {
+                dropFaded(cache);
+            }
         } else {
             DrawCache &cache = m_caches[index];
             if (cache.key != picture.cacheKey() || cache.source != source

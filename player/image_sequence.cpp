@@ -12,6 +12,7 @@
 #include <QImageReader>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <list>
@@ -23,11 +24,11 @@ namespace pexorin {
 
 namespace {
 
-struct FileStamp {
-    uint64_t device, inode;
-    int64_t size, seconds, nanoseconds;
-    bool operator==(const FileStamp &) const = default;
-};
+using FileStamp = ImageSequence::FileStamp;
+
+// A folder stamped this long before it was listed has not changed since the listing, whatever
+// the file system's time steps.
+constexpr int64_t kSettledNs = int64_t(3) * 1000 * 1000 * 1000;
 
 bool isTga(const QString &path)
 {
@@ -144,6 +145,44 @@ private:
     size_t m_bytes = 0;
 };
 
+// A pattern's folder as written before the names, its name part and the folder to read.
+struct PatternParts {
+    QString folder;
+    QString names;
+    QString nativeFolder;
+};
+
+PatternParts partsOf(const QString &pattern)
+{
+    PatternParts parts;
+    if (pattern.startsWith(u'/')) {
+        // A native path: kept as it is.
+        const qsizetype cut = pattern.lastIndexOf(u'/') + 1;
+        parts.folder = pattern.left(cut);
+        parts.names = pattern.mid(cut);
+        parts.nativeFolder = parts.folder;
+        return parts;
+    }
+    QString stored = pattern;
+    stored.replace(u'/', u'\\');
+    qsizetype cut = stored.lastIndexOf(u'\\') + 1;
+    // "D:a*.png" lies in the drive's folder, where the names must be found again.
+    if (cut == 0 && stored.size() >= 2 && stored.at(1) == u':')
+        cut = 2;
+    parts.folder = stored.left(cut);
+    parts.names = stored.mid(cut);
+    parts.nativeFolder
+        = platform::paths::toNative(parts.folder.isEmpty() ? QStringLiteral(".") : parts.folder);
+    return parts;
+}
+
+int64_t wallClockNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 std::optional<FileStamp> stampOf(const QString &native)
 {
     struct stat st {};
@@ -157,14 +196,19 @@ std::optional<FileStamp> stampOf(const QString &native)
 
 ImageSequence::ImageSequence(const QString &pattern, int32_t frameRate, int32_t fileLimit,
                              size_t cacheBudget)
-    : m_rate(float(frameRate))
+    : m_pattern(pattern)
+    , m_fileLimit(fileLimit)
+    , m_rate(float(frameRate))
     , m_cacheBudget(cacheBudget)
 {
     if (frameRate < 1) {
         m_status = kInvalidArg;
         return;
     }
-    m_files = listFiles(pattern, fileLimit);
+    Listing listing = listFolder();
+    m_files = std::move(listing.files);
+    m_folder = listing.folder;
+    m_listedAt = listing.readAt;
     if (m_files.isEmpty()) {
         m_status = kFileNotFound;
         return;
@@ -205,35 +249,16 @@ bool ImageSequence::wildcardMatch(const QString &pattern, const QString &name)
 
 QStringList ImageSequence::listFiles(const QString &pattern, int32_t fileLimit)
 {
-    QString folder;
-    QString namePattern;
-    QString nativeFolder;
-    if (pattern.startsWith(u'/')) {
-        // A native path: kept as it is.
-        const qsizetype cut = pattern.lastIndexOf(u'/') + 1;
-        folder = pattern.left(cut);
-        namePattern = pattern.mid(cut);
-        nativeFolder = folder;
-    } else {
-        QString stored = pattern;
-        stored.replace(u'/', u'\\');
-        qsizetype cut = stored.lastIndexOf(u'\\') + 1;
-        // "D:a*.png" lies in the drive's folder, where the names must be found again.
-        if (cut == 0 && stored.size() >= 2 && stored.at(1) == u':')
-            cut = 2;
-        folder = stored.left(cut);
-        namePattern = stored.mid(cut);
-        nativeFolder = platform::paths::toNative(folder.isEmpty() ? QStringLiteral(".") : folder);
-    }
-    if (namePattern.isEmpty())
+    const PatternParts parts = partsOf(pattern);
+    if (parts.names.isEmpty())
         return {};
 
     QStringList files;
     const QStringList names
-        = QDir(nativeFolder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+        = QDir(parts.nativeFolder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QString &name : names) {
-        if (wildcardMatch(namePattern, name))
-            files.append(folder + name);
+        if (wildcardMatch(parts.names, name))
+            files.append(parts.folder + name);
     }
     std::sort(files.begin(), files.end(), pathLess);
     const qsizetype keep = std::max<qsizetype>(0, qsizetype(fileLimit) + 1);
@@ -242,9 +267,62 @@ QStringList ImageSequence::listFiles(const QString &pattern, int32_t fileLimit)
     return files;
 }
 
+ImageSequence::Listing ImageSequence::listFolder() const
+{
+    Listing listing;
+    listing.readAt = wallClockNs();
+    listing.folder = stampOf(partsOf(m_pattern).nativeFolder);
+    listing.files = listFiles(m_pattern, m_fileLimit);
+    return listing;
+}
+
+bool ImageSequence::listingHolds() const
+{
+    if (!m_folder)
+        return false;
+    const int64_t changed = m_folder->seconds * 1000000000 + m_folder->nanoseconds;
+    // A change within the same time step as the listing may leave the stamp as it was.
+    if (changed > m_listedAt - kSettledNs)
+        return false;
+    return stampOf(partsOf(m_pattern).nativeFolder) == m_folder;
+}
+
+bool ImageSequence::startAgain()
+{
+    if (!isValid())
+        return false;
+    std::optional<Listing> listing;
+    if (!listingHolds()) {
+        listing = listFolder();
+        if (listing->files != m_files)
+            return false;
+    }
+    const std::optional<FileStamp> first = stampOf(platform::paths::toNative(m_files.first()));
+    if (!first || first != m_firstFile)
+        return false;
+    if (listing) {
+        m_folder = listing->folder;
+        m_listedAt = listing->readAt;
+    }
+    // Kept pictures are taken again only through the shared ones, which check their files.
+    if (m_keepWhole)
+        m_cache.assign(m_cache.size(), QImage());
+    m_ahead.clear();
+    m_decoded = m_clear;
+    m_frame = m_clear;
+    m_decodedCount = 0;
+    m_delivered = 0;
+    m_time = 0;
+    m_lastIndex = -1;
+    m_start = 0;
+    m_stop = 0;
+    return true;
+}
+
 bool ImageSequence::readFormat(const QString &path)
 {
     const QString native = platform::paths::toNative(path);
+    m_firstFile = stampOf(native);
     if (isTga(path)) {
         const auto header = readTgaHeader(native);
         if (!header)
@@ -273,6 +351,7 @@ bool ImageSequence::readFormat(const QString &path)
     if (m_decoded.isNull())
         return false;
     m_decoded.fill(0);
+    m_clear = m_decoded;
     m_frame = m_decoded;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace pexorin {
@@ -36,6 +37,7 @@ public:
 
     uint32_t status() const { return m_status; }
     bool isValid() const { return m_status == kOk; }
+    const QString &pattern() const { return m_pattern; }
     // The files in frame order, each as folder part of the pattern + name.
     const QStringList &files() const { return m_files; }
     int width() const { return m_width; }
@@ -59,6 +61,11 @@ public:
     // Decodes the pictures of the next frames (up to kDecodeAhead) so that fillNext finds them
     // ready; reporting as for fillNext, so a pass played once decodes nothing past its end.
     void decodeAhead(bool reporting);
+    // Back before the first frame, as a new sequence of the same pattern would start, keeping
+    // the pictures decoded so far wherever their files are unchanged. False, and nothing
+    // changed, when the files listed or the first file (which gives the format) may differ
+    // from a new sequence's: a new one is needed then.
+    bool startAgain();
     // The frame filled last: premultiplied BGRA, top-down, width() x height().
     const QImage &frame() const { return m_frame; }
     int64_t delivered() const { return m_delivered; } // 1 after the first frame
@@ -74,7 +81,23 @@ public:
     // regard to case; a trailing ".*" also matches a name without a dot.
     static bool wildcardMatch(const QString &pattern, const QString &name);
 
+    // What stat says of a file: a file written anew differs.
+    struct FileStamp {
+        uint64_t device, inode;
+        int64_t size, seconds, nanoseconds;
+        bool operator==(const FileStamp &) const = default;
+    };
+
 private:
+    struct Listing {
+        QStringList files;
+        // The folder as it was before it was read, and when that was (ns since the epoch).
+        std::optional<FileStamp> folder;
+        int64_t readAt = 0;
+    };
+    Listing listFolder() const;
+    // The folder cannot have changed since it was listed.
+    bool listingHolds() const;
     bool readFormat(const QString &path);
     void decodeInto(int index);
     void decodeNext();
@@ -84,7 +107,12 @@ private:
     void skipped(int index, QSize found) const;
 
     uint32_t m_status = kOk;
+    QString m_pattern;
+    int32_t m_fileLimit = 0;
     QStringList m_files;
+    std::optional<FileStamp> m_folder; // as m_files were listed
+    int64_t m_listedAt = 0;
+    std::optional<FileStamp> m_firstFile; // before its format was read
     int m_width = 0;
     int m_height = 0;
     int m_bits = 24;
@@ -94,6 +122,7 @@ private:
     std::vector<QImage> m_cache;
     // The picture decoded last, which an undecodable file repeats, and the ones decoded ahead.
     QImage m_decoded;
+    QImage m_clear; // the picture before the first, all transparent
     std::deque<QImage> m_ahead;
     int64_t m_decodedCount = 0;
     QImage m_frame;

@@ -62,6 +62,25 @@ bool ImageSequenceSource::installSlot(int32_t alpha)
     return true;
 }
 
+bool ImageSequenceSource::madeFor(const QString &pattern, int32_t frameRate, bool loop) const
+{
+    return m_sequence.isValid() && loop == m_loop && float(frameRate) == m_sequence.frameRate()
+        && pattern == m_sequence.pattern();
+}
+
+bool ImageSequenceSource::startPass()
+{
+    std::lock_guard guard(m_mutex);
+    // Once it has ended the thread no longer touches the sequence.
+    if (m_state != State::Ended || m_quit || !m_sequence.startAgain())
+        return false;
+    m_state = State::Stopped;
+    m_anchorTime = 0;
+    m_nextTime = 0;
+    m_delivered = 0;
+    return true;
+}
+
 void ImageSequenceSource::run()
 {
     {

@@ -47,6 +47,13 @@ public:
     // as key (-2). The caller sets the position. False when the source has no frames.
     bool installSlot(int32_t alpha);
 
+    // The source SetImageSequenceOverlay would make for these.
+    bool madeFor(const QString &pattern, int32_t frameRate, bool loop) const;
+    // A pass played to its end starts over on the same thread as a new source of the same
+    // files would, stopped before its first frame (the slot is installed again). False, and
+    // nothing changed, when the pass has not ended or a new source could differ.
+    bool startPass();
+
     void run();
     void pause();
     void stop();

@@ -15,6 +15,8 @@
 
 #include "platform/paths.h"
 
+#include <QMetaMethod>
+
 using namespace pexorin;
 
 namespace {
@@ -173,23 +175,43 @@ void Pexor::SetImageSequenceOverlay(int Index, const QString &Filepath, int X, i
 {
     if (!validLayer(Index))
         return;
+    const int32_t rate = int(m_FramesPerSecond);
+    const auto start = [&](ImageSequenceSource &source) {
+        placeLayer(Index, X, Y, 0, 0);
+        // The slot's picture is replaced in one step, so no frame goes out with the layer empty.
+        if (!source.installSlot(Alpha)) {
+            removeSlotPicture(*m_compositor, Index);
+            keepLayerStatus(status::CannotConnect);
+        }
+        source.run();
+    };
+    // The next pass of a sequence played once (the breaking news at each pass) goes on with the
+    // source that played the last: no new thread, and the files listed and read as they were.
+    if (auto *kept = dynamic_cast<SequenceLayerGraph *>(m_layerGraphs[Index].get());
+        kept && !Filepath.isEmpty() && kept->source().madeFor(Filepath, rate, bLoop != 0)
+        && kept->source().startPass()) {
+        start(kept->source());
+        return;
+    }
     m_layerGraphs[Index].reset();
     if (Filepath.isEmpty()) {
         removeSlotPicture(*m_compositor, Index);
         return;
     }
-    placeLayer(Index, X, Y, 0, 0);
-    // Played once, the sequence reports its frames and its end; looped, nothing.
-    auto source = std::make_unique<ImageSequenceSource>(
-        *m_compositor, Index, Filepath, int(m_FramesPerSecond), SequenceFileLimit, bLoop != 0,
-        bLoop == 0 ? m_pump->poster() : PostMessageFn{});
-    auto graph = std::make_unique<SequenceLayerGraph>(std::move(source));
-    // The slot's picture is replaced in one step, so no frame goes out with the layer empty.
-    if (!graph->source().installSlot(Alpha)) {
-        removeSlotPicture(*m_compositor, Index);
-        keepLayerStatus(status::CannotConnect);
+    // Played once, the sequence reports its frames and its end; looped, nothing. A frame's
+    // report that nobody receives would only wake the window's thread at every frame.
+    PostMessageFn reports;
+    if (bLoop == 0) {
+        reports = [this, post = m_pump->poster()](int message, int64_t wParam, int64_t lParam) {
+            static const QMetaMethod frames = QMetaMethod::fromSignal(&Pexor::FrameComplete);
+            if (message != messages::FrameComplete || isSignalConnected(frames))
+                post(message, wParam, lParam);
+        };
     }
-    graph->source().run();
+    auto source = std::make_unique<ImageSequenceSource>(*m_compositor, Index, Filepath, rate,
+        SequenceFileLimit, bLoop != 0, std::move(reports));
+    auto graph = std::make_unique<SequenceLayerGraph>(std::move(source));
+    start(graph->source());
     m_layerGraphs[Index] = std::move(graph);
 }
 

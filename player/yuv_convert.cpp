@@ -119,9 +119,87 @@ __attribute__((target("avx2"))) int row(
 
 } // namespace avx2
 
+// The same arithmetic on 512-bit vectors, sixty-four pixels a step.
+namespace avx512 {
+
+#define PEXORIN_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+// Thirty-two pixels: luma terms in y, chroma terms already one per pixel.
+PEXORIN_AVX512 void store32(uint32_t *out, __m512i y, __m512i r, __m512i g, __m512i b)
+{
+    const __m512i round = _mm512_set1_epi16(8);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i max = _mm512_set1_epi16(255);
+    auto finish = [&](__m512i t) {
+        return _mm512_min_epi16(
+            _mm512_max_epi16(_mm512_srai_epi16(_mm512_add_epi16(t, round), 4), zero), max);
+    };
+    const __m512i rr = finish(_mm512_add_epi16(y, r));
+    const __m512i gg = finish(_mm512_sub_epi16(y, g));
+    const __m512i bb = finish(_mm512_add_epi16(y, b));
+    const __m512i bg = _mm512_or_si512(bb, _mm512_slli_epi16(gg, 8));
+    const __m512i ra = _mm512_or_si512(rr, _mm512_set1_epi16(int16_t(0xff00)));
+    // Per 128-bit lane k: lo holds pixels 8k to 8k + 3, hi 8k + 4 to 8k + 7.
+    const __m512i lo = _mm512_unpacklo_epi16(bg, ra);
+    const __m512i hi = _mm512_unpackhi_epi16(bg, ra);
+    const __m512i first = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i second = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi64(lo, first, hi));
+    _mm512_storeu_si512(out + 16, _mm512_permutex2var_epi64(lo, second, hi));
+}
+
+__attribute__((target("avx512f,avx512bw"))) int row(
+    const uint8_t *y, const uint8_t *u, const uint8_t *v, uint32_t *out, int width, const Matrix &m)
+{
+    const __m512i c128 = _mm512_set1_epi16(128);
+    const __m512i yOffset = _mm512_set1_epi16(m.yOffset);
+    const __m512i yGain = _mm512_set1_epi16(m.yGain);
+    const __m512i rv = _mm512_set1_epi16(m.rv);
+    const __m512i gu = _mm512_set1_epi16(m.gu);
+    const __m512i gv = _mm512_set1_epi16(m.gv);
+    const __m512i bu = _mm512_set1_epi16(m.bu);
+    auto load32 = [](const uint8_t *p) {
+        return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)));
+    };
+    auto lumaTerm = [&](const uint8_t *p) {
+        return _mm512_mulhi_epi16(
+            _mm512_slli_epi16(_mm512_sub_epi16(load32(p), yOffset), 6), yGain);
+    };
+    // Chroma terms for 32 samples, each doubled for the two pixels it serves: first the pixels
+    // 0-31, then 32-63.
+    alignas(64) static constexpr int16_t kFirst[32] = { 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+        7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15 };
+    alignas(64) static constexpr int16_t kSecond[32] = { 16, 16, 17, 17, 18, 18, 19, 19, 20, 20,
+        21, 21, 22, 22, 23, 23, 24, 24, 25, 25, 26, 26, 27, 27, 28, 28, 29, 29, 30, 30, 31, 31 };
+    const __m512i pickFirst = _mm512_load_si512(kFirst);
+    const __m512i pickSecond = _mm512_load_si512(kSecond);
+    auto doubled = [&](__m512i t, __m512i &first, __m512i &second) {
+        first = _mm512_permutexvar_epi16(pickFirst, t);
+        second = _mm512_permutexvar_epi16(pickSecond, t);
+    };
+    int x = 0;
+    for (; x + 64 <= width; x += 64) {
+        const __m512i cu = _mm512_slli_epi16(_mm512_sub_epi16(load32(u + x / 2), c128), 7);
+        const __m512i cv = _mm512_slli_epi16(_mm512_sub_epi16(load32(v + x / 2), c128), 7);
+        __m512i r0, r1, g0, g1, b0, b1;
+        doubled(_mm512_mulhi_epi16(cv, rv), r0, r1);
+        doubled(_mm512_add_epi16(_mm512_mulhi_epi16(cu, gu), _mm512_mulhi_epi16(cv, gv)), g0, g1);
+        doubled(_mm512_mulhi_epi16(cu, bu), b0, b1);
+        store32(out + x, lumaTerm(y + x), r0, g0, b0);
+        store32(out + x + 32, lumaTerm(y + x + 32), r1, g1, b1);
+    }
+    return x;
+}
+
+#undef PEXORIN_AVX512
+
+} // namespace avx512
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #else
 constexpr bool kHasAvx2 = false;
+constexpr bool kHasAvx512 = false;
 #endif
 
 int16_t gain(double value, int fractionBits)
@@ -162,8 +240,10 @@ void i420RowToBgra(
 {
     int x = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx512)
+        x = avx512::row(y, u, v, out, width, m);
     if (kHasAvx2)
-        x = avx2::row(y, u, v, out, width, m);
+        x += avx2::row(y + x, u + x / 2, v + x / 2, out + x, width - x, m);
 #endif
     rowPlain(y, u, v, out, x, width, m);
 }

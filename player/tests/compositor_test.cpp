@@ -1184,6 +1184,76 @@ TEST_F(CompositorTest, EachFrameTellsWhereItDiffersFromTheFrameBefore)
     }
 }
 
+// A line of text in a taller picture: its rows of all-zero pixels draw nothing, and every other
+// pixel (one of colour without alpha too) is put over the video by the rule, at full and at a
+// constant alpha, where the line scrolls over a repeated picture and where it is cut by the
+// frame's edges; a picture all clear leaves the video as it is.
+TEST_F(CompositorTest, ALineInATallerPictureIsPutOverTheVideoByTheRule)
+{
+    const auto scaled = [](uint32_t x, uint32_t a) { return (2 * x * a + 255) / 510; };
+    const auto times = [&](uint32_t p, uint32_t a) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= scaled((p >> shift) & 0xff, a) << shift;
+        return out;
+    };
+    const auto over = [&](uint32_t s, uint32_t d) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((((s >> shift) & 0xff) + scaled((d >> shift) & 0xff, 255 - (s >> 24))) & 0xff)
+                << shift;
+        return out;
+    };
+    QImage line(40, 12, QImage::Format_ARGB32_Premultiplied);
+    line.fill(0);
+    for (int y = 3; y < 8; ++y)
+        for (int x = 0; x < line.width(); ++x)
+            line.setPixel(x, y, x % 4 == 0 ? 0xffffffffu : x % 4 == 1 ? 0x80402010u : 0u);
+    line.setPixel(7, 2, 0x00000003u); // colour without alpha, alone in its row: not clear
+    line.setPixel(39, 8, 0x40404040u); // one pixel below the rest
+    QImage clear(30, 6, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(0);
+    const QImage video = gradient();
+    const int stride = kW * 4;
+    const struct {
+        int alpha, y;
+    } cases[] = { { 255, 20 }, { 150, 20 }, { 255, -5 }, { 200, kH - 6 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " at " << c.y);
+        handOver(video);
+        setBitmap(3, line, 10, c.y, -2, c.alpha);
+        setBitmap(4, clear, 0, 0, -2);
+        {
+            // As a sequence puts its pictures: the pixels as they are.
+            std::lock_guard guard(comp.frameLock());
+            comp.bitmapSlot(3).picture = line;
+        }
+        std::vector<uint8_t> previous;
+        for (int x = 10; x > -20; x -= 7) {
+            comp.MoveOverlay(3, x, c.y, -1, -1, kW, kH);
+            std::vector<uint8_t> out(size_t(stride) * kH, 0xab);
+            if (!comp.composeFrame(out.data(), stride, kW, kH, n++,
+                    previous.empty() ? nullptr : previous.data()))
+                out = previous;
+            QImage want = video.copy();
+            for (int ly = 0; ly < line.height(); ++ly)
+                for (int lx = 0; lx < line.width(); ++lx) {
+                    const int fx = x + lx, fy = c.y + ly;
+                    if (fx < 0 || fx >= kW || fy < 0 || fy >= kH)
+                        continue;
+                    const uint32_t p = px(line, lx, ly);
+                    const uint32_t s = c.alpha == 255 ? p : times(p, uint32_t(c.alpha));
+                    want.setPixel(fx, fy, over(s, px(want, fx, fy)));
+                }
+            for (int y = 0; y < kH; ++y)
+                ASSERT_EQ(std::memcmp(out.data() + size_t(y) * stride, want.constScanLine(y),
+                              size_t(stride)),
+                    0) << "x " << x << ", row " << y;
+            previous = out;
+        }
+    }
+}
+
 // A picture shown in two frames (a 25 frames/s clip on a 50 frames/s output) with a line moving
 // over a translucent bar: each frame is the one a compositor makes of the same layers afresh,
 // also when a layer under the line changes, comes or goes between the picture's two frames.

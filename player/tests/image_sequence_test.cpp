@@ -8,12 +8,17 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -887,6 +892,101 @@ TEST_F(ImageSequenceTest, SourceOnKnownFilesStartsOnItsFirstPicture)
     EXPECT_EQ(installed("C:\\Seq\\a*.png"), premultiplied(solid(kColours[0])));
     writePng("C:\\Seq\\a001.png", solid(kColours[3]));
     EXPECT_EQ(installed("C:\\Seq\\a*.png").pixel(0, 0), 0u); // transparent
+}
+
+// One pass of a source played once: the picture installed before it, then each report with the
+// slot's picture at it.
+struct Pass {
+    QImage installed;
+    std::vector<Message> messages;
+    std::vector<QImage> pictures;
+};
+
+Pass playPass(pexorin::Compositor &comp, int slot, ImageSequenceSource &source, Recorder &rec,
+              size_t reports)
+{
+    Pass pass;
+    const size_t before = rec.messages().size();
+    EXPECT_TRUE(source.installSlot(255));
+    {
+        std::lock_guard frame(comp.frameLock());
+        pass.installed = comp.bitmapSlot(slot).picture.copy();
+    }
+    source.run();
+    EXPECT_TRUE(rec.waitFor(before + reports));
+    const auto messages = rec.messages();
+    const auto pictures = rec.pictures();
+    pass.messages.assign(messages.begin() + ptrdiff_t(before), messages.end());
+    pass.pictures.assign(pictures.begin() + ptrdiff_t(before), pictures.end());
+    return pass;
+}
+
+// A pass started again on the source that played the last shows and reports what a new source
+// of the same files does, also where a file was written anew in between; where the files listed
+// or the first file changed, it refuses and a new source is needed.
+TEST_F(ImageSequenceTest, APassStartedAgainShowsWhatANewSourceShows)
+{
+    struct Case {
+        const char *name;
+        bool settled; // the folder last changed long before it was listed
+        std::function<void(const QString &folder)> change;
+        bool startsAgain;
+    };
+    const std::vector<Case> cases = {
+        { "nothing changed", true, [](const QString &) {}, true },
+        { "nothing changed in a folder just written", false, [](const QString &) {}, true },
+        { "a later file written anew", true,
+          [this](const QString &f) { writePng(f + "\\f3.png", solid(kColours[4])); }, true },
+        { "a file added", true,
+          [this](const QString &f) { writePng(f + "\\f5.png", solid(kColours[4])); }, false },
+        { "the first file written anew", true,
+          [this](const QString &f) { root.writeFile(f + "\\f1.tga", tga32(solid(kColours[4]))); },
+          false },
+    };
+    SkippedLines skipped;
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString folder = QString("C:\\Again%1").arg(++n);
+        // A first picture that ends early shows its rows over a clear frame, not over the
+        // picture the pass before ended on.
+        root.writeFile(folder + "\\f1.tga", tga32(solid(kColours[0])).left(18 + 8 * 4 * 2));
+        writePng(folder + "\\f2.png", solid(kColours[1]));
+        writePng(folder + "\\f3.png", solid(kColours[2]));
+        root.writeFile(folder + "\\f4.tga", tga32(solid(kColours[3])));
+        if (c.settled) {
+            const timespec long_ago[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(root.native(folder)).constData(),
+                                  long_ago, 0),
+                      0);
+        }
+        const QString pattern = folder + "\\f*";
+        pexorin::Compositor comp;
+        Recorder rec(comp, 8);
+        ImageSequenceSource source(comp, 8, pattern, 500, 3000, false, rec.poster());
+        ASSERT_TRUE(source.madeFor(pattern, 500, false)) << c.name;
+        EXPECT_FALSE(source.madeFor(pattern, 250, false)) << c.name;
+        EXPECT_FALSE(source.madeFor(pattern, 500, true)) << c.name;
+        EXPECT_FALSE(source.startPass()) << c.name << ": not ended yet";
+        playPass(comp, 8, source, rec, 5);
+        ASSERT_EQ(source.state(), ImageSequenceSource::State::Ended) << c.name;
+        c.change(folder);
+        ASSERT_EQ(source.startPass(), c.startsAgain) << c.name;
+        if (!c.startsAgain) {
+            EXPECT_EQ(source.state(), ImageSequenceSource::State::Ended) << c.name;
+            continue;
+        }
+        const Pass again = playPass(comp, 8, source, rec, 5);
+
+        pexorin::Compositor freshComp;
+        Recorder freshRec(freshComp, 8);
+        ImageSequenceSource fresh(freshComp, 8, pattern, 500, 3000, false, freshRec.poster());
+        const Pass first = playPass(freshComp, 8, fresh, freshRec, 5);
+        EXPECT_EQ(again.messages, first.messages) << c.name;
+        EXPECT_EQ(again.installed, first.installed) << c.name;
+        ASSERT_EQ(again.pictures.size(), first.pictures.size()) << c.name;
+        for (size_t i = 0; i < first.pictures.size(); ++i)
+            EXPECT_EQ(again.pictures[i], first.pictures[i]) << c.name << " frame " << i;
+    }
 }
 
 TEST_F(ImageSequenceTest, SourceWithoutFilesDoesNothing)

@@ -439,6 +439,54 @@ TEST_F(LayerGraphTest, SequencePlayedOnceReportsEachFrameAndItsEndLoopedNothing)
     EXPECT_TRUE(slotPicture(pexor, 31).isNull());
 }
 
+// The breaking news sets its sequence again at the end of each pass: the pass plays again with
+// the same reports and pictures; its end is reported also when nothing receives the frames'
+// reports.
+TEST_F(LayerGraphTest, ASequenceSetAgainAtItsEndPlaysThePassAgain)
+{
+    const QRgb colours[] = { qRgba(0, 0, 200, 255), qRgba(0, 200, 0, 128), qRgba(200, 0, 0, 255) };
+    for (int i = 0; i < 3; ++i) {
+        QImage frame(8, 6, QImage::Format_ARGB32);
+        frame.fill(colours[i]);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "PNG");
+        root.writeFile(QString("C:\\Pass\\p%1.png").arg(i + 1), png);
+    }
+    QSignalSpy ends(&pexor, &Pexor::LayerComplete);
+    const auto pass = [&](bool watched) {
+        std::vector<std::pair<int, QImage>> frames;
+        QMetaObject::Connection watch;
+        if (watched)
+            watch = QObject::connect(&pexor, &Pexor::FrameComplete, [&](int, int n) {
+                frames.emplace_back(n, slotPicture(pexor, 32));
+            });
+        const int before = int(ends.count());
+        // A slow rate, so that each report is seen before the next frame.
+        pexor.setFramesPerSecond(5.0f);
+        pexor.SetImageSequenceOverlay(32, "C:\\Pass\\p*.png", 0, 0, -1, 255, 0);
+        EXPECT_TRUE(waitFor([&] { return ends.count() == before + 1; }, WaitMs));
+        QObject::disconnect(watch);
+        return frames;
+    };
+    const auto first = pass(true);
+    const auto again = pass(true);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(again.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(first[i].first, int(i) + 1);
+        EXPECT_EQ(again[i].first, int(i) + 1);
+        QImage want(8, 6, QImage::Format_ARGB32);
+        want.fill(colours[i]);
+        EXPECT_EQ(first[i].second, want.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << i;
+        EXPECT_EQ(again[i].second, first[i].second) << i;
+    }
+    EXPECT_TRUE(pass(false).empty());
+    flushPostedEvents();
+    EXPECT_EQ(ends.count(), 3);
+}
+
 // Run by hand under AddressSanitizer as well: no renderer may write a picture it gave up.
 TEST_F(LayerGraphTest, RunningLayersPicturesReplacedWhileFramesArrive)
 {

@@ -19,7 +19,62 @@ int lineBlendRule(int a, int b, int c)
     return (((a >> 1) + (c >> 1) + (a & b & 1)) >> 1) + (b >> 1);
 }
 
+// A premultiplied pixel over another: each byte is the source's plus the destination's scaled
+// by what the source's alpha leaves, rounded to nearest.
+uint32_t overRule(uint32_t s, uint32_t d)
+{
+    const uint32_t left = 255 - (s >> 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t scaled = (((d >> shift) & 0xff) * left + 127) / 255;
+        out |= (((s >> shift) & 0xff) + scaled) << shift;
+    }
+    return out;
+}
+
 } // namespace
+
+// Every alpha with channels up to it over every destination byte; then rows of runs of opaque,
+// clear and mixed pixels of every length around the vectors' widths, at every start within a
+// vector, so each chunk is taken whole, skipped or blended, and the tails are blended alone.
+TEST(PixelKernels, OverRowPutsEachPixelOverTheOneBelow)
+{
+    std::vector<uint32_t> src, dst;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c <= a; ++c)
+            for (uint32_t d = 0; d < 256; ++d) {
+                src.push_back(a << 24 | c << 16 | (a - c) << 8 | (a + c) / 2);
+                dst.push_back(d << 24 | (255 - d) << 16 | d << 8 | ((d * 7) & 0xff));
+            }
+    std::vector<uint32_t> out = dst;
+    blend::overRow(out.data(), src.data(), int(src.size()));
+    for (size_t i = 0; i < src.size(); ++i)
+        ASSERT_EQ(out[i], overRule(src[i], dst[i])) << std::hex << src[i] << " over " << dst[i];
+
+    std::vector<uint32_t> runs;
+    for (const int length : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49})
+        for (const uint32_t kind : {0xff102030u, 0u, 0x80402010u}) {
+            for (int k = 0; k < length; ++k)
+                // A mixed run has opaque and clear pixels among the translucent ones.
+                runs.push_back(kind == 0x80402010u && k % 5 == 1 ? 0xff000000u | uint32_t(k)
+                               : kind == 0x80402010u && k % 5 == 3 ? 0u
+                                                                    : kind);
+            // One pixel unlike the run, so the next run starts anywhere within a vector.
+            runs.push_back(0x40201008u);
+        }
+    for (int start = 0; start < 16; ++start) {
+        std::vector<uint32_t> below(runs.size() + 16);
+        for (size_t i = 0; i < below.size(); ++i)
+            below[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+        std::vector<uint32_t> made = below;
+        blend::overRow(made.data() + start, runs.data(), int(runs.size()));
+        for (size_t i = 0; i < made.size(); ++i) {
+            const bool drawn = i >= size_t(start) && i < size_t(start) + runs.size();
+            ASSERT_EQ(made[i], drawn ? overRule(runs[i - size_t(start)], below[i]) : below[i])
+                << "start " << start << ", pixel " << i;
+        }
+    }
+}
 
 // Every byte triple, at offsets that leave a tail after the last whole vector.
 TEST(PixelKernels, LineBlendRowFollowsTheRuleForEveryByteTriple)

@@ -104,27 +104,30 @@ TEST(YuvConvert, PicturesFollowTheFormulaWithinOneLevel)
     }
 }
 
-// Every luma level with every chroma pair: a whole row through the vector path gives the bytes
-// that pairs of pixels through the plain path give.
+// Every luma level with every chroma pair: a whole row through the vector paths gives the bytes
+// that pairs of pixels through the plain path give; the second width leaves rows of each
+// narrower path after the widest.
 TEST(YuvConvert, TheVectorRowGivesThePlainRowsBytes)
 {
-    const int w = 512;
-    std::vector<uint8_t> y(w), u(w / 2), v(w / 2);
-    std::vector<uint32_t> whole(w), pairs(w);
-    for (int i = 0; i < w; ++i)
-        y[size_t(i)] = uint8_t(i * 3 + i / 256);
-    for (const Standard &s : kStandards) {
-        const yuv::Matrix m = yuv::matrixFor(s.kr, s.kb, s.fullRange);
-        for (int cv = 0; cv < 256; ++cv) {
-            for (int i = 0; i < w / 2; ++i) {
-                u[size_t(i)] = uint8_t(i);
-                v[size_t(i)] = uint8_t(cv);
+    for (const int w : { 512, 550 }) {
+        const size_t n = size_t(w);
+        std::vector<uint8_t> y(n), u(n / 2), v(n / 2);
+        std::vector<uint32_t> whole(n), pairs(n);
+        for (int i = 0; i < w; ++i)
+            y[size_t(i)] = uint8_t(i * 3 + i / 256);
+        for (const Standard &s : kStandards) {
+            const yuv::Matrix m = yuv::matrixFor(s.kr, s.kb, s.fullRange);
+            for (int cv = 0; cv < 256; ++cv) {
+                for (int i = 0; i < w / 2; ++i) {
+                    u[size_t(i)] = uint8_t(i);
+                    v[size_t(i)] = uint8_t(cv);
+                }
+                yuv::i420RowToBgra(y.data(), u.data(), v.data(), whole.data(), w, m);
+                for (int x = 0; x < w; x += 2)
+                    yuv::i420RowToBgra(
+                        y.data() + x, u.data() + x / 2, v.data() + x / 2, pairs.data() + x, 2, m);
+                ASSERT_EQ(whole, pairs) << s.name << " Cr " << cv << " width " << w;
             }
-            yuv::i420RowToBgra(y.data(), u.data(), v.data(), whole.data(), w, m);
-            for (int x = 0; x < w; x += 2)
-                yuv::i420RowToBgra(
-                    y.data() + x, u.data() + x / 2, v.data() + x / 2, pairs.data() + x, 2, m);
-            ASSERT_EQ(whole, pairs) << s.name << " Cr " << cv;
         }
     }
 }
