@@ -8,8 +8,9 @@
 
 namespace {
 
-// The texts already cut at each place, as hashes of the place, the length and the text; items
-// that take turns on one layer are each traced once. Forgotten when it grows past this.
+// The texts already cut at each place, as hashes of the trace file, the place, the length and
+// the text; items that take turns on one layer are each traced once in each trace file, so a
+// data folder changed during the session gets its own line. Forgotten when it grows past this.
 constexpr qsizetype kCutsKept = 4096;
 
 QSet<size_t> &cutsTraced()
@@ -25,7 +26,7 @@ QString airText(const QString &text, int lineHeight, const QString &where)
     QString shown = platform::text_picture::start(text, lineHeight);
     if (shown.size() == text.size())
         return shown;
-    const size_t cut = qHashMulti(0, where, text.size(), text);
+    const size_t cut = qHashMulti(0, debugTracePath(), where, text.size(), text);
     QSet<size_t> &cuts = cutsTraced();
     if (!cuts.contains(cut)) {
         if (cuts.size() >= kCutsKept)

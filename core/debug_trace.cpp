@@ -5,14 +5,17 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
+QString debugTracePath()
+{
+    return platform::paths::toNative(store().DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt"));
+}
 
 bool appendDebugTrace(const QString &line)
 {
     const QByteArray bytes = platform::toCodePage(line) + "\r\n";
     // Held while the disk is full, and written when it has room again.
     return held_writes::append(
-        platform::paths::toNative(store().DataFolder + QStringLiteral("\\playLogs\\DEBUG.txt")),
-        bytes, QStringLiteral("The debug trace DEBUG.txt"));
+        debugTracePath(), bytes, QStringLiteral("The debug trace DEBUG.txt"));
 }
 
 void traceStep(const char *code)

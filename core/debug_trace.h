@@ -2,6 +2,8 @@
 
 #include <QString>
 
+// The native path of DEBUG.txt in the play logs folder of the data folder in force.
+QString debugTracePath();
 // Appends a line to DEBUG.txt of the play logs folder (created when missing). False when it
 // cannot be written.
 bool appendDebugTrace(const QString &line);
