@@ -202,6 +202,8 @@ private:
                 return;
             Job job = std::move(m_queue.front());
             m_queue.pop_front();
+            if (job.kind == Kind::Over && foldIntoNewer(job))
+                continue;
             m_busy = true;
             m_writing = job.kind == Kind::Replace || job.kind == Kind::Over;
             m_writingCancelled = false;
@@ -249,6 +251,32 @@ private:
             m_busy = false;
             m_settled.notify_all();
         }
+    }
+
+    // A content over another whose newer, shorter content (an item change's) waits to go over
+    // it is not written on its own: the newer goes over what this one went over, and both
+    // callers hear how that went, in their order. On a slow disk the file so keeps up with its
+    // callers instead of falling a rename behind at each change. A longer one is not folded in:
+    // on a full disk the shorter can go in where it cannot. Under m_lock.
+    bool foldIntoNewer(Job &job)
+    {
+        for (Job &later : m_queue) {
+            if (later.path != job.path)
+                continue;
+            if (later.kind != Kind::Over || later.over != job.bytes
+                || later.bytes.size() >= job.bytes.size())
+                return false;
+            later.over = job.over;
+            later.overDone = [told = heardOf(job.id, std::move(job.overDone)),
+                                 done = std::move(later.overDone)](
+                                 const QString &error, bool heldByOther) {
+                told(error, heldByOther);
+                if (done)
+                    done(error, heldByOther);
+            };
+            return true;
+        }
+        return false;
     }
 
     // The rename step of a write, unless it was cancelled meanwhile: under a lock of its own,

@@ -32,7 +32,9 @@ using Put = std::function<bool(const std::function<bool(const std::function<bool
 // read: a file written since by another hand (or a cancel) keeps that hand's content. put
 // writes it (through a spare, say). done runs later on the user-interface thread, always: with
 // the error (empty when the content went in), or with heldByOther when the other hand's content
-// held. Until it is done, contentOver() gives readers the content the file is to have.
+// held. Until it is done, contentOver() gives readers the content the file is to have. One
+// still waiting when a newer, shorter content goes over it is not written: the newer goes over
+// what it went over, and both callers hear how that went, the older first.
 using OverDone = std::function<void(const QString &error, bool heldByOther)>;
 void replaceOver(const QString &nativePath, const QByteArray &over, const QByteArray &bytes,
     Put put, OverDone done = nullptr);

@@ -1,5 +1,6 @@
 #include "core/extra_categories.h"
 
+#include "core/debug_trace.h"
 #include "core/dialogs.h"
 #include "core/extra_category_record.h"
 #include "core/helpers.h"
@@ -22,8 +23,20 @@ void readExtraCategoryFolders(const QString &failureText)
     platform::RecordFile file(platform::paths::join(s.DataFolder, QStringLiteral("extracats.ref")),
                               ExtraCategoryRecord::SlotLength);
     if (!file.open()) {
-        reportFailure(file.openError());
-        return;
+        // A data folder that refuses writes still reads the list it has; one it could not make
+        // is an empty list, and the operator hears of the disk from what could not be written.
+        const int refused = file.openError();
+        const QString why = file.errorString();
+        const bool folderThere = refused != platform::RuntimeError::PathNotFound;
+        if (!folderThere || !file.openReadOnly()) {
+            if (folderThere && file.openError() == platform::RecordFile::kFileNotFound) {
+                appendDebugTrace(QStringLiteral("extracats.ref could not be made (%1)").arg(why));
+                s.ExtraCategoryCount = 0;
+                return;
+            }
+            reportFailure(refused);
+            return;
+        }
     }
     int16_t count = 0;
     try {

@@ -1,6 +1,7 @@
 #include "core/held_writes.h"
 
 #include "core/dialogs.h"
+#include "core/held_journal.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -13,6 +14,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <utility>
 
@@ -93,14 +96,67 @@ void endOutageIfOver()
         s.told = false;
 }
 
+// The path with each of its missing folders taken as one of the same name in another case where
+// there is one: the station's folders are named both ways ("skins" and "Skins", "playLogs" and
+// "PlayLogs"), and a folder made for one must not be made again for the other.
+QString inFoldersAsTheyAre(const QString &path)
+{
+    const QFileInfo file(path);
+    QString base = file.absolutePath();
+    QStringList missing;
+    while (!QFileInfo(base).isDir()) {
+        const QFileInfo folder(base);
+        if (folder.absolutePath() == base)
+            return path;
+        missing.prepend(folder.fileName());
+        base = folder.absolutePath();
+    }
+    bool found = true;
+    for (const QString &name : std::as_const(missing)) {
+        QString as = name;
+        if (found) {
+            const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            const auto same = std::find_if(names.begin(), names.end(),
+                [&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+            found = same != names.end();
+            if (found)
+                as = *same;
+        }
+        base += u'/' + as;
+    }
+    return base + u'/' + file.fileName();
+}
+
 // True when the file went in, or cannot be written for another reason than room.
 bool writeFile(const HeldFile &file, QString *error)
 {
-    if (file.unlessPresent && QFileInfo::exists(file.path))
+    const QString path = inFoldersAsTheyAre(file.path);
+    if (file.unlessPresent && QFileInfo::exists(path))
         return true;
-    QDir().mkpath(QFileInfo(file.path).absolutePath());
-    return platform::writeFileAtomically(file.path, file.bytes, error)
+    int number = 0;
+    if (!platform::makeFolder(QFileInfo(path).absolutePath(), true, error, &number))
+        return !platform::isOutOfRoom(number);
+    return platform::writeFileAtomically(path, file.bytes, error)
         || !platform::isOutOfRoomText(*error);
+}
+
+// Appends to the file, its folder made first when it is missing (path becomes the file in the
+// folder as it is named there). Only the file's own folder is made: a missing data folder stays
+// missing.
+bool appendMakingFolder(QString &path, const QByteArray &bytes, QString *error, int *number)
+{
+    *number = 0;
+    if (platform::appendWhole(path, bytes, error, number))
+        return true;
+    if (*number != ENOENT)
+        return false;
+    path = inFoldersAsTheyAre(path);
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir()
+        && (!folder.dir().exists() || !platform::makeFolder(folder.filePath(), false, error, number)))
+        return false;
+    *number = 0;
+    return platform::appendWhole(path, bytes, error, number);
 }
 
 bool holds(const QString &path)
@@ -117,43 +173,49 @@ bool holds(const QString &path)
 bool append(const QString &nativePath, const QByteArray &bytes, const QString &what)
 {
     // What is held belongs to the user-interface thread; another thread writes as it can.
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return platform::appendWhole(nativePath, bytes);
-    State &s = state();
-    if (holds(nativePath))
-        retry();
+    QString path = nativePath;
     QString error;
     int number = 0;
-    if (!holds(nativePath)) {
-        if (platform::appendWhole(nativePath, bytes, &error, &number))
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return appendMakingFolder(path, bytes, &error, &number);
+    State &s = state();
+    if (holds(path))
+        retry();
+    if (!holds(path)) {
+        if (appendMakingFolder(path, bytes, &error, &number))
             return true;
-        // A file that cannot be written for another reason (its folder missing) is no matter of
-        // room: the line is lost, as it always was.
+        // A file that cannot be written for another reason (the data folder missing) is no
+        // matter of room: the line is lost, as it always was. A folder that could not be made
+        // for want of room or writes is held like a full disk's.
         if (!platform::isOutOfRoom(number))
             return false;
     }
     if (s.heldBytes + bytes.size() > kMostHeld) {
         ++s.lost;
-        s.lostTrace = QFileInfo(nativePath).absolutePath() + QStringLiteral("/DEBUG.txt");
+        s.lostTrace = QFileInfo(path).absolutePath() + QStringLiteral("/DEBUG.txt");
         return false;
     }
-    s.lines.push_back({ nativePath, bytes, what });
+    s.lines.push_back({ path, bytes, what });
+    held_journal::keepLine({ path, bytes, what });
     s.heldBytes += bytes.size();
     startRetries();
     if (!error.isEmpty())
-        failed(keyOf(nativePath), QStringLiteral("%1 could not be written (%2).").arg(what, error));
+        failed(keyOf(path), QStringLiteral("%1 could not be written (%2).").arg(what, error));
     return false;
 }
 
 bool replace(const QString &nativePath, const QByteArray &bytes, const QString &what,
-    bool unlessPresent)
+    bool unlessPresent, QString *why)
 {
     State &s = state();
     const HeldFile file { nativePath, bytes, what, unlessPresent };
     std::erase_if(s.files, [&](const HeldFile &f) { return f.path == nativePath; });
     QString error;
-    if (writeFile(file, &error)) {
+    const bool done = writeFile(file, &error);
+    if (why)
+        *why = error;
+    if (done) {
         succeeded(replaceKey(nativePath));
         return error.isEmpty();
     }
@@ -161,6 +223,13 @@ bool replace(const QString &nativePath, const QByteArray &bytes, const QString &
     startRetries();
     failed(replaceKey(nativePath), QStringLiteral("%1 could not be written (%2).").arg(what, error));
     return false;
+}
+
+bool holdsFile(const QString &nativePath)
+{
+    const std::deque<HeldFile> &files = state().files;
+    return std::any_of(
+        files.begin(), files.end(), [&](const HeldFile &f) { return f.path == nativePath; });
 }
 
 void retry()
@@ -178,15 +247,18 @@ void retry()
     }
     // Files in the order first held; a file that still fails keeps its later lines back.
     QSet<QString> stuck;
+    const size_t heldBefore = s.lines.size();
     for (auto it = s.lines.begin(); it != s.lines.end();) {
         if (stuck.contains(it->path)) {
             ++it;
             continue;
         }
+        QString path = it->path;
+        QString error;
         int number = 0;
-        if (platform::appendWhole(it->path, it->bytes, nullptr, &number)
+        if (appendMakingFolder(path, it->bytes, &error, &number)
             || !platform::isOutOfRoom(number)) {
-            const QString path = it->path;
+            path = it->path; // the name its failure was told under
             s.heldBytes -= it->bytes.size();
             it = s.lines.erase(it);
             if (!holds(path))
@@ -195,6 +267,12 @@ void retry()
             stuck.insert(it->path);
             ++it;
         }
+    }
+    if (s.lines.size() != heldBefore) {
+        QList<held_journal::Line> still;
+        for (const Held &h : s.lines)
+            still.append({ h.path, h.bytes, h.what });
+        held_journal::keepLines(still);
     }
     if (s.lines.empty() && s.lost > 0
         && platform::appendWhole(s.lostTrace,
@@ -244,6 +322,7 @@ void reset()
 {
     State &s = state();
     s.lines.clear();
+    held_journal::forget();
     s.files.clear();
     s.told = false;
     s.heldBytes = 0;

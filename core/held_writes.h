@@ -15,11 +15,14 @@ namespace held_writes {
 // (every later append and a retry every few seconds try again); failure names the file for the
 // operator's notice ("The play log 14DEC2026.txt").
 bool append(const QString &nativePath, const QByteArray &bytes, const QString &what);
-// Replaces the file whole with bytes (atomically); when the disk has no room for them, the
-// newest bytes asked are held and written when it has (unlessPresent: never over a file that
-// appeared in the meantime). False when they are held or could not be written.
+// Replaces the file whole with bytes (atomically), its folders made when missing; when the disk
+// has no room for them, the newest bytes asked are held and written when it has (unlessPresent:
+// never over a file that appeared in the meantime). False when they are held or could not be
+// written; error then gets why.
 bool replace(const QString &nativePath, const QByteArray &bytes, const QString &what,
-    bool unlessPresent = false);
+    bool unlessPresent = false, QString *error = nullptr);
+// Whether a whole file is held for the path, to go in once the disk takes it.
+bool holdsFile(const QString &nativePath);
 // Writes what is held now, as far as the disk takes it.
 void retry();
 // Bytes held for the file, in order; for tests and for a reader that must see them.

@@ -1,6 +1,7 @@
 #include "core/next_list_file.h"
 
 #include "core/bookkeeping_writer.h"
+#include "core/playlist_record.h"
 #include "platform/atomic_file.h"
 
 #include <QFileInfo>
@@ -48,7 +49,7 @@ void NextListFile::change(const QString &nativePath, const QByteArray &over,
         spare = m_file;
     const std::shared_ptr<Prepared> prepared = std::exchange(m_prepared, nullptr);
     bookkeeping::replaceOver(nativePath, over, bytes,
-        [spare, prepared, nativePath, bytes](const auto &commit, QString *error) {
+        [spare, prepared, nativePath, over, bytes](const auto &commit, QString *error) {
             if (spare && prepared->ready) {
                 if (commit([&] { return spare->replace(); }))
                     return true;
@@ -58,7 +59,17 @@ void NextListFile::change(const QString &nativePath, const QByteArray &over,
             platform::AtomicFile file(nativePath);
             if (!file.open() || !file.write(bytes) || !file.sync()) {
                 *error = file.errorString();
-                return false;
+                file.discard();
+                // No room for a new file at all (a disk full from the start): a list that only
+                // lost rows goes over the old one in place.
+                if (!platform::isOutOfRoomText(*error)
+                    || !platform::keepsSlotsOf(over, bytes, PlaylistRecord::SlotLength))
+                    return false;
+                // Its own failure says no more than the want of room.
+                return commit([&] {
+                    return platform::writeShorterInPlace(
+                        nativePath, bytes, PlaylistRecord::SlotLength);
+                });
             }
             if (commit([&] { return file.replace(); }))
                 return true;

@@ -4,6 +4,7 @@
 #include "core/held_writes.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
+#include "platform/background_writes.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/swf_writer.h"
@@ -28,24 +29,25 @@ std::vector<NewStationStep> &newStationSteps()
 }
 
 // Writes the file unless one exists under the stored path, in any case of its name; its bytes
-// are made only then.
+// are made only then. It goes in off this thread: on a slow disk the start would wait seconds
+// for each rename, and the session's first item with it. Its readers see its bytes meanwhile.
 void writeUnlessPresent(const QString &stored, const std::function<QByteArray()> &make)
 {
-    const QString native = platform::paths::toNative(stored);
-    if (QFileInfo::exists(native))
+    if (QFileInfo::exists(platform::paths::toNative(stored)))
         return;
     const QByteArray bytes = make();
-    QString error;
-    if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(native).absolutePath())) {
+    if (bytes.isEmpty()) {
         appendDebugTrace(stored + QStringLiteral(" could not be written"));
         return;
     }
-    if (platform::writeFileAtomically(native, bytes, &error))
-        return;
-    appendDebugTrace(stored + QStringLiteral(" could not be written: ") + error);
-    // A full disk takes it once it has room.
-    if (platform::isOutOfRoomText(error))
-        held_writes::replace(native, bytes, stored, true);
+    platform::background::write(stored, bytes, true, [stored, bytes](const QString &error) {
+        if (error.isEmpty())
+            return;
+        appendDebugTrace(stored + QStringLiteral(" could not be written: ") + error);
+        // A full disk, or one that refuses writes, takes it once it can.
+        if (platform::isOutOfRoomText(error))
+            held_writes::replace(platform::paths::toNative(stored), bytes, stored, true);
+    });
 }
 
 QByteArray encoded(const QImage &picture, const char *format)

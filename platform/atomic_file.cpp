@@ -1,11 +1,16 @@
 #include "platform/atomic_file.h"
 
+#include "platform/paths.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -481,6 +486,31 @@ bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *er
     return true;
 }
 
+bool makeFolder(const QString &nativeFolder, bool parents, QString *error, int *errorNumber)
+{
+    const auto fail = [error, errorNumber](int number) {
+        if (error)
+            *error = errorText(number);
+        if (errorNumber)
+            *errorNumber = number;
+        return false;
+    };
+    const QFileInfo folder(nativeFolder);
+    if (folder.isDir())
+        return true;
+    if (const int fault = writeFault(nativeFolder, 0))
+        return fail(fault);
+    if (parents && !makeFolder(folder.absolutePath(), true, error, errorNumber))
+        return false;
+    if (::mkdir(QFile::encodeName(nativeFolder).constData(), 0777) != 0) {
+        const int number = errno;
+        // Made meanwhile by another hand.
+        if (number != EEXIST || !QFileInfo(nativeFolder).isDir())
+            return fail(number);
+    }
+    return true;
+}
+
 void setSyncHook(std::function<void(const QString &nativePath)> hook)
 {
     std::lock_guard guard(g_hookLock);
@@ -504,16 +534,135 @@ void setDiskFromEnvironment()
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     };
-    if (ok && delayMs > 0)
+    // As on such a disk, a lookup in a folder waits while a rename in it is under way.
+    struct Renaming {
+        std::mutex mutex;
+        std::condition_variable done;
+        QHash<QString, int> folders;
+    };
+    static Renaming renaming;
+    const auto folderOf = [](const QString &path) { return path.left(path.lastIndexOf(u'/')); };
+    if (ok && delayMs > 0) {
         setSyncHook([hold](const QString &) { hold(); });
+        paths::setLookupHook([](const QString &folder) {
+            std::unique_lock lock(renaming.mutex);
+            renaming.done.wait(lock, [&] { return renaming.folders.value(folder) == 0; });
+        });
+    }
     if ((ok && delayMs > 0) || noExchange) {
-        setRenameHook([hold, noExchange](const QString &, bool exchange) {
+        setRenameHook([hold, noExchange, folderOf](const QString &path, bool exchange) {
             if (exchange && noExchange)
                 return EINVAL;
+            const QString folder = folderOf(path);
+            {
+                std::lock_guard lock(renaming.mutex);
+                ++renaming.folders[folder];
+            }
             hold();
+            {
+                std::lock_guard lock(renaming.mutex);
+                if (--renaming.folders[folder] == 0)
+                    renaming.folders.remove(folder);
+            }
+            renaming.done.notify_all();
             return 0;
         });
     }
+}
+
+namespace {
+
+// The slot at offset at, cut short at the end of bytes.
+QByteArrayView slotAt(const QByteArray &bytes, qsizetype at, int slotLength)
+{
+    return QByteArrayView(bytes.constData() + at, std::min<qsizetype>(slotLength, bytes.size() - at));
+}
+
+} // namespace
+
+bool keepsSlotsOf(const QByteArray &old, const QByteArray &bytes, int slotLength)
+{
+    if (slotLength <= 0 || bytes.size() >= old.size())
+        return false;
+    qsizetype from = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += slotLength) {
+        const QByteArrayView slot = slotAt(bytes, at, slotLength);
+        for (;;) {
+            if (from >= old.size())
+                return false;
+            const QByteArrayView candidate = slotAt(old, from, slotLength);
+            from += slotLength;
+            if (candidate == slot)
+                break;
+        }
+    }
+    return true;
+}
+
+bool writeShorterInPlace(const QString &nativePath, const QByteArray &bytes, int slotLength,
+    QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (const int fault = writeFault(nativePath, 0))
+        return fail(errorText(fault));
+    const int fd = ::open(QFile::encodeName(targetOf(nativePath)).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return fail(systemError("open"));
+    const auto failClosing = [&](const char *step) {
+        const QString why = systemError(step);
+        ::close(fd);
+        return fail(why);
+    };
+    QByteArray old;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return failClosing("fstat");
+    old.resize(qsizetype(st.st_size));
+    if (::pread(fd, old.data(), size_t(old.size()), 0) != ssize_t(old.size()))
+        return failClosing("read");
+    if (!keepsSlotsOf(old, bytes, slotLength)) {
+        ::close(fd);
+        return fail(QStringLiteral("not a shorter list of the file's rows"));
+    }
+    // The slots before the first that changes stay as they are.
+    qsizetype same = 0;
+    while (same < bytes.size()
+        && slotAt(bytes, same, slotLength) == slotAt(old, same, slotLength))
+        same += slotLength;
+    same = std::min(same, bytes.size());
+    if (same < bytes.size()) {
+        for (qsizetype at = same; at < bytes.size();) {
+            const ssize_t n
+                = ::pwrite(fd, bytes.constData() + at, size_t(bytes.size() - at), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = EIO;
+                const int number = errno;
+                // The old slots back over what went in (a size limit, say, refused the rest).
+                [[maybe_unused]] const ssize_t back
+                    = ::pwrite(fd, old.constData() + same, size_t(at - same), off_t(same));
+                errno = number;
+                return failClosing("write");
+            }
+            at += n;
+        }
+    }
+    // The file as a crash before the cut leaves it.
+    runSyncHook(nativePath);
+    if (same < bytes.size() && ::fdatasync(fd) != 0)
+        return failClosing("fdatasync");
+    if (::ftruncate(fd, off_t(bytes.size())) != 0)
+        return failClosing("ftruncate");
+    if (::fsync(fd) != 0)
+        return failClosing("fsync");
+    ::close(fd);
+    return true;
 }
 
 bool writeFileAtomically(const QString &nativePath, const QByteArray &bytes, QString *error)

@@ -92,6 +92,11 @@ void setWriteFault(std::function<int(const QString &nativePath, qint64 growth)> 
 // when nothing was added; errorNumber gets the system's error number.
 bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *error = nullptr,
                  int *errorNumber = nullptr);
+// Makes the folder (with parents, those above it that are missing too); one that exists counts
+// as made. False, error and errorNumber set as appendWhole() sets them, when it could not be
+// made; the tests' write fault sees it as a write that adds nothing.
+bool makeFolder(const QString &nativeFolder, bool parents, QString *error = nullptr,
+                int *errorNumber = nullptr);
 // Whether a write failed for a reason the data folder may lose again: want of room (a full
 // disk, a quota, a size limit) or a folder that refuses writes for now (read-only, no
 // permission). Such a write can go in later as it is.
@@ -115,9 +120,21 @@ void setRenameHook(std::function<int(const QString &nativePath, bool exchange)> 
 
 // Stands in for a slow or limited data disk in runs of the whole program, from the environment:
 // KELVANE_SLOW_DISK=MS holds each flush and each rename of this layer that many milliseconds
-// (with KELVANE_SLOW_DISK_WHILE=FILE only while FILE exists), KELVANE_NO_RENAME_EXCHANGE (any
-// value) refuses every exchange of two names.
+// (with KELVANE_SLOW_DISK_WHILE=FILE only while FILE exists), and a lookup of the path resolver
+// in a folder for as long as a rename there is held; KELVANE_NO_RENAME_EXCHANGE (any value)
+// refuses every exchange of two names.
 void setDiskFromEnvironment();
+
+// Whether bytes are some of old's slots (records of slotLength bytes, the last one maybe cut
+// short) in their order, and nothing else: a list that only lost rows.
+bool keepsSlotsOf(const QByteArray &old, const QByteArray &bytes, int slotLength);
+// Puts such a shorter content over the file in place, for a disk with no room for a new file:
+// the slots from the first that changes are written over the front in one write, flushed, and
+// the file is cut to its new length (which needs no free block). A crash between the write and
+// the cut leaves the old last slot once more at the end; every slot the new content keeps is in
+// the file, in order, at every step.
+bool writeShorterInPlace(const QString &nativePath, const QByteArray &bytes, int slotLength,
+    QString *error = nullptr);
 
 // Makes the renames done in folder durable.
 void syncFolder(const QString &nativeFolder);

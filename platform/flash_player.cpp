@@ -1,5 +1,6 @@
 #include "platform/flash_player.h"
 
+#include "platform/background_writes.h"
 #include "platform/paths.h"
 
 #include <QDebug>
@@ -50,6 +51,11 @@ ShockwaveFlash::ShockwaveFlash(QWidget *parent) : QWidget(parent)
 
 void ShockwaveFlash::setMovie(const QString &storedPath)
 {
+    // A movie still on its way to disk plays from its bytes.
+    if (const std::optional<QByteArray> bytes = background::pending(storedPath)) {
+        load(storedPath, *bytes);
+        return;
+    }
     const QString native = paths::toNative(storedPath);
     QFile file(native);
     if (file.open(QIODevice::ReadOnly) && file.size() <= kLargestMovie) {

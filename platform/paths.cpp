@@ -1,9 +1,13 @@
 #include "platform/paths.h"
 
+#include "platform/background_writes.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -62,6 +66,32 @@ QString driveFolderIn(const QString &rootDir, QChar drive)
     if (QFileInfo(lower).isDir())
         return lower;
     return upper;
+}
+
+struct LookupHook {
+    std::mutex mutex;
+    std::function<void(const QString &)> hook;
+    std::atomic<bool> set = false;
+};
+
+LookupHook &lookupHook()
+{
+    static LookupHook state;
+    return state;
+}
+
+void beforeLookup(const QString &folder)
+{
+    LookupHook &h = lookupHook();
+    if (!h.set.load(std::memory_order_acquire))
+        return;
+    std::function<void(const QString &)> hook;
+    {
+        std::lock_guard<std::mutex> lock(h.mutex);
+        hook = h.hook;
+    }
+    if (hook)
+        hook(folder);
 }
 
 // The entry of folder whose name equals name without regard to case, the first in sorted
@@ -191,6 +221,7 @@ QString toNative(const QString &storedPath)
     bool found = true;
     for (const QString &comp : std::as_const(components)) {
         if (found) {
+            beforeLookup(native);
             const QString exact = native + u'/' + comp;
             if (QFileInfo::exists(exact)) {
                 native = exact;
@@ -207,6 +238,31 @@ QString toNative(const QString &storedPath)
         native += u'/' + comp;
     }
     return native;
+}
+
+QString toNativeOnce(const QString &storedPath)
+{
+    static std::mutex mutex;
+    static QHash<QString, QString> resolved;
+    const QString key = root() + u'|' + storedPath;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = resolved.constFind(key);
+        if (it != resolved.constEnd())
+            return *it;
+    }
+    const QString native = toNative(storedPath);
+    std::lock_guard<std::mutex> lock(mutex);
+    resolved.insert(key, native);
+    return native;
+}
+
+void setLookupHook(std::function<void(const QString &nativeFolder)> hook)
+{
+    LookupHook &h = lookupHook();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    h.set = bool(hook);
+    h.hook = std::move(hook);
 }
 
 QString toStored(const QString &nativePath)
@@ -239,6 +295,9 @@ QString join(const QString &folder, const QString &name)
 
 bool isFile(const QString &storedPath)
 {
+    // A file on its way to disk is there for its readers already.
+    if (background::pending(storedPath))
+        return true;
     return QFileInfo(toNative(storedPath)).isFile();
 }
 

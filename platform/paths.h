@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // One folder, the root, stands for the computer: drive X: is <root>/drives/X and the program's
@@ -31,6 +33,15 @@ QStringList drives();                    // "C:", "D:" ... of the existing drive
 // ("/media/clips/a.avi") passes through unchanged.
 QString toNative(const QString &storedPath);
 
+// toNative() of the path as it resolved the first time this run asked for it (under the same
+// root): for the files a session rewrites while it plays, since on a slow disk a lookup in a
+// folder waits behind a rename in it.
+QString toNativeOnce(const QString &storedPath);
+
+// Runs before each lookup toNative() makes in a folder, on the looking thread, with the folder's
+// native path; for tests and for the stand-in of a slow disk.
+void setLookupHook(std::function<void(const QString &nativeFolder)> hook);
+
 // The Windows form of a native path under the root ("X:\a\b"); a native path outside the
 // drives comes back unchanged.
 QString toStored(const QString &nativePath);
@@ -38,7 +49,8 @@ QString toStored(const QString &nativePath);
 // Joins a folder and a name with one backslash.
 QString join(const QString &folder, const QString &name);
 
-// Whether a stored path names an existing file (not a folder).
+// Whether a stored path names an existing file (not a folder), or one on its way to disk
+// (background_writes.h).
 bool isFile(const QString &storedPath);
 
 } // namespace paths

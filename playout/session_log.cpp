@@ -31,8 +31,9 @@ bool appendLines(const QString &storedPath, const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += platform::toCodePage(line) + "\r\n";
-    // Held while the disk is full, and written in order when it has room again.
-    const QString native = platform::paths::toNative(storedPath);
+    // Held while the disk is full, and written in order when it has room again. Resolved once:
+    // on a slow disk a lookup in the data folder waits behind the writer's renames there.
+    const QString native = platform::paths::toNativeOnce(storedPath);
     return held_writes::append(
         native, bytes, QStringLiteral("The play log ") + QFileInfo(native).fileName());
 }
@@ -128,15 +129,25 @@ QString SessionLog::numberField(int64_t value)
     return numberFileField(value);
 }
 
-void SessionLog::writeNumberFile(
-    const QString &storedPath, const char *name, int64_t value, bool SessionLog::*failed)
+void SessionLog::writeNumberFile(const QString &storedPath, const char *name, int64_t value,
+    bool SessionLog::*failed, QByteArray SessionLog::*asked)
 {
-    // Written off this thread: the disk's flush of a busy moment would hold the next item.
+    // A file that already holds this content is not written again: each write renames in the
+    // data folder, and on a slow disk every rename there holds its lookups.
+    const QByteArray bytes = numberFileBytes(value);
+    if (this->*asked == bytes)
+        return;
+    this->*asked = bytes;
+    // Written off this thread: the disk's flush of a busy moment would hold the next item. The
+    // path is resolved once, as its lookups would wait behind the writer's renames.
     const QPointer<SessionLog> self(this);
-    bookkeeping::replace(platform::paths::toNative(storedPath), numberFileBytes(value),
-        [self, name, failed](const QString &error) {
+    bookkeeping::replace(platform::paths::toNativeOnce(storedPath), bytes,
+        [self, name, failed, asked, bytes](const QString &error) {
             if (!self)
                 return;
+            // A failed write is asked again at the next tick.
+            if (!error.isEmpty() && self->*asked == bytes)
+                (self->*asked).clear();
             if (!error.isEmpty() && !(self->*failed)) {
                 held_writes::failed(QLatin1String(name),
                     QStringLiteral("%1 could not be written (%2).")
@@ -151,12 +162,22 @@ void SessionLog::writeNumberFile(
 
 void SessionLog::writePoint(int32_t seconds)
 {
-    writeNumberFile(resumePointPath(), "point.txt", seconds, &SessionLog::m_pointFailed);
+    writeNumberFile(resumePointPath(), "point.txt", seconds, &SessionLog::m_pointFailed,
+        &SessionLog::m_pointAsked);
 }
 
 void SessionLog::writeAudioLevel(int32_t value)
 {
-    writeNumberFile(dataFile("au.txt"), "au.txt", value, &SessionLog::m_levelFailed);
+    writeNumberFile(dataFile("au.txt"), "au.txt", value, &SessionLog::m_levelFailed,
+        &SessionLog::m_levelAsked);
+}
+
+void SessionLog::startPlayPoints()
+{
+    // The item's point goes in at its first tick, whatever the last one held: others remove
+    // point.txt between items.
+    m_pointAsked.clear();
+    tmrPlayPoints.start();
 }
 
 bool SessionLog::deletePointFile(QString *error)
@@ -166,7 +187,8 @@ bool SessionLog::deletePointFile(QString *error)
 
 void SessionLog::removePointFile()
 {
-    bookkeeping::remove(platform::paths::toNative(resumePointPath()), [](const QString &error) {
+    m_pointAsked.clear();
+    bookkeeping::remove(platform::paths::toNativeOnce(resumePointPath()), [](const QString &error) {
         if (error.isEmpty()) {
             held_writes::succeeded(QStringLiteral("point.txt removal"));
             return;
@@ -202,16 +224,19 @@ void SessionLog::tmrPlayPoints_Timer()
 
 void SessionLog::StopAllTimers()
 {
-    // The scroll engine's timers, ranks 1 to 6; timerForATOP, the last, is this log's own.
-    for (int rank = 1; rank <= 6; ++rank)
-        graphicsAt(OnAirGraphics::Moment::SessionStop, rank);
+    // The scroll engine's timers; timerForATOP, the last, is this log's own.
+    using Stop = OnAirGraphics::SessionStop;
+    for (OnAirGraphics::Step step :
+        { Stop::tmrCheckForTBScrolls, Stop::tmrForSWFBanners, Stop::tmrScrollGraphicswf,
+            Stop::TmrWaitAminute, Stop::timer1playad, Stop::timer2playad })
+        graphicsAt(step);
     timerForATOP.stop();
 }
 
-void SessionLog::graphicsAt(OnAirGraphics::Moment moment, int rank)
+void SessionLog::graphicsAt(OnAirGraphics::Step step)
 {
-    guarded(QStringLiteral("rank %1").arg(rank),
-        [&] { need(p.ports.graphics, "graphics").at(moment, rank); });
+    guarded(QStringLiteral("rank %1").arg(step.number),
+        [&] { need(p.ports.graphics, "graphics").at(step); });
 }
 
 void SessionLog::stopWindowTimer(const QString &timer)
@@ -229,54 +254,59 @@ void SessionLog::Form_QueryUnload()
 void SessionLog::tmrForExiting_Timer()
 {
     tmrForExiting.stop();
-    graphicsAt(OnAirGraphics::Moment::ExitClose, 1);
+    graphicsAt(OnAirGraphics::ExitClose::timer1playad);
     store().ScrollAdsHalted = -1;
     p.state.WindowClosing = -1;
     if (unloadWindow)
         unloadWindow();
 }
 
-// The unload's steps by rank: the step times 100, plus the place in the step's list. The
-// graphics answer theirs; the ranks between are the playout's own.
+// The unload's steps in their table's order (playout_ports.h). The graphics answer theirs; the
+// steps between are the playout's own.
 void SessionLog::Form_Unload()
 {
     const PlayoutPorts &ports = p.ports;
-    using Moment = OnAirGraphics::Moment;
+    using Unload = OnAirGraphics::Unload;
 
     // The logo slots' flags and the scroll-hide flag.
-    graphicsAt(Moment::Unload, 100);
+    graphicsAt(Unload::OverlayFlags);
     guarded(QStringLiteral("ReadLogoINI"), [] { ReadLogoINI(); });
 
     // Timers, in the window's order; each one on its own so one failure stops no other.
-    for (int rank = 301; rank <= 308; ++rank)
-        graphicsAt(Moment::Unload, rank);
+    for (OnAirGraphics::Step step : { Unload::tmrCaptionswf, Unload::tmrBNswf,
+             Unload::tmrChannelLogo1, Unload::tmrChannelLogo2, Unload::tmrChannelLogo3,
+             Unload::tmrChannelLogo4, Unload::tmrCricketScoreswf, Unload::tmrDeckLinkShockTime })
+        graphicsAt(step);
     p.fillers.tmrFillerOver.stop();
-    graphicsAt(Moment::Unload, 310);
+    graphicsAt(Unload::tmrForScrollStart);
     guarded(QStringLiteral("tmrGapToShowControls"),
         [&] { need(ports.overlays, "overlays").disableGapToShowControls(); });
-    for (int rank = 312; rank <= 315; ++rank)
-        graphicsAt(Moment::Unload, rank);
+    for (OnAirGraphics::Step step :
+        { Unload::tmrLogoswf0, Unload::tmrLogoswf1, Unload::tmrLogoswf2, Unload::tmrLogoswf3 })
+        graphicsAt(step);
     tmrPlayPoints.stop();
     // The output window's own poll timer and the vertical banner's copy, by their names.
     stopWindowTimer(QStringLiteral("tmrPOLL"));
-    graphicsAt(Moment::Unload, 318);
+    graphicsAt(Unload::tmrPollswf);
     p.loop.tmrSeconds.stop();
     stopWindowTimer(QStringLiteral("tmrSWFVA"));
-    for (int rank = 321; rank <= 322; ++rank)
-        graphicsAt(Moment::Unload, rank);
-    // Ranks 323 to 325, tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1), are
-    // timers no part of the station has.
-    for (int rank = 326; rank <= 327; ++rank)
-        graphicsAt(Moment::Unload, rank);
+    graphicsAt(Unload::tmrTBVertAds);
+    graphicsAt(Unload::tmrYoureDecklink);
+    // Between them, tmrWaitASecForNextScroll and tmrWaitASecForNextEMLine(0) and (1) are timers
+    // no part of the station has.
+    graphicsAt(Unload::Timer4);
+    graphicsAt(Unload::tmrBannerAds);
     traceStep("CSS-10.A");
 
     // The picture sequences, each on its own.
-    for (int rank = 401; rank <= 406; ++rank)
-        graphicsAt(Moment::Unload, rank);
+    for (OnAirGraphics::Step step :
+        { Unload::MovieNameSequence, Unload::InfoBar1Sequence, Unload::InfoBar2Sequence,
+            Unload::InfoBar3Sequence, Unload::InfoBar4Sequence, Unload::BreakingNewsSequence })
+        graphicsAt(step);
     traceStep("CSS-10.B");
 
     // The info lines no longer run: the console's button shows "Start".
-    graphicsAt(Moment::Unload, 500);
+    graphicsAt(Unload::NewsBarFlags);
     traceStep("CSS-10.C");
 
     guarded(QStringLiteral("Stop"), [&] { need(ports.Pexor1, "player").Stop(); });
@@ -306,7 +336,7 @@ void SessionLog::Form_Unload()
     store().OutputWindowRunning = 0;
     traceStep("CSS-10.H");
 
-    graphicsAt(Moment::Unload, 1300);
+    graphicsAt(Unload::ScrollEngine);
     traceStep("CSS-10.I");
     traceStep("CSS-10.J");
 }

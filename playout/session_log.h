@@ -40,6 +40,8 @@ public:
     // the old file and leaves one line in the debug trace until a write succeeds again.
     void writePoint(int32_t seconds);
     void writeAudioLevel(int32_t value);
+    // Starts tmrPlayPoints for an item that starts: its first tick writes point.txt.
+    void startPlayPoints();
     // True when no point.txt is left; else error says why.
     static bool deletePointFile(QString *error = nullptr);
     // point.txt goes on the bookkeeping writer's thread, after every point asked before; a
@@ -58,17 +60,19 @@ public slots:
     void StopAllTimers();
 
 private:
-    // The graphics' answers to one rank of a moment, on their own: a failure is traced and
-    // stops no other rank.
-    void graphicsAt(OnAirGraphics::Moment moment, int rank);
+    // The graphics' answers to one step of a moment, on their own: a failure is traced and
+    // stops no other step.
+    void graphicsAt(OnAirGraphics::Step step);
     // One of the output window's own timers stopped by its name, on its own.
     void stopWindowTimer(const QString &timer);
     // A file of the data folder holding one number field; failed: whether the last write failed,
-    // so a lasting failure is traced once.
+    // so a lasting failure is traced once; asked: the content last asked for, not asked again.
     void writeNumberFile(const QString &storedPath, const char *name, int64_t value,
-        bool SessionLog::*failed);
+        bool SessionLog::*failed, QByteArray SessionLog::*asked);
 
     Playout &p;
     bool m_pointFailed = false;
     bool m_levelFailed = false;
+    QByteArray m_pointAsked;
+    QByteArray m_levelAsked;
 };

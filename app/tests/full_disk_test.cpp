@@ -8,6 +8,7 @@
 #include "player/tests/media_fixtures.h"
 #include "testing/wait_for.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -204,6 +205,15 @@ protected:
             }
         }
         disk.reset();
+        // What a run that ended while full kept in memory for this station's next start.
+        const QString kept = QStringLiteral("/dev/shm/kelvane-%1-%2")
+                                 .arg(::getuid())
+                                 .arg(QLatin1String(QCryptographicHash::hash(QFile::encodeName(root),
+                                     QCryptographicHash::Sha1)
+                                                        .toHex()
+                                                        .left(16)));
+        QFile::remove(kept + ".lines");
+        QFile::remove(kept + ".list");
     }
 
     static void write(const QString &path, const QByteArray &bytes)
@@ -257,11 +267,19 @@ protected:
         return false;
     }
 
+    // The play-log folder, in whichever case it was made.
+    QString logsFolder() const
+    {
+        const QStringList found = QDir(data).entryList({ "playlogs" }, QDir::Dirs);
+        return data + "/" + (found.isEmpty() ? QStringLiteral("PlayLogs") : found.first());
+    }
+    QByteArray logsFile(const QString &name) const { return readAll(logsFolder() + "/" + name); }
+
     QString playLog() const
     {
         QString text;
         for (const QFileInfo &day :
-            QDir(data + "/PlayLogs").entryInfoList({ "*.txt" }, QDir::Files)) {
+            QDir(logsFolder()).entryInfoList({ "*.txt" }, QDir::Files)) {
             if (day.fileName().compare("DEBUG.txt", Qt::CaseInsensitive) != 0)
                 text += QString::fromLatin1(readAll(day.filePath()));
         }
@@ -363,6 +381,40 @@ TEST_F(FullDataDisk, ARestartWhileItIsFullReplaysAtMostTheItemOnAir)
         EXPECT_LE(itemsLogged().count(name), 1) << name.toStdString();
 }
 
+// The disk already full when the direct start comes, so no file can be made beside the list: the
+// list on disk still keeps up with air, and a kill loses neither the items aired nor their lines
+// in the play log. The next start replays at most the item on air and the one made ready next.
+TEST_F(FullDataDisk, AKillOnADiskFullFromTheStartReplaysAtMostTheItemOnAir)
+{
+    disk->fill();
+    first = start();
+    ASSERT_TRUE(waitForRowsLeft(kItems - 5, 60000)) << messages().join('\n').toStdString();
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    const QStringList left = rowsOnDisk();
+    ASSERT_FALSE(left.isEmpty());
+    disk->stopFilling();
+
+    second = start();
+    EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
+    const QStringList aired = names.mid(0, names.size() - left.size());
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] { return itemsLogged().size() >= aired.size() + left.size(); }, 20000))
+        << playLog().toStdString();
+    const QStringList logged = itemsLogged();
+    // The first run's lines, kept through the kill, come first: each item it aired once.
+    EXPECT_EQ(logged.mid(0, aired.size()), aired) << playLog().toStdString();
+    for (const QString &name : aired)
+        EXPECT_EQ(logged.count(name), 1) << name.toStdString() << playLog().toStdString();
+    // Then the rest once each; only the item on air at the kill, and the one after it, twice.
+    for (const QString &name : left) {
+        const int times = int(logged.count(name));
+        EXPECT_TRUE(times == 1 || (times == 2 && left.indexOf(name) < 2))
+            << name.toStdString() << " " << times << " times\n" << playLog().toStdString();
+    }
+    EXPECT_EQ(logged.mid(logged.size() - left.size()), left) << playLog().toStdString();
+}
+
 // The same station on a data folder that turns read-only during air and back.
 class ReadOnlyDataDisk : public FullDataDisk {
 protected:
@@ -413,6 +465,48 @@ TEST_F(ReadOnlyDataDisk, AirGoesOnAndTheLogsContinueWhenItTakesWritesAgain)
     ASSERT_TRUE(first->waitForFinished(30000));
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_TRUE(playLog().contains("SESSION OVER AT ")) << playLog().toStdString();
+}
+
+// A station whose play-log folder is not there yet, on a data folder read-only from before the
+// start: every line waits, and goes in with the folder once the folder takes writes; the
+// operator hears of the disk once, with its reason, and of nothing that is not so.
+TEST_F(ReadOnlyDataDisk, WithoutAPlayLogFolderFromTheStartEveryItemIsLoggedOnceItTakesWrites)
+{
+    items = 12;
+    writeList();
+    names = names.mid(0, items);
+    ASSERT_FALSE(QFileInfo::exists(data + "/PlayLogs"));
+    write(data + "/keldra.ini",
+        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=0\r\n"
+        "DecklinkVol=abc\r\n");
+    const QString refused = disk->setReadOnly(true);
+    if (!refused.isEmpty())
+        GTEST_SKIP() << "the filesystem cannot be made read-only here (" << refused.toStdString()
+                     << ")";
+    first = start();
+    QThread::sleep(12);
+    EXPECT_EQ(rowsOnDisk().size(), items);
+    ASSERT_EQ(disk->setReadOnly(false), QString());
+
+    EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
+    EXPECT_TRUE(testing_support::waitFor([&] { return itemsLogged().size() == items; }, 20000))
+        << playLog().toStdString();
+    EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+    // The damaged setting's trace line of the first start is there too.
+    EXPECT_TRUE(logsFile("DEBUG.txt").contains("Settings: DecklinkVol=abc is no number"))
+        << logsFile("DEBUG.txt").constData();
+    // Of the disk: its reason, once, and no file called missing for it.
+    const QStringList all = messages();
+    const QStringList told = all.filter(QRegularExpression("could not|Read-only|No such file|"
+                                                           "missing|Loading More Categories"));
+    ASSERT_EQ(told.size(), 1) << all.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains("(Read-only file system)")) << told[0].toStdString();
+    // One play-log folder.
+    EXPECT_EQ(QDir(data).entryList({ "playlogs" }, QDir::Dirs).size(), 1);
+
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    EXPECT_EQ(first->exitCode(), 0);
 }
 
 // The moments the play log gains its item lines, in milliseconds of clock.
@@ -566,15 +660,44 @@ TEST_F(SlowDataDisk, EachItemStartsOnTimeWithOrWithoutExchangingNames)
     }
 }
 
+// A new station's first start on a disk slow from the start: the station's files, the grid's text
+// lists and the graphics' movies it writes go in while the list airs, and neither the once-a-second
+// files nor the item changes wait behind the disk's renames in the data folder.
+TEST_F(SlowDataDisk, ADiskSlowFromTheStartHoldsNeitherTheFirstItemNorTheChanges)
+{
+    freshStart();
+    // Each file's flush and rename take 1 s each.
+    extraEnvironment["KELVANE_SLOW_DISK"] = "1000";
+    first = start();
+    LineWatch watch([this] { return linesLogged(); });
+    // The direct start comes 3 s after the start.
+    ASSERT_TRUE(watch.waitForLines(1, 60000)) << messages().join('\n').toStdString();
+    EXPECT_LT(watch.times()[0], 12000);
+    EXPECT_TRUE(watch.waitForLines(items, 120000)) << messages().join('\n').toStdString();
+    const std::vector<qint64> &t = watch.times();
+    for (size_t i = 1; i < t.size(); ++i) {
+        const double longer
+            = std::max(seconds[(i - 1) % seconds.size()], seconds[i % seconds.size()]);
+        EXPECT_LE(t[i] - t[i - 1], qint64(1000 * longer + 1000)) << "item " << i;
+    }
+    EXPECT_EQ(itemsLogged(), names) << playLog().toStdString();
+    // What the start wrote went in meanwhile.
+    for (const QString &file : { data + "/skins/timebox/timebox.swf", data + "/skins/newsbar4.bmp",
+             data + "/PlayLogs/ADS.txt", root + "/drives/C/Kelvane/BNSamples/PollBox.swf" })
+        EXPECT_TRUE(testing_support::waitFor([&] { return QFileInfo::exists(file); }, 90000))
+            << file.toStdString();
+    EXPECT_TRUE(messages().filter("missing").isEmpty()) << messages().join('\n').toStdString();
+}
+
 // The disk already full when the direct start comes: the list on disk goes on air, the operator is
 // told once, and the logs, the list and the station's files go in once there is room.
 TEST_F(FullDataDisk, ADirectStartOnAFullDiskPutsTheListOnAirAndWritesItAllWhenRoomReturns)
 {
     disk->fill();
     first = start();
-    // Air goes on from memory: nothing reaches the disk until it has room.
+    // Air goes on; the list on disk, written over in place, keeps up with it.
     QThread::sleep(12);
-    EXPECT_EQ(rowsOnDisk().size(), kItems) << messages().join('\n').toStdString();
+    EXPECT_LT(rowsOnDisk().size(), kItems - 2) << messages().join('\n').toStdString();
     EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
     disk->stopFilling();
     EXPECT_TRUE(waitForRowsLeft(0, 90000)) << messages().join('\n').toStdString();
@@ -590,62 +713,115 @@ TEST_F(FullDataDisk, ADirectStartOnAFullDiskPutsTheListOnAirAndWritesItAllWhenRo
     EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
 }
 
+// A time-based day on the program's own clock, 24 December 2026: a movie list of fifteen 2 s
+// items at 23:59:30, a break of three 2 s ads at 23:59:40 that interrupts it, and a list of four
+// at midnight.
+class TimeBasedDay : public FullDataDisk {
+protected:
+    void writeTimeBasedDay()
+    {
+        write(data + "/keldra.ini",
+            "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=1\r\n");
+        write(root + "/drives/C/Kelvane/keldra.ini",
+            "[General]\r\nVideoPath1=C:\\Clips\r\nAdPath=C:\\Clips\r\n");
+        write(data + "/PlayList.Ref", {});
+        const auto list = [&](const QString &path, const QString &prefix, int count, int16_t cat) {
+            QByteArray bytes;
+            for (int i = 1; i <= count; ++i) {
+                const QString name
+                    = QStringLiteral("%1%2.AVI").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
+                if (!QFileInfo::exists(clips + "/" + name)) {
+                    ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + name));
+                }
+                PlaylistRecord row;
+                row.File = name;
+                row.CAT = cat;
+                row.Duration = kSeconds;
+                bytes += row.encode().bytes();
+            }
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            write(path, bytes);
+        };
+        list(data + "/playlists/movies/Film.ref", "FILM", 15, 1);
+        list(data + "/playlists/ads/Spots.ref", "SPOT", 3, 11);
+        list(data + "/playlists/movies/Late.ref", "LATE", 4, 1);
+        const auto schedule
+            = [&](const QDate &date, const QList<std::pair<int, DayScheduleRecord>> &entries) {
+                  QList<DayScheduleRecord> rows;
+                  for (int k = 0; k < 289; ++k) {
+                      DayScheduleRecord r;
+                      r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
+                      rows << r;
+                  }
+                  for (const auto &[k, r] : entries)
+                      rows[k] = r;
+                  write(data + "/playlists/MV-" + date.toString("dd-MM-yyyy") + ".ref",
+                      recordListBytes(rows));
+              };
+        DayScheduleRecord film, spots, late;
+        film.SlotTime = "23:59:30";
+        film.MovieTrack = "Film.ref";
+        film.MovDur = 30;
+        spots.SlotTime = "23:59:40";
+        spots.AdTrack = "Spots.ref";
+        spots.AdDurn = 6;
+        late.SlotTime = "00:00:00";
+        late.MovieTrack = "Late.ref";
+        late.MovDur = 8;
+        schedule(day, { { 286, film }, { 287, spots } });
+        schedule(day.addDays(1), { { 0, late } });
+    }
+    const QDate day { 2026, 12, 24 };
+
+    // The day from 23:59:15 over twelve older clips on disk, its session begun: the movie's slot
+    // then plays from memory over that list on a full disk, and the last ad's change empties it
+    // (which needs no room).
+    void startOverAnOlderList()
+    {
+        writeTimeBasedDay();
+        QByteArray before;
+        for (int i = 1; i <= 12; ++i) {
+            const QString name = QStringLiteral("PREV%1.AVI").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + name));
+            PlaylistRecord row;
+            row.File = name;
+            row.CAT = 1;
+            row.Duration = kSeconds;
+            before += row.encode().bytes();
+        }
+        write(data + "/PlayList.Ref", before);
+        wall.start();
+        first = start(from.toString(Qt::ISODate));
+        ASSERT_TRUE(testing_support::waitFor(
+            [&] { return playLog().contains("SESSION PLAY LOG"); }, 25000))
+            << messages().join('\n').toStdString();
+        ASSERT_LT(programTime(), QDateTime(day, QTime(23, 59, 26))) << "the session began too late";
+    }
+    const QDateTime from { day, QTime(23, 59, 15) };
+    QElapsedTimer wall;
+    QDateTime programTime() const { return from.addMSecs(wall.elapsed()); }
+
+    // The item lines of the play log, with their times, in order.
+    QList<std::pair<QTime, QString>> itemLines() const
+    {
+        static const QRegularExpression line(
+            "^(?:MVL|ADL) - \\S+ (\\d\\d:\\d\\d:\\d\\d)  -  (\\S+)",
+            QRegularExpression::MultilineOption);
+        QList<std::pair<QTime, QString>> items;
+        for (auto it = line.globalMatch(playLog()); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            items.append({ QTime::fromString(m.captured(1), "HH:mm:ss"), m.captured(2) });
+        }
+        return items;
+    }
+};
+
 // A time-based day on the program's own clock, the disk full from before a movie slot, across the
 // break that interrupts it and midnight's slot, until after midnight: every slot starts on its
 // second, from memory, and its switch-log line and the play log's lines go in once there is room.
-TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
+TEST_F(TimeBasedDay, AFullDiskStartsEverySlotOnItsSecond)
 {
-    write(data + "/keldra.ini",
-        "[General]\r\nDIRECTSTART=1\r\nAlwaysCalibrate=0\r\nTimeBasedPlayout=1\r\n");
-    write(root + "/drives/C/Kelvane/keldra.ini",
-        "[General]\r\nVideoPath1=C:\\Clips\r\nAdPath=C:\\Clips\r\n");
-    write(data + "/PlayList.Ref", {});
-    const auto list = [&](const QString &path, const QString &prefix, int count, int16_t cat) {
-        QByteArray bytes;
-        for (int i = 1; i <= count; ++i) {
-            const QString name
-                = QStringLiteral("%1%2.AVI").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
-            if (!QFileInfo::exists(clips + "/" + name)) {
-                ASSERT_TRUE(QFile::copy(clips + "/" + itemName(0), clips + "/" + name));
-            }
-            PlaylistRecord row;
-            row.File = name;
-            row.CAT = cat;
-            row.Duration = kSeconds;
-            bytes += row.encode().bytes();
-        }
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        write(path, bytes);
-    };
-    list(data + "/playlists/movies/Film.ref", "FILM", 15, 1);
-    list(data + "/playlists/ads/Spots.ref", "SPOT", 3, 11);
-    list(data + "/playlists/movies/Late.ref", "LATE", 4, 1);
-    const QDate day(2026, 12, 24);
-    const auto schedule
-        = [&](const QDate &date, const QList<std::pair<int, DayScheduleRecord>> &entries) {
-              QList<DayScheduleRecord> rows;
-              for (int k = 0; k < 289; ++k) {
-                  DayScheduleRecord r;
-                  r.SlotTime = QTime(0, 0).addSecs(std::min(k, 287) * 300).toString("HH:mm:ss");
-                  rows << r;
-              }
-              for (const auto &[k, r] : entries)
-                  rows[k] = r;
-              write(data + "/playlists/MV-" + date.toString("dd-MM-yyyy") + ".ref",
-                  recordListBytes(rows));
-          };
-    DayScheduleRecord film, spots, late;
-    film.SlotTime = "23:59:30";
-    film.MovieTrack = "Film.ref";
-    film.MovDur = 30;
-    spots.SlotTime = "23:59:40";
-    spots.AdTrack = "Spots.ref";
-    spots.AdDurn = 6;
-    late.SlotTime = "00:00:00";
-    late.MovieTrack = "Late.ref";
-    late.MovDur = 8;
-    schedule(day, { { 286, film }, { 287, spots } });
-    schedule(day.addDays(1), { { 0, late } });
+    writeTimeBasedDay();
 
     QElapsedTimer wall;
     wall.start();
@@ -698,6 +874,74 @@ TEST_F(FullDataDisk, ATimeBasedDayOnAFullDiskStartsEverySlotOnItsSecond)
         EXPECT_EQ(plays.count(QString("  -  ") + file), 1) << file << plays.toStdString();
     EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
     EXPECT_TRUE(messages().filter("tempplaylist").isEmpty()) << messages().join('\n').toStdString();
+}
+
+// The disk fills while the movie list plays, and the break that interrupts it ends while it is
+// still full: the list parked for it comes back at the break's end with the item it stopped, and
+// what was held goes in once there is room.
+TEST_F(TimeBasedDay, ABreakEndingOnAFullDiskResumesTheParkedMovieAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startOverAnOlderList());
+    disk->fill();
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] { return programTime() >= QDateTime(day, QTime(23, 59, 50)); }, 60000));
+    disk->stopFilling();
+
+    const auto resumed = [&] {
+        const QList<std::pair<QTime, QString>> items = itemLines();
+        for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+            if (items[i].second == "SPOT03.AVI")
+                return i + 1;
+        }
+        return qsizetype(-1);
+    };
+    ASSERT_TRUE(testing_support::waitFor([&] { return resumed() > 0; }, 20000))
+        << playLog().toStdString() << messages().join('\n').toStdString();
+    const QList<std::pair<QTime, QString>> items = itemLines();
+    qsizetype breakStart = 0;
+    while (breakStart < items.size() && items[breakStart].second != "SPOT01.AVI")
+        ++breakStart;
+    ASSERT_GT(breakStart, 0) << playLog().toStdString();
+    const auto &[at, item] = items[resumed()];
+    EXPECT_EQ(item, items[breakStart - 1].second) << playLog().toStdString();
+    EXPECT_TRUE(item.startsWith("FILM")) << playLog().toStdString();
+    // The ads' own lengths end the break, within a second of its slot's.
+    EXPECT_LE(std::abs(at.secsTo(QTime(23, 59, 46))), 1)
+        << at.toString().toStdString() << "\n" << playLog().toStdString();
+    EXPECT_EQ(toldOfTheDisk().size(), 1) << messages().join('\n').toStdString();
+}
+
+// A signal while the disk is still full, with the movie list held in memory over the list on
+// disk: the held list is kept for the next start, which puts it in once there is room.
+TEST_F(TimeBasedDay, ASignalWhileFullKeepsTheHeldListForTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(startOverAnOlderList());
+    disk->fill();
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] { return programTime() >= QDateTime(day, QTime(23, 59, 35)); }, 60000));
+    const QByteArray onDisk = readAll(data + "/PlayList.Ref");
+    QStringList rows;
+    ASSERT_TRUE(listNames(onDisk, rows));
+    ASSERT_FALSE(rows.isEmpty() || rows[0].startsWith("FILM")) << rows.join(' ').toStdString();
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_EQ(readAll(data + "/PlayList.Ref"), onDisk) << "the disk took nothing";
+    disk->stopFilling();
+
+    // Started again before the movie's slot, so nothing of the day replaces the list yet.
+    wall.restart();
+    second = start(from.toString(Qt::ISODate));
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] { return listNames(readAll(data + "/PlayList.Ref"), rows) && !rows.isEmpty()
+                  && rows[0].startsWith("FILM"); },
+        20000))
+        << rows.join(' ').toStdString();
+    EXPECT_LT(programTime(), QDateTime(day, QTime(23, 59, 30)));
+    EXPECT_EQ(rows.last(), "FILM15.AVI") << rows.join(' ').toStdString();
+    // The first run's lines went in too.
+    EXPECT_TRUE(testing_support::waitFor([&] { return playLog().contains("FILM02.AVI"); }, 10000))
+        << playLog().toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -132,10 +133,78 @@ TEST_F(HeldWrites, AWholeFileIsHeldInItsNewestContent)
 
 TEST_F(HeldWrites, AFileThatCannotBeWrittenForAnotherReasonIsNotHeld)
 {
-    const QString missing = dir.filePath("gone/DEBUG.txt");
+    // Its folder's folder is missing too (a data folder that is not there): nothing is made.
+    const QString missing = dir.filePath("gone/playLogs/DEBUG.txt");
     EXPECT_FALSE(held_writes::append(missing, "trace\r\n", "The debug trace DEBUG.txt"));
     EXPECT_TRUE(held_writes::heldFor(missing).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// A station whose play-log folder is not there yet: the first line makes it. When the data
+// folder refuses writes the lines are held, in order with the other held lines, and written
+// (the folder made first) once it takes writes again.
+TEST_F(HeldWrites, AMissingLogFolderIsMadeOrItsLinesAreHeldUntilItCanBe)
+{
+    const QString log = dir.filePath("PlayLogs/14DEC2026.txt");
+    const QString debug = dir.filePath("playLogs/DEBUG.txt");
+    ASSERT_TRUE(held_writes::append(debug, "first\r\n", "The debug trace DEBUG.txt"));
+    EXPECT_EQ(readAll(debug), "first\r\n");
+    ASSERT_TRUE(QDir(dir.filePath("playLogs")).removeRecursively());
+
+    for (const int refusal : { EROFS, ENOSPC }) {
+        SCOPED_TRACE(std::strerror(refusal));
+        held_writes::reset();
+        messages.clear();
+        std::atomic<bool> refused = true;
+        platform::setWriteFault([&](const QString &, qint64) { return refused ? refusal : 0; });
+        EXPECT_FALSE(held_writes::append(debug, "trace\r\n", "The debug trace DEBUG.txt"));
+        EXPECT_FALSE(held_writes::append(log, "one\r\n", "The play log 14DEC2026.txt"));
+        EXPECT_FALSE(held_writes::append(log, "two\r\n", "The play log 14DEC2026.txt"));
+        held_writes::retry();
+        EXPECT_EQ(held_writes::heldFor(log), "one\r\ntwo\r\n");
+        EXPECT_EQ(messages.texts(),
+            QStringList { QStringLiteral("The debug trace DEBUG.txt could not be written (%1). Air "
+                                         "goes on; what could not be written is tried again "
+                                         "until the data folder takes it.")
+                              .arg(QString::fromLocal8Bit(std::strerror(refusal))) });
+
+        refused = false;
+        held_writes::retry();
+        platform::setWriteFault(nullptr);
+        EXPECT_TRUE(held_writes::heldFor(log).isEmpty());
+        EXPECT_FALSE(held_writes::inOutage());
+        // One folder, though the two files name it in two cases.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList { "playLogs" });
+        EXPECT_EQ(readAll(debug), "trace\r\n");
+        EXPECT_EQ(readAll(dir.filePath("playLogs/14DEC2026.txt")), "one\r\ntwo\r\n");
+        ASSERT_TRUE(QDir(dir.filePath("playLogs")).removeRecursively());
+    }
+}
+
+// A whole file whose folder the disk refuses is held as one the disk has no room for.
+TEST_F(HeldWrites, AWholeFileWhoseFolderCannotBeMadeIsHeld)
+{
+    const QString skin = dir.filePath("skins/videobar/YouAre390-Pink.swf");
+    platform::setWriteFault([](const QString &, qint64) { return EROFS; });
+    QString error;
+    EXPECT_FALSE(held_writes::replace(skin, "bar", "YouAre390-Pink.swf", true, &error));
+    EXPECT_EQ(error, "Read-only file system");
+    EXPECT_TRUE(held_writes::holdsFile(skin));
+    EXPECT_EQ(messages.texts(),
+        QStringList { "YouAre390-Pink.swf could not be written (Read-only file system). Air goes "
+                      "on; what could not be written is tried again until the data folder takes "
+                      "it." });
+    // The same folder named in another case by another file.
+    const QString checks = dir.filePath("Skins/checks.jpg");
+    EXPECT_FALSE(held_writes::replace(checks, "checks", "checks.jpg", true));
+    platform::setWriteFault(nullptr);
+    held_writes::retry();
+    EXPECT_FALSE(held_writes::holdsFile(skin));
+    EXPECT_EQ(readAll(skin), "bar");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { "skins" });
+    EXPECT_EQ(readAll(dir.filePath("skins/checks.jpg")), "checks");
 }
 
 } // namespace

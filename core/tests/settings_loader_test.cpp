@@ -395,7 +395,8 @@ TEST_F(ReadiniFailures, ANonNumberDecklinkVolLoadsAsItsDefaultAndTheLoadGoesOn)
     writeIni("VideoPath1=D:\\Movies\r\n", kCategoryIni);
     root.writeFile("C:\\Keldra3\\Poll.ini", "[General]\r\nPolly=3\r\n");
     root.writeFile("C:\\Keldra3\\point.txt", "12");
-    root.writeFile("C:\\Keldra3\\playLogs\\keep.txt", "");
+    // A first start: the play-log folder is not there yet.
+    ASSERT_FALSE(QFileInfo::exists(root.native("C:\\Keldra3\\playLogs")));
     Readini();
 
     const SettingsStore &s = store();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -185,6 +186,81 @@ TEST(SpareFile, ReplacesWithoutNewRoomWhileTheFileDoesNotGrow)
     }
 }
 
+// A list of slots that only loses some goes over the file itself on a full disk; at the one step
+// a crash may come between (after the write, before the cut) every kept slot is there in order,
+// with at most the old last slot again at the end.
+TEST(WriteShorterInPlace, KeepsEverySlotInOrderAtEachStep)
+{
+    constexpr int kSlot = 8;
+    const auto listOf = [](const QByteArray &names) {
+        QByteArray bytes;
+        for (const char c : names)
+            bytes += QByteArray(kSlot, c);
+        return bytes;
+    };
+    const struct {
+        const char *old, *kept;
+        bool shrinks;
+    } cases[] = {
+        { "abcdef", "bcdef", true }, // the item on air left
+        { "abcdef", "def", true },   // elapsed items skipped
+        { "abcdef", "abce", true },  // rows deleted
+        { "abcdef", "", true },
+        { "abcdef", "abcdef", false },
+        { "abcdef", "bacdef", false },
+        { "abcdef", "bcdefg", false },
+        { "abc", "abcd", false },
+    };
+    QTemporaryDir dir;
+    const QString target = dir.filePath("PlayList.Ref");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.old) + " -> " + c.kept);
+        const QByteArray old = listOf(c.old);
+        const QByteArray kept = listOf(c.kept);
+        EXPECT_EQ(platform::keepsSlotsOf(old, kept, kSlot), c.shrinks);
+        writePlain(target, old);
+        QByteArray beforeTheCut;
+        platform::setSyncHook([&](const QString &path) {
+            if (path == target)
+                beforeTheCut = readAll(target);
+        });
+        QString error;
+        {
+            testing_support::FullDisk disk;
+            EXPECT_EQ(platform::writeShorterInPlace(target, kept, kSlot, &error), c.shrinks)
+                << error.toStdString();
+        }
+        platform::setSyncHook(nullptr);
+        if (!c.shrinks) {
+            EXPECT_EQ(readAll(target), old);
+            continue;
+        }
+        EXPECT_EQ(readAll(target), kept);
+        EXPECT_TRUE(beforeTheCut == kept + old.right(beforeTheCut.size() - kept.size()))
+            << beforeTheCut.toStdString();
+        EXPECT_TRUE(kept.isEmpty() || beforeTheCut.endsWith(old.right(kSlot)));
+        for (qsizetype at = 0; at < beforeTheCut.size(); at += kSlot)
+            EXPECT_TRUE(old.contains(beforeTheCut.mid(at, kSlot)));
+    }
+    // A last slot cut short is kept as it is.
+    writePlain(target, listOf("abc").left(2 * kSlot + 3));
+    ASSERT_TRUE(platform::writeShorterInPlace(target, listOf("bc").left(kSlot + 3), kSlot));
+    EXPECT_EQ(readAll(target), listOf("bc").left(kSlot + 3));
+    // A write the disk takes in part (a size limit) puts the old slots back.
+    writePlain(target, listOf("abcdef"));
+    testing_support::withWritesLimitedTo(2 * kSlot, [&] {
+        EXPECT_FALSE(platform::writeShorterInPlace(target, listOf("bcdef"), kSlot));
+    });
+    EXPECT_EQ(readAll(target), listOf("abcdef"));
+    writePlain(target, listOf("abc").left(2 * kSlot + 3));
+    ASSERT_TRUE(platform::writeShorterInPlace(target, listOf("bc").left(kSlot + 3), kSlot));
+    // A folder that refuses writes refuses this too.
+    platform::setWriteFault([](const QString &, qint64) { return EROFS; });
+    EXPECT_FALSE(platform::writeShorterInPlace(target, listOf("c").left(3), kSlot));
+    platform::setWriteFault(nullptr);
+    EXPECT_EQ(readAll(target), listOf("bc").left(kSlot + 3));
+}
+
 TEST(AppendWhole, AddsWholeLinesOrNothing)
 {
     QTemporaryDir dir;
@@ -229,4 +305,30 @@ TEST(AppendWhole, AddsWholeLinesOrNothing)
     EXPECT_EQ(entries(dir.path()), QStringList { "14DEC2026.txt" });
     ASSERT_TRUE(platform::appendWhole(log, line));
     EXPECT_EQ(readAll(log), "first line\r\n" + line);
+}
+
+TEST(MakeFolder, MakesWhatIsMissingOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString deep = dir.filePath("a/b/c");
+    QString error;
+    int number = 0;
+    // Without its parents a folder whose parent is missing is not made.
+    EXPECT_FALSE(platform::makeFolder(deep, false, &error, &number));
+    EXPECT_EQ(number, ENOENT);
+    EXPECT_TRUE(platform::makeFolder(deep, true, &error, &number));
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+    EXPECT_TRUE(platform::makeFolder(deep, false));
+    // A disk that refuses writes refuses the folder, with its reason.
+    platform::setWriteFault([](const QString &, qint64) { return EROFS; });
+    EXPECT_FALSE(platform::makeFolder(dir.filePath("d"), false, &error, &number));
+    platform::setWriteFault(nullptr);
+    EXPECT_EQ(number, EROFS);
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EROFS)));
+    EXPECT_TRUE(platform::isOutOfRoom(number));
+    EXPECT_EQ(entries(dir.path()), QStringList { "a" });
+    // A file in the folder's place is no folder.
+    testing_support::writePlain(dir.filePath("f"), "x");
+    EXPECT_FALSE(platform::makeFolder(dir.filePath("f"), false, &error, &number));
+    EXPECT_EQ(number, EEXIST);
 }

@@ -186,6 +186,7 @@ TEST_F(SessionLogTest, FailedPointWriteKeepsTheOldFileAndTracesOncePerOutage)
     tick();
     EXPECT_EQ(root.readFile("C:\\Data\\point.txt"), " 12 \r\n");
     block();
+    Pexor1.position = 13;
     tick();
     tick();
     EXPECT_EQ(debugLines().size(), 2);
@@ -324,9 +325,9 @@ public:
         , m_failing(std::move(failing))
     {
     }
-    void at(Moment moment, int rank) override
+    void at(Step step) override
     {
-        RecordingNeighbours::at(moment, rank);
+        RecordingNeighbours::at(step);
         check();
     }
     void stopTimer(const QString &timer) override
