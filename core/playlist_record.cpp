@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTime = 0;
@@ -99,6 +101,37 @@ QList<PlaylistRecord> playlistRowsOf(const QByteArray &bytes)
         rows.append(PlaylistRecord::decode(slot));
     }
     return rows;
+}
+
+PlaylistFileRows PlaylistFileRows::of(const QByteArray &bytes)
+{
+    PlaylistFileRows list;
+    list.rows = playlistRowsOf(bytes);
+    constexpr qint64 slot = PlaylistRecord::SlotLength;
+    if (!list.rows.isEmpty())
+        list.lastSlot = int(std::clamp<qint64>(
+            bytes.size() - qint64(list.rows.size() - 1) * slot, 1, slot));
+    return list;
+}
+
+QByteArray PlaylistFileRows::bytes() const
+{
+    QList<platform::RecordBuffer> buffers;
+    buffers.reserve(rows.size());
+    for (const PlaylistRecord &row : rows)
+        buffers.append(row.encode());
+    return platform::RecordFile::bytesOf(buffers, lastSlot);
+}
+
+std::optional<PlaylistFileRows> readPlaylistFileRows(const QString &storedPath, QString *error)
+{
+    QFile file(platform::paths::toNative(storedPath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return PlaylistFileRows::of(file.readAll());
 }
 
 QString runningPlaylistPath()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The category number of a playlist row (`CAT`).
 namespace PlaylistCategory {
@@ -95,3 +96,17 @@ QByteArray playlistFileBytes(const QList<PlaylistRecord> &rows);
 // The rows of a playlist file's bytes, counted as a file of that length counts them; a last
 // slot cut short reads as if padded with zeros.
 QList<PlaylistRecord> playlistRowsOf(const QByteArray &bytes);
+
+// A playlist file's rows as they lie in it: a list written record by record ends right after its
+// last record's fields, and goes into another file so, byte for byte.
+struct PlaylistFileRows {
+    QList<PlaylistRecord> rows;
+    int lastSlot = PlaylistRecord::SlotLength; // the bytes the last record takes
+
+    // The rows of a file's bytes, counted as playlistRowsOf() counts them.
+    static PlaylistFileRows of(const QByteArray &bytes);
+    QByteArray bytes() const;
+};
+// The whole file as it lies; nothing when it cannot be opened (error: why).
+std::optional<PlaylistFileRows> readPlaylistFileRows(
+    const QString &storedPath, QString *error = nullptr);

@@ -120,6 +120,8 @@ bool PlaylistTable::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     }
     emit dataChanged(index, index, { role });
+    if (r == 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
     return true;
 }
 
@@ -130,9 +132,11 @@ Qt::ItemFlags PlaylistTable::flags(const QModelIndex &index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
-QVariant PlaylistTable::headerData(int section, Qt::Orientation, int role) const
+QVariant PlaylistTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    // Grids hide their headers and show headings in row 0; a header numbers its sections.
+    // A grid's header shows the headings of row 0 as that row's cells look.
+    if (orientation == Qt::Horizontal)
+        return data(index(0, section), role);
     if (role != Qt::DisplayRole || section < 0)
         return {};
     return section + 1;
@@ -145,6 +149,8 @@ bool PlaylistTable::insertRows(int row, int count, const QModelIndex &parent)
     beginInsertRows({}, row, row + count - 1);
     m_rows.insert(row, count, emptyRow());
     endInsertRows();
+    if (row == 0 && m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
     return true;
 }
 
@@ -155,6 +161,8 @@ bool PlaylistTable::removeRows(int row, int count, const QModelIndex &parent)
     beginRemoveRows({}, row, row + count - 1);
     m_rows.remove(row, count);
     endRemoveRows();
+    if (row == 0 && m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
     return true;
 }
 

@@ -2,10 +2,14 @@
 
 #include "core/bookkeeping_writer.h"
 #include "core/debug_trace.h"
+#include "core/held_journal.h"
 #include "core/held_writes.h"
+#include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/value_rules.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -14,39 +18,6 @@ namespace {
 const QString kKey = QStringLiteral("PlayList.Ref");
 const QString kRewriteFailure
     = QStringLiteral("The running playlist PlayList.Ref could not be rewritten (%1).");
-
-const char *const kColumns[] = { "Time", "File", "Duration", "CAT", "VDOT", "COMT", "BLNK", "From",
-    "To", "Inst", "GBARS" };
-static_assert(int(std::size(kColumns)) == RunningList::kColumnCount);
-
-QVariant field(const PlaylistRecord &r, int column)
-{
-    switch (column) {
-    case 0:
-        return r.Time;
-    case 1:
-        return r.File;
-    case 2:
-        return r.Duration;
-    case 3:
-        return r.CAT;
-    case 4:
-        return r.VDOT;
-    case 5:
-        return r.COMT;
-    case 6:
-        return r.BLNK;
-    case 7:
-        return r.From;
-    case 8:
-        return r.To;
-    case 9:
-        return r.Inst;
-    case 10:
-        return r.GBARS;
-    }
-    return {};
-}
 
 // The file's content as the writes asked so far leave it; empty when it is missing.
 QByteArray contentOf(const QString &native)
@@ -63,6 +34,9 @@ RunningList::RunningList()
 {
     m_retryHeld.setInterval(3000);
     connect(&m_retryHeld, &QTimer::timeout, this, &RunningList::retryHeldList);
+    // The program ending (a signal, say) while the disk is full loses no held list.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &RunningList::putHeldAway);
 }
 
 RunningList::~RunningList()
@@ -77,7 +51,7 @@ int RunningList::rowCount(const QModelIndex &parent) const
 
 int RunningList::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : PlaylistColumn::Count;
 }
 
 QVariant RunningList::data(const QModelIndex &index, int role) const
@@ -87,7 +61,8 @@ QVariant RunningList::data(const QModelIndex &index, int role) const
     const PlaylistRecord &r = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-        return field(r, index.column());
+        return index.column() < PlaylistColumn::Count ? PlaylistColumn::at(index.column()).field(r)
+                                                      : QVariant();
     case KindRole:
         return QVariant::fromValue(int(row_kind::play(r.File)));
     case IdRole:
@@ -100,9 +75,9 @@ QVariant RunningList::data(const QModelIndex &index, int role) const
 QVariant RunningList::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= kColumnCount)
+        || section >= PlaylistColumn::Count)
         return {};
-    return QString::fromLatin1(kColumns[section]);
+    return PlaylistColumn::heading(section);
 }
 
 quint64 RunningList::idAt(int row) const
@@ -117,7 +92,9 @@ RowKind RunningList::kindAt(int row) const
 
 QString RunningList::nativePath() const
 {
-    return platform::paths::toNative(runningPlaylistPath());
+    // Resolved once: each item change asks it, and on a slow disk a lookup in the data folder
+    // waits behind the writer's renames there.
+    return platform::paths::toNativeOnce(runningPlaylistPath());
 }
 
 void RunningList::setRows(const QList<PlaylistRecord> &rows, const QList<quint64> &ids)
@@ -172,6 +149,11 @@ bool RunningList::pull(int *error, bool createMissing)
 {
     const QString native = nativePath();
     followPath(native);
+    // While the writer still changes the file it is not read here: on a slow disk its rename
+    // holds the file's lookups for seconds. Another hand's list found by then holds over the
+    // writer's (replaceOver), and the next pull with the writer done finds it.
+    if (m_loaded && bookkeeping::hasWaiting(native))
+        return true;
     if (m_loaded && contentOf(native) == m_known)
         return true;
     // Written since by another hand: that list holds.
@@ -217,11 +199,12 @@ void RunningList::changeList(const QByteArray &over, const QString &failure)
 {
     m_lastAsked = m_rows;
     ++m_asked;
+    const int change = ++m_lastChange;
     const QString native = nativePath();
     const QByteArray bytes = playlistFileBytes(m_rows);
     const QPointer<RunningList> self(this);
     m_next->change(native, over, bytes,
-        [self, over, failure, native, session = m_session](
+        [self, over, failure, native, change, session = m_session](
             const QString &error, bool heldByOther) {
             if (!self)
                 return;
@@ -231,36 +214,41 @@ void RunningList::changeList(const QByteArray &over, const QString &failure)
             if (heldByOther || list.m_path != native || list.m_session != session)
                 return;
             if (error.isEmpty()) {
-                // The newest list holds every change before it.
-                if (newest && list.m_held) {
-                    list.m_held.reset();
-                    list.m_retryHeld.stop();
-                }
-                if (newest)
+                // A list holds every change before it; one held since (a slot's list written
+                // while this change waited) is newer than this.
+                if (list.m_held && change >= list.m_held->change)
+                    list.dropHeld(false);
+                if (newest && !list.m_held)
                     held_writes::succeeded(kKey);
                 return;
             }
             // Later lists go over this one, so none of them went in either: the newest is held.
             held_writes::failed(kKey, failure.arg(error));
             appendDebugTrace(QStringLiteral("PlayList.Ref could not be rewritten: ") + error);
-            list.holdList(list.m_lastAsked, over);
+            list.holdList(list.m_lastAsked, over, list.m_lastChange);
         });
-    m_known = contentOf(native);
+    // The content the file is to have, without reading it here: on a slow disk the writer's
+    // rename of it holds the read for seconds. A list another hand wrote meanwhile holds over
+    // this one, and the next pull once the writer is done finds it.
+    m_known = bytes;
 }
 
-void RunningList::holdList(const QList<PlaylistRecord> &rows, const QByteArray &over)
+void RunningList::holdList(const QList<PlaylistRecord> &rows, const QByteArray &over, int change)
 {
     if (rows != m_rows)
         setRows(rows, m_ids);
-    m_held = Held { over };
+    m_held = Held { over, change };
     m_known = over;
     m_retryHeld.start();
+    // Kept outside the process at once: a kill while the disk stays full loses no held list.
+    held_journal::keepList(m_path, over, playlistFileBytes(m_rows));
 }
 
 void RunningList::dropHeld(bool told)
 {
     m_held.reset();
     m_retryHeld.stop();
+    held_journal::forgetList();
     if (told)
         held_writes::succeeded(kKey);
 }
@@ -280,9 +268,77 @@ bool RunningList::writeTable(const QList<PlaylistRecord> &records, QString *erro
     return true;
 }
 
-bool RunningList::writeBytes(const QByteArray &bytes, QString *error, bool holdWhenFull)
+bool RunningList::write(const PlaylistFileRows &list, QString *error, bool holdWhenFull)
 {
-    return put(bytes, playlistRowsOf(bytes), error, nullptr, holdWhenFull);
+    return put(list.bytes(), list.rows, error, nullptr, holdWhenFull);
+}
+
+RunningList::CatchUp RunningList::catchUpAtStart(
+    double elapsed, const std::function<bool()> &dropFirst)
+{
+    SettingsStore &s = store();
+    // Taken first: each drop shortens the list.
+    pull();
+    QList<int16_t> durations;
+    for (const PlaylistRecord &r : std::as_const(m_rows))
+        durations.append(r.Duration);
+    qsizetype row = 0;
+    while (elapsed > 0) {
+        if (++row > durations.size())
+            return CatchUp::AllPassed;
+        const double duration = durations[row - 1];
+        if (elapsed <= duration) {
+            s.PlayPoint = platform::toI32(platform::roundHalfEven(elapsed));
+            return CatchUp::Reached;
+        }
+        elapsed -= duration;
+        s.PlayPoint = 0;
+        if (!dropFirst())
+            return CatchUp::Stopped;
+    }
+    return CatchUp::Reached;
+}
+
+bool RunningList::skipPlayed(PlaylistFileRows &list, double &secs)
+{
+    SettingsStore &s = store();
+    const qsizetype n = list.rows.size();
+    if (n == 0)
+        return false;
+    if (s.TimeBasedPlayout == 0)
+        secs = secs >= 10 ? secs - 5 : 0;
+    double remaining = secs;
+    double sum = 0;
+    qsizetype reached = 0;
+    for (qsizetype k = 1; k <= n; ++k) {
+        const int16_t duration = list.rows[k - 1].Duration;
+        if (duration >= remaining) {
+            reached = k;
+            // Breaks that overran the seconds since the slot leave nothing to skip.
+            s.PlayPoint = std::max(0, platform::toI32(platform::roundHalfEven(secs - sum)));
+            break;
+        }
+        remaining -= duration;
+        sum += duration;
+    }
+    if (reached == 0)
+        return false;
+    // The last record keeps the length it had.
+    list.rows.remove(0, reached - 1);
+    return true;
+}
+
+bool RunningList::dropPlayed(double &secs, bool *skipped, QString *error)
+{
+    PlaylistFileRows list = fileRows();
+    *skipped = skipPlayed(list, secs);
+    return !*skipped || write(list, error);
+}
+
+bool RunningList::putSlotList(PlaylistFileRows list, double *secs, bool *skipped, QString *error)
+{
+    *skipped = secs && skipPlayed(list, *secs);
+    return write(list, error, true);
 }
 
 bool RunningList::put(const QByteArray &bytes, const QList<PlaylistRecord> &rows, QString *error,
@@ -293,14 +349,28 @@ bool RunningList::put(const QByteArray &bytes, const QList<PlaylistRecord> &rows
     // A list made ready for the item on air is not this one.
     if (rows != m_rows)
         m_next->drop(native);
+    // A list the file already holds is not written again: a start saves the list it loaded,
+    // and on a slow disk each rename holds this thread for seconds.
+    const bool holdsIt = !m_held && !bookkeeping::hasWaiting(native) && [&] {
+        QFile file(native);
+        return file.open(QIODevice::ReadOnly) && file.size() == bytes.size()
+            && file.readAll() == bytes;
+    }();
     QString why;
-    if (!platform::writeFileAtomically(native, bytes, &why)) {
+    // With no room for a new file, a shorter list of the file's own rows goes over it in place,
+    // unless a change still waits for the file.
+    if (!holdsIt && !platform::writeFileAtomically(native, bytes, &why)
+        && !(platform::isOutOfRoomText(why) && !bookkeeping::hasWaiting(native)
+            && platform::writeShorterInPlace(native, bytes, PlaylistRecord::SlotLength))) {
         if (error)
             *error = why;
         if (!holdWhenFull || !platform::isOutOfRoomText(why))
             return false;
         m_loaded = true;
-        holdList(rows, m_held ? m_held->over : contentOf(native));
+        // Over the file as the changes still waiting leave it (an emptied list goes in on a
+        // full disk), and newer than each of them: a failed one holds these rows too.
+        m_lastAsked = rows;
+        holdList(rows, contentOf(native), ++m_lastChange);
         return false;
     }
     setRows(rows, ids ? *ids : QList<quint64> {});
@@ -345,8 +415,35 @@ void RunningList::retryHeldList()
     changeList(m_held->over, kRewriteFailure);
 }
 
+void RunningList::putHeldAway()
+{
+    if (!m_held)
+        return;
+    bookkeeping::settle();
+    const QString native = m_path;
+    const QByteArray bytes = playlistFileBytes(m_rows);
+    QFile file(native);
+    const QByteArray onDisk = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // In already, or written since by another hand.
+    if (onDisk == bytes || onDisk != m_held->over) {
+        held_journal::forgetList();
+        return;
+    }
+    QString why;
+    if (platform::writeFileAtomically(native, bytes, &why)
+        || (platform::isOutOfRoomText(why)
+            && platform::writeShorterInPlace(native, bytes, PlaylistRecord::SlotLength))) {
+        dropHeld(true);
+        return;
+    }
+    held_journal::keepList(native, onDisk, bytes);
+    appendDebugTrace(QStringLiteral("PlayList.Ref could not be written as the session ended (")
+        + why + QStringLiteral("); the next start puts it in"));
+}
+
 void RunningList::endSession()
 {
+    putHeldAway();
     // A session's end leaves nothing beside the list, once its changes are in.
     delete m_next;
     m_next = new NextListFile;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/next_list_file.h"
+#include "core/playlist_columns.h"
 #include "core/playlist_record.h"
 #include "core/playlist_row_kind.h"
 #include "core/playlist_table.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 // The running list: the records of PlayList.Ref, the one list the grid saves to, the play loop
@@ -22,8 +24,6 @@ class RunningList : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int kColumnCount = 11;
-
     enum Role {
         // The row's kind as the playout classes it (row_kind::play).
         KindRole = Qt::UserRole + 1,
@@ -69,17 +69,40 @@ public:
     // holds them. error gets the reason.
     bool write(const QList<PlaylistRecord> &rows, QString *error, QList<quint64> *ids = nullptr,
         bool holdWhenFull = false);
-    // write() of a file's bytes as they are, a last record cut short included.
-    bool writeBytes(const QByteArray &bytes, QString *error, bool holdWhenFull = false);
+    // write() of a file's rows as they lie, a last record cut short included.
+    bool write(const PlaylistFileRows &list, QString *error, bool holdWhenFull = false);
+
+    // A start late by elapsed seconds catches up: the rows it has passed leave one by one
+    // through dropFirst (false stops it there), each counted at the duration it had when the
+    // catch-up began, and PlayPoint gets the seconds, rounded, into the row reached.
+    enum class CatchUp { Reached, AllPassed, Stopped };
+    CatchUp catchUpAtStart(double elapsed, const std::function<bool()> &dropFirst);
+    // Time-based playout's catch-up of a list whose slot began secs ago (outside time-based
+    // playout secs first moves back 5, or to 0 below 10): the rows those seconds played go, the
+    // row they reach stays and PlayPoint gets the seconds into it. False when they reach no row
+    // (the list is shorter, or empty): the list stays whole.
+    static bool skipPlayed(PlaylistFileRows &list, double &secs);
+    // The running list's rows played by secs go (skipPlayed), written now. skipped: whether
+    // the seconds reached a row; false and error when the write failed.
+    bool dropPlayed(double &secs, bool *skipped, QString *error);
+    // A slot's list goes in place of the running list, its rows played by secs left out first
+    // when secs is given (skipped: whether they reached a row); written now, held where the
+    // disk has no room (see write()).
+    bool putSlotList(PlaylistFileRows list, double *secs, bool *skipped, QString *error);
     // The file removed: an empty list, which readers create again as the empty file.
     void remove();
     // The list's bytes as the loop plays it: the one held, else the file's.
     QByteArray content();
+    // content() as rows.
+    PlaylistFileRows fileRows() { return PlaylistFileRows::of(content()); }
     // Writes the held list unless the file was written since by another hand; every few
     // seconds while one is held.
     void retryHeldList();
-    // The session ended: nothing stays beside the file, and a held list is dropped.
+    // The session ended: nothing stays beside the file; a held list goes in where the disk takes
+    // it, else it is kept for the next start.
     void endSession();
+    // A held list written now (the program ends), or kept for the next start.
+    void putHeldAway();
 
 signals:
     // Row 1, with its id, left the list at an item change.
@@ -90,20 +113,21 @@ signals:
 private:
     struct Held {
         QByteArray over; // the file's content the held list goes over
+        int change = 0;  // the change whose going in puts the held list in too
     };
     void setRows(const QList<PlaylistRecord> &rows, const QList<quint64> &ids = {});
     bool load(int *error, bool createMissing);
     void followPath(const QString &native);
     bool put(const QByteArray &bytes, const QList<PlaylistRecord> &rows, QString *error,
         QList<quint64> *ids, bool holdWhenFull);
-    void holdList(const QList<PlaylistRecord> &rows, const QByteArray &over);
+    void holdList(const QList<PlaylistRecord> &rows, const QByteArray &over, int change);
     void dropHeld(bool told);
     void changeList(const QByteArray &over, const QString &failure);
     QString nativePath() const;
 
     QList<PlaylistRecord> m_rows;
     QList<quint64> m_ids;
-    PlaylistTable m_table { 1, kColumnCount };
+    PlaylistTable m_table { 1, PlaylistColumn::Count };
     quint64 m_nextId = 1;
     bool m_loaded = false;
     QString m_path;   // the native path the rows belong to
@@ -114,6 +138,7 @@ private:
     // The newest list asked of the writer, so a failure holds what the loop plays from.
     QList<PlaylistRecord> m_lastAsked;
     int m_asked = 0; // lists asked and not yet answered
+    int m_lastChange = 0; // the number of the newest list asked, or held by a write of its own
     int m_session = 0;
 };
 

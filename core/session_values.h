@@ -60,7 +60,6 @@ struct SessionValues {
 
     // Overlays as a whole, and the features they bring back.
     int16_t ControlsHidden = 0;
-    int16_t OverlaysHiddenForAd = 0;
     int16_t DirectScoresOn = 0;
     // InfoLine<n>Started: line n was started since the output window loaded.
     uint8_t InfoLine1Started = 0;

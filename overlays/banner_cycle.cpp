@@ -62,18 +62,16 @@ KELVANE_REGISTER_PROVIDER(frmPlay, BannerCycle);
 
 const OnAirGraphic &bannerCycleGraphic()
 {
-    const auto start = [](BannerCycle &b) { b.StartBannerCycle(); };
+    const auto start = KELVANE_PROCEDURE(StartBannerCycle);
     static const OnAirGraphic graphic
         = GraphicOf<BannerCycle>("banner cycle")
               .make([](OverlayGraphics &g) { return std::make_unique<BannerCycle>(g.window()); })
-              .at(OnAirGraphics::Moment::Unload, 327, [](BannerCycle &b) { b.StopBannerCycle(); })
+              .at(OnAirGraphics::Unload::tmrBannerAds, KELVANE_PROCEDURE(StopBannerCycle))
               // No cycle during advertisements; a squeezed picture starts its cycle over.
-              .at(OnAirGraphics::Moment::ItemStart, 5011,
-                  [](BannerCycle &b) { b.resetBannerCycle(); })
-              .at(OnAirGraphics::Moment::ItemStart, 5041,
-                  [](BannerCycle &b) { b.StopBannerCycle(); })
-              .at(OnAirGraphics::Moment::ItemStart, 6041, start)
-              .at(OnAirGraphics::Moment::FillerStart, 51, start)
-              .at(OnAirGraphics::Moment::LiveStart, 1161, start);
+              .at(OnAirGraphics::ItemStart::SqueezedAdBanner, KELVANE_PROCEDURE(resetBannerCycle))
+              .at(OnAirGraphics::ItemStart::AdBanner, KELVANE_PROCEDURE(StopBannerCycle))
+              .at(OnAirGraphics::ItemStart::MovieBanner, start)
+              .at(OnAirGraphics::FillerStart::Banner, start)
+              .at(OnAirGraphics::LiveStart::Banner, start);
     return graphic;
 }

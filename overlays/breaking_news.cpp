@@ -365,17 +365,25 @@ const OnAirGraphic &breakingNewsGraphic()
                       c.setBox(0, b.picBN);
                   })
               .timer(QStringLiteral("tmrBNswf"), [](B &b) { return b.tmrBNswf; })
-              .stopAt(OnAirGraphics::Moment::Unload, 302)
-              .at(OnAirGraphics::Moment::Unload, 406, [](B &b) { b.clearBreakingNewsSequence(); })
-              .at(OnAirGraphics::Moment::BreakHide, 60,
-                  [](B &b) {
-                      if (b.BreakingNewsShowing())
-                          b.takeBreakingNewsOff();
+              .stopAt(OnAirGraphics::Unload::tmrBNswf)
+              .at(OnAirGraphics::Unload::BreakingNewsSequence,
+                  KELVANE_PROCEDURE(clearBreakingNewsSequence))
+              .at(OnAirGraphics::BreakHide::BreakingNews,
+                  [](const Act<B> &b) {
+                      if (b.showing())
+                          b(KELVANE_PROCEDURE(takeBreakingNewsOff));
                   })
-              .at(OnAirGraphics::Moment::BreakReturn, 100, [](B &b) { b.placeBox(); })
-              .place(9, [](B &b, QSize r) { b.PlaceBreakingNews(r.width(), r.height()); })
+              .at(OnAirGraphics::BreakReturn::NewsBoxes, KELVANE_PROCEDURE(placeBox))
+              // The news switched on for the session comes back after the break.
+              .at(OnAirGraphics::BreakReturn::BreakingNews,
+                  [](const Act<B> &b) {
+                      if (store().BreakingNewsOn == 1)
+                          b(KELVANE_PROCEDURE(ShowBreakingNews), 1);
+                  })
+              .place(OnAirGraphics::Place::BreakingNews,
+                  [](B &b, QSize r) { b.PlaceBreakingNews(r.width(), r.height()); })
               // The news set to start with the window.
-              .atLoad(34, [](B &b) { b.ShowBreakingNews(1); })
+              .atLoad(OnAirGraphics::WindowLoad::BreakingNews, [](B &b) { b.ShowBreakingNews(1); })
               // A pass of the news ended: its next item.
               .onLayer(
                   OnAirGraphic::LayerEvent::LayerComplete, LayerBreakingNews,

@@ -189,6 +189,6 @@ const OnAirGraphic &captionsGraphic()
                       copy.setBox(0, c.picCaptionswf);
                   })
               .timer(QStringLiteral("tmrCaptionswf"), [](Captions &c) { return c.tmrCaptionswf; })
-              .stopAt(OnAirGraphics::Moment::Unload, 301);
+              .stopAt(OnAirGraphics::Unload::tmrCaptionswf);
     return graphic;
 }

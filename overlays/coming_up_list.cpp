@@ -294,16 +294,15 @@ const OnAirGraphic &comingUpListGraphic()
                       l.tmrFullCU = &c;
                       c.setBox(0, l.picComingFull);
                   })
-              .at(OnAirGraphics::Moment::ComingUpShow, 51,
-                  [](ComingUpList &l) {
+              .at(OnAirGraphics::ComingUpShow::Movie,
+                  [](const Act<ComingUpList> &l) {
                       const SettingsStore &s = store();
-                      l.startComingUpMovie(int(s.FrameWidth), int(s.FrameHeight));
+                      l(KELVANE_PROCEDURE(startComingUpMovie), int(s.FrameWidth),
+                          int(s.FrameHeight));
                   })
-              .at(OnAirGraphics::Moment::ComingUpShow, 61,
-                  [](ComingUpList &l) { l.layComingUpList(); })
-              .at(OnAirGraphics::Moment::ComingUpShow, 71,
-                  [](ComingUpList &l) { l.enableComingUpRefresh(); })
+              .at(OnAirGraphics::ComingUpShow::List, KELVANE_PROCEDURE(layComingUpList))
+              .at(OnAirGraphics::ComingUpShow::Refresh, KELVANE_PROCEDURE(enableComingUpRefresh))
               // The operator's next ends the list as its own end does.
-              .at(OnAirGraphics::Moment::ItemEnd, 2, [](ComingUpList &l) { l.FlashOver(); });
+              .at(OnAirGraphics::ItemEnd::ComingUp, KELVANE_PROCEDURE(FlashOver));
     return graphic;
 }

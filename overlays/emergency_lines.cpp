@@ -135,19 +135,18 @@ const OnAirGraphic &emergencyLinesGraphic()
                   return std::make_unique<EmergencyLines>(
                       g.window(), g.get<NewsBars>().FlashNewsBox[0]->height());
               })
-              .at(OnAirGraphics::Moment::BreakReturn, 100,
-                  [](EmergencyLines &e) { e.placeNewsBoxes(); })
-              .at(OnAirGraphics::Moment::BreakReturn, 110, [](EmergencyLines &e) {
+              .at(OnAirGraphics::BreakReturn::NewsBoxes, KELVANE_PROCEDURE(placeNewsBoxes))
+              .at(OnAirGraphics::BreakReturn::EmergencyLines, [](const Act<EmergencyLines> &e) {
                   const bool line1 = store().Emline1Show == 1;
                   const bool line2 = store().Emline2Show == 1;
                   for (int n : { 0, 1 }) {
                       if (n == 0 ? line1 : line2) {
-                          e.LoadEmergencyLine(n);
-                          e.showEmergencyLine(n);
+                          e(KELVANE_PROCEDURE(LoadEmergencyLine), n);
+                          e(KELVANE_PROCEDURE(showEmergencyLine), n);
                       }
                   }
                   if (line1 || line2)
-                      e.stackEmergencyLines(line1, line2);
+                      e(KELVANE_PROCEDURE(stackEmergencyLines), line1, line2);
               });
     return graphic;
 }

@@ -4,6 +4,7 @@
 
 #include "core/air_text.h"
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "overlays/line_settings.h"
@@ -45,6 +46,7 @@ InfoLines::InfoLines(QWidget &window, const PlayoutPorts &ports)
 {
     rtboxInfoline->hide();
     txtUnicodeInfo->hide();
+    number_boxes::markText({ rtboxInfoline, txtUnicodeInfo });
     for (int i = 0; i < 4; ++i) {
         auto *list = named(new FileListBox(&window), QStringLiteral("filInfoRTF(%1)").arg(i));
         list->hide();

@@ -613,40 +613,46 @@ const OnAirGraphic &logoSlotsGraphic()
                 return std::make_unique<LogoSlots>(
                     g.window(), g.ports(), g.playout().state, g.get<Watermark>());
             })
-            .place(4, [](LogoSlots &l, QSize r) { l.PlaceLogos(r.width(), r.height()); });
+            .place(OnAirGraphics::Place::LogoSlots,
+                [](LogoSlots &l, QSize r) { l.PlaceLogos(r.width(), r.height()); });
         const uint8_t layers[] = { LayerLogo1, LayerLogo2, LayerLogo3, LayerLogo4 };
         for (int k = 0; k < 4; ++k) {
             const QByteArray copy = QStringLiteral("tmrLogoswf(%1)").arg(k).toLatin1();
             d.refresh(copy.constData(), 100, { layers[k] },
                 [k](LogoSlots &l, WindowCopy &c) { l.setRefresh(k, &c); });
         }
-        d.atLoad(21, [](LogoSlots &l) { l.SetIniLogoNames(); })
-            .at(OnAirGraphics::Moment::BreakHide, 52, [](LogoSlots &l) { l.HideChannelLogozForAds(); })
-            .at(OnAirGraphics::Moment::Unload, 100, [](LogoSlots &l) { l.clearOverlayFlags(); });
-        const auto enable = [](LogoSlots &l) { l.EnableLogos(); };
-        const auto hide = [](LogoSlots &l) { l.HideChannelLogozForAds(); };
-        d.at(OnAirGraphics::Moment::ItemStart, 1051, enable)
-            .at(OnAirGraphics::Moment::ItemStart, 6056, enable)
-            .at(OnAirGraphics::Moment::ItemStart, 9023, enable)
-            .at(OnAirGraphics::Moment::ComingUpShow, 31, hide)
-            .at(OnAirGraphics::Moment::LiveStart, 1011, enable)
-            .at(OnAirGraphics::Moment::AdOverLiveStart, 21, hide)
-            .at(OnAirGraphics::Moment::AdOverLiveEnd, 41, enable);
+        d.atLoad(OnAirGraphics::WindowLoad::LogoNames, [](LogoSlots &l) { l.SetIniLogoNames(); })
+            .at(OnAirGraphics::BreakHide::LogoSlots, KELVANE_PROCEDURE(HideChannelLogozForAds))
+            .at(OnAirGraphics::Unload::OverlayFlags, KELVANE_PROCEDURE(clearOverlayFlags));
+        const auto enable = KELVANE_PROCEDURE(EnableLogos);
+        const auto hide = KELVANE_PROCEDURE(HideChannelLogozForAds);
+        d.at(OnAirGraphics::ItemStart::FillerLogos, enable)
+            .at(OnAirGraphics::ItemStart::MovieLogos, enable)
+            .at(OnAirGraphics::ItemStart::ListEndLogos, enable)
+            .at(OnAirGraphics::ComingUpShow::LogoSlots, hide)
+            .at(OnAirGraphics::LiveStart::LogoSlots, enable)
+            .at(OnAirGraphics::AdOverLiveStart::LogoSlots, hide)
+            .at(OnAirGraphics::AdOverLiveEnd::LogoSlots, enable);
         // A slot an item's instructions changed gets its own logo back at the next movie.
-        for (int rank = 6051; rank <= 6054; ++rank)
-            d.at(OnAirGraphics::Moment::ItemStart, rank,
-                [slot = rank - 6050](LogoSlots &l) { l.LoadNShowChannelLogoz(slot); });
-        for (int rank = 303; rank <= 306; ++rank) {
-            const size_t k = size_t(rank - 303);
+        using Start = OnAirGraphics::ItemStart;
+        const Start movieLogos[]
+            = { Start::MovieLogo1, Start::MovieLogo2, Start::MovieLogo3, Start::MovieLogo4 };
+        for (int slot = 1; slot <= 4; ++slot)
+            d.at(movieLogos[slot - 1], KELVANE_PROCEDURE(LoadNShowChannelLogoz), slot);
+        using Unload = OnAirGraphics::Unload;
+        const Unload logoTimers[] = { Unload::tmrChannelLogo1, Unload::tmrChannelLogo2,
+            Unload::tmrChannelLogo3, Unload::tmrChannelLogo4 };
+        for (size_t k = 0; k < 4; ++k) {
             d.timer(QStringLiteral("tmrChannelLogo%1").arg(k + 1), [k](LogoSlots &l) {
                  return l.slot[k].tmrChannelLogo;
-             }).stopAt(OnAirGraphics::Moment::Unload, rank);
+             }).stopAt(logoTimers[k]);
         }
-        for (int rank = 312; rank <= 315; ++rank) {
-            const size_t k = size_t(rank - 312);
+        const Unload swfTimers[] = { Unload::tmrLogoswf0, Unload::tmrLogoswf1, Unload::tmrLogoswf2,
+            Unload::tmrLogoswf3 };
+        for (size_t k = 0; k < 4; ++k) {
             d.timer(QStringLiteral("tmrLogoswf(%1)").arg(k), [k](LogoSlots &l) {
                  return l.slot[k].tmrLogoswf;
-             }).stopAt(OnAirGraphics::Moment::Unload, rank);
+             }).stopAt(swfTimers[k]);
         }
         return OnAirGraphic(d);
     }();

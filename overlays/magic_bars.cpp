@@ -149,9 +149,9 @@ const OnAirGraphic &magicBarsGraphic()
     using namespace OverlayLayerTable;
     using M = OnAirMagicBars;
     // Laid again only when off: laying restarts the skins.
-    const auto showUnlessOnAir = [](M &m) {
-        if (m.MagicBarsAreShowing() == 0)
-            m.showMagicBarsNow();
+    const auto showUnlessOnAir = [](const Act<M> &m) {
+        if (!m.showing())
+            m(KELVANE_PROCEDURE(showMagicBarsNow));
     };
     static const OnAirGraphic graphic
         = GraphicOf<M>("magic bars")
@@ -160,9 +160,9 @@ const OnAirGraphic &magicBarsGraphic()
               .refresh("tmrMagicBarSWF", 100, { LayerMagicBar1, LayerMagicBar2 },
                   [](M &m, WindowCopy &c) { m.attach(&c); })
               .showing([](M &m) { return m.MagicBarsAreShowing() != 0; })
-              .at(OnAirGraphics::Moment::ItemStart, 8061, [](M &m) { m.HideMagicBars(); })
-              .at(OnAirGraphics::Moment::ItemStart, 8062, showUnlessOnAir)
-              .at(OnAirGraphics::Moment::FillerStart, 52, showUnlessOnAir)
-              .at(OnAirGraphics::Moment::LiveStart, 51, showUnlessOnAir);
+              .at(OnAirGraphics::ItemStart::AdMagicBars, KELVANE_PROCEDURE(HideMagicBars))
+              .at(OnAirGraphics::ItemStart::MovieMagicBars, showUnlessOnAir)
+              .at(OnAirGraphics::FillerStart::MagicBars, showUnlessOnAir)
+              .at(OnAirGraphics::LiveStart::MagicBars, showUnlessOnAir);
     return graphic;
 }

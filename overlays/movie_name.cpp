@@ -79,8 +79,8 @@ KELVANE_REGISTER_PROVIDER(frmPlay, MovieName);
 
 const OnAirGraphic &movieNameGraphic()
 {
-    const auto show = [](MovieName &m) { m.ShowMovieNameContinuous(); };
-    const auto hide = [](MovieName &m) { m.HideMovieNameContinuous(); };
+    const auto show = KELVANE_PROCEDURE(ShowMovieNameContinuous);
+    const auto hide = KELVANE_PROCEDURE(HideMovieNameContinuous);
     static const OnAirGraphic graphic
         = GraphicOf<MovieName>("movie name")
               .make([](OverlayGraphics &g) {
@@ -91,15 +91,16 @@ const OnAirGraphic &movieNameGraphic()
                   };
                   return name;
               })
-              .place(6, [](MovieName &m, QSize r) { m.PlaceMovieName(r); })
-              .at(OnAirGraphics::Moment::Unload, 401,
-                  [](MovieName &m) { m.clearMovieNameSequence(); })
+              .place(OnAirGraphics::Place::MovieName,
+                  [](MovieName &m, QSize r) { m.PlaceMovieName(r); })
+              .at(OnAirGraphics::Unload::MovieNameSequence,
+                  KELVANE_PROCEDURE(clearMovieNameSequence))
               // Every item starts without the name; a titled movie, a filler or live brings it.
-              .at(OnAirGraphics::Moment::ItemStart, 11, hide)
-              .at(OnAirGraphics::Moment::ItemStart, 7101, show)
-              .at(OnAirGraphics::Moment::ItemStart, 7102, hide)
-              .at(OnAirGraphics::Moment::FillerStart, 21, hide)
-              .at(OnAirGraphics::Moment::FillerStart, 1061, show)
-              .at(OnAirGraphics::Moment::LiveStart, 11, hide);
+              .at(OnAirGraphics::ItemStart::MovieName, hide)
+              .at(OnAirGraphics::ItemStart::TitledMovieName, show)
+              .at(OnAirGraphics::ItemStart::UntitledMovieName, hide)
+              .at(OnAirGraphics::FillerStart::MovieName, hide)
+              .at(OnAirGraphics::FillerStart::ClickMovieName, show)
+              .at(OnAirGraphics::LiveStart::MovieName, hide);
     return graphic;
 }

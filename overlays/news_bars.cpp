@@ -6,6 +6,7 @@
 #include "core/store.h"
 #include "overlays/info_lines.h"
 #include "overlays/line_settings.h"
+#include "platform/background_writes.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -13,11 +14,14 @@
 #include "text/info_line_files.h"
 #include "text/picture_box.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -65,13 +69,16 @@ void NewsBars::loadBar(int n)
     const InfoLineSettings set = infoLineSettings(n);
     const QString file
         = set.style == 1 ? info_line::newsbarPathOf(n) : info_line::gradientPathOf(n);
-    const QFileInfo info(platform::paths::toNative(file));
-    if (!info.isFile())
+    // A skin still on its way to disk shows from its bytes.
+    const std::optional<QByteArray> pending = platform::background::pending(file);
+    const QFileInfo info(pending ? QString() : platform::paths::toNative(file));
+    if (!pending && !info.isFile())
         return;
-    if (m_barFile[size_t(n - 1)] == file && m_barTime[size_t(n - 1)] == info.lastModified())
+    if (!pending && m_barFile[size_t(n - 1)] == file
+        && m_barTime[size_t(n - 1)] == info.lastModified())
         return;
-    QImageReader reader(info.filePath());
-    const QImage picture = reader.read();
+    const QImage picture
+        = pending ? QImage::fromData(*pending) : QImageReader(info.filePath()).read();
     // A skin that is not a picture counts as missing.
     if (picture.isNull())
         return;
@@ -79,7 +86,7 @@ void NewsBars::loadBar(int n)
     bar.resize(picture.size());
     bar.setPicture(picture);
     m_barFile[size_t(n - 1)] = file;
-    m_barTime[size_t(n - 1)] = info.lastModified();
+    m_barTime[size_t(n - 1)] = pending ? QDateTime() : info.lastModified();
     ++barsLoaded;
 }
 
@@ -252,15 +259,16 @@ const OnAirGraphic &infoLinesGraphic()
             .make([](OverlayGraphics &g) {
                 return std::make_unique<NewsBars>(g.window(), g.ports());
             });
-        d.atLoad(19, [](NewsBars &l) { l.RefreshInfoLines(); })
-            .at(OnAirGraphics::Moment::BreakHide, 53, [](NewsBars &l) { l.HideInfoLinesOnly(); })
-            .at(OnAirGraphics::Moment::ItemStart, 2021, [](NewsBars &l) { l.HideInfoLinesOnly(); })
-            .at(OnAirGraphics::Moment::ComingUpShow, 21,
-                [](NewsBars &l) { l.HideInfoLinesOnly(); });
-        for (int rank = 402; rank <= 405; ++rank)
-            d.at(OnAirGraphics::Moment::Unload, rank,
-                [bar = rank - 401](NewsBars &l) { l.clearInfoBarSequence(bar); });
-        d.at(OnAirGraphics::Moment::Unload, 500, [](NewsBars &l) { l.clearNewsBarFlags(); });
+        d.atLoad(OnAirGraphics::WindowLoad::InfoLines, [](NewsBars &l) { l.RefreshInfoLines(); })
+            .at(OnAirGraphics::BreakHide::InfoLines, KELVANE_PROCEDURE(HideInfoLinesOnly))
+            .at(OnAirGraphics::ItemStart::ComingUpInfoLines, KELVANE_PROCEDURE(HideInfoLinesOnly))
+            .at(OnAirGraphics::ComingUpShow::InfoLines, KELVANE_PROCEDURE(HideInfoLinesOnly));
+        using Unload = OnAirGraphics::Unload;
+        const Unload sequences[] = { Unload::InfoBar1Sequence, Unload::InfoBar2Sequence,
+            Unload::InfoBar3Sequence, Unload::InfoBar4Sequence };
+        for (int bar = 1; bar <= 4; ++bar)
+            d.at(sequences[bar - 1], KELVANE_PROCEDURE(clearInfoBarSequence), bar);
+        d.at(OnAirGraphics::Unload::NewsBarFlags, KELVANE_PROCEDURE(clearNewsBarFlags));
         // A line's pass ended: its next message, unless the lines are held.
         for (int n = 1; n <= 4; ++n)
             d.onLayer(

@@ -320,14 +320,14 @@ const OnAirGraphic &nowNextGraphic()
                   })
               .timer(
                   QStringLiteral("tmrYoureDecklink"), [](NowNext &n) { return n.tmrYoureDecklink; })
-              .stopAt(OnAirGraphics::Moment::Unload, 322)
-              .atLoad(23, [](NowNext &n) { n.HideYouAreWatching(); })
-              .at(OnAirGraphics::Moment::BreakHide, 51, [](NowNext &n) { n.HideYouAreWatching(); })
-              .at(OnAirGraphics::Moment::ItemStart, 9021,
-                  [](NowNext &n) { n.HideYouAreWatching(); })
+              .stopAt(OnAirGraphics::Unload::tmrYoureDecklink)
+              .atLoad(
+                  OnAirGraphics::WindowLoad::NowNext, [](NowNext &n) { n.HideYouAreWatching(); })
+              .at(OnAirGraphics::BreakHide::NowNext, KELVANE_PROCEDURE(HideYouAreWatching))
+              .at(OnAirGraphics::ItemStart::ListEndNowNext, KELVANE_PROCEDURE(HideYouAreWatching))
               // The bars' minute clock stops when the live input goes on air.
               .timer(QStringLiteral("tmrBARSSHOW"), [](NowNext &n) { return n.tmrBARSSHOW; })
-              .stopAt(OnAirGraphics::Moment::LiveStart, 1012)
+              .stopAt(OnAirGraphics::LiveStart::tmrBARSSHOW)
               // The bar's pass ended: a now-only bar runs again, else the continuous name comes
               // back on an emptied layer.
               .onLayer(

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 #include <cstdint>
 #include <functional>
@@ -15,12 +17,33 @@
 class OverlayGraphics;
 class WindowCopy;
 
+// A graphic's answers run against a recording part instead of the part itself: each procedure
+// of the part that an answer calls is told with its arguments, and each timer it stops; what an
+// answer asks (whether its graphic is on air, a value of its part) the recording answers.
+class RecordingPart {
+public:
+    virtual ~RecordingPart() = default;
+    virtual void called(const QString &procedure, const QVariantList &args) = 0;
+    virtual void stopped(const QString &timer) = 0;
+    virtual bool showing(const QString &graphic) const = 0;
+    virtual QVariant value(const QString &graphic, const char *property) const = 0;
+};
+
+// A procedure of a graphic's part by its name, as an answer calls it.
+template <class F> struct Procedure {
+    const char *name;
+    F call;
+};
+template <class F> Procedure(const char *, F) -> Procedure<F>;
+#define KELVANE_PROCEDURE(procedure)                                                               \
+    (Procedure { #procedure, [](auto &part, const auto &...args) { part.procedure(args...); } })
+
 // One on-air graphic, described beside its own code and listed once in graphics_list.cpp: its
 // name, the layers of core/overlay_layers.h that it alone writes, how it is made, the refresh
-// timers that copy its boxes onto its layers, its timers, what it does at the playout's moments
-// (the output window's load by step; an item's start and end, a break, its return, the session's
-// stop and the unload at its rank in each, its timers stopped there), where it places itself
-// from the layout, its own layers' events and whether it is on air. Its procedures are the
+// timers that copy its boxes onto its layers, its timers, what it does at the steps of the
+// playout's moments (the output window's load; an item's start and end, a break, its return, the
+// session's stop and the unload, its timers stopped there), where it places itself from the
+// layout, its own layers' events and whether it is on air. Its procedures are the
 // public slots of its part: other windows call them by name on the output window, where the
 // part is a provider.
 struct OnAirGraphic {
@@ -43,11 +66,16 @@ struct OnAirGraphic {
         int step = 0;
         std::function<void(QObject &part, QSize reference)> act;
     };
-    // What the graphic does at a moment of the playout, at the rank the moment hands.
+    // Where an answer runs: on the graphic's part, or told to a recording part.
+    struct Target {
+        QObject *part = nullptr;
+        RecordingPart *recording = nullptr;
+        const OnAirGraphic *graphic = nullptr;
+    };
+    // What the graphic does at a step of the playout's moments.
     struct Answer {
-        OnAirGraphics::Moment moment;
-        int rank = 0;
-        std::function<void(QObject &part)> act;
+        OnAirGraphics::Step step;
+        std::function<void(const Target &target)> act;
     };
     struct OnLayer {
         LayerEvent event;
@@ -67,6 +95,42 @@ struct OnAirGraphic {
     std::vector<Answer> answers;
     std::vector<OnLayer> layerEvents;
     std::function<bool(QObject &part)> showing;
+};
+
+// What an answer is handed: it calls its part's procedures and asks whether its graphic is on
+// air through it, so that the same answer runs on the part or against a recording part.
+template <class G> class Act {
+public:
+    explicit Act(const OnAirGraphic::Target &target)
+        : m_target(target)
+    {
+    }
+
+    template <class F, class... A> void operator()(const Procedure<F> &p, const A &...args) const
+    {
+        if (m_target.part)
+            p.call(static_cast<G &>(*m_target.part), args...);
+        else
+            m_target.recording->called(
+                QString::fromLatin1(p.name), QVariantList { QVariant::fromValue(args)... });
+    }
+    bool showing() const
+    {
+        const OnAirGraphic &g = *m_target.graphic;
+        if (m_target.part)
+            return g.showing && g.showing(*m_target.part);
+        return m_target.recording->showing(g.name);
+    }
+    // A property of the part, the value its graphic keeps for itself.
+    QVariant value(const char *property) const
+    {
+        if (m_target.part)
+            return m_target.part->property(property);
+        return m_target.recording->value(m_target.graphic->name, property);
+    }
+
+private:
+    const OnAirGraphic::Target &m_target;
 };
 
 // Describes a graphic whose part is a G, with callbacks that take the G itself.
@@ -102,25 +166,42 @@ public:
                             } });
         return *this;
     }
-    // The timer described last, stopped at the moment's rank.
-    GraphicOf &stopAt(OnAirGraphics::Moment moment, int rank)
+    // The timer described last, stopped at the step.
+    GraphicOf &stopAt(OnAirGraphics::Step step)
     {
-        d.answers.push_back({ moment, rank, d.timers.back().stop });
+        d.answers.push_back({ step, [timer = d.timers.back()](const OnAirGraphic::Target &t) {
+                                 if (t.part)
+                                     timer.stop(*t.part);
+                                 else
+                                     t.recording->stopped(timer.name);
+                             } });
         return *this;
     }
-    GraphicOf &at(OnAirGraphics::Moment moment, int rank, std::function<void(G &)> act)
+    // At the step, the part's procedure with these arguments.
+    template <class F, class... A>
+    GraphicOf &at(OnAirGraphics::Step step, Procedure<F> procedure, A... args)
     {
-        d.answers.push_back({ moment, rank, [act](QObject &part) { act(self(part)); } });
+        d.answers.push_back({ step, [procedure, args...](const OnAirGraphic::Target &t) {
+                                 const Act<G> act(t);
+                                 act(procedure, args...);
+                             } });
         return *this;
     }
-    GraphicOf &atLoad(int step, std::function<void(G &)> act)
+    // At the step, what the answer decides, calling the part's procedures through the act.
+    GraphicOf &at(OnAirGraphics::Step step, std::function<void(const Act<G> &)> answer)
     {
-        d.load.push_back({ step, [act](QObject &part, QSize) { act(self(part)); } });
+        d.answers.push_back(
+            { step, [answer](const OnAirGraphic::Target &t) { answer(Act<G>(t)); } });
         return *this;
     }
-    GraphicOf &place(int step, std::function<void(G &, QSize reference)> act)
+    GraphicOf &atLoad(OnAirGraphics::WindowLoad step, std::function<void(G &)> act)
     {
-        d.place = OnAirGraphic::Step { step,
+        d.load.push_back({ int(step), [act](QObject &part, QSize) { act(self(part)); } });
+        return *this;
+    }
+    GraphicOf &place(OnAirGraphics::Place step, std::function<void(G &, QSize reference)> act)
+    {
+        d.place = OnAirGraphic::Step { int(step),
             [act](QObject &part, QSize reference) { act(self(part), reference); } };
         return *this;
     }

@@ -76,18 +76,19 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
     }
 }
 
-void OverlayGraphics::at(Moment moment, int n)
+void OverlayGraphics::at(Step step)
 {
     for (const Made &m : m_made) {
-        if (moment == Moment::WindowLoad) {
-            for (const OnAirGraphic::Step &step : m.graphic->load) {
-                if (step.step == n)
-                    step.act(*m.part, QSize());
+        if (step.moment == Moment::WindowLoad) {
+            for (const OnAirGraphic::Step &load : m.graphic->load) {
+                if (load.step == step.number)
+                    load.act(*m.part, QSize());
             }
         }
+        const OnAirGraphic::Target target { m.part.get(), nullptr, m.graphic };
         for (const OnAirGraphic::Answer &answer : m.graphic->answers) {
-            if (answer.moment == moment && answer.rank == n)
-                answer.act(*m.part);
+            if (answer.step == step)
+                answer.act(target);
         }
     }
 }

@@ -28,10 +28,11 @@ public:
     const PlayoutPorts &ports() const;
 
     // The playout's calls.
-    void at(Moment moment, int n = 0) override;
+    void at(Step step) override;
     QVariant call(const QString &procedure, const QVariantList &args = {}) override;
-    bool showing(const QString &graphic) const override;
     void stopTimer(const QString &timer) override;
+    // Whether the graphic registered under that name is on air.
+    bool showing(const QString &graphic) const;
 
     // The graphic whose part is a G; a graphic reaches only those made before it.
     template <class G> G &get() const

@@ -2,10 +2,12 @@
 #include "overlays/overlay_graphics.h"
 #include "platform/windows.h"
 
+#include "core/debug_trace.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
+#include "platform/background_writes.h"
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -96,11 +98,15 @@ QByteArray PollBox::movie()
 
 bool PollBox::ensureMovie()
 {
-    const QString native = platform::paths::toNative(moviePath());
-    if (QFile::exists(native))
+    if (QFile::exists(platform::paths::toNative(moviePath())))
         return true;
-    QDir().mkpath(QFileInfo(native).absolutePath());
-    return platform::writeFileAtomically(native, movie());
+    // Written off this thread, so that a slow disk does not hold the output window's load; the
+    // box plays the bytes meanwhile.
+    platform::background::write(moviePath(), movie(), true, [](const QString &error) {
+        if (!error.isEmpty())
+            appendDebugTrace(moviePath() + QStringLiteral(" could not be written: ") + error);
+    });
+    return true;
 }
 
 void PollBox::setPollCounts(int yes, int no)
@@ -156,6 +162,6 @@ const OnAirGraphic &pollBoxGraphic()
               .refresh(
                   "tmrPollswf", 100, { LayerPoll }, [](PollBox &p, WindowCopy &c) { p.attach(&c); })
               .timer(QStringLiteral("tmrPollswf"), [](PollBox &p) { return p.tmrPollswf; })
-              .stopAt(OnAirGraphics::Moment::Unload, 318);
+              .stopAt(OnAirGraphics::Unload::tmrPollswf);
     return graphic;
 }

@@ -2,10 +2,12 @@
 #include "overlays/overlay_graphics.h"
 #include "platform/windows.h"
 
+#include "core/debug_trace.h"
 #include "core/overlay_layers.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
+#include "platform/background_writes.h"
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -105,11 +107,15 @@ QByteArray ScorePanels::movie()
 
 bool ScorePanels::ensureMovie()
 {
-    const QString native = platform::paths::toNative(moviePath());
-    if (QFile::exists(native))
+    if (QFile::exists(platform::paths::toNative(moviePath())))
         return true;
-    QDir().mkpath(QFileInfo(native).absolutePath());
-    return platform::writeFileAtomically(native, movie());
+    // Written off this thread, so that a slow disk does not hold the output window's load; the
+    // box plays the bytes meanwhile.
+    platform::background::write(moviePath(), movie(), true, [](const QString &error) {
+        if (!error.isEmpty())
+            appendDebugTrace(moviePath() + QStringLiteral(" could not be written: ") + error);
+    });
+    return true;
 }
 
 void ScorePanels::Form_Load()
@@ -222,11 +228,20 @@ const OnAirGraphic &scorePanelsGraphic()
                   [](S &s, WindowCopy &c) { s.attach(&c, s.tmrDCricket); })
               .timer(
                   QStringLiteral("tmrCricketScoreswf"), [](S &s) { return s.tmrCricketScoreswf; })
-              .stopAt(OnAirGraphics::Moment::Unload, 307)
-              .atLoad(8, [](S &s) { s.sizeDirectScores(); })
-              .atLoad(18, [](S &s) { s.Form_Load(); })
-              .place(8, [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); })
-              .at(OnAirGraphics::Moment::BreakHide, 90, [](S &s) { s.HideDirectScores(1); })
-              .at(OnAirGraphics::Moment::BreakReturn, 60, [](S &s) { s.HideDirectScores(0); });
+              .stopAt(OnAirGraphics::Unload::tmrCricketScoreswf)
+              .atLoad(OnAirGraphics::WindowLoad::ScoreSizes, [](S &s) { s.sizeDirectScores(); })
+              .atLoad(OnAirGraphics::WindowLoad::Scores, [](S &s) { s.Form_Load(); })
+              .place(OnAirGraphics::Place::Scores,
+                  [](S &s, QSize r) { s.PlaceScores(r.width(), r.height()); })
+              // The manual scores leave and come back while their panel is open.
+              .at(OnAirGraphics::BreakHide::DirectScores,
+                  [](const Act<S> &s) {
+                      if (store().DirectScoresOn == 1)
+                          s(KELVANE_PROCEDURE(HideDirectScores), 1);
+                  })
+              .at(OnAirGraphics::BreakReturn::DirectScores, [](const Act<S> &s) {
+                  if (store().DirectScoresOn == 1)
+                      s(KELVANE_PROCEDURE(HideDirectScores), 0);
+              });
     return graphic;
 }

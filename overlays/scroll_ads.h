@@ -36,6 +36,11 @@ class ScrollAds : public QObject, public ScrollRestart, public ScriptWalk {
     Q_OBJECT
     Q_PROPERTY(short ScrollsRunning MEMBER ScrollsRunning)
     Q_PROPERTY(QString JPGScrollFile MEMBER JPGScrollFile)
+    // Whether the scrolls are started, which the console's start/stop button shows: set by the
+    // engine's show and the operator's start, cleared by the operator's stop. A new window
+    // starts from the operator's last word, as the button keeps its caption between sessions.
+    Q_PROPERTY(bool ScrollsStarted READ ScrollsStarted WRITE setScrollsStarted NOTIFY
+            ScrollsStartedChanged)
 
 public:
     // The other parts the scrolls drive: the FLC strip, the GIF player, the signage window.
@@ -111,8 +116,10 @@ public:
     // The GIF player's frame on the graphic layer; the layer emptied at a sequence's end.
     void layScrollAdGif(const QImage &picture, int top, int alpha);
     void clearGraphicScroll();
+    bool ScrollsStarted() const { return m_started; }
 
 public slots:
+    void setScrollsStarted(bool started);
     // Engine.
     void tmrForScrollStart_Timer();
     void ShowScrollsOnly();
@@ -152,7 +159,11 @@ public slots:
     void timer2playad_Timer();
     void RTXSCROOOOLPART2();
 
+signals:
+    void ScrollsStartedChanged(bool started);
+
 private:
+    bool m_started = true;
     enum class Skip { None, Dates, Other };
     // Why a definition's header cannot go on air, empty when it can.
     QString headerFault(const AdFileRecord &header) const;

@@ -4,6 +4,7 @@
 #include "overlays/scroll_ads.h"
 #include "overlays/signage_player.h"
 
+#include "core/number_boxes.h"
 #include "core/overlay_layers.h"
 #include "core/settings_loader.h"
 #include "core/store.h"
@@ -72,7 +73,9 @@ ScrollAds::ScrollAds(
     , m_gif(gif)
     , m_signage(signage)
 {
+    m_started = store().ScrollsStoppedByOperator != 1;
     // Sources of layers, never seen themselves.
+    number_boxes::markText({ RichTextBox2, txtUnicodePlay });
     for (QWidget *box : std::initializer_list<QWidget *> { CrwBox2003, picDeckLinkGraphic,
              picUCNSwf, RTXContainer, picJPG, txtUnicodePlay, chkUTH, picFLCBGCOLOR })
         box->hide();
@@ -193,7 +196,15 @@ void ScrollAds::ShowScrollsOnly()
         enableConsoleExit();
         s.ScrollState = 1;
     }
-    m_playout.ports.working->setCmdStartStopScrollsCaption(QStringLiteral("Stop"));
+    setScrollsStarted(true);
+}
+
+void ScrollAds::setScrollsStarted(bool started)
+{
+    if (started == m_started)
+        return;
+    m_started = started;
+    emit ScrollsStartedChanged(started);
 }
 
 void ScrollAds::StopScrollsByKey()
@@ -349,28 +360,36 @@ const OnAirGraphic &scrollAdsGraphic()
                 "tmrShockUCN", 100, { LayerGraphicScroll },
                 [](A &a, WindowCopy &c) { a.setRefresh(a.tmrScrollGraphicswf, &c); }, true);
         d.timer(QStringLiteral("tmrCheckForTBScrolls"), [](A &a) { return a.tmrCheckForTBScrolls; })
-            .stopAt(OnAirGraphics::Moment::SessionStop, 1)
+            .stopAt(OnAirGraphics::SessionStop::tmrCheckForTBScrolls)
             .timer(QStringLiteral("tmrForSWFBanners"), [](A &a) { return a.tmrForSWFBanners; })
-            .stopAt(OnAirGraphics::Moment::SessionStop, 2)
+            .stopAt(OnAirGraphics::SessionStop::tmrForSWFBanners)
             .timer(
                 QStringLiteral("tmrScrollGraphicswf"), [](A &a) { return a.tmrScrollGraphicswf; })
-            .stopAt(OnAirGraphics::Moment::SessionStop, 3)
+            .stopAt(OnAirGraphics::SessionStop::tmrScrollGraphicswf)
             .timer(QStringLiteral("TmrWaitAminute"), [](A &a) { return a.TmrWaitAminute; })
-            .stopAt(OnAirGraphics::Moment::SessionStop, 4)
+            .stopAt(OnAirGraphics::SessionStop::TmrWaitAminute)
             .timer(QStringLiteral("timer1playad"), [](A &a) { return a.timer1playad; })
-            .stopAt(OnAirGraphics::Moment::SessionStop, 5)
-            .stopAt(OnAirGraphics::Moment::ExitClose, 1)
+            .stopAt(OnAirGraphics::SessionStop::timer1playad)
+            .stopAt(OnAirGraphics::ExitClose::timer1playad)
             .timer(QStringLiteral("timer2playad"), [](A &a) { return a.timer2playad; })
-            .stopAt(OnAirGraphics::Moment::SessionStop, 6)
+            .stopAt(OnAirGraphics::SessionStop::timer2playad)
             .timer(QStringLiteral("tmrForScrollStart"), [](A &a) { return a.tmrForScrollStart; })
-            .stopAt(OnAirGraphics::Moment::Unload, 310)
-            .at(OnAirGraphics::Moment::Unload, 1300, [](A &a) { a.StopScrollEngine(); })
-            .at(OnAirGraphics::Moment::BreakHide, 54, [](A &a) { a.HideScrollsOnly(); })
-            .at(OnAirGraphics::Moment::ItemStart, 2022, [](A &a) { a.HideScrollsOnly(); })
-            .at(OnAirGraphics::Moment::ComingUpShow, 22, [](A &a) { a.HideScrollsOnly(); })
+            .stopAt(OnAirGraphics::Unload::tmrForScrollStart)
+            .at(OnAirGraphics::Unload::ScrollEngine, KELVANE_PROCEDURE(StopScrollEngine))
+            .at(OnAirGraphics::BreakHide::Scrolls, KELVANE_PROCEDURE(HideScrollsOnly))
+            .at(OnAirGraphics::BreakReturn::FillerScrolls, KELVANE_PROCEDURE(HideScrollsOnly))
+            // Only the own engine's scrolls come back, and only while an item shows them.
+            .at(OnAirGraphics::BreakReturn::Scrolls,
+                [](const Act<A> &a) {
+                    const SettingsStore &s = store();
+                    if (s.ScrollEngine == QLatin1String("QUENVAR") && s.NoScrollItem == 0)
+                        a(KELVANE_PROCEDURE(ShowScrollsOnly));
+                })
+            .at(OnAirGraphics::ItemStart::ComingUpScrolls, KELVANE_PROCEDURE(HideScrollsOnly))
+            .at(OnAirGraphics::ComingUpShow::Scrolls, KELVANE_PROCEDURE(HideScrollsOnly))
             // The scrolls an item's instructions hid come back at the next movie.
-            .at(OnAirGraphics::Moment::ItemStart, 6055, [](A &a) { a.ShowScrollsOnly(); })
-            .atLoad(36, [](A &a) { a.SetUpScrollArea(); });
+            .at(OnAirGraphics::ItemStart::MovieScrolls, KELVANE_PROCEDURE(ShowScrollsOnly))
+            .atLoad(OnAirGraphics::WindowLoad::ScrollArea, [](A &a) { a.SetUpScrollArea(); });
         const auto scrollsOn = [](A &) { return store().SupressScroll == 0; };
         const auto next = [](A &a, OverlayGraphics &g) { restart(a, g).PUSH2NEXTSCROLL(); };
         d.onLayer(E::ScrollOver, LayerTextScroll, scrollsOn, next)

@@ -256,6 +256,7 @@ const OnAirGraphic &signagePlayerGraphic()
               .make([](OverlayGraphics &g) {
                   return std::make_unique<SignagePlayer>(g.window(), g.ports());
               })
-              .place(2, [](SignagePlayer &s, QSize) { s.placeFromLayout(); });
+              .place(OnAirGraphics::Place::SignagePlayer,
+                  [](SignagePlayer &s, QSize) { s.placeFromLayout(); });
     return graphic;
 }

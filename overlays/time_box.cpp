@@ -188,12 +188,12 @@ const OnAirGraphic &timeBoxGraphic()
                   [](TimeBox &t, WindowCopy &c) { t.attach(&c); })
               .timer(QStringLiteral("tmrDeckLinkShockTime"),
                   [](TimeBox &t) { return t.tmrDeckLinkShockTime; })
-              .stopAt(OnAirGraphics::Moment::Unload, 308)
+              .stopAt(OnAirGraphics::Unload::tmrDeckLinkShockTime)
               .timer(QStringLiteral("Timer4"), [](TimeBox &t) { return t.Timer4; })
-              .stopAt(OnAirGraphics::Moment::Unload, 326)
-              .atLoad(28, [](TimeBox &t) { t.Form_Load(); })
-              .place(5, [](TimeBox &t, QSize) { t.PlaceTimeBox(); })
-              .at(OnAirGraphics::Moment::BreakHide, 40, [](TimeBox &t) { t.hideTimeBoxLayer(); })
-              .at(OnAirGraphics::Moment::BreakReturn, 90, [](TimeBox &t) { t.ShowTimeBoxNow(); });
+              .stopAt(OnAirGraphics::Unload::Timer4)
+              .atLoad(OnAirGraphics::WindowLoad::TimeBox, [](TimeBox &t) { t.Form_Load(); })
+              .place(OnAirGraphics::Place::TimeBox, [](TimeBox &t, QSize) { t.PlaceTimeBox(); })
+              .at(OnAirGraphics::BreakHide::TimeBox, KELVANE_PROCEDURE(hideTimeBoxLayer))
+              .at(OnAirGraphics::BreakReturn::TimeBox, KELVANE_PROCEDURE(ShowTimeBoxNow));
     return graphic;
 }

@@ -77,7 +77,8 @@ const OnAirGraphic &verticalAdsGraphic()
         = GraphicOf<VerticalAds>("vertical ads clock")
               .make([](OverlayGraphics &g) { return std::make_unique<VerticalAds>(g.window()); })
               .timer(QStringLiteral("tmrTBVertAds"), [](VerticalAds &v) { return v.tmrTBVertAds; })
-              .stopAt(OnAirGraphics::Moment::Unload, 321)
-              .atLoad(32, [](VerticalAds &v) { v.Form_Load(); });
+              .stopAt(OnAirGraphics::Unload::tmrTBVertAds)
+              .atLoad(
+                  OnAirGraphics::WindowLoad::VerticalAds, [](VerticalAds &v) { v.Form_Load(); });
     return graphic;
 }

@@ -149,12 +149,14 @@ const OnAirGraphic &watermarkGraphic()
               .make([](OverlayGraphics &g) {
                   return std::make_unique<Watermark>(g.window(), g.ports(), g.playout().state);
               })
-              .place(3, [](Watermark &w, QSize) { w.PlaceWatermark(); })
+              .place(
+                  OnAirGraphics::Place::Watermark, [](Watermark &w, QSize) { w.PlaceWatermark(); })
               // The station's watermark file, read again at each movie or advertisement.
-              .at(OnAirGraphics::Moment::ItemStart, 8041, [](Watermark &w) {
+              .at(OnAirGraphics::ItemStart::Watermark, [](const Act<Watermark> &w) {
                   const SettingsStore &s = store();
-                  w.ShowWaterMark(QImage(
-                      platform::paths::toNative(s.DataFolder + QLatin1Char('\\') + s.LogoName5)));
+                  w(KELVANE_PROCEDURE(ShowWaterMark),
+                      QImage(platform::paths::toNative(
+                          s.DataFolder + QLatin1Char('\\') + s.LogoName5)));
               });
     return graphic;
 }

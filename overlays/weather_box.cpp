@@ -169,20 +169,24 @@ const OnAirGraphic &weatherBoxGraphic()
               })
               .refresh("tmrWeather", 3000, { LayerWeather },
                   [](WeatherBox &w, WindowCopy &c) { w.attach(&c); })
-              .place(1, [](WeatherBox &w, QSize) { w.PlaceWeatherBox(); })
-              // The box on air leaves for the break and comes back after it; a box already
-              // back on air stays, as the key toggles.
-              .at(OnAirGraphics::Moment::BreakHide, 100,
-                  [](WeatherBox &w) {
-                      if (w.visible()) {
-                          w.KeyForWeatherPressed();
-                          store().OverlaysHiddenForAd = 1;
+              .place(OnAirGraphics::Place::WeatherBox,
+                  [](WeatherBox &w, QSize) { w.PlaceWeatherBox(); })
+              // The box on air leaves for the break and comes back after it, as does one set to
+              // start with the session; a box already back on air stays, as the key toggles.
+              .at(OnAirGraphics::BreakHide::WeatherBox,
+                  [](const Act<WeatherBox> &w) {
+                      if (w.showing()) {
+                          w(KELVANE_PROCEDURE(KeyForWeatherPressed));
+                          w(KELVANE_PROCEDURE(setOverlaysHiddenForAd), true);
                       }
                   })
-              .at(OnAirGraphics::Moment::BreakReturn, 80,
-                  [](WeatherBox &w) {
-                      if (!w.visible())
-                          w.KeyForWeatherPressed();
+              .at(OnAirGraphics::BreakReturn::WeatherBox,
+                  [](const Act<WeatherBox> &w) {
+                      if (store().WeatherOnStartup != 1 && !w.value("OverlaysHiddenForAd").toBool())
+                          return;
+                      w(KELVANE_PROCEDURE(setOverlaysHiddenForAd), false);
+                      if (!w.showing())
+                          w(KELVANE_PROCEDURE(KeyForWeatherPressed));
                   })
               .showing([](WeatherBox &w) { return w.visible(); });
     return graphic;

@@ -19,6 +19,9 @@ class WeatherBox : public QObject {
     Q_OBJECT
     // What the working window's video squeeze reads.
     Q_PROPERTY(bool picWeatherBox_Visible READ visible)
+    // The box on air that a break or the squeeze took off, to come back when they end; the
+    // squeeze sets and clears it by name.
+    Q_PROPERTY(bool OverlaysHiddenForAd READ OverlaysHiddenForAd WRITE setOverlaysHiddenForAd)
 
 public:
     WeatherBox(QWidget &window, const PlayoutPorts &ports);
@@ -42,6 +45,7 @@ public:
     int WeatherIndex = 1;
 
     bool visible() const;
+    bool OverlaysHiddenForAd() const { return m_hiddenForAd; }
 
 public slots:
     void ShowWeatherData();
@@ -49,6 +53,7 @@ public slots:
     void KeyForWeatherPressed();
     // A box that is shown is laid again at the layout's place and copied on from there.
     void PlaceWeatherBox();
+    void setOverlaysHiddenForAd(bool hidden) { m_hiddenForAd = hidden; }
 
 private:
     // One step of the rotation; false while no city is loaded.
@@ -57,4 +62,5 @@ private:
 
     QWidget &m_window;
     const PlayoutPorts &m_ports;
+    bool m_hiddenForAd = false;
 };

@@ -124,13 +124,13 @@ void PlaylistCommands::cmdRestore_Click()
         return;
     }
     const QString running = runningPlaylistPath();
-    QFile from(platform::paths::toNative(backup));
     QString error;
-    if (!from.open(QIODevice::ReadOnly)) {
-        ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, from.errorString()));
+    const std::optional<PlaylistFileRows> saved = readPlaylistFileRows(backup, &error);
+    if (!saved) {
+        ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, error));
         return;
     }
-    if (!runningList().writeBytes(from.readAll(), &error)) {
+    if (!runningList().write(*saved, &error)) {
         ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, error));
         return;
     }

@@ -13,9 +13,7 @@ const QString kRule = QString(58, QLatin1Char('-'));
 
 QString problemText(int column, const QString &value)
 {
-    static const char *const names[] = { "Time", "File", "Duration", "CAT", "VDOT", "COMT", "BLNK",
-        "From", "To", "Inst", "GBARS" };
-    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[column]), value);
+    return QStringLiteral("%1 \"%2\"").arg(PlaylistColumn::heading(column), value);
 }
 
 QByteArray linesText(const QStringList &lines)
@@ -45,56 +43,30 @@ QByteArray rowListText(const QString &heading, const QList<PlaylistCells> &rows,
 std::optional<PlaylistRecord> cellsToRecord(
     const PlaylistCells &cells, bool trimTimeAndFile, QString *problem)
 {
-    using namespace PlaylistColumn;
-    int column = Duration;
-    try {
-        PlaylistRecord r;
-        r.Time = trimTimeAndFile ? cells[Time].trimmed() : cells[Time];
-        r.File = trimTimeAndFile ? cells[File].trimmed() : cells[File];
-        column = Duration;
-        r.Duration = platform::toI16(platform::leadingNumber(cells[Duration]));
-        column = CAT;
-        r.CAT = platform::toI16(platform::leadingNumber(cells[CAT]));
-        column = VDOT;
-        r.VDOT = platform::toU8(platform::leadingNumber(cells[VDOT]));
-        column = COMT;
-        r.COMT = platform::toU8(platform::leadingNumber(cells[COMT]));
-        column = BLNK;
-        r.BLNK = platform::toU8(platform::leadingNumber(cells[BLNK]));
-        column = From;
-        r.From = TimeToSecs(cells[From].trimmed());
-        column = To;
-        r.To = TimeToSecs(cells[To].trimmed());
-        r.Inst = cells[Inst].trimmed();
-        r.GBARS = cells[GBARS].trimmed();
-        return r;
-    } catch (const platform::RuntimeError &) {
-    } catch (const std::invalid_argument &) {
+    PlaylistRecord r;
+    for (int c = 0; c < PlaylistColumn::Count; ++c) {
+        try {
+            PlaylistColumn::at(c).read(r, cells[c], trimTimeAndFile);
+            continue;
+        } catch (const platform::RuntimeError &) {
+        } catch (const std::invalid_argument &) {
+        }
+        if (problem)
+            *problem = problemText(c, cells[c]);
+        return std::nullopt;
     }
-    if (problem)
-        *problem = problemText(column, cells[column]);
-    return std::nullopt;
+    return r;
 }
 
 std::optional<PlaylistCells> recordToCells(const PlaylistRecord &r, bool trimInstAndGbars)
 {
-    using namespace PlaylistColumn;
     PlaylistCells cells;
-    cells[Time] = r.Time.trimmed();
-    cells[File] = r.File.trimmed();
-    cells[Duration] = QString::number(r.Duration);
-    cells[CAT] = QString::number(r.CAT);
-    cells[VDOT] = QString::number(r.VDOT);
-    cells[COMT] = QString::number(r.COMT);
-    cells[BLNK] = QString::number(r.BLNK);
     try {
-        cells[From] = SecsToTime(platform::toI32(r.From));
-        cells[To] = SecsToTime(platform::toI32(r.To));
+        for (int c = 0; c < PlaylistColumn::Count; ++c)
+            cells[c] = PlaylistColumn::at(c).text(r, trimInstAndGbars);
     } catch (const platform::RuntimeError &) {
         return std::nullopt;
     }
-    cells[Inst] = trimInstAndGbars ? r.Inst.trimmed() : r.Inst;
-    cells[GBARS] = trimInstAndGbars ? r.GBARS.trimmed() : r.GBARS;
     return cells;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/playlist_columns.h"
 #include "core/playlist_record.h"
 
 #include <QColor>
@@ -10,14 +11,6 @@
 
 #include <array>
 #include <optional>
-
-// The playlist grid's columns, in the order of the record's fields.
-namespace PlaylistColumn {
-enum : int { Time, File, Duration, CAT, VDOT, COMT, BLNK, From, To, Inst, GBARS, Count };
-}
-
-// The texts of one grid row.
-using PlaylistCells = std::array<QString, PlaylistColumn::Count>;
 
 // A grid row as a record. Numbers take their leading number rounded half to even; From and To
 // are "HH:MM:SS" texts. Nothing when a value cannot be stored; *problem then says which.

@@ -106,7 +106,7 @@ void AdsOverLive::PlayTopLiveAd()
         return;
     SettingsStore &s = store();
     OutputPlayer &player = *p.ports.Pexor1;
-    p.ports.graphics->at(OnAirGraphics::Moment::AdOverLiveStart, 21);
+    p.ports.graphics->at(OnAirGraphics::AdOverLiveStart::LogoSlots);
     p.ports.overlays->HideCONTROLS();
     const QString entry = lstAds4Live.first();
     const int layer = layerIndex(OverlayLayerTable::LayerVideoOverLive);
@@ -120,7 +120,7 @@ void AdsOverLive::PlayTopLiveAd()
         // The entry goes, the clock runs on, and the overlays come back as they were.
         lstAds4Live.removeFirst();
         adFailed(entry, e);
-        p.ports.graphics->at(OnAirGraphics::Moment::AdOverLiveEnd, 41);
+        p.ports.graphics->at(OnAirGraphics::AdOverLiveEnd::LogoSlots);
         p.ports.overlays->enableGapToShowControls();
         return;
     }
@@ -148,7 +148,7 @@ void AdsOverLive::pexorun2_MovieOver()
         // The next of the run replaces the programme picture; one that cannot open is dropped.
         while (!lstAds4Live.isEmpty()) {
             const QString entry = lstAds4Live.takeFirst();
-            p.ports.graphics->at(OnAirGraphics::Moment::AdOverLiveStart, 21);
+            p.ports.graphics->at(OnAirGraphics::AdOverLiveStart::LogoSlots);
             p.ports.overlays->HideCONTROLS();
             try {
                 player.OpenFile(adFile(entry), 0, 0, 0);
@@ -179,7 +179,7 @@ void AdsOverLive::pexorun2_MovieOver()
     }
     m_mainPlayerUsed = false;
     if (working.ControlsHiddenDuringVideoPlayoutDuringLive() == 1) {
-        p.ports.graphics->at(OnAirGraphics::Moment::AdOverLiveEnd, 41);
+        p.ports.graphics->at(OnAirGraphics::AdOverLiveEnd::LogoSlots);
         p.ports.overlays->enableGapToShowControls();
     }
 }

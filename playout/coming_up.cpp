@@ -34,16 +34,16 @@ void ComingUp::PlayComingUp(QString &dt)
     player.Stop();
     if (s.ScrollState == 1) {
         s.ScrollState = 2;
-        p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 21);
-        p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 22);
+        p.ports.graphics->at(OnAirGraphics::ComingUpShow::InfoLines);
+        p.ports.graphics->at(OnAirGraphics::ComingUpShow::Scrolls);
     }
-    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 31);
+    p.ports.graphics->at(OnAirGraphics::ComingUpShow::LogoSlots);
     player.SetDestRect(160, 160, 400, 260);
     player.Start();
     // The list's movie at the frame's size, its layer, and the layer's refresh.
-    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 51);
-    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 61);
-    p.ports.graphics->at(OnAirGraphics::Moment::ComingUpShow, 71);
+    p.ports.graphics->at(OnAirGraphics::ComingUpShow::Movie);
+    p.ports.graphics->at(OnAirGraphics::ComingUpShow::List);
+    p.ports.graphics->at(OnAirGraphics::ComingUpShow::Refresh);
 }
 
 void ComingUp::tmrBLANKorLIVE_Timer()

@@ -2,6 +2,7 @@
 // result's timer and text, whose counts go to the poll box.
 #include "playout/frmPlay.h"
 
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/windows.h"
@@ -30,6 +31,8 @@ void frmPlay::buildConsoleGraphics()
     tmrPOLL = timer("tmrPOLL", 15000);
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
+    // The poll's answer as it came, read by the poll's own parser.
+    number_boxes::markText({ Text1 });
     m_poll = std::make_unique<PollResult>(Text1, [this](int yes, int no) {
         if (OnAirGraphics *graphics = m_playout->ports.graphics)
             graphics->call(QStringLiteral("setPollCounts"), { yes, no });

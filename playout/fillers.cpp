@@ -136,7 +136,7 @@ void Fillers::PlayFillers()
         return;
     }
     if (s.ShowFillerNameCont == 0)
-        p.ports.graphics->at(OnAirGraphics::Moment::FillerStart, 21);
+        p.ports.graphics->at(OnAirGraphics::FillerStart::MovieName);
     ++st.FillerPosition;
     if (st.FillerPosition > st.FillerCount) {
         st.FillerPosition = 1;
@@ -151,11 +151,11 @@ void Fillers::PlayFillers()
     const int32_t v = st.FillerOrder[size_t(st.FillerPosition - 1)];
     st.PLAYINGSPOTADSCURRENTLY = 0;
     if (s.CompressInterval > 0)
-        p.ports.graphics->at(OnAirGraphics::Moment::FillerStart, 51);
-    p.log.tmrPlayPoints.start();
+        p.ports.graphics->at(OnAirGraphics::FillerStart::Banner);
+    p.log.startPlayPoints();
     p.ports.working->hidePictureCover();
     if (s.ShowMagicBars == 1)
-        p.ports.graphics->at(OnAirGraphics::Moment::FillerStart, 52);
+        p.ports.graphics->at(OnAirGraphics::FillerStart::MagicBars);
     // Played on every request, also when the entry is the one already selected.
     m_fileFillers->setCurrentRow(int(v));
     fileFillers_Click();
@@ -202,7 +202,7 @@ void Fillers::fileFillers_Click()
     st.PLAYINGFILLER = -1;
     st.Label1 = displayTitle(name).toUpper();
     if (s.ShowFillerNameCont == 1)
-        p.ports.graphics->at(OnAirGraphics::Moment::FillerStart, 1061);
+        p.ports.graphics->at(OnAirGraphics::FillerStart::ClickMovieName);
 }
 
 void Fillers::setEnd(const QDateTime &end)

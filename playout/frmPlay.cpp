@@ -1,9 +1,12 @@
 #include "playout/frmPlay.h"
 
 #include "core/dialogs.h"
+#include "core/held_writes.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "logo-control/Chanlogo.h"
 #include "platform/paths.h"
+#include "platform/screen_fit.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "player/Pexor.h"
@@ -61,6 +64,7 @@ frmPlay::frmPlay()
     Chanlive->setGeometry(80, 24, 133, 67);
     txtadlog->setObjectName(QStringLiteral("txtadlog"));
     txtadlog->hide();
+    number_boxes::markText({ txtadlog });
 
     m_output = std::make_unique<PexorPlayer>(*Pexor1);
     m_music = std::make_unique<PexorPlayer>(*PexorMP3);
@@ -97,7 +101,7 @@ frmPlay::frmPlay()
     platform::windows::addProvider(this, &m_live->ads);
     platform::windows::addProvider(this, m_telephone.get());
     m_live->placeWindow = [this](int leftTwips) {
-        move(leftTwips / 15, y());
+        platform::windows::placeOffScreenAllowed(this, QPoint(leftTwips / 15, y()));
         show();
     };
     m_banner = std::make_unique<VerticalBanner>(*this, *Pexor1);
@@ -248,18 +252,21 @@ void frmPlay::Form_Load()
         if (!s.JOVAKID.isEmpty() && s.ShowPolls == 1)
             p.ports.working->cmdSMSPoll_Click();
     });
-    runLoadStep(18, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 18); });
+    runLoadStep(18, [&] { m_graphics->at(OnAirGraphics::WindowLoad::Scores); });
     runLoadStep(19, [&] {
-        m_graphics->at(OnAirGraphics::Moment::WindowLoad, 19);
+        m_graphics->at(OnAirGraphics::WindowLoad::InfoLines);
         s.RtfScrollOnLayer = 1;
     });
     runLoadStep(20, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
     // The logo folders are read when the on-air graphics are made; the slots' next files here.
-    runLoadStep(21, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 21); });
-    runLoadStep(23, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 23); });
+    runLoadStep(21, [&] { m_graphics->at(OnAirGraphics::WindowLoad::LogoNames); });
+    runLoadStep(23, [&] { m_graphics->at(OnAirGraphics::WindowLoad::NowNext); });
     runLoadStep(26, [&] { SetMoviePositionS(); });
     runLoadStep(27, [&] {
         if (platform::paths::isFile(s.BarSkin) && !s.BarSkin.isEmpty())
+            return;
+        // Written by the start but held until the disk takes it: the operator was told why.
+        if (!s.BarSkin.isEmpty() && held_writes::holdsFile(platform::paths::toNative(s.BarSkin)))
             return;
         if (s.RivulenEdition == 1 || s.PyrrellEdition == 1 || s.TessivoEdition == 1
             || s.NumbreloEdition == 1)
@@ -268,8 +275,8 @@ void frmPlay::Form_Load()
             + QStringLiteral(" is missing... Please copy it to the Skins folder"));
     });
     // The time box: its movie, its texts and Timer4, its place and size.
-    runLoadStep(28, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 28); });
-    runLoadStep(32, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 32); });
+    runLoadStep(28, [&] { m_graphics->at(OnAirGraphics::WindowLoad::TimeBox); });
+    runLoadStep(32, [&] { m_graphics->at(OnAirGraphics::WindowLoad::VerticalAds); });
     runLoadStep(32, [&] {
         setAutoFillBackground(true);
         QPalette black = palette();
@@ -281,7 +288,7 @@ void frmPlay::Form_Load()
         p.ports.working->setLBLTIME(QString());
         if (s.BnewsAutoStart == 1) {
             s.BreakingNewsOn = 1;
-            m_graphics->at(OnAirGraphics::Moment::WindowLoad, 34);
+            m_graphics->at(OnAirGraphics::WindowLoad::BreakingNews);
         }
         if (s.QuillorEdition == 1 || s.QuillorProEdition == 1)
             Pexor1->setDVMixer(1);
@@ -299,7 +306,7 @@ void frmPlay::Form_Load()
         if (s.ShowCrawlers == 1)
             m_keys->ScrollsOnAir = -1;
     });
-    runLoadStep(36, [&] { m_graphics->at(OnAirGraphics::Moment::WindowLoad, 36); });
+    runLoadStep(36, [&] { m_graphics->at(OnAirGraphics::WindowLoad::ScrollArea); });
 }
 
 void frmPlay::SetContainerZOrder()
@@ -307,7 +314,7 @@ void frmPlay::SetContainerZOrder()
     // The overlay containers are sources of layers, never seen: the player lies over them.
     Pexor1->raise();
     Chanlive->raise();
-    m_graphics->at(OnAirGraphics::Moment::WindowLoad, 8);
+    m_graphics->at(OnAirGraphics::WindowLoad::ScoreSizes);
 }
 
 void frmPlay::SetMoviePositionS()

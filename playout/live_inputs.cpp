@@ -129,12 +129,12 @@ void LiveSide::LiveStart()
 {
     SettingsStore &s = store();
     p.state.PLAYINGFILLER = 0;
-    p.ports.graphics->at(OnAirGraphics::Moment::LiveStart, 11);
+    p.ports.graphics->at(OnAirGraphics::LiveStart::MovieName);
     StartTV();
     s.ChannelStarted = 1;
     p.ports.overlays->enableGapToShowControls();
     if (s.ShowMagicBars == 1 && p.state.PLAYINGSPOTADSCURRENTLY == 0)
-        p.ports.graphics->at(OnAirGraphics::Moment::LiveStart, 51);
+        p.ports.graphics->at(OnAirGraphics::LiveStart::MagicBars);
 }
 
 void LiveSide::StartTV()
@@ -142,8 +142,8 @@ void LiveSide::StartTV()
     SettingsStore &s = store();
     OnAirGraphics &graphics = *p.ports.graphics;
     s.LiveIsOn = 1;
-    graphics.at(OnAirGraphics::Moment::LiveStart, 1011);
-    graphics.at(OnAirGraphics::Moment::LiveStart, 1012);
+    graphics.at(OnAirGraphics::LiveStart::LogoSlots);
+    graphics.at(OnAirGraphics::LiveStart::tmrBARSSHOW);
     if (s.ShowCrawlers == 1) {
         p.state.SCROLLS_ALREADY_INITED = -1;
         graphics.call(QStringLiteral("tmrForScrollStart_Timer"));
@@ -179,7 +179,7 @@ void LiveSide::StartTV()
         }
         s.ApplyChromaAfterStart = 1;
         if (s.CompressInterval > 0)
-            graphics.at(OnAirGraphics::Moment::LiveStart, 1161);
+            graphics.at(OnAirGraphics::LiveStart::Banner);
     });
 }
 

@@ -148,10 +148,9 @@ void OperatorKeys::SkeySPressed()
     SettingsStore &s = store();
     if (s.ShowCrawlers != 1)
         return;
-    WorkingWindow &working = *p.ports.working;
     OnAirGraphics &graphics = *p.ports.graphics;
     if (ScrollsOnAir != 0) {
-        working.setCmdStartStopScrollsCaption(QStringLiteral("Start"));
+        graphics.call(QStringLiteral("setScrollsStarted"), { false });
         s.ScrollAdsHalted = -1;
         s.ScrollsStoppedByOperator = 1;
         s.SupressScroll = 1;
@@ -159,7 +158,7 @@ void OperatorKeys::SkeySPressed()
         ScrollsOnAir = 0;
         return;
     }
-    working.setCmdStartStopScrollsCaption(QStringLiteral("Stop"));
+    graphics.call(QStringLiteral("setScrollsStarted"), { true });
     s.ScrollsStoppedByOperator = 0;
     s.ScrollAdsHalted = 0;
     ScrollsOnAir = -1;

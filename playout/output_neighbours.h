@@ -82,10 +82,6 @@ public:
         callWorkingWindow("ShowHideCricketScores", { show });
     }
     void cmdRefreshLogos_Click() override { callWorkingWindow("cmdRefreshLogos_Click"); }
-    void setCmdStartStopScrollsCaption(const QString &c) override
-    {
-        setCaption("cmdStartStopScrolls", c);
-    }
     int ControlsHiddenDuringVideoPlayoutDuringLive() const override
     {
         return workingValue("ControlsHiddenDuringVideoPlayoutDuringLive").toInt();

@@ -33,8 +33,8 @@ void OverlayVisibility::EnableGapToShowControls(int interval)
     enableGapToShowControls();
 }
 
-// A break's start and its return by rank: the step times 10, plus the place in the step's list.
-// The graphics answer theirs, each deciding from its own state; the steps between are the
+// A break's start and its return, step by step (the tables of playout_ports.h). The graphics
+// answer theirs, each deciding from its own state; the steps between are the
 // playout's own and the working window's.
 void OverlayVisibility::HideCONTROLS()
 {
@@ -43,28 +43,28 @@ void OverlayVisibility::HideCONTROLS()
         return;
     s.OverlaysShown = 0;
     s.ControlsHidden = 1;
-    using Moment = OnAirGraphics::Moment;
+    using Hide = OnAirGraphics::BreakHide;
     OnAirGraphics &graphics = *p.ports.graphics;
     WorkingWindow &working = *p.ports.working;
 
     p.ports.live->HidePIP();
-    graphics.at(Moment::BreakHide, 40);
-    for (int rank = 51; rank <= 54; ++rank)
-        graphics.at(Moment::BreakHide, rank);
-    graphics.at(Moment::BreakHide, 60);
+    graphics.at(Hide::TimeBox);
+    for (OnAirGraphics::Step step :
+        { Hide::NowNext, Hide::LogoSlots, Hide::InfoLines, Hide::Scrolls })
+        graphics.at(step);
+    graphics.at(Hide::BreakingNews);
     if (working.ShockPoll_Visible())
         working.cmdSMSPoll_Click();
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(0);
-    if (s.DirectScoresOn == 1)
-        graphics.at(Moment::BreakHide, 90);
-    graphics.at(Moment::BreakHide, 100);
+    graphics.at(Hide::DirectScores);
+    graphics.at(Hide::WeatherBox);
 }
 
 void OverlayVisibility::ShowCONTROLS()
 {
     SettingsStore &s = store();
-    using Moment = OnAirGraphics::Moment;
+    using Return = OnAirGraphics::BreakReturn;
     OnAirGraphics &graphics = *p.ports.graphics;
     WorkingWindow &working = *p.ports.working;
 
@@ -80,26 +80,21 @@ void OverlayVisibility::ShowCONTROLS()
     }
     if (working.CricketButtonPressed())
         working.ShowHideCricketScores(1);
-    if (s.DirectScoresOn == 1)
-        graphics.at(Moment::BreakReturn, 60);
-    // The info-lines button toggles on its caption: lines that ran start again from their
-    // beginning, lines the operator stopped stay off, lines never started start.
+    graphics.at(Return::DirectScores);
+    // The info-lines button toggles the lines' running state: lines that ran start again from
+    // their beginning, lines the operator stopped stay off, lines never started start.
     working.cmdStartStopInfoLines_Click();
-    if (s.WeatherOnStartup == 1 || s.OverlaysHiddenForAd == 1) {
-        s.OverlaysHiddenForAd = 0;
-        graphics.at(Moment::BreakReturn, 80);
-    }
-    graphics.at(Moment::BreakReturn, 90);
-    graphics.at(Moment::BreakReturn, 100);
-    graphics.at(Moment::BreakReturn, 110);
+    graphics.at(Return::WeatherBox);
+    graphics.at(Return::TimeBox);
+    graphics.at(Return::NewsBoxes);
+    graphics.at(Return::EmergencyLines);
 
-    // The scrolls and the breaking news by the procedures the console's buttons call too.
+    // Fillers that hide the scrolls keep them off; otherwise the scrolls decide.
     if (s.HideFillerScrolls == 1 && p.state.PLAYINGFILLER != 0)
-        graphics.call(QStringLiteral("HideScrollsOnly"));
-    else if (s.ScrollEngine == QLatin1String("QUENVAR") && s.NoScrollItem == 0)
-        graphics.call(QStringLiteral("ShowScrollsOnly"));
-    if (s.BreakingNewsOn == 1)
-        graphics.call(QStringLiteral("ShowBreakingNews"), { 1 });
+        graphics.at(Return::FillerScrolls);
+    else
+        graphics.at(Return::Scrolls);
+    graphics.at(Return::BreakingNews);
     s.OverlaysShown = 1;
 }
 

@@ -47,6 +47,24 @@ QVariant advertisementBlockSeconds(const QList<PlaylistRecord> &rows)
     return sum;
 }
 
+// Where a clip of the first category was looked for, as the category window shows its folders:
+// the operator learns which folder lacks it, or has none set.
+QString foldersLookedIn(const PlaylistRecord &row)
+{
+    const SettingsStore &s = store();
+    QString text = QStringLiteral("Looked for in:");
+    for (size_t k = 1; k <= 4; ++k) {
+        const QString name = s.catName[k].trimmed();
+        const QString category = name.isEmpty() ? QStringLiteral("category %1").arg(k) : name;
+        if (s.VideoPath[k].trimmed().isEmpty())
+            text += QStringLiteral("\n%1: no folder set").arg(category);
+        else
+            text += QStringLiteral("\n%1 (%2)")
+                        .arg(trimmed(s.VideoPath[k] + QLatin1Char('\\') + row.File), category);
+    }
+    return text;
+}
+
 } // namespace
 
 PlaylistItemKind itemKind(const PlaylistRecord &row)
@@ -167,7 +185,7 @@ void PlayLoop::PlayTopVideo()
     p.ports.PexorMP3->Stop();
     if (showWindow)
         showWindow();
-    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 11);
+    p.ports.graphics->at(OnAirGraphics::ItemStart::MovieName);
     st.Label1.clear();
     // A late Complete of the fillers' graph never reaches the item after them, so nothing of the
     // fillers' end may make this item start twice.
@@ -242,7 +260,7 @@ PlayLoop::Outcome PlayLoop::startFiller(
     st.onAirSerial = 0;
     p.fillers.MakeRandomChart2011();
     p.fillers.PlayFillers();
-    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 1051);
+    p.ports.graphics->at(OnAirGraphics::ItemStart::FillerLogos);
     p.ports.overlays->enableGapToShowControls();
     return Outcome::Started;
 }
@@ -251,8 +269,8 @@ void PlayLoop::startComingUp(const PlaylistRecord &row)
 {
     PlayoutState &st = p.state;
     store().FirstItemStarted = 1;
-    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 2021);
-    p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 2022);
+    p.ports.graphics->at(OnAirGraphics::ItemStart::ComingUpInfoLines);
+    p.ports.graphics->at(OnAirGraphics::ItemStart::ComingUpScrolls);
     p.ports.overlays->HideCONTROLS();
     QString text = trimmed(row.File);
     if (text == QLatin1String("COMING UP LIST"))
@@ -332,7 +350,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
 
     if (advertisement) {
         if (s.VideoSqueezed == 1) {
-            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 5011);
+            p.ports.graphics->at(OnAirGraphics::ItemStart::SqueezedAdBanner);
             if (hideBanner)
                 hideBanner();
             p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
@@ -349,7 +367,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         }
         p.ports.working->hidePictureCover();
         p.ports.Pexor1->SetDestRect(0, 0, frameW, frameH);
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 5041);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::AdBanner);
     } else {
         st.PLAYINGSPOTADSCURRENTLY = 0;
         // A Time that is no time ("MULTI", empty) counts from 0.
@@ -365,26 +383,30 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
             return Outcome::Failed;
         }
         if (row.CAT == 1 && !platform::paths::isFile(path)) {
-            ShowMsg(path + QStringLiteral(" used in the playlist not found!"));
+            ShowMsg(path + QStringLiteral(" used in the playlist not found!\n")
+                + foldersLookedIn(row));
             st.onAir = OnAirKind::Nothing;
             st.onAirSerial = 0;
             return Outcome::Waiting;
         }
         if (s.CompressInterval > 0)
-            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6041);
+            p.ports.graphics->at(OnAirGraphics::ItemStart::MovieBanner);
         // What the last item's instructions changed comes back: slots 1 to 4, then the scrolls.
-        for (int rank = 6051; rank <= 6054; ++rank) {
-            int16_t &changed = st.LogoChangedByItem[size_t(rank - 6050)];
+        using Start = OnAirGraphics::ItemStart;
+        const Start logoSteps[]
+            = { Start::MovieLogo1, Start::MovieLogo2, Start::MovieLogo3, Start::MovieLogo4 };
+        for (size_t slot = 1; slot <= 4; ++slot) {
+            int16_t &changed = st.LogoChangedByItem[slot];
             if (changed == 1) {
                 changed = 0;
-                p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, rank);
+                p.ports.graphics->at(logoSteps[slot - 1]);
             }
         }
         if (st.ScrollsHiddenByItem == 1) {
             st.ScrollsHiddenByItem = 0;
-            p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6055);
+            p.ports.graphics->at(OnAirGraphics::ItemStart::MovieScrolls);
         }
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 6056);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::MovieLogos);
         s.HoldOverlaysHidden = 0;
         if (row.CAT == PlaylistCategory::NoScroll) {
             s.HoldOverlaysHidden = 1;
@@ -422,7 +444,7 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
     st.CurrentMarkIn = markIn;
     st.Label10 = platform::numberText(row.From);
     st.Label12 = platform::numberText(row.To);
-    p.log.tmrPlayPoints.start();
+    p.log.startPlayPoints();
     st.lblTimeCount = platform::numberText(
         platform::leadingNumber(st.lblTimeCount) + (s.PlayPoint - st.CurrentMarkIn));
     tmrSeconds.start();
@@ -457,9 +479,9 @@ PlayLoop::Outcome PlayLoop::startMovieOrAdvertisement(
         ? titled && !advertisement
         : s.ShowMovieNameCont == 1 && row.COMT == 1 && !advertisement;
     if (showName)
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 7101);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::TitledMovieName);
     else
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 7102);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::UntitledMovieName);
 
     StartOpenedItem();
     if (s.SonvelEdition == 1) {
@@ -548,13 +570,13 @@ void PlayLoop::StartOpenedItem()
     p.ports.Pexor1->Start();
     if (!s.LogoName5.isEmpty() && s.ShowLogo5 == 1
         && platform::paths::isFile(s.DataFolder + QLatin1Char('\\') + s.LogoName5))
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8041);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::Watermark);
     s.ChannelStarted = 1;
     // The bars go off for an advertisement; else they come on unless they are on air.
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8061);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::AdMagicBars);
     if (s.ShowMagicBars == 1 && st.PLAYINGSPOTADSCURRENTLY == 0)
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 8062);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::MovieMagicBars);
     p.ports.working->enableTimer1();
     p.ports.working->resetPictureShield();
     if (st.PLAYINGSPOTADSCURRENTLY != 0)
@@ -592,12 +614,12 @@ void PlayLoop::endOfList()
         return;
     }
     if (s.TimeBasedPlayout == 0) {
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 9021);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::ListEndNowNext);
         if (s.ShowCrawlers == 1)
             startScrolls();
         else
             st.ScrollStartDone = -1;
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemStart, 9023);
+        p.ports.graphics->at(OnAirGraphics::ItemStart::ListEndLogos);
         p.ports.overlays->enableGapToShowControls();
         if (s.LiveAfterPLEnds == 1) {
             p.ports.live->StartTV();
@@ -747,7 +769,7 @@ void PlayLoop::nextItem()
         p.comingUp.endBlankOrLive();
         return;
     case OnAirKind::ComingUp:
-        p.ports.graphics->at(OnAirGraphics::Moment::ItemEnd, 2);
+        p.ports.graphics->at(OnAirGraphics::ItemEnd::ComingUp);
         return;
     default:
         completeItem();

@@ -68,55 +68,217 @@ public:
     virtual void setDeinterlaceInput(int value) = 0;
 };
 
+// The steps of the playout's moments, one ordered table per moment: each step's name, and its
+// number where the station's sequence places it (the step times 10 or 100, plus the place in the
+// step's list; for the load and the layout editor's apply, the step itself). The playout hands a
+// step by its name and a graphic answers it by the same name; several graphics answering one
+// step act in the order they are listed. A table runs in ascending order.
+
+// The output window's load.
+#define KELVANE_WINDOW_LOAD_STEPS(X)                                                               \
+    X(ScoreSizes, 8)                                                                               \
+    X(Scores, 18)                                                                                  \
+    X(InfoLines, 19)                                                                               \
+    X(LogoNames, 21)                                                                               \
+    X(NowNext, 23)                                                                                 \
+    X(TimeBox, 28)                                                                                 \
+    X(VerticalAds, 32)                                                                             \
+    X(BreakingNews, 34)                                                                            \
+    X(ScrollArea, 36)
+
+// The layout editor's apply to the running output.
+#define KELVANE_PLACE_STEPS(X)                                                                     \
+    X(WeatherBox, 1)                                                                               \
+    X(SignagePlayer, 2)                                                                            \
+    X(Watermark, 3)                                                                                \
+    X(LogoSlots, 4)                                                                                \
+    X(TimeBox, 5)                                                                                  \
+    X(MovieName, 6)                                                                                \
+    X(Scores, 8)                                                                                   \
+    X(BreakingNews, 9)
+
+// A break's start (the output window's HideCONTROLS).
+#define KELVANE_BREAK_HIDE_STEPS(X)                                                                \
+    X(TimeBox, 40)                                                                                 \
+    X(NowNext, 51)                                                                                 \
+    X(LogoSlots, 52)                                                                               \
+    X(InfoLines, 53)                                                                               \
+    X(Scrolls, 54)                                                                                 \
+    X(BreakingNews, 60)                                                                            \
+    X(DirectScores, 90)                                                                            \
+    X(WeatherBox, 100)
+
+// Its return (ShowCONTROLS).
+#define KELVANE_BREAK_RETURN_STEPS(X)                                                              \
+    X(DirectScores, 60)                                                                            \
+    X(WeatherBox, 80)                                                                              \
+    X(TimeBox, 90)                                                                                 \
+    X(NewsBoxes, 100)                                                                              \
+    X(EmergencyLines, 110)                                                                         \
+    X(FillerScrolls, 130)                                                                          \
+    X(Scrolls, 131)                                                                                \
+    X(BreakingNews, 140)
+
+// The session's stop (StopAllTimers).
+#define KELVANE_SESSION_STOP_STEPS(X)                                                              \
+    X(tmrCheckForTBScrolls, 1)                                                                     \
+    X(tmrForSWFBanners, 2)                                                                         \
+    X(tmrScrollGraphicswf, 3)                                                                      \
+    X(TmrWaitAminute, 4)                                                                           \
+    X(timer1playad, 5)                                                                             \
+    X(timer2playad, 6)
+
+// The output window's unload; the 300s are its timers, in the window's order.
+#define KELVANE_UNLOAD_STEPS(X)                                                                    \
+    X(OverlayFlags, 100)                                                                           \
+    X(tmrCaptionswf, 301)                                                                          \
+    X(tmrBNswf, 302)                                                                               \
+    X(tmrChannelLogo1, 303)                                                                        \
+    X(tmrChannelLogo2, 304)                                                                        \
+    X(tmrChannelLogo3, 305)                                                                        \
+    X(tmrChannelLogo4, 306)                                                                        \
+    X(tmrCricketScoreswf, 307)                                                                     \
+    X(tmrDeckLinkShockTime, 308)                                                                   \
+    X(tmrForScrollStart, 310)                                                                      \
+    X(tmrLogoswf0, 312)                                                                            \
+    X(tmrLogoswf1, 313)                                                                            \
+    X(tmrLogoswf2, 314)                                                                            \
+    X(tmrLogoswf3, 315)                                                                            \
+    X(tmrPollswf, 318)                                                                             \
+    X(tmrTBVertAds, 321)                                                                           \
+    X(tmrYoureDecklink, 322)                                                                       \
+    X(Timer4, 326)                                                                                 \
+    X(tmrBannerAds, 327)                                                                           \
+    X(MovieNameSequence, 401)                                                                      \
+    X(InfoBar1Sequence, 402)                                                                       \
+    X(InfoBar2Sequence, 403)                                                                       \
+    X(InfoBar3Sequence, 404)                                                                       \
+    X(InfoBar4Sequence, 405)                                                                       \
+    X(BreakingNewsSequence, 406)                                                                   \
+    X(NewsBarFlags, 500)                                                                           \
+    X(ScrollEngine, 1300)
+
+// The scroll ads' end closes the output window.
+#define KELVANE_EXIT_CLOSE_STEPS(X) X(timer1playad, 1)
+
+// An item of the list starts (the play loop's PlayTopVideo): the section times 1000, plus the
+// step times 10, plus the place. Sections: 0 every item, 1 fillers, 2 coming up, 5
+// advertisement, 6 movie, 7 advertisement and movie, 8 the opened item's start, 9 the list's end.
+#define KELVANE_ITEM_START_STEPS(X)                                                                \
+    X(MovieName, 11)                                                                               \
+    X(FillerLogos, 1051)                                                                           \
+    X(ComingUpInfoLines, 2021)                                                                     \
+    X(ComingUpScrolls, 2022)                                                                       \
+    X(SqueezedAdBanner, 5011)                                                                      \
+    X(AdBanner, 5041)                                                                              \
+    X(MovieBanner, 6041)                                                                           \
+    X(MovieLogo1, 6051)                                                                            \
+    X(MovieLogo2, 6052)                                                                            \
+    X(MovieLogo3, 6053)                                                                            \
+    X(MovieLogo4, 6054)                                                                            \
+    X(MovieScrolls, 6055)                                                                          \
+    X(MovieLogos, 6056)                                                                            \
+    X(TitledMovieName, 7101)                                                                       \
+    X(UntitledMovieName, 7102)                                                                     \
+    X(Watermark, 8041)                                                                             \
+    X(AdMagicBars, 8061)                                                                           \
+    X(MovieMagicBars, 8062)                                                                        \
+    X(ListEndNowNext, 9021)                                                                        \
+    X(ListEndLogos, 9023)
+
+// The operator's next ends the item on air, by its section as at its start.
+#define KELVANE_ITEM_END_STEPS(X) X(ComingUp, 2)
+
+// One filler starts: the step times 10 plus the place, 1000 more in its click.
+#define KELVANE_FILLER_START_STEPS(X)                                                              \
+    X(MovieName, 21)                                                                               \
+    X(Banner, 51)                                                                                  \
+    X(MagicBars, 52)                                                                               \
+    X(ClickMovieName, 1061)
+
+// The coming-up list goes on air: the step of its showing times 10 plus the place.
+#define KELVANE_COMING_UP_SHOW_STEPS(X)                                                            \
+    X(InfoLines, 21)                                                                               \
+    X(Scrolls, 22)                                                                                 \
+    X(LogoSlots, 31)                                                                               \
+    X(Movie, 51)                                                                                   \
+    X(List, 61)                                                                                    \
+    X(Refresh, 71)
+
+// The live input goes on air: LiveStart's step times 10 plus the place, StartTV's 1000 more.
+#define KELVANE_LIVE_START_STEPS(X)                                                                \
+    X(MovieName, 11)                                                                               \
+    X(MagicBars, 51)                                                                               \
+    X(LogoSlots, 1011)                                                                             \
+    X(tmrBARSSHOW, 1012)                                                                           \
+    X(Banner, 1161)
+
+// An advertisement over live takes the picture, and the live picture comes back.
+#define KELVANE_AD_OVER_LIVE_START_STEPS(X) X(LogoSlots, 21)
+#define KELVANE_AD_OVER_LIVE_END_STEPS(X) X(LogoSlots, 41)
+
+// Every moment with its table.
+#define KELVANE_MOMENTS(X)                                                                         \
+    X(WindowLoad, KELVANE_WINDOW_LOAD_STEPS)                                                       \
+    X(BreakHide, KELVANE_BREAK_HIDE_STEPS)                                                         \
+    X(BreakReturn, KELVANE_BREAK_RETURN_STEPS)                                                     \
+    X(SessionStop, KELVANE_SESSION_STOP_STEPS)                                                     \
+    X(Unload, KELVANE_UNLOAD_STEPS)                                                                \
+    X(ExitClose, KELVANE_EXIT_CLOSE_STEPS)                                                         \
+    X(ItemStart, KELVANE_ITEM_START_STEPS)                                                         \
+    X(ItemEnd, KELVANE_ITEM_END_STEPS)                                                             \
+    X(FillerStart, KELVANE_FILLER_START_STEPS)                                                     \
+    X(ComingUpShow, KELVANE_COMING_UP_SHOW_STEPS)                                                  \
+    X(LiveStart, KELVANE_LIVE_START_STEPS)                                                         \
+    X(AdOverLiveStart, KELVANE_AD_OVER_LIVE_START_STEPS)                                           \
+    X(AdOverLiveEnd, KELVANE_AD_OVER_LIVE_END_STEPS)
+
 // The on-air graphics as the playout reaches them. Its moments (the output window's load step
 // by step; an item's, a filler's and the live input's start, a break and its return, the
-// session's stop and the unload, rank by rank) reach every graphic that answers them; a
-// graphic's own procedures, its timers and whether it is on air are reached by the names it
-// registers, the same names other windows call it by.
+// session's stop and the unload) reach, step by step, every graphic that answers them; a
+// graphic's own procedures and its timers are reached by the names it registers, the same names
+// other windows call it by.
 class OnAirGraphics {
 public:
-    enum class Moment : uint8_t {
-        // The output window's load; n is the load step.
-        WindowLoad,
-        // A break's start and its return (the output window's HideCONTROLS and ShowCONTROLS);
-        // n is the rank in its sequence: the step times 10, plus the place in the step's list.
-        BreakHide,
-        BreakReturn,
-        // The session's stop (the output window's StopAllTimers); n is the rank in its list.
-        SessionStop,
-        // The output window's unload; n is the rank in its sequence: the step times 100, plus
-        // the place in the step's list where the step has one.
-        Unload,
-        // The scroll ads' end closes the output window.
-        ExitClose,
-        // An item of the list starts (the play loop's PlayTopVideo); n is the section times
-        // 1000, plus the step times 10, plus the place in the step. Sections: 0 every item,
-        // 1 fillers, 2 coming up, 5 advertisement, 6 movie, 7 advertisement and movie, 8 the
-        // opened item's start, 9 the list's end.
-        ItemStart,
-        // The operator's next ends the item on air; n is its section, as at its start.
-        ItemEnd,
-        // One filler starts; n is the step times 10 plus the place, 1000 more in its click.
-        FillerStart,
-        // The coming-up list goes on air; n is the step of its showing times 10 plus the place.
-        ComingUpShow,
-        // The live input goes on air; n is LiveStart's step times 10 plus the place, StartTV's
-        // 1000 more.
-        LiveStart,
-        // An advertisement over live takes the picture, and the live picture comes back.
-        AdOverLiveStart,
-        AdOverLiveEnd,
+#define KELVANE_MOMENT_NAME(m, steps) m,
+    enum class Moment : uint8_t { KELVANE_MOMENTS(KELVANE_MOMENT_NAME) };
+#undef KELVANE_MOMENT_NAME
+
+    // Each moment's steps by name: OnAirGraphics::BreakHide::TimeBox.
+#define KELVANE_STEP_NAME(step, number) step = number,
+#define KELVANE_STEP_ENUM(m, steps) enum class m : uint16_t { steps(KELVANE_STEP_NAME) };
+    KELVANE_MOMENTS(KELVANE_STEP_ENUM)
+#undef KELVANE_STEP_ENUM
+#undef KELVANE_STEP_NAME
+    // The layout editor's apply, a step at a time (the output window's PlaceFromLayout).
+#define KELVANE_STEP_NAME(step, number) step = number,
+    enum class Place : uint8_t { KELVANE_PLACE_STEPS(KELVANE_STEP_NAME) };
+#undef KELVANE_STEP_NAME
+
+    // One step of one moment, as the playout hands it and a graphic answers it.
+    struct Step {
+#define KELVANE_STEP_FROM(m, steps)                                                                \
+    constexpr Step(m step)                                                                         \
+        : moment(Moment::m)                                                                        \
+        , number(uint16_t(step))                                                                   \
+    {                                                                                              \
+    }
+        KELVANE_MOMENTS(KELVANE_STEP_FROM)
+#undef KELVANE_STEP_FROM
+        friend constexpr bool operator==(Step, Step) = default;
+
+        Moment moment;
+        uint16_t number;
     };
 
     virtual ~OnAirGraphics() = default;
-    virtual void at(Moment moment, int n = 0) = 0;
+    virtual void at(Step step) = 0;
     // The procedure of the graphic that has it, by name, with its arguments; what it answers,
     // or an invalid value when no graphic has it.
     virtual QVariant call(const QString &procedure, const QVariantList &args = {}) = 0;
-    // Whether the graphic registered under that name is on air.
-    virtual bool showing(const QString &graphic) const = 0;
-    // A timer by its name, stopped by the graphic that owns it; an array's carries its index as
-    // its name does ("tmrLogoswf(0)", "tmrChannelLogo1"). A name nobody owns stops nothing.
+    // A timer by its name, stopped by the graphic that owns it, or one of the output window's own;
+    // an array's carries its index as its name does ("tmrLogoswf(0)", "tmrChannelLogo1"). A name
+    // nobody owns stops nothing.
     virtual void stopTimer(const QString &timer) = 0;
 };
 
@@ -161,7 +323,6 @@ public:
     virtual bool CricketButtonPressed() const = 0;
     virtual void ShowHideCricketScores(int show) = 0;
     virtual void cmdRefreshLogos_Click() = 0;
-    virtual void setCmdStartStopScrollsCaption(const QString &caption) = 0;
 
     // The video over live.
     virtual int ControlsHiddenDuringVideoPlayoutDuringLive() const = 0;

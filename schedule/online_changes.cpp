@@ -2,6 +2,7 @@
 #include "schedule/online_changes.h"
 
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "core/settings_loader.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
@@ -93,6 +94,9 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
     cmdNextScroll = button(panel, "cmdNextScroll", "Next Scroll");
     txtgoto = named(new QLineEdit(panel), QStringLiteral("txtgoto"));
     cmdScrollGoto = button(panel, "cmdScrollGoto", "Go to Ad");
+    // The ad's record number in the group's file.
+    number_boxes::mark(txtgoto, QStringLiteral("Go to Ad"),
+        [] { return number_boxes::Range { 0, 2147483646 }; }, cmdScrollGoto);
     Command5 = button(panel, "Command5", "Set");
     cmdStartStopBreakingNews = button(panel, "cmdStartStopBreakingNews", "Start");
     cmdSetBNEws = button(panel, "cmdSetBNEws", "Set");
@@ -156,6 +160,12 @@ OnlineChanges::OnlineChanges(frmMovieData &window, QWidget *panel)
     connect(cmdSetInfoLines, &QPushButton::clicked, this, [] { showWindow("frmNewsRelevant", 1); });
     connect(cmdStartStopScrolls, &QPushButton::clicked, this,
         &OnlineChanges::cmdStartStopScrolls_Click);
+    // The scrolls' button shows whether they are started, as the output window's scrolls keep it.
+    platform::windows::watchValue(QStringLiteral("frmPlay"), QStringLiteral("ScrollsStarted"), this,
+        [this](const QVariant &started) {
+            cmdStartStopScrolls->setText(
+                started.toBool() ? QStringLiteral("Stop") : QStringLiteral("Start"));
+        });
     connect(cmdRefreshScrolls, &QPushButton::clicked, this,
         &OnlineChanges::cmdRefreshScrolls_Click);
     connect(cmdNextScroll, &QPushButton::clicked, this, [] { callOutput("SkipToNextAD"); });
@@ -325,12 +335,12 @@ void OnlineChanges::cmdStartStopScrolls_Click()
     if (s.ScrollEngine == QLatin1String("QUENVAR")) {
         callOutput("SkeySPressed");
     } else if (s.ScrollEngine == QLatin1String("SCALA")) {
-        if (cmdStartStopScrolls->text() == QLatin1String("Start")) {
-            cmdStartStopScrolls->setText(QStringLiteral("Stop"));
+        if (!outputValue("ScrollsStarted").toBool()) {
+            setOutputValue("ScrollsStarted", true);
             s.ScrollsStoppedByOperator = 0;
             callOutput("LoadScala");
         } else {
-            cmdStartStopScrolls->setText(QStringLiteral("Start"));
+            setOutputValue("ScrollsStarted", false);
             s.ScrollsStoppedByOperator = 1;
             // Parked out of view; the watch would bring it back, and Start places it again.
             callOutput("StopScalaWatch");
@@ -349,6 +359,8 @@ void OnlineChanges::cmdRefreshScrolls_Click()
 
 void OnlineChanges::cmdScrollGoto_Click()
 {
+    if (!number_boxes::accept({ txtgoto }))
+        return;
     // A number too large for a record number is none, as one too large to hold at all.
     const double n = platform::leadingNumberOrZero(txtgoto->text());
     const double record = platform::roundHalfEven(n + 1);
@@ -362,6 +374,11 @@ void OnlineChanges::cmdStartStopBreakingNews_Click()
     if (outputValue("BreakingNewsShowing").toInt() == 1) {
         s.BreakingNewsOn = 0;
         callOutput("ShowBreakingNews", { 0 });
+    } else if (s.BnewsSWF.trimmed().isEmpty()) {
+        // Nothing would show and nothing would say why.
+        ShowMsg(QStringLiteral("Breaking news has no graphic yet: choose one with \"Set\" (News "
+                               "Based Items, Breaking News tab) and press \"Save\" there, then "
+                               "\"Start\"."));
     } else {
         s.BreakingNewsOn = 1;
         callOutput("ShowBreakingNews", { 1 });

@@ -272,7 +272,7 @@ void TimeBasedEngine::StartTimeBasedDay()
         s.AdNonStop = entry.startsWith(kNonStop) ? 1 : 0;
         entry.remove(kNonStop);
         const QString source = breakSource(entry);
-        if (const std::optional<QByteArray> list = slotList(source, GetNearestSlot())) {
+        if (const std::optional<PlaylistFileRows> list = slotList(source, GetNearestSlot())) {
             s.CurrentListName.clear();
             lastMFile = plainEntryName(lastMFile);
             ResumeAfterList = movieRemaining < 0 ? kFillers : lastMFile;
@@ -297,7 +297,7 @@ void TimeBasedEngine::StartTimeBasedDay()
         const int16_t nonStop = entry.startsWith(kNonStop) ? 1 : 0;
         entry.remove(kNonStop);
         const QString source = dataPath(QStringLiteral("playlists\\movies\\") + entry);
-        std::optional<QByteArray> list;
+        std::optional<PlaylistFileRows> list;
         if (entry != kLive)
             list = slotList(source, GetNearestSlot());
         if (list || entry == kLive) {
@@ -455,7 +455,7 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
     // A skipped or empty break is decided before anything moves: the list on air plays on.
     const bool skipped
         = s.MovieNonStop == 1 || (name.startsWith(QStringLiteral("WIZ")) && s.AdNonStop == 1);
-    std::optional<QByteArray> list;
+    std::optional<PlaylistFileRows> list;
     if (!skipped)
         list = slotList(breakSource(name), trimmed(r.SlotTime));
     if (!list) {
@@ -473,11 +473,11 @@ void TimeBasedEngine::adSlot(const DayScheduleRecord &r, int record)
         ResumeAfterList = MovieEntry;
         // The list as the output plays it, which the disk may not have taken; the file only
         // where the disk takes it.
-        m_parkedList = runningList().content();
+        m_parkedList = runningList().fileRows();
         const QString parked = platform::paths::toNative(parkedListPath());
         QDir().mkpath(QFileInfo(parked).absolutePath());
         QString error;
-        if (!platform::writeFileAtomically(parked, *m_parkedList, &error))
+        if (!platform::writeFileAtomically(parked, m_parkedList->bytes(), &error))
             appendDebugTrace(parkedListPath() + QStringLiteral(" could not be written: ") + error);
         ParkedPlayPoint = s.PlayPoint;
     }
@@ -523,7 +523,7 @@ void TimeBasedEngine::movieSlot(const DayScheduleRecord &r, int record)
         return;
     const QString name = plainEntryName(entry);
     const QString source = dataPath(QStringLiteral("playlists\\movies\\") + name);
-    std::optional<QByteArray> list;
+    std::optional<PlaylistFileRows> list;
     if (name != kLive) {
         list = slotList(source, trimmed(r.SlotTime));
         if (!list)
@@ -573,19 +573,16 @@ void TimeBasedEngine::ContinueWhatever()
         ResumeAfterList = kFillers;
         bool copied = false;
         if (AdBreakOnAir == 1 && ReloadMovieAfterBreak == 0) {
-            std::optional<QByteArray> parked = m_parkedList;
-            if (!parked) {
-                QFile file(platform::paths::toNative(parkedListPath()));
-                if (file.open(QIODevice::ReadOnly))
-                    parked = file.readAll();
-            }
+            std::optional<PlaylistFileRows> parked = m_parkedList;
+            if (!parked)
+                parked = readPlaylistFileRows(parkedListPath());
             double secs = ParkedPlayPoint;
             copied = parked && putRunningList(*parked, &secs);
             if (!parked)
                 ShowMsg(QStringLiteral("The list parked for the break is gone; the fillers play."));
         } else {
             const QString source = dataPath(QStringLiteral("playlists\\movies\\") + lastMFile);
-            const std::optional<QByteArray> list = slotList(source, GetNearestSlot());
+            const std::optional<PlaylistFileRows> list = slotList(source, GetNearestSlot());
             double secs = SecsSinceMovieSlot - AdSecsSinceMovie;
             copied = list && putRunningList(*list, &secs);
         }
@@ -636,58 +633,24 @@ void TimeBasedEngine::tmrLiveinTB_Timer()
 
 void TimeBasedEngine::DeletePoweroffVideos2007Lvo4(double &secs)
 {
-    const QString running = runningPlaylistPath();
-    QByteArray bytes = runningList().content();
-    if (!skipElapsed(bytes, secs))
-        return;
+    bool skipped = false;
     QString error;
-    if (!runningList().writeBytes(bytes, &error)) {
+    if (!runningList().dropPlayed(secs, &skipped, &error)) {
         ShowMsg(QStringLiteral("The running playlist %1 could not be rewritten (%2).")
-                    .arg(running, error));
+                    .arg(runningPlaylistPath(), error));
         return;
     }
-    QFile::remove(platform::paths::toNative(resumePointPath()));
+    if (skipped)
+        QFile::remove(platform::paths::toNative(resumePointPath()));
 }
 
-bool TimeBasedEngine::skipElapsed(QByteArray &bytes, double &secs)
+bool TimeBasedEngine::putRunningList(const PlaylistFileRows &list, double *secs)
 {
-    SettingsStore &s = store();
-    const QList<PlaylistRecord> rows = playlistRowsOf(bytes);
-    const qsizetype n = rows.size();
-    if (n == 0)
-        return false;
-    if (s.TimeBasedPlayout == 0)
-        secs = secs >= 10 ? secs - 5 : 0;
-    double remaining = secs;
-    double sum = 0;
-    qsizetype reached = 0;
-    for (qsizetype k = 1; k <= n; ++k) {
-        const int16_t duration = rows[k - 1].Duration;
-        if (duration >= remaining) {
-            reached = k;
-            // Breaks that overran the seconds since the slot leave nothing to skip.
-            s.PlayPoint = std::max(0, platform::toI32(platform::roundHalfEven(secs - sum)));
-            break;
-        }
-        remaining -= duration;
-        sum += duration;
-    }
-    if (reached == 0)
-        return false;
-    // The last record keeps the length it had, so every byte kept is the same.
-    constexpr qint64 slot = PlaylistRecord::SlotLength;
-    const qint64 lastLength = std::clamp<qint64>(bytes.size() - qint64(n - 1) * slot, 1, slot);
-    bytes = bytes.mid(qint64(reached - 1) * slot, qint64(n - reached) * slot + lastLength);
-    return true;
-}
-
-bool TimeBasedEngine::putRunningList(QByteArray bytes, double *secs)
-{
-    const bool skipped = secs && skipElapsed(bytes, *secs);
     const QString running = runningPlaylistPath();
+    bool skipped = false;
     QString error;
     // The slot starts all the same, from memory, when the disk has no room for it.
-    if (!runningList().writeBytes(bytes, &error, true)) {
+    if (!runningList().putSlotList(list, secs, &skipped, &error)) {
         if (!platform::isOutOfRoomText(error)) {
             ShowMsg(QStringLiteral("The slot's list could not be written over %1 (%2).")
                         .arg(running, error));
@@ -735,9 +698,9 @@ void TimeBasedEngine::MakeWIZADFILE(const QString &ftime)
     QString error;
     // Written as records are put: the file ends right after the last record's data. The break
     // plays from memory where the disk does not take it.
-    m_wizardBreak = recordListBytes(rows);
+    m_wizardBreak = PlaylistFileRows { rows, PlaylistRecord::FieldsLength };
     if (platform::writeFileAtomically(
-            platform::paths::toNative(wizardBreakPath()), *m_wizardBreak, &error))
+            platform::paths::toNative(wizardBreakPath()), m_wizardBreak->bytes(), &error))
         return;
     if (platform::isOutOfRoomText(error))
         appendDebugTrace(wizardBreakPath() + QStringLiteral(" could not be written: ") + error);
@@ -765,10 +728,11 @@ bool TimeBasedEngine::listReady(const QString &path, const QString &slotTime)
     return true;
 }
 
-std::optional<QByteArray> TimeBasedEngine::slotList(const QString &path, const QString &slotTime)
+std::optional<PlaylistFileRows> TimeBasedEngine::slotList(
+    const QString &path, const QString &slotTime)
 {
     if (m_wizardBreak && path == wizardBreakPath()) {
-        if (playlistRowsOf(*m_wizardBreak).isEmpty()) {
+        if (m_wizardBreak->rows.isEmpty()) {
             appendDebugTrace(
                 QStringLiteral("Slot %1: the list %2 is empty; what is on air plays on.")
                     .arg(slotTime, path));
@@ -778,12 +742,10 @@ std::optional<QByteArray> TimeBasedEngine::slotList(const QString &path, const Q
     }
     if (!listReady(path, slotTime))
         return std::nullopt;
-    QFile file(platform::paths::toNative(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<PlaylistFileRows> list = readPlaylistFileRows(path);
+    if (!list)
         ShowMsg(QStringLiteral("The list %1 of the slot %2 could not be read; what is on air "
                                "plays on.")
                     .arg(path, slotTime));
-        return std::nullopt;
-    }
-    return file.readAll();
+    return list;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/playlist_record.h"
+
 #include <QObject>
 #include <QString>
 
@@ -100,18 +101,15 @@ private:
     // A list the schedule names: true when it holds records; a missing or unreadable list is
     // reported naming the slot, an empty one traced.
     bool listReady(const QString &path, const QString &slotTime);
-    // The bytes of a list the schedule names, when it holds records (reported as listReady
+    // The rows of a list the schedule names, when it holds records (reported as listReady
     // does); the wizard break is the one made last, also when the disk did not take it.
-    std::optional<QByteArray> slotList(const QString &path, const QString &slotTime);
+    std::optional<PlaylistFileRows> slotList(const QString &path, const QString &slotTime);
     // Puts a slot's list (its elapsed items skipped by secs first, when given) over PlayList.Ref.
     // A disk without room for it changes nothing: the list plays from memory and is written
     // when the disk has room. False only for another failure (reported).
-    bool putRunningList(QByteArray bytes, double *secs = nullptr);
+    bool putRunningList(const PlaylistFileRows &list, double *secs = nullptr);
     // Starts the first item of the list put last.
     void playRunningList();
-    // Skips the items of the list that secs have played: PlayPoint into the first one left.
-    // False when nothing was skipped (no item reached, or the list holds none).
-    static bool skipElapsed(QByteArray &bytes, double &secs);
     // The source of an ad entry without "NS:": the wizard break it builds or the ad list.
     QString breakSource(const QString &entry);
 
@@ -126,8 +124,8 @@ private:
     QString m_emptyDaySaved;
     // The movie list parked by a break, and the wizard break made last: in memory, so neither
     // depends on the disk taking its file.
-    std::optional<QByteArray> m_parkedList;
-    std::optional<QByteArray> m_wizardBreak;
+    std::optional<PlaylistFileRows> m_parkedList;
+    std::optional<PlaylistFileRows> m_wizardBreak;
 };
 
 // An entry without every "CONT:" and "NS:".

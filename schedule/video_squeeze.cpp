@@ -140,7 +140,7 @@ bool VideoSqueeze::ContractVideo()
     callOutput("HideMovieNameContinuous");
     if (outputValue("picWeatherBox_Visible").toBool()) {
         callOutput("KeyForWeatherPressed");
-        s.OverlaysHiddenForAd = 1;
+        setOutputValue("OverlaysHiddenForAd", true);
     }
 
     std::deque<Phase> phases { moveVideo(true) };
@@ -186,8 +186,8 @@ void VideoSqueeze::ExpandVideo()
 void VideoSqueeze::afterRestore()
 {
     SettingsStore &s = store();
-    if (s.OverlaysHiddenForAd == 1) {
-        s.OverlaysHiddenForAd = 0;
+    if (outputValue("OverlaysHiddenForAd").toBool()) {
+        setOutputValue("OverlaysHiddenForAd", false);
         callOutput("KeyForWeatherPressed");
     }
     callOutput("StopBannerRefresh");

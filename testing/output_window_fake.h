@@ -103,6 +103,8 @@ class Output : public QWidget {
     // The info lines' running state, kept as the graphic keeps it, and its change signal.
     Q_PROPERTY(bool InfoLinesRunning MEMBER InfoLinesRunning NOTIFY InfoLinesRunningChanged)
     Q_PROPERTY(bool picWeatherBox_Visible READ picWeatherBox_Visible)
+    Q_PROPERTY(bool ScrollsStarted MEMBER ScrollsStarted NOTIFY ScrollsStartedChanged)
+    Q_PROPERTY(bool OverlaysHiddenForAd MEMBER OverlaysHiddenForAd)
     Q_PROPERTY(short HideLogo1ForThisSession MEMBER HideLogo1)
     Q_PROPERTY(short HideLogo2ForThisSession MEMBER HideLogo2)
     Q_PROPERTY(short HideLogo3ForThisSession MEMBER HideLogo3)
@@ -136,6 +138,8 @@ public:
     short ScrollsRunning = 0;
     bool BreakingNewsShowing = false;
     bool InfoLinesRunning = false;
+    bool OverlaysHiddenForAd = false;
+    bool ScrollsStarted = true;
     short HideLogo1 = 0, HideLogo2 = 0, HideLogo3 = 0, HideLogo4 = 0;
     QString LogoFilePath1, LogoFilePath2, LogoFilePath3, LogoFilePath4;
     // What MagicBarsAreShowing answers.
@@ -253,6 +257,7 @@ public slots:
 
 signals:
     void InfoLinesRunningChanged(bool running);
+    void ScrollsStartedChanged(bool started);
 
 private:
     QObject *m_outputPlayer = nullptr;

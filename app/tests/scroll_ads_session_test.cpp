@@ -332,3 +332,37 @@ TEST_F(ScrollAdsSession, AnAdMadeInTheDesignerShowsItsTextOverItsBannerOnAir)
         WaitMs))
         << said();
 }
+
+// Whether the scrolls are started is the scrolls' own state: the console's start/stop button
+// shows it whoever changes it, the key, the button's own click or a value set by name.
+TEST_F(ScrollAdsSession, TheScrollButtonShowsWhetherTheScrollsAreStarted)
+{
+    frmPlay *output = startSession();
+    ASSERT_NE(output, nullptr) << said();
+    auto &ads = static_cast<OverlayGraphics &>(output->graphics()).get<ScrollAds>();
+    ASSERT_TRUE(waitFor([&] { return near(pixelAt(output, 100, 420), qRgb(255, 0, 0)); }, WaitMs))
+        << said();
+    QWidget *console = platform::windows::find("frmMovieData");
+    ASSERT_NE(console, nullptr);
+    auto *button = console->findChild<QPushButton *>(QStringLiteral("cmdStartStopScrolls"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(ads.ScrollsStarted());
+    EXPECT_EQ(button->text(), "Stop");
+
+    ASSERT_TRUE(platform::windows::call("frmPlay", "SkeySPressed").delivered());
+    EXPECT_FALSE(ads.ScrollsStarted());
+    EXPECT_EQ(button->text(), "Start");
+    EXPECT_TRUE(waitFor([&] { return near(pixelAt(output, 100, 420), qRgb(0, 0, 255)); }, WaitMs));
+    // Stopped by the operator, the scrolls stay stopped through a break's return.
+    ASSERT_TRUE(platform::windows::call("frmPlay", "ShowScrollsOnly").delivered());
+    EXPECT_EQ(button->text(), "Start");
+
+    button->click();
+    EXPECT_TRUE(ads.ScrollsStarted());
+    EXPECT_EQ(button->text(), "Stop");
+
+    ASSERT_TRUE(platform::windows::setValue(output, "ScrollsStarted", false));
+    EXPECT_EQ(button->text(), "Start");
+    ASSERT_TRUE(platform::windows::setValue(output, "ScrollsStarted", true));
+    EXPECT_EQ(button->text(), "Stop");
+}

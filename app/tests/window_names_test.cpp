@@ -149,6 +149,7 @@ const char *const kRelaySites[] = {
     "platform/back_color.cpp",
     "platform/rich_text_box.cpp",
     "platform/windows.cpp",
+    "overlays/on_air_graphic.h",
     "overlays/overlay_graphics.cpp",
     "playlist/working_window_frame.cpp",
     "playout/output_neighbours.cpp",
@@ -1137,22 +1138,13 @@ QList<GraphicReach> graphicReaches(const QList<Source> &sources, const GraphicFo
     return found;
 }
 
-QString joined(const std::set<int> &steps)
-{
-    QStringList text;
-    for (int step : steps)
-        text << QString::number(step);
-    return text.join(QLatin1String(", "));
-}
-
 } // namespace
 
 // The playout and the other windows reach the output window's on-air graphics by name: a
-// procedure, a timer to stop, whether one is on air, and the steps of the window's load and of
-// the layout editor's apply at which a graphic acts. A name or step no graphic answers is no
-// compile error, only a call that does nothing on air: each is checked where it is written,
-// against what the graphics describe and offer.
-TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
+// procedure and a timer to stop. A name no graphic answers is no compile error, only a call that
+// does nothing on air: each is checked where it is written, against what the graphics describe
+// and offer.
+TEST_F(WindowNames, EveryNameAGraphicIsReachedByIsOneAGraphicAnswers)
 {
     testing_support::TestRoot root;
     frmPlay window;
@@ -1160,25 +1152,13 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
 
     // What the graphics answer, from their descriptions and their parts.
     std::vector<std::pair<QString, const QMetaObject *>> parts;
-    QSet<QString> timers, showing;
-    std::map<int, QString> loadSteps, placeSteps;
-    // The ranks each graphic answers at the moments that hand one.
-    using Moment = OnAirGraphics::Moment;
-    std::map<Moment, std::map<int, QString>> ranks;
+    QSet<QString> timers;
     for (const OnAirGraphic *graphic : onAirGraphics()) {
         const QObject *part = graphics.part(graphic->name);
         ASSERT_NE(part, nullptr) << graphic->name.toStdString();
         parts.emplace_back(graphic->name, part->metaObject());
         for (const OnAirGraphic::Timer &timer : graphic->timers)
             timers.insert(timer.name);
-        if (graphic->showing)
-            showing.insert(graphic->name);
-        for (const OnAirGraphic::Step &step : graphic->load)
-            loadSteps.emplace(step.step, graphic->name);
-        if (graphic->place)
-            placeSteps.emplace(graphic->place->step, graphic->name);
-        for (const OnAirGraphic::Answer &answer : graphic->answers)
-            ranks[answer.moment].emplace(answer.rank, graphic->name);
     }
     // A timer no graphic describes is stopped among the output window's own, by its name.
     for (const QTimer *timer : window.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
@@ -1249,108 +1229,118 @@ TEST_F(WindowNames, EveryNameAndStepAGraphicIsReachedByIsOneAGraphicAnswers)
         }
     }
 
-    // Timers and what is on air, by the names the graphics register.
+    // Timers, by the names the graphics register.
     const GraphicForm timerForm { "timer", R"re(\b(?:stopTimer|stopWindowTimer)\()re", nullptr,
         { "playout/session_log.cpp" } };
     for (const GraphicReach &t : graphicReaches(sources, timerForm))
         EXPECT_TRUE(timers.contains(t.value))
             << t.where.toStdString() << ": no on-air graphic has a timer " << t.value.toStdString()
             << ", nor the output window: stopping it stops nothing";
-    // The playout now learns what is on air from the graphics' answers; a site asking still
-    // names a graphic that tells.
-    const GraphicForm showingForm { "graphic's name", R"re((?:->|\.)\s*showing\()re", nullptr,
-        { "overlays/overlay_graphics.cpp" }, 0, true };
-    for (const GraphicReach &g : graphicReaches(sources, showingForm))
-        EXPECT_TRUE(showing.contains(g.value))
-            << g.where.toStdString() << ": no on-air graphic named " << g.value.toStdString()
-            << " tells whether it is on air: asking always answers no";
+}
 
-    // The steps: each one the window's load or the layout editor's apply hands the graphics is
-    // one a graphic acts at, and each a graphic acts at is one they hand; so with each rank a
-    // moment of the playout hands.
-    struct Steps {
-        const char *what;
-        GraphicForm run;
-        GraphicForm described;
-        const std::map<int, QString> &answered;
+namespace {
+
+// Each table of playout_ports.h by its moment's name, with each step's name and number.
+std::map<QString, std::map<int, QString>> stepTables(QStringList &moments)
+{
+    std::map<QString, std::map<int, QString>> tables;
+#define KELVANE_STEP_ROW(step, number) { number, QStringLiteral(#step) },
+#define KELVANE_MOMENT_ROW(m, steps)                                                               \
+    moments << QStringLiteral(#m);                                                                 \
+    tables[moments.last()] = { steps(KELVANE_STEP_ROW) };
+    KELVANE_MOMENTS(KELVANE_MOMENT_ROW)
+    KELVANE_MOMENT_ROW(Place, KELVANE_PLACE_STEPS)
+#undef KELVANE_MOMENT_ROW
+#undef KELVANE_STEP_ROW
+    return tables;
+}
+
+} // namespace
+
+// The playout hands each step of its moments by its name in the tables of playout_ports.h and
+// a graphic answers it by the same name, so a misspelt step is a compile error. What no compiler
+// sees is checked here: each step a table declares is written where the playout hands it (the
+// layout editor's apply, for the place steps) and answered by a graphic, a graphic answers a
+// step once, and the load hands each of its steps inside its own step of that number.
+TEST_F(WindowNames, EveryStepIsHandedAndAnsweredOnce)
+{
+    // Each table by its moment's name, in the order of the moments.
+    QStringList moments;
+    std::map<QString, std::map<int, QString>> tables = stepTables(moments);
+    const auto named = [&](const QString &moment, int number) {
+        return moment + QLatin1String("::") + tables[moment][number];
     };
-    std::vector<Steps> stepKinds = {
-        { "load step",
-            { "load step", R"re(\bat\((?=\s*OnAirGraphics::Moment::WindowLoad\b))re", "playout/",
-                {}, 1 },
-            { "load step", R"re(\.atLoad\()re", "overlays/", {} }, loadSteps },
-        { "place step", { "place step", R"re(\bplaceGraphics\()re", "layout/", {} },
-            { "place step", R"re(\.place\((?=\s*\w+\s*,\s*\[))re", "overlays/", {} }, placeSteps },
-    };
-    // The moments that hand a rank: each is written where the playout hands it and where a
-    // graphic answers it.
-    const struct {
-        const char *what;
-        const char *name;
-        Moment moment;
-    } momentKinds[] = {
-        { "session stop rank", "SessionStop", Moment::SessionStop },
-        { "unload rank", "Unload", Moment::Unload },
-        { "break rank", "BreakHide", Moment::BreakHide },
-        { "break return rank", "BreakReturn", Moment::BreakReturn },
-        { "exit close rank", "ExitClose", Moment::ExitClose },
-        { "item start rank", "ItemStart", Moment::ItemStart },
-        { "item end rank", "ItemEnd", Moment::ItemEnd },
-        { "filler start rank", "FillerStart", Moment::FillerStart },
-        { "coming-up rank", "ComingUpShow", Moment::ComingUpShow },
-        { "live start rank", "LiveStart", Moment::LiveStart },
-        { "ad over live rank", "AdOverLiveStart", Moment::AdOverLiveStart },
-        { "ad over live end rank", "AdOverLiveEnd", Moment::AdOverLiveEnd },
-    };
-    // A moment a graphic answers is one of them: a new one is read here too.
-    for (const auto &[moment, answered] : ranks)
-        EXPECT_TRUE(std::any_of(std::begin(momentKinds), std::end(momentKinds),
-            [moment = moment](const auto &kind) { return kind.moment == moment; }))
-            << "the " << answered.begin()->second.toStdString() << " graphic answers moment "
-            << int(moment) << ", whose ranks the test does not read";
-    std::list<std::string> patterns; // the forms' texts, kept while the forms point at them
-    for (const auto &kind : momentKinds) {
-        const std::string name = kind.name;
-        const char *run
-            = patterns
-                  .emplace_back(R"re(\b(?:at|graphicsAt)\((?=\s*(?:OnAirGraphics::)?Moment::)re"
-                      + name + R"re(\b))re")
-                  .c_str();
-        const char *described
-            = patterns
-                  .emplace_back(
-                      R"re(\.(?:at|stopAt)\((?=\s*OnAirGraphics::Moment::)re" + name + R"re(\b))re")
-                  .c_str();
-        stepKinds.push_back({ kind.what, { kind.what, run, "playout/", {}, 1 },
-            { kind.what, described, "overlays/", {}, 1 }, ranks[kind.moment] });
-    }
-    for (const Steps &kind : stepKinds) {
-        std::set<int> run, described;
-        for (const GraphicReach &step : graphicReaches(sources, kind.run)) {
-            run.insert(step.value.toInt());
-            // A step the load hands on is one it runs: in that step, not beside it.
-            if (&kind.answered == &loadSteps) {
-                EXPECT_EQ(step.loadStep, step.value.toInt())
-                    << step.where.toStdString() << ": the load hands its step "
-                    << step.value.toStdString() << " to the graphics "
-                    << (step.loadStep ? "in its step " + std::to_string(*step.loadStep)
-                                      : std::string("outside every step it runs"));
+
+    // Where the sources write each step: by its table's name, or by a name the file gives it.
+    std::map<QString, QStringList> handed;
+    static const QRegularExpression alias(
+        QStringLiteral(R"re(\busing\s+(\w+)\s*=\s*OnAirGraphics::(\w+)\s*;)re"));
+    static const QRegularExpression written(QStringLiteral(R"re(\b(\w+)::(\w+)\b(?!::))re"));
+    for (const Source &source : sources) {
+        const bool playout = source.path.startsWith(QLatin1String("playout/"))
+            && !source.path.startsWith(QLatin1String("playout/playout_ports."));
+        if (!playout && !source.path.startsWith(QLatin1String("layout/")))
+            continue;
+        QHash<QString, QString> tableNamed;
+        for (const QString &moment : std::as_const(moments))
+            tableNamed.insert(moment, moment);
+        for (const QRegularExpressionMatch &m : alias.globalMatch(source.text)) {
+            if (tables.count(m.captured(2)))
+                tableNamed.insert(m.captured(1), m.captured(2));
+        }
+        for (const QRegularExpressionMatch &m : written.globalMatch(source.text)) {
+            const auto moment = tableNamed.constFind(m.captured(1));
+            if (moment == tableNamed.cend())
+                continue;
+            const QString step = *moment + QLatin1String("::") + m.captured(2);
+            handed[step] << whereIn(source, m.capturedStart());
+            // A load step is handed in the load's own step of its number.
+            if (*moment != QLatin1String("WindowLoad"))
+                continue;
+            const std::optional<int> running = loadStepRunning(source, m.capturedStart());
+            const auto it = std::find_if(tables[*moment].begin(), tables[*moment].end(),
+                [&](const auto &row) { return row.second == m.captured(2); });
+            if (it != tables[*moment].end()) {
+                EXPECT_EQ(running, it->first)
+                    << handed[step].last().toStdString() << ": the load hands "
+                    << step.toStdString() << " to the graphics "
+                    << (running ? "in its step " + std::to_string(*running)
+                                : std::string("outside every step it runs"));
             }
-            EXPECT_TRUE(kind.answered.count(step.value.toInt()))
-                << step.where.toStdString() << ": the " << kind.what << " "
-                << step.value.toStdString()
-                << " is handed to the graphics, but no on-air graphic acts at it";
         }
-        for (const GraphicReach &step : graphicReaches(sources, kind.described)) {
-            described.insert(step.value.toInt());
-            EXPECT_TRUE(run.count(step.value.toInt()))
-                << step.where.toStdString() << ": a graphic acts at " << kind.what << " "
-                << step.value.toStdString() << ", which is never handed to the graphics (only "
-                << joined(run).toStdString() << "): it never acts";
+    }
+
+    // What each graphic answers, from its description.
+    std::map<QString, QStringList> answered;
+    for (const OnAirGraphic *graphic : onAirGraphics()) {
+        std::map<QString, int> times;
+        for (const OnAirGraphic::Answer &answer : graphic->answers)
+            ++times[named(moments.value(int(answer.step.moment)), answer.step.number)];
+        for (const OnAirGraphic::Step &load : graphic->load)
+            ++times[named(QStringLiteral("WindowLoad"), load.step)];
+        if (graphic->place)
+            ++times[named(QStringLiteral("Place"), graphic->place->step)];
+        for (const auto &[step, count] : times) {
+            answered[step] << graphic->name;
+            EXPECT_EQ(count, 1) << "the " << graphic->name.toStdString() << " graphic answers "
+                                << step.toStdString() << " " << count
+                                << " times: one of them belongs to another step";
         }
-        for (const auto &[step, graphic] : kind.answered)
-            EXPECT_TRUE(described.count(step))
-                << "the " << graphic.toStdString() << " graphic acts at " << kind.what << " "
-                << step << ", written where the test cannot read it";
+    }
+
+    for (const auto &[moment, steps] : tables) {
+        for (const auto &[number, name] : steps) {
+            const QString step = moment + QLatin1String("::") + name;
+            const QStringList &by = answered[step];
+            const QStringList &at = handed[step];
+            EXPECT_FALSE(at.isEmpty())
+                << step.toStdString() << " is never handed to the graphics: "
+                << (by.isEmpty()
+                           ? std::string("nobody answers it either")
+                           : "the " + by.join(" and ").toStdString() + " graphic never acts at it");
+            EXPECT_FALSE(by.isEmpty())
+                << step.toStdString() << " is handed to the graphics ("
+                << at.join(", ").toStdString() << "), but no on-air graphic acts at it";
+        }
     }
 }

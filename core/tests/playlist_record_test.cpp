@@ -182,3 +182,30 @@ TEST(PlaylistRecordFile, WriteIntoAMissingFolderFailsAndSaysWhy)
     EXPECT_FALSE(writePlaylistFile("C:\\Nowhere\\list.ref", {sampleRow()}, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(PlaylistRecordFile, RowsAsTheyLieGoBackByteForByte)
+{
+    const QByteArray row = sampleRow().encode().bytes();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int rows;
+    };
+    const Case cases[] = {
+        { "empty", {}, 0 },
+        { "whole slots", row + row, 2 },
+        { "the last slot's fields only", row + row.left(PlaylistRecord::FieldsLength), 2 },
+        { "one and a half", row + row.left(356), 2 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlaylistFileRows list = PlaylistFileRows::of(c.bytes);
+        ASSERT_EQ(list.rows.size(), c.rows);
+        EXPECT_EQ(list.bytes(), c.bytes);
+    }
+
+    // Rows taken off the front leave the last one as short as it was.
+    PlaylistFileRows list = PlaylistFileRows::of(row + row + row.left(PlaylistRecord::FieldsLength));
+    list.rows.removeFirst();
+    EXPECT_EQ(list.bytes(), row + row.left(PlaylistRecord::FieldsLength));
+}

@@ -2,6 +2,7 @@
 #include "core/held_writes.h"
 #include "core/running_list.h"
 #include "core/store.h"
+#include "running_list_fixture.h"
 #include "testing/files.h"
 #include "testing/message_capture.h"
 #include "testing/test_root.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-PlaylistRecord row(const char *file)
-{
-    PlaylistRecord r;
-    r.File = QString::fromLatin1(file);
-    r.CAT = 1;
-    r.Duration = 60;
-    return r;
-}
+using running_list_fixture::onDisk;
+using running_list_fixture::row;
 
 class RunningListTest : public ::testing::Test {
 protected:
@@ -44,15 +39,6 @@ protected:
     {
         bookkeeping::settle();
         testing_support::flushPostedEvents();
-    }
-    QStringList onDisk()
-    {
-        QList<PlaylistRecord> rows;
-        EXPECT_TRUE(readPlaylistFile(runningPlaylistPath(), rows));
-        QStringList files;
-        for (const PlaylistRecord &r : rows)
-            files << r.File.trimmed();
-        return files;
     }
     static QStringList held()
     {
@@ -120,16 +106,22 @@ TEST_F(RunningListTest, AListTheDiskDidNotTakeIsHeldPlayedFromAndWrittenWithRoom
     ASSERT_TRUE(list.write({ row("a.avi"), row("b.avi"), row("c.avi") }, nullptr));
     {
         testing_support::FullDisk disk;
+        // A longer list has no room: it is held.
+        QString error;
+        EXPECT_FALSE(list.write(
+            { row("a.avi"), row("b.avi"), row("c.avi"), row("d.avi") }, &error, nullptr, true));
+        EXPECT_TRUE(list.holding());
+        EXPECT_EQ(onDisk(), (QStringList { "a.avi", "b.avi", "c.avi" }));
         list.removeFirst();
         settle();
         EXPECT_TRUE(list.holding());
         EXPECT_EQ(onDisk(), (QStringList { "a.avi", "b.avi", "c.avi" }));
         ASSERT_TRUE(list.pull());
-        EXPECT_EQ(held(), (QStringList { "b.avi", "c.avi" }));
+        EXPECT_EQ(held(), (QStringList { "b.avi", "c.avi", "d.avi" }));
         EXPECT_EQ(list.content(), playlistFileBytes(list.rows()));
         list.removeFirst();
         settle();
-        EXPECT_EQ(held(), QStringList { "c.avi" });
+        EXPECT_EQ(held(), (QStringList { "c.avi", "d.avi" }));
         ASSERT_EQ(messages.texts().size(), 1) << qPrintable(messages.texts().join('\n'));
 
         disk.giveRoom();
@@ -137,12 +129,13 @@ TEST_F(RunningListTest, AListTheDiskDidNotTakeIsHeldPlayedFromAndWrittenWithRoom
         settle();
     }
     EXPECT_FALSE(list.holding());
-    EXPECT_EQ(onDisk(), QStringList { "c.avi" });
+    EXPECT_EQ(onDisk(), (QStringList { "c.avi", "d.avi" }));
 
     // Held again; then another hand writes the file: its list holds, and the outage ends.
-    ASSERT_TRUE(list.write({ row("c.avi"), row("d.avi") }, nullptr));
     {
         testing_support::FullDisk disk;
+        EXPECT_FALSE(list.write(
+            { row("c.avi"), row("d.avi"), row("e.avi") }, nullptr, nullptr, true));
         list.removeFirst();
         settle();
         ASSERT_TRUE(list.holding());
@@ -151,5 +144,86 @@ TEST_F(RunningListTest, AListTheDiskDidNotTakeIsHeldPlayedFromAndWrittenWithRoom
     ASSERT_TRUE(list.pull());
     EXPECT_FALSE(list.holding());
     EXPECT_EQ(held(), QStringList { "x.avi" });
+    // The trace lines of the refusals go in at the next retry.
+    held_writes::retry();
     EXPECT_FALSE(held_writes::inOutage());
+}
+
+// A disk with no room from before the list was first written, so no file beside it either: each
+// item change and each save that only takes rows off goes in over the list itself.
+TEST_F(RunningListTest, AListThatOnlyShrinksGoesInOnADiskFullFromTheStart)
+{
+    RunningList &list = runningList();
+    ASSERT_TRUE(list.write(
+        { row("a.avi"), row("b.avi"), row("c.avi"), row("d.avi"), row("e.avi"), row("f.avi") },
+        nullptr));
+    testing_support::FullDisk disk;
+    list.removeFirst();
+    settle();
+    EXPECT_EQ(onDisk(), (QStringList { "b.avi", "c.avi", "d.avi", "e.avi", "f.avi" }));
+    // The list made ready beside it finds no room either.
+    list.prepareNext();
+    list.removeFirst();
+    settle();
+    EXPECT_EQ(onDisk(), (QStringList { "c.avi", "d.avi", "e.avi", "f.avi" }));
+    EXPECT_FALSE(list.holding());
+
+    // A save that deletes rows goes in; one that adds a row or reorders them finds no room.
+    QString error;
+    ASSERT_TRUE(list.write({ row("c.avi"), row("e.avi"), row("f.avi") }, &error))
+        << error.toStdString();
+    EXPECT_EQ(onDisk(), (QStringList { "c.avi", "e.avi", "f.avi" }));
+    EXPECT_FALSE(list.write({ row("f.avi"), row("e.avi") }, &error));
+    EXPECT_FALSE(list.write({ row("c.avi"), row("e.avi"), row("f.avi"), row("g.avi") }, &error));
+    EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
+    EXPECT_EQ(onDisk(), (QStringList { "c.avi", "e.avi", "f.avi" }));
+    for (int i = 0; i < 3; ++i) {
+        list.removeFirst();
+        settle();
+    }
+    EXPECT_TRUE(onDisk().isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
+TEST_F(RunningListTest, AStartCatchingUpDropsEachPassedRowAsAnItemChangeUntilADropIsRefused)
+{
+    struct Case {
+        const char *label;
+        double elapsed;
+        bool refuse; // the caller's drop fails
+        RunningList::CatchUp result;
+        QStringList left;
+        int playPoint;
+    };
+    const Case cases[] = {
+        { "inside the first", 30, false, RunningList::CatchUp::Reached, { "a.avi", "b.avi", "c.avi" },
+            30 },
+        { "at the first's end", 60, false, RunningList::CatchUp::Reached,
+            { "a.avi", "b.avi", "c.avi" }, 60 },
+        { "into the second", 100.5, false, RunningList::CatchUp::Reached, { "b.avi", "c.avi" }, 40 },
+        { "past the last", 200, false, RunningList::CatchUp::AllPassed, {}, 0 },
+        { "a drop refused", 100, true, RunningList::CatchUp::Stopped, { "a.avi", "b.avi", "c.avi" },
+            0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        RunningList &list = runningList();
+        ASSERT_TRUE(list.write({ row("a.avi"), row("b.avi"), row("c.avi") }, nullptr));
+        store().PlayPoint = 7;
+        QSignalSpy left(&list, &RunningList::itemLeft);
+        int drops = 0;
+        const RunningList::CatchUp result = list.catchUpAtStart(c.elapsed, [&] {
+            ++drops;
+            if (c.refuse)
+                return false;
+            list.removeFirst();
+            return true;
+        });
+        settle();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(onDisk(), c.left);
+        EXPECT_EQ(store().PlayPoint, c.playPoint);
+        EXPECT_EQ(left.size(), c.refuse ? 0 : 3 - c.left.size());
+        EXPECT_EQ(drops, c.refuse ? 1 : 3 - c.left.size());
+    }
 }

@@ -163,7 +163,7 @@ TEST_F(BreakingNewsTest, TheTextComesInAndGoesOutOnItsClockAndAStopEndsTheClock)
     store().BNTextIn = 3;
     store().BNTextOut = 6;
     news().ShowBreakingNews(1);
-    graphics().at(OnAirGraphics::Moment::BreakHide, 60);
+    graphics().at(OnAirGraphics::BreakHide::BreakingNews);
     EXPECT_FALSE(news().tmrBNTextInOut->isActive());
 
     // The next pass starts the clock from 0 with the next item.

@@ -267,10 +267,14 @@ TEST_F(ComingUpListTest, TheListMovieBindsEveryVariableAndRunsFifteenSeconds)
 TEST_F(ComingUpListTest, OnAFullDiskItListsTheRowsAirPlaysFrom)
 {
     store().StationName = "Keldra 3";
-    writeList({ comingUp("NEWS.AVI", 2, 90, "19:30:00"), comingUp("FILM02.AVI", 3, 600, "20:00:00") });
+    writeList({ comingUp("NEWS.AVI", 2, 90, "19:30:00"), comingUp("OLD.AVI", 3, 600, "21:00:00") });
     ASSERT_TRUE(runningList().pull());
     {
         testing_support::FullDisk disk;
+        // A list that only loses rows would go in over the file: this one changes a row.
+        EXPECT_FALSE(runningList().write({ comingUp("NEWS.AVI", 2, 90, "19:30:00"),
+                                             comingUp("FILM02.AVI", 3, 600, "20:00:00") },
+            nullptr, nullptr, true));
         runningList().removeFirst();
         bookkeeping::settle();
         testing_support::flushPostedEvents();

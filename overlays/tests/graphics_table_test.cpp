@@ -94,9 +94,10 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
         std::function<void(OverlayGraphics &)> cue;
         QStringList calls;
     } cases[] = {
-        { "time box out", [](OverlayGraphics &g) { g.at(OnAirGraphics::Moment::BreakHide, 40); },
+        { "time box out", [](OverlayGraphics &g) { g.at(OnAirGraphics::BreakHide::TimeBox); },
             { "Pexor1.SetOverlayAlpha 37 0" } },
-        { "breaking news off", [](OverlayGraphics &g) { g.get<BreakingNews>().takeBreakingNewsOff(); },
+        { "breaking news off",
+            [](OverlayGraphics &g) { g.get<BreakingNews>().takeBreakingNewsOff(); },
             { "Pexor1.SetOverlayAlpha 27 0", "Pexor1.SetTextOverlay 28  0 0  0 0 0 0 0 0 0" } },
         { "score bar out", [](OverlayGraphics &g) { g.call("HideDirectScores", { 1 }); },
             { "Pexor1.SetOverlayAlpha 32 0" } },
@@ -105,7 +106,7 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
         { "coming-up list laid", [](OverlayGraphics &g) { g.call("layComingUpList"); },
             { "Pexor1.SetBitmapOverlay 49 0 0 -1 255" } },
         { "movie name sequence",
-            [](OverlayGraphics &g) { g.at(OnAirGraphics::Moment::Unload, 401); },
+            [](OverlayGraphics &g) { g.at(OnAirGraphics::Unload::MovieNameSequence); },
             { "Pexor1.SetImageSequenceOverlay 30 " } },
         { "news bar sequences",
             [](OverlayGraphics &g) {
@@ -115,11 +116,11 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
             { "Pexor1.SetImageSequenceOverlay 15 ", "Pexor1.SetImageSequenceOverlay 16 ",
                 "Pexor1.SetImageSequenceOverlay 17 ", "Pexor1.SetImageSequenceOverlay 18 " } },
         { "breaking news as a movie",
-            [](OverlayGraphics &g) { g.at(OnAirGraphics::Moment::Unload, 406); }, {} },
+            [](OverlayGraphics &g) { g.at(OnAirGraphics::Unload::BreakingNewsSequence); }, {} },
         { "breaking news as a sequence",
             [](OverlayGraphics &g) {
                 store().BreakingNewsFileType = QStringLiteral("PNG");
-                g.at(OnAirGraphics::Moment::Unload, 406);
+                g.at(OnAirGraphics::Unload::BreakingNewsSequence);
             },
             { "Pexor1.SetImageSequenceOverlay 27 " } },
     };
@@ -132,7 +133,7 @@ TEST_F(GraphicsLayerCues, EachCueMakesItsGraphicsPlayerCalls)
     }
     // Taken off for a break, the news no longer counts as showing.
     g.get<BreakingNews>().setBreakingNewsShowing(true);
-    g.at(OnAirGraphics::Moment::BreakHide, 60);
+    g.at(OnAirGraphics::BreakHide::BreakingNews);
     EXPECT_FALSE(g.showing("breaking news"));
 }
 

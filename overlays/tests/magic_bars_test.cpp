@@ -162,23 +162,22 @@ TEST_F(MagicBarsTest, ABandWithoutAReadableSkinLeavesItsLayerEmpty)
 // Laying the bars restarts their movies: a start lays them only when they are off.
 TEST_F(MagicBarsTest, AnItemsAFillersOrTheLiveInputsStartLaysTheBarsOnlyWhenOff)
 {
-    using Moment = OnAirGraphics::Moment;
-    const std::pair<Moment, int> starts[]
-        = { { Moment::ItemStart, 8062 }, { Moment::FillerStart, 52 }, { Moment::LiveStart, 51 } };
-    for (const auto &[moment, rank] : starts) {
-        SCOPED_TRACE(rank);
+    const OnAirGraphics::Step starts[] = { OnAirGraphics::ItemStart::MovieMagicBars,
+        OnAirGraphics::FillerStart::MagicBars, OnAirGraphics::LiveStart::MagicBars };
+    for (const OnAirGraphics::Step step : starts) {
+        SCOPED_TRACE(step.number);
         bars().HideMagicBars();
-        graphics().at(moment, rank);
+        graphics().at(step);
         EXPECT_EQ(bars().MagicBarsAreShowing(), 1);
         EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 1);
         bars().shockMagicU->tick();
         calls.clear();
-        graphics().at(moment, rank);
+        graphics().at(step);
         EXPECT_EQ(bars().shockMagicU->CurrentFrame(), 2);
         EXPECT_TRUE(callsMatching(QStringLiteral("Pexor1.SetBitmapOverlay 12 ")).isEmpty());
     }
     // An advertisement takes them off.
-    graphics().at(Moment::ItemStart, 8061);
+    graphics().at(OnAirGraphics::ItemStart::AdMagicBars);
     EXPECT_EQ(bars().MagicBarsAreShowing(), 0);
 }
 

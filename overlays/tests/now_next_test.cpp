@@ -195,7 +195,7 @@ TEST_F(NowNextTest, TheLiveInputsStartStopsTheBarsMinuteClockAlone)
 {
     bar().tmrBARSSHOW->start();
     bar().tmrYoureDecklink->start();
-    graphics().at(OnAirGraphics::Moment::LiveStart, 1012);
+    graphics().at(OnAirGraphics::LiveStart::tmrBARSSHOW);
     EXPECT_FALSE(bar().tmrBARSSHOW->isActive());
     EXPECT_TRUE(bar().tmrYoureDecklink->isActive());
 }

@@ -1,5 +1,6 @@
 #include "overlays_fixture.h"
 
+#include "platform/background_writes.h"
 #include "platform/flash_player.h"
 
 #include "overlays/poll_box.h"
@@ -15,6 +16,8 @@ protected:
 TEST_F(PollBoxTest, OurMovieIsWrittenBesideTheSamplesAndLoaded)
 {
     PollBox &poll = box();
+    // The box plays it at once; the file goes in off the window's thread.
+    platform::background::settle();
     EXPECT_TRUE(QFile::exists(root.native(PollBox::moviePath())));
     const platform::SwfHeader &stage = poll.shockPoll->header();
     EXPECT_TRUE(stage.readable);

@@ -1,5 +1,6 @@
 #include "overlays_fixture.h"
 
+#include "platform/background_writes.h"
 #include "platform/flash_player.h"
 
 #include "overlays/score_panels.h"
@@ -35,6 +36,8 @@ protected:
 TEST_F(ScorePanelsTest, TheTickerIsOurGreenKeyedMovieWithItsTwoLines)
 {
     ScorePanels &p = panels();
+    // The box plays it at once; the file goes in off the window's thread.
+    platform::background::settle();
     EXPECT_TRUE(QFile::exists(root.native(ScorePanels::moviePath())));
     p.Form_Load();
     EXPECT_EQ(p.shockcricketscore->GetVariable(QStringLiteral("txtLine1")), "CRICKET");

@@ -108,21 +108,22 @@ TEST_F(ScrollEngineTest, HideAndShowActOnTheEngineThatRuns)
         QStringList hideCalls;
         int16_t stateAfterShow;
         QStringList showCalls;
+        bool startedAfterShow; // what the console's start/stop button shows
     };
     const QStringList ownHide = { "hideFlcStrip", "Pexor1.SetOverlayAlpha 25 0",
         "Pexor1.SetOverlayAlpha 24 0", "stopScrollAdGif", "Pexor1.SetBitmapOverlay 25 0 0 -1 0" };
     const Case cases[] = {
-        { "own scripts", "QUENVAR", 0, 1, 0, 1, 2, ownHide, 1, { "cmdStartStopScrolls Stop" } },
+        { "own scripts", "QUENVAR", 0, 1, 0, 1, 2, ownHide, 1, {}, true },
         { "before the set-up: layers only, nothing halted", "QUENVAR", 0, 1, 0, 0, 7,
-            { "hideFlcStrip", "Pexor1.SetOverlayAlpha 25 0", "Pexor1.SetOverlayAlpha 24 0" }, 1,
-            { "cmdStartStopScrolls Stop" } },
-        { "time-based: the state alone", "QUENVAR", 1, 1, 0, 1, 7, {}, 1, {} },
-        { "no scrolls at this station", "QUENVAR", 0, 0, 0, 1, 7, {}, 7, {} },
+            { "hideFlcStrip", "Pexor1.SetOverlayAlpha 25 0", "Pexor1.SetOverlayAlpha 24 0" }, 1, {},
+            true },
+        { "time-based: the state alone", "QUENVAR", 1, 1, 0, 1, 7, {}, 1, {}, false },
+        { "no scrolls at this station", "QUENVAR", 0, 0, 0, 1, 7, {}, 7, {}, false },
         { "stopped by the operator: shown again by nothing", "QUENVAR", 0, 1, 1, 1, 2, ownHide, 2,
-            {} },
+            {}, false },
         { "signage: parked off screen and placed back", "SCALA", 0, 1, 0, 1, 2,
             { "PlaceScalaWindow -270000 6000" }, 1,
-            { "PlaceScalaWindow 30000 6000", "hidePictureCover", "cmdStartStopScrolls Stop" } },
+            { "PlaceScalaWindow 30000 6000", "hidePictureCover" }, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +146,10 @@ TEST_F(ScrollEngineTest, HideAndShowActOnTheEngineThatRuns)
         calls.clear();
         // No script in this data folder: a resumed own script only says so.
         messages.clear();
+        ads().setScrollsStarted(false);
         g().get<ScrollAds>().ShowScrollsOnly();
         EXPECT_EQ(s.ScrollState, c.stateAfterShow);
+        EXPECT_EQ(ads().ScrollsStarted(), c.startedAfterShow);
         QStringList showCalls;
         for (const QString &call : calls)
             if (!call.startsWith("Pexor1."))

@@ -160,24 +160,32 @@ TEST_F(WeatherBoxTest, ABreakTakesTheBoxOffOnlyWhenOnAirAndItsReturnNeverToggles
 {
     table({ "PUNE", "GOA" });
     OverlayGraphics &g = graphics();
-    using Moment = OnAirGraphics::Moment;
     const struct {
         bool onAir;
+        int16_t weatherOnStartup;
         bool onAirInBreak;
-        int16_t hiddenForAd;
-    } cases[] = { { true, false, 1 }, { false, false, 0 } };
+        bool hiddenForAd;
+        bool onAirAfter;
+    } cases[] = {
+        { true, 0, false, true, true }, // back after the break that took it off
+        { false, 0, false, false, false }, // the operator had it off
+        { false, 1, false, false, true }, // on at startup: shown though nothing hid it
+        { true, 1, false, true, true },
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.onAir);
-        store().OverlaysHiddenForAd = 0;
+        SCOPED_TRACE(testing::Message() << c.onAir << c.weatherOnStartup);
+        store().WeatherOnStartup = c.weatherOnStartup;
+        box().setOverlaysHiddenForAd(false);
         if (box().visible() != c.onAir)
             box().KeyForWeatherPressed();
-        g.at(Moment::BreakHide, 100);
+        g.at(OnAirGraphics::BreakHide::WeatherBox);
         EXPECT_EQ(box().visible(), c.onAirInBreak);
-        EXPECT_EQ(store().OverlaysHiddenForAd, c.hiddenForAd);
-        // The return brings it on air, and keeps a box on air there.
-        g.at(Moment::BreakReturn, 80);
-        EXPECT_TRUE(box().visible());
-        g.at(Moment::BreakReturn, 80);
-        EXPECT_TRUE(box().visible());
+        EXPECT_EQ(box().OverlaysHiddenForAd(), c.hiddenForAd);
+        // The return brings it on air when it should, and keeps a box on air there.
+        g.at(OnAirGraphics::BreakReturn::WeatherBox);
+        EXPECT_EQ(box().visible(), c.onAirAfter);
+        EXPECT_FALSE(box().OverlaysHiddenForAd());
+        g.at(OnAirGraphics::BreakReturn::WeatherBox);
+        EXPECT_EQ(box().visible(), c.onAirAfter);
     }
 }

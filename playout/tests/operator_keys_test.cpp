@@ -216,8 +216,8 @@ TEST_F(OperatorKeysTest, ScrollsButtonTogglesTheScrolls)
 
     keys().SkeySPressed();
     EXPECT_EQ(calls,
-        (QStringList { "cmdStartStopScrolls Start", "disable timer1playad",
-            "disable tmrForSWFBanners", "HideScrollsOnly" }));
+        (QStringList { "ScrollsStarted 0", "disable timer1playad", "disable tmrForSWFBanners",
+            "HideScrollsOnly" }));
     EXPECT_EQ(keys().ScrollsOnAir, 0);
     EXPECT_EQ(s.ScrollAdsHalted, -1);
     EXPECT_EQ(s.ScrollsStoppedByOperator, 1);
@@ -225,7 +225,7 @@ TEST_F(OperatorKeysTest, ScrollsButtonTogglesTheScrolls)
 
     calls.clear();
     keys().SkeySPressed();
-    EXPECT_EQ(calls, (QStringList { "cmdStartStopScrolls Stop", "SkipToNextAD" }));
+    EXPECT_EQ(calls, (QStringList { "ScrollsStarted 1", "SkipToNextAD" }));
     EXPECT_EQ(keys().ScrollsOnAir, -1);
     EXPECT_EQ(s.ScrollAdsHalted, 0);
     EXPECT_EQ(s.ScrollsStoppedByOperator, 0);

@@ -41,16 +41,16 @@ TEST_F(OverlayVisibilityTest, HideTakesEveryFeatureOffOnce)
     EXPECT_EQ(calls, expected) << qPrintable(calls.join('\n'));
     EXPECT_EQ(store().OverlaysShown, 0);
     EXPECT_EQ(store().ControlsHidden, 1);
-    EXPECT_EQ(store().OverlaysHiddenForAd, 1);
+    EXPECT_TRUE(neighbours.weatherHiddenForAd);
     EXPECT_FALSE(neighbours.breakingNewsShowing);
     EXPECT_FALSE(neighbours.weatherVisible);
 
     // A second hide before any show leaves everything as it is.
     calls.clear();
-    store().OverlaysHiddenForAd = 0;
+    neighbours.weatherHiddenForAd = false;
     overlays().HideCONTROLS();
     EXPECT_TRUE(calls.isEmpty()) << qPrintable(calls.join('\n'));
-    EXPECT_EQ(store().OverlaysHiddenForAd, 0);
+    EXPECT_FALSE(neighbours.weatherHiddenForAd);
 }
 
 TEST_F(OverlayVisibilityTest, HideLeavesFeaturesThatAreOffAlone)
@@ -59,7 +59,7 @@ TEST_F(OverlayVisibilityTest, HideLeavesFeaturesThatAreOffAlone)
     const QStringList expected = { "HidePIP", "Pexor1.SetOverlayAlpha 37 0", "HideYouAreWatching",
         "HideChannelLogozForAds", "HideInfoLinesOnly", "HideScrollsOnly" };
     EXPECT_EQ(calls, expected) << qPrintable(calls.join('\n'));
-    EXPECT_EQ(store().OverlaysHiddenForAd, 0);
+    EXPECT_FALSE(neighbours.weatherHiddenForAd);
 }
 
 TEST_F(OverlayVisibilityTest, ShowAfterHideRestoresFeaturesFromTheirSwitches)
@@ -89,7 +89,7 @@ TEST_F(OverlayVisibilityTest, ShowAfterHideRestoresFeaturesFromTheirSwitches)
     EXPECT_FALSE(neighbours.pollVisible);
     EXPECT_EQ(s.ControlsHidden, 0);
     EXPECT_EQ(s.OverlaysShown, 1);
-    EXPECT_EQ(s.OverlaysHiddenForAd, 0);
+    EXPECT_FALSE(neighbours.weatherHiddenForAd);
 
     // Hidden again after a show: the hide works once more.
     calls.clear();
@@ -154,14 +154,14 @@ TEST_F(OverlayVisibilityTest, WeatherBoxComesBackAndIsNeverToggledOff)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.visible << c.weatherOnStartup << c.hideFirst);
         store().WeatherOnStartup = int16_t(c.weatherOnStartup);
-        store().OverlaysHiddenForAd = 0;
+        neighbours.weatherHiddenForAd = false;
         store().ControlsHidden = 0;
         neighbours.weatherVisible = c.visible;
         if (c.hideFirst)
             overlays().HideCONTROLS();
         overlays().ShowCONTROLS();
         EXPECT_EQ(neighbours.weatherVisible, c.visibleAfter);
-        EXPECT_EQ(store().OverlaysHiddenForAd, 0);
+        EXPECT_FALSE(neighbours.weatherHiddenForAd);
     }
 }
 

@@ -176,10 +176,28 @@ TEST_F(PlayLoopTest, CategoryOneIsLookedForInFoldersTwoToFourAndWaitsWhenMissing
     Pexor1.unplayable.insert("C:\\Cat2\\TWO.AVI");
     complete();
     EXPECT_EQ(listFiles(), QStringList { "NOWHERE.AVI" });
-    // Category 1 found nowhere: the operator is told and the row stays.
-    EXPECT_TRUE(messages.texts().contains("C:\\Cat4\\NOWHERE.AVI used in the playlist not found!"))
+    // Category 1 found nowhere: the operator is told where it was looked for, and the row stays.
+    EXPECT_TRUE(messages.texts().contains("C:\\Cat4\\NOWHERE.AVI used in the playlist not found!\n"
+                                          "Looked for in:\n"
+                                          "C:\\Cat1\\NOWHERE.AVI (category 1)\n"
+                                          "C:\\Cat2\\NOWHERE.AVI (category 2)\n"
+                                          "C:\\Cat3\\NOWHERE.AVI (category 3)\n"
+                                          "C:\\Cat4\\NOWHERE.AVI (category 4)"))
         << qPrintable(messages.texts().join('\n'));
     EXPECT_EQ(listFiles(), QStringList { "NOWHERE.AVI" });
+
+    // A category without a folder is named as such; the categories by their names.
+    messages.clear();
+    store().VideoPath[4].clear();
+    store().catName[1] = QStringLiteral("Movies");
+    loop().PlayTopVideo();
+    EXPECT_EQ(messages.texts(),
+        QStringList { "\\NOWHERE.AVI used in the playlist not found!\n"
+                      "Looked for in:\n"
+                      "C:\\Cat1\\NOWHERE.AVI (Movies)\n"
+                      "C:\\Cat2\\NOWHERE.AVI (category 2)\n"
+                      "C:\\Cat3\\NOWHERE.AVI (category 3)\n"
+                      "category 4: no folder set" });
 }
 
 // Once a movie or advertisement has started, record 2 is named to the player when the loop
@@ -315,12 +333,9 @@ TEST_F(PlayLoopTest, AFullDiskNeverStopsAirAndWhatItHeldGoesInWhenItHasRoom)
             EXPECT_EQ(Pexor1.opened, next);
             onDisk << listFiles().join(' ');
         }
-        // The list beside it keeps the file current on the full disk, so a restart replays at
-        // most the item on air; without one the file keeps its last whole content.
-        const QStringList expected = c.fullFromTheFirstItem
-            ? QStringList { "A.AVI B.AVI C.AVI D.AVI", "A.AVI B.AVI C.AVI D.AVI" }
-            : QStringList { "B.AVI C.AVI D.AVI", "C.AVI D.AVI" };
-        EXPECT_EQ(onDisk, expected);
+        // The list beside it, or without one the list itself written over in place, keeps the
+        // file current on the full disk, so a restart replays at most the item on air.
+        EXPECT_EQ(onDisk, (QStringList { "B.AVI C.AVI D.AVI", "C.AVI D.AVI" }));
         // Nothing is written in part; the operator is told once, with the disk's reason.
         EXPECT_EQ(playLog().toLatin1(), logBefore);
         EXPECT_EQ(root.readFile(debug), "before\r\n");
@@ -543,6 +558,50 @@ TEST_F(PlayLoopTest, TheNextItemsResumePointReachesTheDiskOnlyAfterTheListsRenam
     std::lock_guard guard(lock);
     EXPECT_EQ(written.filter(QRegularExpression("^(Data|point\\.txt)$")),
         (QStringList { "Data", "point.txt" }));
+}
+
+TEST_F(PlayLoopTest, TheOnceASecondFilesAndTheItemChangeLookUpNoNameOfTheDataFolderHere)
+{
+    // On a slow disk a lookup in a folder waits behind the writer's rename there.
+    const QString data = root.native("C:\\Data");
+    std::atomic<int> here = 0;
+    const std::thread::id ui = std::this_thread::get_id();
+    const auto look = [&](const QString &folder) {
+        if (std::this_thread::get_id() == ui && folder == data)
+            ++here;
+    };
+    std::atomic<int> pointWrites = 0, levelWrites = 0;
+    bookkeeping::setWriteHook([&](const QString &path) {
+        pointWrites += path.endsWith("/point.txt");
+        levelWrites += path.endsWith("/au.txt");
+    });
+    writeList({ row("A.AVI", 1, 60), row("B.AVI", 1, 60), row("C.AVI", 1, 60) });
+    loop().PlayTopVideo();
+    // The session's first tick may find its files.
+    playout().log.tmrPlayPoints_Timer();
+    settleWrites();
+    platform::paths::setLookupHook(look);
+    for (int second : { 1, 2, 3, 3 }) {
+        Pexor1.position = second;
+        playout().log.tmrPlayPoints_Timer();
+        settleWrites();
+    }
+    // A point and a level that stay as they are are written once.
+    EXPECT_EQ(pointWrites, 4);
+    EXPECT_EQ(levelWrites, 1);
+    complete();
+    Pexor1.position = 3;
+    playout().log.tmrPlayPoints_Timer();
+    settleWrites();
+    platform::paths::setLookupHook(nullptr);
+    bookkeeping::setWriteHook(nullptr);
+
+    EXPECT_EQ(here, 0);
+    EXPECT_EQ(Pexor1.opened, "C:\\Cat1\\B.AVI");
+    // The next item's point goes in though the last one asked held the same number.
+    EXPECT_EQ(pointWrites, 5);
+    EXPECT_EQ(root.readFile("C:\\Data\\point.txt"), " 3 \r\n");
+    EXPECT_TRUE(playLog().contains("B.AVI")) << qPrintable(playLog());
 }
 
 TEST_F(PlayLoopTest, AnEndingSessionStartsNothingAndTakesNoRowOff)
@@ -906,7 +965,8 @@ TEST_F(PlayLoopTest, NextKeyAfterFillersMovesOnFromTheRowThatWaits)
     loop().PlayTopVideo();
     clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 10, 0)));
     playout().fillers.tmrFillerOver_Timer();
-    ASSERT_TRUE(messages.texts().contains("C:\\Cat4\\NOWHERE.AVI used in the playlist not found!"));
+    ASSERT_EQ(messages.texts().filter("C:\\Cat4\\NOWHERE.AVI used in the playlist not found!\n").size(),
+        1);
     EXPECT_EQ(listFiles(), (QStringList { "NOWHERE.AVI", "B.AVI" }));
 
     calls.clear();

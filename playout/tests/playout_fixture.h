@@ -4,6 +4,7 @@
 #include "core/overlay_layers.h"
 #include "core/playlist_record.h"
 #include "core/store.h"
+#include "overlays/on_air_graphic.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -235,8 +236,10 @@ private:
     QString m_name;
 };
 
-// Every neighbour of the playout, recording the calls it gets as lines of one log.
+// Every neighbour of the playout, recording the calls it gets as lines of one log; the on-air
+// graphics are their own descriptions, answering against it as their recording part.
 class RecordingNeighbours : public OnAirGraphics,
+                            public RecordingPart,
                             public OverlayControl,
                             public WorkingWindow,
                             public LiveInputs,
@@ -262,157 +265,32 @@ public:
         player = ports.Pexor1;
     }
 
-    // Graphics: each moment and procedure as a line under the name of the procedure it reaches.
-    // The load's own steps are not the playout's: they stay out of the log.
-    void at(Moment moment, int rank) override
+    // Graphics: each step handed reaches the answers the graphics describe, in their list's
+    // order, run against this recording part: a procedure they call is a line under its name,
+    // a timer they stop a line "disable" and its name. The load's own steps are not the
+    // playout's: they stay out of the log.
+    void at(Step step) override
     {
-        if (moment == Moment::BreakHide || moment == Moment::BreakReturn) {
-            breakAt(moment, rank);
-            return;
-        }
-        if (playAt(moment, rank))
-            return;
-        // The graphics' answers at a rank, under the timer or procedure each reaches.
-        static const std::map<std::pair<Moment, int>, const char *> answered = {
-            { { Moment::SessionStop, 1 }, "disable tmrCheckForTBScrolls" },
-            { { Moment::SessionStop, 2 }, "disable tmrForSWFBanners" },
-            { { Moment::SessionStop, 3 }, "disable tmrScrollGraphicswf" },
-            { { Moment::SessionStop, 4 }, "disable TmrWaitAminute" },
-            { { Moment::SessionStop, 5 }, "disable timer1playad" },
-            { { Moment::SessionStop, 6 }, "disable timer2playad" },
-            { { Moment::ExitClose, 1 }, "disable timer1playad" },
-            { { Moment::Unload, 100 }, "clearOverlayFlags" },
-            { { Moment::Unload, 301 }, "disable tmrCaptionswf" },
-            { { Moment::Unload, 302 }, "disable tmrBNswf" },
-            { { Moment::Unload, 303 }, "disable tmrChannelLogo1" },
-            { { Moment::Unload, 304 }, "disable tmrChannelLogo2" },
-            { { Moment::Unload, 305 }, "disable tmrChannelLogo3" },
-            { { Moment::Unload, 306 }, "disable tmrChannelLogo4" },
-            { { Moment::Unload, 307 }, "disable tmrCricketScoreswf" },
-            { { Moment::Unload, 308 }, "disable tmrDeckLinkShockTime" },
-            { { Moment::Unload, 310 }, "disable tmrForScrollStart" },
-            { { Moment::Unload, 312 }, "disable tmrLogoswf(0)" },
-            { { Moment::Unload, 313 }, "disable tmrLogoswf(1)" },
-            { { Moment::Unload, 314 }, "disable tmrLogoswf(2)" },
-            { { Moment::Unload, 315 }, "disable tmrLogoswf(3)" },
-            { { Moment::Unload, 318 }, "disable tmrPollswf" },
-            { { Moment::Unload, 321 }, "disable tmrTBVertAds" },
-            { { Moment::Unload, 322 }, "disable tmrYoureDecklink" },
-            { { Moment::Unload, 326 }, "disable Timer4" },
-            { { Moment::Unload, 327 }, "tmrBannerAds 0" },
-            { { Moment::Unload, 500 }, "clearNewsBarFlags" },
-            { { Moment::Unload, 1300 }, "StopScrollEngine" },
-        };
-        if (moment == Moment::Unload && rank == 401)
-            layerCall(QStringLiteral("clearMovieNameSequence"), {});
-        else if (moment == Moment::Unload && rank >= 402 && rank <= 405)
-            layerCall(QStringLiteral("clearInfoBarSequence"), { rank - 401 });
-        else if (moment == Moment::Unload && rank == 406)
-            layerCall(QStringLiteral("clearBreakingNewsSequence"), {});
-        else if (const auto it = answered.find({ moment, rank }); it != answered.end())
-            m_log << it->second;
-        else if (moment != Moment::WindowLoad)
-            ADD_FAILURE() << "no graphic answers rank " << rank;
-    }
-    // An item's, a filler's, the coming-up list's and the live input's start and end as the
-    // graphics answer them, through their procedures; false for a rank of none of them.
-    bool playAt(Moment moment, int rank)
-    {
-        static const std::map<std::pair<Moment, int>, const char *> procedures = {
-            { { Moment::ItemStart, 11 }, "HideMovieNameContinuous" },
-            { { Moment::ItemStart, 1051 }, "EnableLogos" },
-            { { Moment::ItemStart, 2021 }, "HideInfoLinesOnly" },
-            { { Moment::ItemStart, 2022 }, "HideScrollsOnly" },
-            { { Moment::ItemStart, 5011 }, "resetBannerCycle" },
-            { { Moment::ItemStart, 5041 }, "StopBannerCycle" },
-            { { Moment::ItemStart, 6041 }, "StartBannerCycle" },
-            { { Moment::ItemStart, 6055 }, "ShowScrollsOnly" },
-            { { Moment::ItemStart, 6056 }, "EnableLogos" },
-            { { Moment::ItemStart, 7101 }, "ShowMovieNameContinuous" },
-            { { Moment::ItemStart, 7102 }, "HideMovieNameContinuous" },
-            { { Moment::ItemStart, 8041 }, "ShowWaterMark" },
-            { { Moment::ItemStart, 8061 }, "HideMagicBars" },
-            { { Moment::ItemStart, 9021 }, "HideYouAreWatching" },
-            { { Moment::ItemStart, 9023 }, "EnableLogos" },
-            { { Moment::ItemEnd, 2 }, "FlashOver" },
-            { { Moment::FillerStart, 21 }, "HideMovieNameContinuous" },
-            { { Moment::FillerStart, 51 }, "StartBannerCycle" },
-            { { Moment::FillerStart, 1061 }, "ShowMovieNameContinuous" },
-            { { Moment::ComingUpShow, 21 }, "HideInfoLinesOnly" },
-            { { Moment::ComingUpShow, 22 }, "HideScrollsOnly" },
-            { { Moment::ComingUpShow, 31 }, "HideChannelLogozForAds" },
-            { { Moment::ComingUpShow, 61 }, "layComingUpList" },
-            { { Moment::ComingUpShow, 71 }, "enableComingUpRefresh" },
-            { { Moment::LiveStart, 11 }, "HideMovieNameContinuous" },
-            { { Moment::LiveStart, 1011 }, "EnableLogos" },
-            { { Moment::LiveStart, 1161 }, "StartBannerCycle" },
-            { { Moment::AdOverLiveStart, 21 }, "HideChannelLogozForAds" },
-            { { Moment::AdOverLiveEnd, 41 }, "EnableLogos" },
-        };
-        const std::pair<Moment, int> key { moment, rank };
-        if (const auto it = procedures.find(key); it != procedures.end()) {
-            call(QString::fromLatin1(it->second), {});
-        } else if (moment == Moment::ItemStart && rank >= 6051 && rank <= 6054) {
-            call(QStringLiteral("LoadNShowChannelLogoz"), { rank - 6050 });
-        } else if (key == std::pair { Moment::ItemStart, 8062 }
-            || key == std::pair { Moment::FillerStart, 52 }
-            || key == std::pair { Moment::LiveStart, 51 }) {
-            if (magicBars == 0)
-                call(QStringLiteral("showMagicBarsNow"), {});
-        } else if (key == std::pair { Moment::ComingUpShow, 51 }) {
-            call(QStringLiteral("startComingUpMovie"),
-                { int(store().FrameWidth), int(store().FrameHeight) });
-        } else if (key == std::pair { Moment::LiveStart, 1012 }) {
-            stopTimer(QStringLiteral("tmrBARSSHOW"));
-        } else {
-            return false;
-        }
-        return true;
-    }
-    // The break's ranks as the graphics answer them, through their procedures.
-    void breakAt(Moment moment, int rank)
-    {
-        const bool hide = moment == Moment::BreakHide;
-        if (hide && rank == 40) {
-            call(QStringLiteral("hideTimeBoxLayer"), {});
-        } else if (hide && rank >= 51 && rank <= 54) {
-            const char *const procedures[] = { "HideYouAreWatching", "HideChannelLogozForAds",
-                "HideInfoLinesOnly", "HideScrollsOnly" };
-            call(QString::fromLatin1(procedures[rank - 51]), {});
-        } else if (hide && rank == 60) {
-            if (breakingNewsShowing)
-                call(QStringLiteral("takeBreakingNewsOff"), {});
-        } else if (hide && rank == 90) {
-            call(QStringLiteral("HideDirectScores"), { 1 });
-        } else if (hide && rank == 100) {
-            if (weatherVisible) {
-                call(QStringLiteral("KeyForWeatherPressed"), {});
-                store().OverlaysHiddenForAd = 1;
-            }
-        } else if (!hide && rank == 60) {
-            call(QStringLiteral("HideDirectScores"), { 0 });
-        } else if (!hide && rank == 80) {
-            if (!weatherVisible)
-                call(QStringLiteral("KeyForWeatherPressed"), {});
-        } else if (!hide && rank == 90) {
-            call(QStringLiteral("ShowTimeBoxNow"), {});
-        } else if (!hide && rank == 100) {
-            m_log << "placeNewsBoxes";
-        } else if (!hide && rank == 110) {
-            const bool line1 = store().Emline1Show == 1;
-            const bool line2 = store().Emline2Show == 1;
-            for (int n : { 0, 1 }) {
-                if (n == 0 ? line1 : line2) {
-                    call(QStringLiteral("LoadEmergencyLine"), { n });
-                    call(QStringLiteral("showEmergencyLine"), { n });
+        handed.push_back(step);
+        bool answered = false;
+        for (const OnAirGraphic *graphic : onAirGraphics()) {
+            const OnAirGraphic::Target target { nullptr, this, graphic };
+            for (const OnAirGraphic::Answer &answer : graphic->answers) {
+                if (answer.step == step) {
+                    answer.act(target);
+                    answered = true;
                 }
             }
-            if (line1 || line2)
-                call(QStringLiteral("stackEmergencyLines"), { line1, line2 });
-        } else {
-            ADD_FAILURE() << "no graphic answers break rank " << rank;
         }
+        if (!answered && step.moment != Moment::WindowLoad)
+            ADD_FAILURE() << "no graphic answers step " << step.number << " of moment "
+                          << int(step.moment);
     }
+    void called(const QString &procedure, const QVariantList &args) override
+    {
+        call(procedure, args);
+    }
+    void stopped(const QString &timer) override { m_log << "disable " + timer; }
     QVariant call(const QString &procedure, const QVariantList &args) override
     {
         // Procedures logged under their own name, or under the line given.
@@ -442,6 +320,7 @@ public:
             { "clearOverlayFlags", nullptr },
             { "clearNewsBarFlags", nullptr },
             { "ShowWaterMark", nullptr },
+            { "placeNewsBoxes", nullptr },
         };
         // Procedures logged with their numbers, after the given prefix.
         static const std::map<QString, const char *> numbered = {
@@ -449,13 +328,14 @@ public:
             { "ShowBreakingNews", "ShowBreakingNews " },
             { "LoadEmergencyLine", "LoadEmergencyLine " },
             { "showEmergencyLine", "showEmergencyLine " },
+            { "setScrollsStarted", "ScrollsStarted " },
             { "stackEmergencyLines", "stackEmergencyLines " },
             { "startComingUpMovie", "startComingUpMovie " },
         };
         // The load's own procedures, and those the graphics answer with player calls alone.
-        static const std::set<QString> unlogged = { "layComingUpList", "hideTimeBoxLayer", "takeBreakingNewsOff",
-            "HideDirectScores", "clearMovieNameSequence", "clearBreakingNewsSequence",
-            "clearInfoBarSequence", "setPollCounts" };
+        static const std::set<QString> unlogged = { "layComingUpList", "hideTimeBoxLayer",
+            "takeBreakingNewsOff", "placeBox", "HideDirectScores", "clearMovieNameSequence",
+            "clearBreakingNewsSequence", "clearInfoBarSequence", "setPollCounts" };
 
         if (const auto it = logged.find(procedure); it != logged.end()) {
             m_log << (it->second ? QString::fromLatin1(it->second) : procedure);
@@ -472,6 +352,8 @@ public:
             m_log << "ApplyInstructionFile " + args.value(0).toString();
         } else if (procedure == QLatin1String("UpdateComingUpBannerTB")) {
             m_log << "FillComingUpFromSchedule " + args.value(0).toString();
+        } else if (procedure == QLatin1String("setOverlaysHiddenForAd")) {
+            weatherHiddenForAd = args.value(0).toBool();
         } else if (unlogged.count(procedure)) {
             layerCall(procedure, args);
         } else {
@@ -527,6 +409,7 @@ public:
                 player->SetImageSequenceOverlay(layerIndex(bars[n - 1]), QString(), 0, 0, 0, 0, 0);
         }
     }
+    // What a graphic's answer asks of it.
     bool showing(const QString &graphic) const override
     {
         if (graphic == QLatin1String("magic bars"))
@@ -537,6 +420,14 @@ public:
             return weatherVisible;
         ADD_FAILURE() << "no graphic is named " << graphic.toStdString();
         return false;
+    }
+    QVariant value(const QString &graphic, const char *property) const override
+    {
+        if (graphic == QLatin1String("weather box")
+            && property == QLatin1String("OverlaysHiddenForAd"))
+            return weatherHiddenForAd;
+        ADD_FAILURE() << "the " << graphic.toStdString() << " graphic keeps no " << property;
+        return {};
     }
     void stopTimer(const QString &timer) override { m_log << "disable " + timer; }
 
@@ -600,10 +491,6 @@ public:
     void enableCmdExit() override { consoleSwitches << "enableCmdExit"; }
     void disableScrollButtons() override { consoleSwitches << "disableScrollButtons"; }
     void disableScrollNavigation() override { consoleSwitches << "disableScrollNavigation"; }
-    void setCmdStartStopScrollsCaption(const QString &c) override
-    {
-        m_log << "cmdStartStopScrolls " + c;
-    }
     int ControlsHiddenDuringVideoPlayoutDuringLive() const override
     {
         return controlsHiddenForLive;
@@ -637,9 +524,13 @@ public:
     OutputPlayer *player = nullptr;
     // The console's switches the graphics make, kept apart from the call log.
     QStringList consoleSwitches;
+    // Every step handed to the graphics, in its order.
+    std::vector<Step> handed;
     int magicBars = 0;
     bool breakingNewsShowing = false;
     bool weatherVisible = false;
+    // The weather box's own mark of a box the break took off.
+    bool weatherHiddenForAd = false;
     bool pollVisible = false;
     bool cricketPressed = false;
     bool breakingNewsSequence = false;

@@ -73,9 +73,9 @@ TEST_F(RecoveryTest, StopsWhenTheListCannotBeRewritten)
     writeList(
         { row("A.AVI", 1, 60, "14/12/2026 10:00:00"), row("B.AVI", 1, 60), row("C.AVI", 1, 600) });
     at(14, 10, 5, 0);
-    // Writes beyond one record fail, as on a full disk.
+    // Writes of a record or more fail, as on a full disk.
     withWritesLimitedTo(
-        PlaylistRecord::SlotLength, [&] {
+        PlaylistRecord::SlotLength - 1, [&] {
             playout().recovery.DeletePowerOffVideos();
             settleWrites();
         });

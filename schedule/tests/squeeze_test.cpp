@@ -355,7 +355,7 @@ TEST_F(SqueezeTest, BreakingNewsAndWeatherBoxGoAndComeBack)
             QStringLiteral("SetOverlayAlpha 27, 0"),
             QStringLiteral("SetTextOverlay 28, , 0, 0, , 0, 0, 0, 0, 0, 0, 0"),
             QStringLiteral("HideMovieNameContinuous"), QStringLiteral("KeyForWeatherPressed") }));
-    EXPECT_EQ(store().OverlaysHiddenForAd, 1);
+    EXPECT_TRUE(out->OverlaysHiddenForAd);
     EXPECT_FALSE(weather->isVisibleTo(&real));
     calls().clear();
     squeeze->ExpandVideo();
@@ -368,7 +368,7 @@ TEST_F(SqueezeTest, BreakingNewsAndWeatherBoxGoAndComeBack)
             QStringLiteral("ShowScrollsOnly"), QStringLiteral("EnableLogos"),
             QStringLiteral("ShowTimeBoxNow"),
             QStringLiteral("ShowMovieNameContinuous"), QStringLiteral("ShowBreakingNews 1") }));
-    EXPECT_EQ(store().OverlaysHiddenForAd, 0);
+    EXPECT_FALSE(out->OverlaysHiddenForAd);
     EXPECT_TRUE(weather->isVisibleTo(&real));
 }
 

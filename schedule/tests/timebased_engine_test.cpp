@@ -627,6 +627,66 @@ TEST_F(TimeBasedEngineTest, AFullDiskStartsEachSlotFromMemoryAndHoldsTheSwitchLo
     held_writes::reset();
 }
 
+// The disk fills while a movie plays; the break that parks it ends while it is still full. The
+// last ad's change empties the list on disk (which needs no room) just as the parked list comes
+// back: that list plays on from its point, and goes in once there is room.
+TEST_F(TimeBasedEngineTest, ABreakEndingOnAFullDiskResumesTheParkedList)
+{
+    writeDay(kDay, { { "10:00:00", "Film.ref", "", 1800 }, { "10:05:00", "", "Spots.ref", 0, 30 } });
+    movieList("Film.ref", { 250, 900, 900 });
+    adList("Spots.ref", { 10, 10, 10 });
+    at(10, 0, 10);
+    engine.TBPLout();
+    const auto settle = [] {
+        bookkeeping::settle();
+        QCoreApplication::processEvents();
+        bookkeeping::settle();
+        QCoreApplication::processEvents();
+    };
+    runningList().removeFirst(); // into the second item
+    settle();
+    ASSERT_EQ(running(), QStringList({ "F2.avi", "F3.avi" }));
+    const auto playing = [] {
+        QStringList files;
+        for (const PlaylistRecord &r : playlistRowsOf(runningList().content()))
+            files << r.File.trimmed();
+        return files;
+    };
+    {
+        testing_support::FullDisk disk;
+        store().PlayPoint = 42;
+        clock.set(QDateTime(kDay, QTime(10, 4, 59)));
+        engine.ClockMinutes = 4;
+        engine.ClockSeconds = 59;
+        tick();
+        ASSERT_EQ(playing(), QStringList({ "S1.avi", "S2.avi", "S3.avi" }));
+        for (int i = 0; i < 2; ++i) {
+            runningList().removeFirst();
+            settle();
+        }
+        ASSERT_EQ(playing(), QStringList({ "S3.avi" }));
+        // The last ad leaves, and the loop hands over at once, as at its item change.
+        journal.clear();
+        runningList().removeFirst();
+        engine.ContinueWhatever();
+        EXPECT_EQ(journal, QStringList({ "OpenOutputWindowTimed", "PlayTopVideo" }));
+        settle();
+        EXPECT_EQ(playing(), QStringList({ "F2.avi", "F3.avi" }));
+        EXPECT_TRUE(runningList().holding());
+        EXPECT_EQ(store().PlayPoint, 42);
+        // The list the program wrote is no other hand's: a pull keeps what it holds.
+        ASSERT_TRUE(runningList().pull());
+        EXPECT_EQ(playing(), QStringList({ "F2.avi", "F3.avi" }));
+        disk.giveRoom();
+        runningList().retryHeldList();
+        settle();
+    }
+    EXPECT_FALSE(runningList().holding());
+    EXPECT_EQ(running(), QStringList({ "F2.avi", "F3.avi" }));
+    runningList().endSession();
+    held_writes::reset();
+}
+
 TEST_F(TimeBasedEngineTest, FillerCategoryChangeReshufflesRunningFillers)
 {
     writeDay(kDay, { { "10:05:00", "", "", 0, 0, 4 }, { "10:10:00", "", "", 0, 0, 4 } });
