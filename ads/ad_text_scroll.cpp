@@ -81,6 +81,7 @@ void AdTextScroll::RTXScroll()
         w.RTXContainer->hide();
     }
     setLeft(w.RichTextBox2, 0);
+    w.showPreviewText();
 }
 
 void AdTextScroll::StartJpgScroll()
@@ -113,6 +114,7 @@ void AdTextScroll::cmdPlayScroll_Click()
         w.RTXContainer->show();
         w.RichTextBox2->update();
         setLeft(w.RichTextBox2, 0);
+        w.showPreviewText();
     } else {
         setLeft(w.picJPG, 0);
     }
@@ -129,6 +131,7 @@ void AdTextScroll::Command5_Click()
         }
         w.picJPG->hide();
         w.RichTextBox2->show();
+        w.showPreviewText();
         return;
     }
     QPixmap picture;
@@ -149,6 +152,7 @@ void AdTextScroll::Command10_Click()
     w.RichTextBox2->show();
     w.RichTextBox2->setFocus();
     w.RichTextBox2->moveCursor(QTextCursor::End);
+    w.showPreviewText();
 }
 
 void AdTextScroll::cmdSetEndPoint_Click()
@@ -180,6 +184,7 @@ void AdTextScroll::movePreviewText(int by)
         setLeft(w.RichTextBox2, 0);
     }
     setLeft(w.RichTextBox2, w.RichTextBox2->x() + by);
+    w.showPreviewText();
 }
 
 void AdTextScroll::UpDown2_LeftClick()

@@ -4,6 +4,7 @@
 #include "ads/frmMakeScript.h"
 #include "core/dialog_look.h"
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "platform/messages.h"
 #include "platform/rich_text_box.h"
 #include "platform/windows.h"
@@ -66,6 +67,7 @@ frmMakeAdLine::frmMakeAdLine()
     connect(Command1, &QPushButton::clicked, this, &frmMakeAdLine::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmMakeAdLine::Command2_Click);
     pressedByEnter(Command1);
+    number_boxes::markText({ txtName });
 }
 
 void frmMakeAdLine::Form_Load()

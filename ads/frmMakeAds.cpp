@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -115,6 +116,8 @@ frmMakeAds::frmMakeAds()
         [] { return number_boxes::Range { -9, 10 }; }, Command4);
     tmrCheckEndPoint->start();
     resize(760, 640);
+    // The ad's text, its font and a Unicode line.
+    number_boxes::markText({ RichTextBox1, RichTextBox2, cmbFont, txtUNICODE });
 }
 
 void frmMakeAds::buildCanvas()
@@ -467,6 +470,20 @@ void frmMakeAds::Form_Load()
 void frmMakeAds::showAdBox()
 {
     canvasView->ensureWidgetVisible(CrwBox2003, 0, 0);
+    // A box wider than the view would show its middle: the text starts at its left edge.
+    if (CrwBox2003->width() > canvasView->viewport()->width())
+        canvasView->horizontalScrollBar()->setValue(CrwBox2003->mapTo(canvas, QPoint()).x());
+}
+
+void frmMakeAds::showPreviewText()
+{
+    // From where the text starts, or from the area's left edge once it has been moved out there,
+    // as much as the view holds.
+    const int start = std::clamp(RichTextBox2->x(), 0, std::max(0, RTXContainer->width() - 1));
+    const QPoint at = RTXContainer->mapTo(canvas, QPoint(start, 0));
+    const int halfWidth = canvasView->viewport()->width() / 2;
+    const int halfHeight = std::min(RTXContainer->height(), canvasView->viewport()->height()) / 2;
+    canvasView->ensureVisible(at.x() + halfWidth, at.y() + halfHeight, halfWidth, halfHeight);
 }
 
 void frmMakeAds::mouseDoubleClickEvent(QMouseEvent *event)

@@ -50,8 +50,10 @@ public:
     QString CurrentAdName() const;
 
     QString adsFolder() const;
-    // Scrolls the canvas so that the ad box is in view.
+    // Scrolls the canvas so that the ad box is in view, from its left edge; the preview text
+    // from where it starts.
     void showAdBox();
+    void showPreviewText();
 
     // The graphic rows and their placement boxes; the preview of the graphics; the sliders and
     // the speed box; the text part of the preview and its end point; the text matter and the

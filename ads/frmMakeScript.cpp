@@ -8,6 +8,7 @@
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/edition.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -113,6 +114,11 @@ frmMakeScript::frmMakeScript()
     setObjectName(QStringLiteral("frmMakeScript"));
     buildControls();
     resize(1000, 600);
+    // Amounts in whole currency units; the names and the remark are text.
+    const auto amount = [] { return number_boxes::Range { 0, 999999999, true, true }; };
+    number_boxes::mark(txtAmtBilled, QStringLiteral("Billed Rs"), amount, Command5);
+    number_boxes::mark(txtAmtRecd, QStringLiteral("Received Rs"), amount, Command5);
+    number_boxes::markText({ Text1, txtAdvName, txtRemark });
 }
 
 void frmMakeScript::buildControls()
@@ -745,6 +751,8 @@ void frmMakeScript::FlexGrid1_Click()
 
 void frmMakeScript::Command5_Click()
 {
+    if (!number_boxes::accept({ txtAmtBilled, txtAmtRecd }))
+        return;
     const int row = FlexGrid1->currentRow();
     if (txtAdvName->text().isEmpty() || row < 1)
         return;

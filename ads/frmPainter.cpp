@@ -173,6 +173,14 @@ frmPainter::frmPainter()
     for (int k = 0; k < kPainterLayers; ++k)
         number_boxes::mark(FontSz[size_t(k)], QStringLiteral("Layer %1 Size").arg(k + 1),
             [] { return number_boxes::whole16(1); }, cmdSave);
+    const auto side = [] { return number_boxes::Range { 1, double(kLargestSide) }; };
+    number_boxes::mark(Text2, QStringLiteral("Width"), side, Command2);
+    number_boxes::mark(Text1, QStringLiteral("Height"), side, Command2);
+    for (QLineEdit *box : CaptionText)
+        number_boxes::markText({ box });
+    for (QComboBox *box : FontNm)
+        number_boxes::markText({ box });
+    number_boxes::markText({ txtSaveFileName });
 }
 
 void frmPainter::buildLayerPanel(int k)
@@ -651,6 +659,8 @@ void frmPainter::Combo1_Click()
 
 void frmPainter::Command2_Click()
 {
+    if (!number_boxes::accept({ Text2, Text1 }))
+        return;
     // A size too large to hold is outside the range as well.
     const double width = platform::roundHalfEven(platform::leadingNumberOrInfinity(Text2->text()));
     const double height = platform::roundHalfEven(platform::leadingNumberOrInfinity(Text1->text()));

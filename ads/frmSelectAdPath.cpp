@@ -173,6 +173,8 @@ frmSelectAdPath::frmSelectAdPath()
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectAdPath::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAdPath::cmdCancel_Click);
     connect(Command5, &QPushButton::clicked, this, &frmSelectAdPath::Command5_Click);
+    // A template's text and its language.
+    number_boxes::markText({ Text2, cmdLang });
 }
 
 void frmSelectAdPath::buildTemplatePanel()

@@ -8,6 +8,7 @@
 #include "core/folders.h"
 #include "core/frmBrowse.h"
 #include "core/frmLoading.h"
+#include "core/held_journal.h"
 #include "core/helpers.h"
 #include "core/instance_guard.h"
 #include "core/live_settings.h"
@@ -324,7 +325,8 @@ void frmMain::Form_Load()
         &frmMain::checkTimeFormat,      &frmMain::Readini,
         &frmMain::makeSubFolders,       &frmMain::setUpStation,
         &frmMain::readLiveInputs,
-        &frmMain::guardInstancePort,    &frmMain::setLatePanelPicture,
+        &frmMain::guardInstancePort,    &frmMain::putBackHeldWrites,
+        &frmMain::setLatePanelPicture,
         &frmMain::armDirectStart,       &frmMain::unloadLoadingNotice,
         &frmMain::fillFillerFolder,     &frmMain::removeCloseAndMaximize,
     };
@@ -787,6 +789,11 @@ void frmMain::setUpStation()
 void frmMain::readLiveInputs()
 {
     ReadLiveInputs();
+}
+
+void frmMain::putBackHeldWrites()
+{
+    held_journal::putBack();
 }
 
 void frmMain::guardInstancePort()

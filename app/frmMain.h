@@ -168,6 +168,8 @@ private:
     void setUpStation();
     void readLiveInputs();
     void guardInstancePort();
+    // What a run that ended while the data folder was full kept for it goes in (or is held).
+    void putBackHeldWrites();
     void setLatePanelPicture();
     void armDirectStart();
     void unloadLoadingNotice();

@@ -3,6 +3,7 @@
 #include "config/folder_choice.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/back_color.h"
 #include "platform/named_widget.h"
@@ -112,6 +113,12 @@ frmCat::frmCat()
     connect(Command1, &QPushButton::clicked, this, &frmCat::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmCat::Command3_Click);
     connect(Timer1, &QTimer::timeout, this, &frmCat::Timer1_Timer);
+    // Category names and folders.
+    for (QLineEdit *box : TextCat)
+        number_boxes::markText({ box });
+    for (QLineEdit *box : txtVideoPath)
+        number_boxes::markText({ box });
+    number_boxes::markText({ txtAdPath });
 }
 
 void frmCat::Form_Load()

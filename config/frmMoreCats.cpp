@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/extra_category_record.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -81,6 +82,7 @@ frmMoreCats::frmMoreCats()
     connect(cmdOpenPath[0], &QPushButton::clicked, this, &frmMoreCats::cmdOpenPath_Click);
     connect(FlexGrid1, &QTableWidget::cellClicked, this,
         [this](int row, int) { FlexGrid1_Click(row); });
+    number_boxes::markText({ txtCatname, txtPath });
 }
 
 QString frmMoreCats::filePath() const

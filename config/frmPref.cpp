@@ -132,9 +132,12 @@ frmPref::frmPref()
 
     m_table = pref_table::rows(*this);
     for (const Row &row : m_table)
-        if (row.rule == Rule::InRange)
+        if (row.rule == Rule::InRange || row.rule == Rule::RefreshRate)
             number_boxes::mark(static_cast<QLineEdit *>(row.control),
                 QString::fromLatin1(row.caption), pref_table::rangeOf(row.key), cmdOK);
+    // Names, a question, a font, and the times, code and drive letter their own rules check.
+    number_boxes::markText({ TextDrive, cmbNowfont, txtKHID, txtPhoneCode, txtPollQn, txtSHUTTime,
+        txtSwTime });
     connectHandlers();
 }
 
@@ -225,6 +228,10 @@ void frmPref::Form_Load()
 
     OptionDisplay[2]->hide();
     OptionDisplay[3]->hide();
+    // The caption states the range its box takes on this station's output.
+    if (auto *caption = findChild<QLabel *>(QStringLiteral("lblScrollTop")))
+        caption->setText(QStringLiteral("Default Scroll Top (0-%1)")
+                             .arg(platform::numberText(number_boxes::downTheOutput().high)));
     WriteCheckpoint(QStringLiteral("1"));
     copyIcon();
     WriteCheckpoint(QStringLiteral("2"));
@@ -425,8 +432,7 @@ bool frmPref::validate()
     }
     // Every number must fit its setting before anything is written, so Save never stops halfway.
     if (const Row *row = failing(Rule::RefreshRate)) {
-        refuse(QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"),
-            row->control);
+        refuse(number_boxes::wording(static_cast<const QLineEdit *>(row->control)), row->control);
         return false;
     }
     if (const Row *row = failing(Rule::InRange)) {
@@ -602,7 +608,7 @@ void frmPref::openPicker(const QString &mode)
         if (auto *box = qobject_cast<QLineEdit *>(field))
             box->setText(value);
         else if (auto *caption = qobject_cast<QLabel *>(field))
-            caption->setText(value);
+            caption->setProperty("text", value); // by name: the picker follows a new file
     };
     const auto show = [](QWidget *control, bool visible) {
         if (control)

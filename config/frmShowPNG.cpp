@@ -2,6 +2,7 @@
 
 #include "core/browse.h"
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -138,7 +139,8 @@ frmShowPNG::frmShowPNG()
     Pexor1 = named(new Pexor(this), QStringLiteral("Pexor1"));
     Pexor1->setFixedSize(850, 370);
     lblMode = named(new QLabel(QStringLiteral("BREAKING"), this), QStringLiteral("lblMode"));
-    lblPNGFile = named(new QLabel(this), QStringLiteral("lblPNGFile"));
+    auto *pictureFile = named(new PictureFileLabel(this), QStringLiteral("lblPNGFile"));
+    lblPNGFile = pictureFile;
     lbltop = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("lbltop"));
     lblLeft = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("lblLeft"));
     lblFontName = named(new QLabel(this), QStringLiteral("lblFontName"));
@@ -232,6 +234,13 @@ frmShowPNG::frmShowPNG()
         buttons->addWidget(b);
     layout->addLayout(buttons, 2, 5);
 
+    // The browser sets the mode and then the file: the preview restarts once both are in.
+    connect(pictureFile, &PictureFileLabel::fileChanged, this, [this] {
+        if (m_followPending)
+            return;
+        m_followPending = true;
+        QTimer::singleShot(0, this, &frmShowPNG::followFile);
+    });
     connect(Timer1, &QTimer::timeout, this, &frmShowPNG::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &frmShowPNG::Timer2_Timer);
     connect(Pexor1, &Pexor::Complete, this, &frmShowPNG::resetCounter);
@@ -263,6 +272,12 @@ frmShowPNG::frmShowPNG()
     connect(Command5, &QPushButton::clicked, this, &frmShowPNG::Command5_Click);
     connect(Command3, &QPushButton::clicked, this, &frmShowPNG::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frmShowPNG::Command4_Click);
+    // The times go into the asking window's boxes of the same range.
+    const auto time = [] { return number_boxes::whole16(0); };
+    number_boxes::mark(txtNowIn, QStringLiteral("Now Text In"), time, Command3);
+    number_boxes::mark(txtNowOut, QStringLiteral("Now Text Out"), time, Command3);
+    number_boxes::mark(txtNextIn, QStringLiteral("Next Text In"), time, Command3);
+    number_boxes::mark(txtNextOut, QStringLiteral("Next Text Out"), time, Command3);
 }
 
 void frmShowPNG::Form_Load()
@@ -308,9 +323,28 @@ void frmShowPNG::Command6_Click()
     startPreview();
 }
 
+void PictureFileLabel::setFile(const QString &file)
+{
+    if (file == text())
+        return;
+    setText(file);
+    emit fileChanged();
+}
+
+void frmShowPNG::followFile()
+{
+    m_followPending = false;
+    // Before its first start the preview takes whatever file is shown then.
+    if (Timer1->isActive() || lblPNGFile->text() == m_previewFile)
+        return;
+    PreviewSeconds = 0;
+    startPreview();
+}
+
 void frmShowPNG::startPreview()
 {
     Timer1->stop();
+    m_previewFile = lblPNGFile->text();
     const Fields f = fields();
     if (f.window) {
         BoxLeft = heldTo16Bits(platform::leadingNumberOrInfinity(fieldText(f.window, f.row->left)));
@@ -380,6 +414,8 @@ void frmShowPNG::moveText(int dx, int dy)
 
 void frmShowPNG::Command3_Click()
 {
+    if (!number_boxes::accept({ txtNowIn, txtNowOut, txtNextIn, txtNextOut }))
+        return;
     const Fields f = fields();
     if (f.window) {
         const ModeRow &row = *f.row;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
 class Pexor;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -25,6 +25,20 @@ public:
         const QString &font, int size, int bold, int italic, int colour, int back, int scrollX,
         int scrollY)
         = 0;
+};
+
+// The picker's file label: a new text set by name, as the file browser and the asking windows
+// set it, is told, so that the preview follows the file shown.
+class PictureFileLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setFile NOTIFY fileChanged)
+
+public:
+    using QLabel::QLabel;
+    void setFile(const QString &file);
+
+signals:
+    void fileChanged();
 };
 
 // The box picker: previews a box's picture sequence over a chequered picture with a sample
@@ -97,10 +111,14 @@ private:
     // The requesting window's fields for the mode shown; a window is null when it is not loaded.
     Fields fields() const;
     void startPreview();
+    // A file changed after the preview started plays in its place.
+    void followFile();
     void moveText(int dx, int dy);
     void showSampleText(int x, int y);
     // Runs a player call; a failure is shown and the window stays usable.
     template <typename F> bool playerCall(F &&call);
 
     std::unique_ptr<PreviewCalls> m_calls;
+    QString m_previewFile; // the file the preview last started with
+    bool m_followPending = false;
 };

@@ -3,6 +3,7 @@
 #include "core/capture_device_use.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/codepage.h"
 #include "platform/launcher.h"
@@ -200,6 +201,11 @@ frmTV::frmTV()
     connect(cmdGetYTLink, &QPushButton::clicked, this, &frmTV::cmdGetYTLink_Click);
     connect(Command23, &QPushButton::clicked, this, &frmTV::Command23_Click);
     connect(Command22, &QPushButton::clicked, this, &frmTV::Command22_Click);
+    // Capture sizes the cards deliver; the name and the address are text.
+    const auto side = [] { return number_boxes::Range { 16, 4096 }; };
+    number_boxes::mark(txtWidth, QStringLiteral("Width"), side, Command23);
+    number_boxes::mark(txtHeight, QStringLiteral("Height"), side, Command23);
+    number_boxes::markText({ txtFrName, txtIPAddress });
 }
 
 frmTV::~frmTV()
@@ -352,10 +358,8 @@ void frmTV::cmdStart_Click()
     };
     const std::optional<int32_t> width = size(txtWidth);
     const std::optional<int32_t> height = size(txtHeight);
-    if (!width || !height) {
-        ShowMsg(QStringLiteral("Width and Height must be whole numbers from 1 to 32767"));
+    if (!number_boxes::accept({ txtWidth, txtHeight }) || !width || !height)
         return;
-    }
     Pexor1->setDeinterlaceInput(chkInterlace->isChecked() ? 1 : 0);
     Pexor1->OpenLive(cboCard->currentIndex(), cboInputNo->currentIndex(), *width, *height,
         cmbAudio->currentIndex(), 0);
@@ -446,9 +450,15 @@ QString frmTV::resolvedLink()
 void frmTV::Command23_Click()
 {
     platform::windows::unload(QStringLiteral("frmLoading"));
-    if (!isCaptureSize(txtWidth->text()) || !isCaptureSize(txtHeight->text())) {
-        ShowMsg(QStringLiteral("Width and Height must be whole numbers from 1 to 32767"));
+    // The sizes are stored as typed: digits only.
+    if (!number_boxes::accept({ txtWidth, txtHeight }))
         return;
+    for (QLineEdit *box : { txtWidth, txtHeight }) {
+        if (!isCaptureSize(box->text())) {
+            ShowMsg(number_boxes::wording(box));
+            box->setFocus();
+            return;
+        }
     }
     SettingsStore &s = store();
     const int n = input();

@@ -86,7 +86,7 @@ std::vector<Control> controls()
         { {}, nullptr, "WD", "Picture8", { 200, 0, 24, 22 } },
         // Below Picture8 where the Vistrel edition moves it (top 48).
         { &F::chkRunTickerWithAnimation, "chkRunTickerWithAnimation", "Scroll Text and Graphic Together", "#1", { 8, 78, 260, 22 } },
-        { {}, nullptr, "Default Scroll Top (0-576)", "#1", { 8, 104, 150, 22 } },
+        { {}, "lblScrollTop", "Default Scroll Top (0-576)", "#1", { 8, 104, 150, 22 } },
         { &F::txtScrollTop, "txtScrollTop", nullptr, "#1", { 162, 104, 80, 22 }, 3 },
         { &F::chkScrollTextBox, "chkScrollTextBox", "Show Text BG during Graphic", "#1", { 8, 130, 260, 22 } },
         { &F::Check6, "Check6", "Do Not Loop SWF Ads", "#1", { 8, 156, 220, 22 } },
@@ -295,7 +295,7 @@ std::vector<Row> rows(frmPref &w)
         { "swf640", K::Check, w.Check640480, &S::swf640 },
         { "ShutPCTime", K::Text, w.txtSHUTTime, &S::ShutPCTime, R::ShutdownTime },
         { "ShutSWTime", K::Text, w.txtSwTime, &S::ShutSWTime, R::ShutdownTime },
-        { "RefHz", K::Typed, w.txtHz, &S::RefHz, R::RefreshRate },
+        { "RefHz", K::Typed, w.txtHz, &S::RefHz, R::RefreshRate, "Refresh Rate" },
         { "JOVAKID", K::Trimmed, w.txtKHID, &S::JOVAKID },
         { "FLCOffSet", K::Number, w.txtFLCOffset, &S::FLCOffSet, range, "FLC Offset in Pixels" },
         { "LiveAfterPLEnds", K::Check, w.Check19, &S::LiveAfterPLEnds },
@@ -515,7 +515,7 @@ number_boxes::RangeOf rangeOf(const char *key)
         { "SWFBANNEHEIGHT", nb::outputHeight },
         { "VinfoGap", from(0) },
         { "BackInSecsMargin", from(0) },
-        { "NowTextSize", from(0) },
+        { "NowTextSize", [] { return nb::fontSize(true); } },
         { "NowTextIn", from(0) },
         { "NowTextOut", from(0) },
         { "NextTextIn", from(0) },
@@ -532,7 +532,9 @@ number_boxes::RangeOf rangeOf(const char *key)
         { "VAHEIGHT", nb::frameHeight },
         { "CompressInterval", from(0) },
         { "CompressDuration", from(0) },
-        { "PollFontSize", from(0) },
+        { "PollFontSize", [] { return nb::fontSize(true); } },
+        // The output's frame rate: what displays and cards run at, 0 for 50.
+        { "RefHz", [] { return nb::Range { .low = 24, .high = 240, .zero = true }; } },
     };
     const auto found = ranges.find(key);
     return found != ranges.end() ? found->second : from(-32768);
@@ -611,7 +613,8 @@ bool passes(const Row &row)
     case Rule::PhoneCode:
         return pref_rules::isPhoneCode(text);
     case Rule::RefreshRate:
-        return pref_rules::isRefreshRate(text);
+        return pref_rules::isRefreshRate(text)
+            && number_boxes::holdsNumber(static_cast<const QLineEdit *>(row.control));
     case Rule::InRange:
         return number_boxes::holdsNumber(static_cast<const QLineEdit *>(row.control));
     case Rule::DriveLetter:

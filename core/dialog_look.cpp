@@ -54,6 +54,15 @@ QPushButton *dialogButton(const QString &text, QWidget *parent, const QRect &geo
     return button;
 }
 
+void enterPresses(QWidget *window, QPushButton *defaultButton)
+{
+    auto *focused = qobject_cast<QPushButton *>(window->focusWidget());
+    QPushButton *pressed = focused && focused->window() == window && focused->isEnabled()
+        ? focused
+        : defaultButton;
+    pressed->click();
+}
+
 void pressedByEnter(QPushButton *button)
 {
     button->setDefault(true);

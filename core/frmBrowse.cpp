@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/file_listing.h"
 #include "core/folder_lists.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -74,6 +75,8 @@ frmBrowse::frmBrowse()
     lblCode->hide();
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
     Text1->hide();
+    // A folder and a file name.
+    number_boxes::markText({ Text1, Text2 });
 }
 
 void frmBrowse::Form_Load()

@@ -2,6 +2,7 @@
 
 #include "core/cpicker_color.h"
 #include "core/dialog_look.h"
+#include "core/number_boxes.h"
 #include "core/picker_box.h"
 #include "core/rtf_highlight.h"
 #include "core/store.h"
@@ -277,6 +278,10 @@ frmColorPicker::frmColorPicker()
         lbSlot[i]->setCursor(pointer);
         lbSlot[i]->installEventFilter(this);
     }
+    // A colour as decimal, hex or RGB text, each read by its own converter into the swatch
+    // that OK takes.
+    for (QLineEdit *box : txCol)
+        number_boxes::markText({ box });
 }
 
 void frmColorPicker::Form_Load()

@@ -2,6 +2,7 @@
 
 #include "core/dialog_look.h"
 #include "core/dialog_replies.h"
+#include "core/number_boxes.h"
 #include "platform/named_widget.h"
 #include "platform/windows.h"
 
@@ -40,6 +41,7 @@ frmInputBox::frmInputBox()
     pressedByEnter(Command1);
 
     centreOnScreen(this);
+    number_boxes::markText({ Text1 });
 }
 
 void frmInputBox::Command1_Click()

@@ -20,6 +20,8 @@ frmMsgBox::frmMsgBox()
     Command1 = named(dialogButton(QStringLiteral("OK"), this, QRect(125, 168, 80, 34)),
         QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmMsgBox::Command1_Click);
+    // Enter presses it, as Esc does.
+    Command1->setDefault(true);
 
     centreOnScreen(this);
 }
@@ -33,6 +35,8 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         Command1->click();
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        enterPresses(this, Command1);
     else
         QWidget::keyPressEvent(event);
 }

@@ -38,6 +38,8 @@ frmYesNo::frmYesNo()
     Command2 = named(dialogButton(QStringLiteral("No"), this, QRect(166, 148, 90, 34)),
         QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this, &frmYesNo::Command2_Click);
+    // Enter presses the button with the focus, "No" unless the operator moved it.
+    Command2->setDefault(true);
 
     centreOnScreen(this);
 }
@@ -56,6 +58,8 @@ void frmYesNo::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         Command2->click();
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        enterPresses(this, Command2);
     else
         QWidget::keyPressEvent(event);
 }

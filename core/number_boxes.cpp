@@ -5,8 +5,13 @@
 #include "platform/value_rules.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -27,6 +32,12 @@ QHash<const QObject *, Mark> &marks()
 {
     static QHash<const QObject *, Mark> m;
     return m;
+}
+
+QSet<const QObject *> &texts()
+{
+    static QSet<const QObject *> t;
+    return t;
 }
 
 // An output or frame size, or the top of a 16-bit number while it is not fixed.
@@ -57,6 +68,11 @@ double outputAcross()
 Range whole16(double low)
 {
     return { low, 32767, true };
+}
+
+Range fontSize(bool zero)
+{
+    return { .low = 6, .high = 200, .zero = zero };
 }
 
 Range byte()
@@ -113,6 +129,47 @@ void mark(QLineEdit *box, const QString &caption, RangeOf range, QAbstractButton
     marks().insert(box, { caption, std::move(range), save });
 }
 
+void markText(std::initializer_list<QWidget *> boxes)
+{
+    for (QWidget *box : boxes) {
+        if (!box || texts().contains(box))
+            continue;
+        texts().insert(box);
+        QObject::connect(box, &QObject::destroyed, [](QObject *gone) { texts().remove(gone); });
+    }
+}
+
+bool isText(const QWidget *box)
+{
+    return box && texts().contains(box);
+}
+
+QList<QWidget *> unclassified(const QWidget *window)
+{
+    QList<QWidget *> found;
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        if (box->isReadOnly() || isMarked(box) || isText(box))
+            continue;
+        QWidget *owner = box->parentWidget();
+        // A spin or date box takes only what it can hold.
+        if (qobject_cast<QAbstractSpinBox *>(owner))
+            continue;
+        if (auto *combo = qobject_cast<QComboBox *>(owner); combo && combo->lineEdit() == box) {
+            if (!isText(combo) && !isMarked(combo))
+                found << combo;
+            continue;
+        }
+        found << box;
+    }
+    for (QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>())
+        if (!box->isReadOnly() && !isText(box))
+            found << box;
+    for (QTextEdit *box : window->findChildren<QTextEdit *>())
+        if (!box->isReadOnly() && !isText(box))
+            found << box;
+    return found;
+}
+
 bool isMarked(const QWidget *box)
 {
     return box && marks().contains(box);
@@ -147,21 +204,36 @@ QList<QLineEdit *> boxesOf(const QWidget *window)
 
 bool holdsNumber(const QLineEdit *box, double *value)
 {
+    return holdsNumber(box, box->text(), value);
+}
+
+bool holdsNumber(const QLineEdit *box, const QString &typed, double *value)
+{
     // Signs, digits, one point and an exponent: what the stored files' readers take whole.
     static const QRegularExpression number(
         QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
-    const QString text = platform::trimBlanks(box->text()).toString();
+    // A number and then a unit: a blank or a sign that is no digit, point or exponent.
+    static const QRegularExpression withUnit(
+        QStringLiteral("^([+-]?(\\d+\\.?\\d*|\\.\\d+))(\\s|[^\\d.eEdD]|$)"));
+    const QString text = platform::trimBlanks(typed).toString();
     const Range r = rangeOf(box);
     if (text.isEmpty() && r.empty) {
         if (value)
             *value = 0;
         return true;
     }
-    if (!number.match(text).hasMatch())
+    QString digits = text;
+    if (r.unit) {
+        const QRegularExpressionMatch m = withUnit.match(text);
+        if (!m.hasMatch())
+            return false;
+        digits = m.captured(1);
+    } else if (!number.match(text).hasMatch()) {
         return false;
+    }
     double v = 0;
     try {
-        v = platform::leadingNumber(text);
+        v = platform::leadingNumber(digits);
     } catch (const platform::RuntimeError &) {
         return false;
     }
@@ -169,7 +241,7 @@ bool holdsNumber(const QLineEdit *box, double *value)
         return false;
     if (r.whole)
         v = platform::roundHalfEven(v);
-    if (v < r.low || v > r.high)
+    if ((v < r.low || v > r.high) && !(r.zero && v == 0))
         return false;
     if (value)
         *value = v;
@@ -180,6 +252,11 @@ QString refusal(const QLineEdit *box)
 {
     if (holdsNumber(box))
         return {};
+    return wording(box);
+}
+
+QString wording(const QLineEdit *box)
+{
     const Range r = rangeOf(box);
     const QString caption = captionOf(box).isEmpty() ? box->objectName() : captionOf(box);
     const bool bottom = r.low > std::numeric_limits<double>::lowest();
@@ -191,6 +268,10 @@ QString refusal(const QLineEdit *box)
         what += QStringLiteral(" of %1 or more").arg(numberText(r.low));
     else if (top)
         what += QStringLiteral(" of %1 or less").arg(numberText(r.high));
+    if (r.zero)
+        what += QStringLiteral(", or 0 for its default");
+    if (r.unit)
+        what += QStringLiteral(", a unit may follow");
     return QStringLiteral("Not saved: %1 must be %2").arg(caption, what);
 }
 

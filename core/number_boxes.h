@@ -22,7 +22,12 @@ struct Range {
     double high = std::numeric_limits<double>::max();
     bool whole = true; // rounded half to even before the range is looked at
     bool empty = false; // an empty box passes: the Save puts the window's own default there
+    bool unit = false; // the number may be followed by a unit of its own ("32 C"), kept as typed
+    bool zero = false; // 0 passes as well: the key's own default
 };
+
+// A font size that shows on air, or 0 for the key's default where zero is set.
+Range fontSize(bool zero = false);
 
 // Any value of a 16-bit whole number, or from low up to its top.
 Range whole16(double low = -32768);
@@ -57,11 +62,24 @@ QList<QLineEdit *> boxesOf(const QWidget *window);
 
 // The box's number, when its whole text (blanks around it allowed) is a number in its range.
 bool holdsNumber(const QLineEdit *box, double *value = nullptr);
+// The same for a text that is to go into the box (a row of a table the box edits).
+bool holdsNumber(const QLineEdit *box, const QString &text, double *value = nullptr);
 // What the operator is told of the box's text, or nothing when it passes.
 QString refusal(const QLineEdit *box);
+// What the operator is told when the box is refused, whatever it holds.
+QString wording(const QLineEdit *box);
 // The first of boxes whose text is refused, or null.
 QLineEdit *firstRefused(std::initializer_list<QLineEdit *> boxes);
 QLineEdit *firstRefused(const QList<QLineEdit *> &boxes);
+
+// Marks boxes whose text is kept as typed: no Save, send or graphic reads a number from them.
+// A combo box stands for the box it types into.
+void markText(std::initializer_list<QWidget *> boxes);
+bool isText(const QWidget *box);
+
+// Every box of the window an operator can type into that is neither marked as a number box
+// nor as text, named by its object name; a combo box is named for the box it types into.
+QList<QWidget *> unclassified(const QWidget *window);
 
 // Shows the refusal of the first refused box (ShowMsg) and gives it the focus: false then, and
 // the Save must write nothing.

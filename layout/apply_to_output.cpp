@@ -5,6 +5,7 @@
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
+#include "playout/playout_ports.h"
 #include "schedule/output_link.h"
 
 using namespace output_link;
@@ -25,9 +26,9 @@ QSize referenceSize()
 }
 
 // The graphics that place themselves at one step of the apply, each from the new layout.
-void placeGraphics(int step, QSize reference)
+void placeGraphics(OnAirGraphics::Place step, QSize reference)
 {
-    callOutput("PlaceFromLayout", { step, reference.width(), reference.height() });
+    callOutput("PlaceFromLayout", { int(step), reference.width(), reference.height() });
 }
 
 } // namespace
@@ -39,15 +40,15 @@ void ApplyToOutput()
         return;
 
     const QSize reference = referenceSize();
-    // The weather box, the signage player's window, the watermark, the logo slots, the time box.
-    for (int step = 1; step <= 5; ++step) {
-        mark(QStringLiteral("RPO-%1").arg(step));
+    using Place = OnAirGraphics::Place;
+    for (Place step : { Place::WeatherBox, Place::SignagePlayer, Place::Watermark, Place::LogoSlots,
+             Place::TimeBox }) {
+        mark(QStringLiteral("RPO-%1").arg(int(step)));
         placeGraphics(step, reference);
     }
     callOutput("PlacePIP", { reference.width(), reference.height() });
     mark("RPO-6");
-    // The Now box.
-    placeGraphics(6, reference);
+    placeGraphics(Place::MovieName, reference);
     mark("RPO-7");
     // Off and on again: a Now box on air comes back at its new place, one that was off ends off.
     if (platform::windows::isLoaded(QStringLiteral("frmMovieData"))) {
@@ -57,11 +58,10 @@ void ApplyToOutput()
             QStringLiteral("frmMovieData"), QStringLiteral("cmdMovieName_Click"));
     }
     mark("RPO-8");
-    // The scores, then the breaking news.
-    placeGraphics(8, reference);
+    placeGraphics(Place::Scores, reference);
     if (outputValue("BreakingNewsShowing").toInt() == 1)
         mark("RPO-9");
-    placeGraphics(9, reference);
+    placeGraphics(Place::BreakingNews, reference);
     mark("RPO-10-END");
 }
 

@@ -139,21 +139,21 @@ frmChannelLogos::frmChannelLogos()
     layout->addWidget(SSTab1);
     layout->addLayout(buttons);
     // Sizes in pixels, as many as the boxes' four or five characters hold, 0 for the file's
-    // own; an interval in seconds; Save puts its own value for an empty movie size (100 and
-    // 150) and for a transparency empty, 0 or past 255.
+    // own; an interval in seconds; a transparency as its caption gives it. Save puts its own
+    // value for an empty movie size (100 and 150) and for a transparency empty or 0.
     namespace nb = number_boxes;
     const auto upTo = [](double high, bool whole, bool empty = false) -> nb::RangeOf {
         return [=] { return nb::Range { 0, high, whole, empty }; };
     };
-    const double any = std::numeric_limits<double>::max();
     for (int i = 0; i < 5; ++i) {
         const QString slot = SSTab1->tabText(i);
         nb::mark(txtHeight[size_t(i)], slot + QStringLiteral(" Height"), upTo(9999, true), cmdSave);
         nb::mark(txtWidth[size_t(i)], slot + QStringLiteral(" Width"), upTo(9999, true), cmdSave);
         nb::mark(txtTransLogo[size_t(i)], slot + QStringLiteral(" Transparency"),
-            upTo(any, true, true), cmdSave);
+            [] { return nb::Range { 1, 255, true, true, false, true }; }, cmdSave);
         if (i == 4)
             continue;
+        nb::markText({ txtLogoText[size_t(i)] });
         nb::mark(txtLogoInterval[size_t(i)], slot + QStringLiteral(" Interval"),
             upTo(99999, false), cmdSave);
         nb::mark(txtSWFHeight[size_t(i)], slot + QStringLiteral(" SWF Height"),

@@ -1,15 +1,18 @@
 // A new station's first start writes the layout editor's default positions for its resolution,
 // so that its first session shows each graphic at its place rather than all at the corner. The
-// editor's defaults put some graphics over each other once their sizes on air are counted (the
-// weather box on the score bar, the fourth logo on the breaking news); the later one of such a
-// pair goes to the nearest free place of the frame.
+// editor's defaults put some graphics over each other once what they draw on air is counted (the
+// weather box on the score bar, the fourth logo on the breaking news, the score bar on the
+// breaking news's item text); the later one of such a pair goes to the nearest free place of the
+// frame.
 #include "core/debug_trace.h"
+#include "core/news_text_files.h"
 #include "core/station_files.h"
 #include "core/store.h"
 #include "layout/screen_layout.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/swf_header.h"
+#include "platform/text_picture.h"
 #include "platform/units.h"
 #include "platform/value_rules.h"
 
@@ -93,6 +96,39 @@ QSize onAirSize(int no, const LayoutModel &model)
     }
 }
 
+QRect onAirExtent(int no, const LayoutModel &model)
+{
+    const SettingsStore &s = store();
+    QRect extent(QPoint(0, 0), onAirSize(no, model));
+    // The text layers laid at a margin from the graphic's place, each one line in the layer's
+    // font; a name or an item is seldom narrower than the box it goes with.
+    const auto text = [&](int marginLeft, int marginTop, const QString &font, int points,
+                          bool italic, const QString &line) {
+        QRect box = platform::text_picture::lineBox(
+            platform::text_picture::layerFont(font, points, true, italic), line);
+        box.setWidth(std::max(box.width(), extent.width() - marginLeft));
+        extent |= box.translated(marginLeft, marginTop);
+    };
+    switch (no) {
+    case layout_no::BreakingNews: // the item over a picture sequence
+        text(s.BNTextMarginLeft, s.BNTextMarginTop, s.BNFont, s.BNSize, true,
+            s.BreakingNewsLines[0].isEmpty() ? defaultBreakingNewsLine()
+                                             : s.BreakingNewsLines[0]);
+        break;
+    case layout_no::NowBG:
+        text(s.NowNextMarginLeft, s.NowNextMarginTop, s.NowNextFont, s.NowTextSize,
+            s.NowTextItalics != 0, QString());
+        break;
+    case layout_no::BackIn:
+        text(s.BackinMarginLeft, s.BackinMarginTop, s.NowNextFont, s.NowTextSize,
+            s.NowTextItalics != 0, QString());
+        break;
+    default:
+        break;
+    }
+    return extent;
+}
+
 const std::vector<int> &firstLayoutGraphics()
 {
     // What the layout places over the programme; the Movie box is the programme itself and the
@@ -106,21 +142,28 @@ void spreadFirstLayout(LayoutModel &model, const std::array<bool, kLayoutCompone
     const SettingsStore &s = store();
     const int frameWidth = std::max(1, int(s.FrameWidth));
     const int frameHeight = std::max(1, int(s.FrameHeight));
+    const QRect frame(0, 0, frameWidth, frameHeight);
+    // What a graphic draws at a place: its picture and its texts, as far as the frame shows them.
+    std::array<QRect, kLayoutComponents> extents;
+    for (int no : firstLayoutGraphics())
+        extents[size_t(no)] = onAirExtent(no, model);
+    const auto drawnAt = [&](int no, QPoint at) {
+        return extents[size_t(no)].translated(at).intersected(frame);
+    };
     const auto placeOf = [&](int no) {
-        return QRect(QPoint(number(model.left[size_t(no)]), number(model.top[size_t(no)])),
-            onAirSize(no, model));
+        return QPoint(number(model.left[size_t(no)]), number(model.top[size_t(no)]));
     };
     // A place the station has, and each graphic clear of those before it, stay.
     std::vector<QRect> taken;
     std::vector<int> movers;
     for (int no : firstLayoutGraphics()) {
         if (kept[size_t(no)])
-            taken.push_back(placeOf(no));
+            taken.push_back(drawnAt(no, placeOf(no)));
     }
     for (int no : firstLayoutGraphics()) {
         if (kept[size_t(no)])
             continue;
-        const QRect place = placeOf(no);
+        const QRect place = drawnAt(no, placeOf(no));
         if (place.isEmpty()
             || std::none_of(taken.begin(), taken.end(),
                 [&](const QRect &r) { return r.intersects(place); }))
@@ -130,27 +173,33 @@ void spreadFirstLayout(LayoutModel &model, const std::array<bool, kLayoutCompone
     }
     // The largest first, so that the small ones fill what is left near their places.
     std::stable_sort(movers.begin(), movers.end(), [&](int a, int b) {
-        const QSize sa = onAirSize(a, model);
-        const QSize sb = onAirSize(b, model);
+        const QSize sa = extents[size_t(a)].size();
+        const QSize sb = extents[size_t(b)].size();
         return qint64(sa.width()) * sa.height() > qint64(sb.width()) * sb.height();
     });
     for (int no : movers) {
-        const QRect place = placeOf(no);
-        std::optional<QRect> best;
+        const QPoint place = placeOf(no);
+        const QRect extent = extents[size_t(no)];
+        const QSize picture = onAirSize(no, model);
+        std::optional<QPoint> best;
         qint64 bestDistance = 0;
-        // Even places, as the editor's canvas shows them.
-        for (int y = 0; y + place.height() <= frameHeight; y += 2) {
-            for (int x = 0; x + place.width() <= frameWidth; x += 2) {
-                const QRect at(QPoint(x, y), place.size());
+        // Even places, as the editor's canvas shows them, where the picture lies on the frame and
+        // each text line shows whole in height; a line may run out at the frame's right edge.
+        const int firstY = std::max(0, -extent.top());
+        const int lastY = std::min(frameHeight - picture.height(), frameHeight - 1 - extent.bottom());
+        const int firstX = std::max(0, -extent.left());
+        for (int y = firstY + (firstY & 1); y <= lastY; y += 2) {
+            for (int x = firstX + (firstX & 1); x + picture.width() <= frameWidth; x += 2) {
                 const qint64 dx = x - place.x();
                 const qint64 dy = y - place.y();
                 const qint64 distance = dx * dx + dy * dy;
                 if (best && distance >= bestDistance)
                     continue;
+                const QRect at = drawnAt(no, QPoint(x, y));
                 if (std::any_of(taken.begin(), taken.end(),
                         [&](const QRect &r) { return r.intersects(at); }))
                     continue;
-                best = at;
+                best = QPoint(x, y);
                 bestDistance = distance;
             }
         }
@@ -158,10 +207,10 @@ void spreadFirstLayout(LayoutModel &model, const std::array<bool, kLayoutCompone
             appendDebugTrace(QStringLiteral("No free place for ")
                 + QLatin1String(layoutComponents()[size_t(no)].label) + QStringLiteral(" at ")
                 + QString::number(frameWidth) + u'x' + QString::number(frameHeight));
-            taken.push_back(place);
+            taken.push_back(drawnAt(no, place));
             continue;
         }
-        taken.push_back(*best);
+        taken.push_back(drawnAt(no, *best));
         CanvasBox &box = model.boxes[size_t(no)];
         box.left = best->x() / 2.0;
         box.top = best->y() / 2.0;

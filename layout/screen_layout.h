@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -88,4 +89,7 @@ QString positionLabel(double value);
 // component the station has placed itself (kept) stays where it is.
 const std::vector<int> &firstLayoutGraphics();
 QSize onAirSize(int no, const LayoutModel &model);
+// What the graphic draws from its place: its picture (onAirSize) and the text layers it lays at
+// a margin from it (the breaking news's item over a picture sequence, the Now and back-in names).
+QRect onAirExtent(int no, const LayoutModel &model);
 void spreadFirstLayout(LayoutModel &model, const std::array<bool, kLayoutComponents> &kept);

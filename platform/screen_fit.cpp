@@ -440,4 +440,22 @@ void bringIntoView(QWidget *control)
         Qt::QueuedConnection);
 }
 
+void placeOffScreenAllowed(QWidget *window, const QPoint &place)
+{
+    const QRect rect(place, window->size());
+    bool onAScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        onAScreen = onAScreen || screen->geometry().intersects(rect);
+    if (window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) != onAScreen) {
+        window->move(place);
+        return;
+    }
+    // A change of the window's flags hides it.
+    const bool shown = window->isVisible();
+    window->setWindowFlag(Qt::X11BypassWindowManagerHint, !onAScreen);
+    window->move(place);
+    if (shown)
+        window->show();
+}
+
 } // namespace platform::windows

@@ -65,4 +65,15 @@ int lineHeight(const QFont &font)
     return int(std::ceil(QFontMetricsF(font, &probe).height()));
 }
 
+QRect lineBox(const QFont &font, const QString &text)
+{
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.setDotsPerMeterX(3780);
+    probe.setDotsPerMeterY(3780);
+    const QFontMetricsF metrics(font, &probe);
+    const QRect cell(0, 0, int(std::ceil(metrics.horizontalAdvance(text))), lineHeight(font));
+    return cell.united(
+        metrics.boundingRect(text).translated(0, metrics.ascent()).toAlignedRect());
+}
+
 } // namespace platform::text_picture

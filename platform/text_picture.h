@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -28,5 +29,8 @@ QString start(const QString &text, int lineHeight);
 QFont layerFont(const QString &name, int points, bool bold, bool italic);
 // One line of the font, in whole pixels, at 96 dots per inch.
 int lineHeight(const QFont &font);
+// What a text layer's line covers from the point it is placed at: the line's cell (its advance
+// by lineHeight) and any ink outside it, such as an italic's overhang.
+QRect lineBox(const QFont &font, const QString &text);
 
 } // namespace platform::text_picture

@@ -119,9 +119,8 @@ void renderText(TextSlot &slot)
     slot.Caption = platform::text_picture::start(slot.Caption, slot.TextHeight);
     slot.TextWidth = int(std::ceil(metrics.horizontalAdvance(slot.Caption)));
     const QRect cell(0, 0, slot.TextWidth, slot.TextHeight);
-    const QRect ink = metrics.boundingRect(slot.Caption).translated(0, metrics.ascent())
-                          .toAlignedRect();
-    QRect box = cell.united(ink);
+    // The box the layout's first places keep clear for a text layer.
+    QRect box = platform::text_picture::lineBox(font, slot.Caption);
     if (box.isEmpty())
         return;
     box.setSize(platform::text_picture::within(box.size()));
@@ -183,6 +182,18 @@ void Compositor::setFrameSize(int width, int height)
     m_underRows.clear();
     m_builtWidth = m_frame.width();
     m_builtHeight = m_frame.height();
+    // A layer laid before the build was placed in this frame's pixels, whatever size another
+    // control of the process had opened at.
+    if (m_frame.isNull())
+        return;
+    for (int i = 0; i < kSlots; ++i) {
+        BitmapSlot &slot = m_bitmaps[i];
+        if (!slot.referenceBeforeBuild)
+            continue;
+        slot.ReferenceWidth = m_frame.width();
+        slot.ReferenceHeight = m_frame.height();
+        slot.referenceBeforeBuild = false;
+    }
 }
 
 QSize Compositor::sizeInForce() const
@@ -1115,6 +1126,7 @@ void Compositor::SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X
     slot.Height = slot.DrawnHeight = picture.height();
     slot.ReferenceWidth = out.width();
     slot.ReferenceHeight = out.height();
+    slot.referenceBeforeBuild = builtSize().isEmpty();
     slot.Alpha = uint8_t(Alpha & 0xff);
     slot.TransparentColor = TransparentColor;
     setOverlayPicture(slot, picture, keyed);
@@ -1136,6 +1148,7 @@ void Compositor::MoveOverlay(int32_t Index, int32_t NewX, int32_t NewY, int32_t 
         slot.DrawnHeight = NewH;
     slot.ReferenceWidth = L;
     slot.ReferenceHeight = V;
+    slot.referenceBeforeBuild = false;
     slot.scrollOutPosted = false;
 }
 
@@ -1213,6 +1226,7 @@ int32_t Compositor::SetZorder(int32_t Index, int32_t hWnd)
     to.DrawnHeight = from.DrawnHeight;
     to.ReferenceWidth = from.ReferenceWidth;
     to.ReferenceHeight = from.ReferenceHeight;
+    to.referenceBeforeBuild = from.referenceBeforeBuild;
     to.ScrollXStep = from.ScrollXStep;
     to.ScrollYStep = from.ScrollYStep;
     to.scrollOutPosted = false;

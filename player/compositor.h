@@ -29,6 +29,9 @@ struct BitmapSlot {
     int32_t Width = 0, Height = 0;
     int32_t DrawnWidth = 0, DrawnHeight = 0;
     int32_t ReferenceWidth = 0, ReferenceHeight = 0;
+    // The reference is the process's size in force, taken before this control built its frame;
+    // the build makes it the frame's own size.
+    bool referenceBeforeBuild = false;
     int32_t ScrollXStep = 0, ScrollYStep = 0;
     uint8_t Alpha = 255;
     // Range key: a video or live layer's renderer applies it per frame; a picture set by the

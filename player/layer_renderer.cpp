@@ -140,8 +140,9 @@ void LayerRenderer::installSlot(int width, int height, int32_t alpha, int32_t tr
         return;
     picture.fill(0);
     m_back = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    const QSize out = m_compositor.sizeInForce();
     std::lock_guard guard(m_compositor.frameLock());
+    // Read under the lock that the frame's build takes.
+    const QSize out = m_compositor.sizeInForce();
     BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);
     {
         std::lock_guard slotGuard(slot.lock);
@@ -151,6 +152,7 @@ void LayerRenderer::installSlot(int width, int height, int32_t alpha, int32_t tr
     slot.Height = slot.DrawnHeight = height;
     slot.ReferenceWidth = out.width();
     slot.ReferenceHeight = out.height();
+    slot.referenceBeforeBuild = m_compositor.builtSize().isEmpty();
     slot.Alpha = uint8_t(alpha & 0xff);
     slot.TransparentColor = transparentColor;
     slot.scrollOutPosted = false;

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/file_listing.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -104,6 +105,8 @@ frmAMovieWiz::frmAMovieWiz()
     connect(cmdExit, &QPushButton::clicked, this, &frmAMovieWiz::cmdExit_Click);
     connect(Command1, &QPushButton::clicked, this, &frmAMovieWiz::Command1_Click);
     connect(Timer1, &QTimer::timeout, this, &frmAMovieWiz::Timer1_Timer);
+    // The category to pick from.
+    number_boxes::markText({ Combo1 });
 }
 
 void frmAMovieWiz::Form_Load()

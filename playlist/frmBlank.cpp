@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "platform/value_rules.h"
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
@@ -82,6 +83,13 @@ frmBlank::frmBlank()
         connect(box, &QLineEdit::textChanged, this, &frmBlank::txtHrs_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmBlank::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBlank::cmdCancel_Click);
+    // The parts of a length the list can store (32767 seconds); the total is checked too.
+    const auto upTo = [](double high) -> number_boxes::RangeOf {
+        return [=] { return number_boxes::Range { 0, high, false, true }; };
+    };
+    number_boxes::mark(txtHrs, QStringLiteral("Hours"), upTo(9), cmdOK);
+    number_boxes::mark(txtMins, QStringLiteral("Minutes"), upTo(546), cmdOK);
+    number_boxes::mark(txtSecs, QStringLiteral("Seconds"), upTo(32767), cmdOK);
 }
 
 QString frmBlank::hoursAndMinutes(const QString &hours, const QString &minutes)
@@ -113,6 +121,8 @@ void frmBlank::txtHrs_Change()
 
 void frmBlank::cmdOK_Click()
 {
+    if (!number_boxes::accept({ txtHrs, txtMins, txtSecs }))
+        return;
     auto *w = loadWorkingWindow();
     if (!w)
         return;

@@ -2,6 +2,8 @@
 
 #include "core/browse.h"
 #include "core/dialog_replies.h"
+#include "core/number_boxes.h"
+#include "core/playlist_columns.h"
 #include "core/running_list.h"
 #include "core/store.h"
 #include "core/window_hooks.h"
@@ -39,6 +41,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 KELVANE_REGISTER_WINDOW(frmMovieData);
@@ -106,6 +109,37 @@ QTimer *timer(QObject *parent, const char *name, int interval)
     t->setInterval(interval);
     return t;
 }
+
+// The console's tabs: as tall as the tab shown needs, not as the tallest tab, so the room left
+// goes to the playlist grid above them. The tabs not shown ask for no height of their own.
+class ConsoleTabs : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
+    void followShownTab()
+    {
+        for (int i = 0; i < count(); ++i) {
+            QWidget *page = widget(i);
+            QSizePolicy policy = page->sizePolicy();
+            policy.setVerticalPolicy(
+                i == currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            page->setSizePolicy(policy);
+        }
+        updateGeometry();
+    }
+
+    // The strip measures every tab for the height it would like: the shown tab's alone counts.
+    QSize sizeHint() const override
+    {
+        QSize hint = QTabWidget::sizeHint();
+        if (const QWidget *shown = currentWidget()) {
+            const int least = shown->minimumSizeHint().height();
+            const int wish = std::max(0, shown->sizeHint().height() - std::max(0, least));
+            hint.setHeight(minimumSizeHint().height() + wish);
+        }
+        return hint;
+    }
+};
 
 SessionConsoleFactory &sessionConsoleFactory()
 {
@@ -182,10 +216,8 @@ void frmMovieData::buildControls()
     // A new window starts from an empty grid; the running list's table outlives windows.
     runningList().table().reset(1);
     FlexG = named(this, "FlexG", new PlaylistGridView(runningList().table(), this));
-    FlexG->horizontalHeader()->hide();
-    FlexG->verticalHeader()->hide();
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCopy = named(this, "GridCopy", new PlaylistGridView(0, 11, this));
+    GridCopy = named(this, "GridCopy", new PlaylistGridView(0, PlaylistColumn::Count, this));
     GridCopy->hide();
 
     txtStartTime = named(this, "txtStartTime", new QLineEdit(QStringLiteral("060000"), this));
@@ -305,6 +337,8 @@ void frmMovieData::buildControls()
     FlexG->viewport()->installEventFilter(this);
     FlexG->installEventFilter(this);
     txtStartTime->installEventFilter(this);
+    // The start time is checked by its own rule as it is left; the album is a name.
+    number_boxes::markText({ txtStartTime, txtalbum });
     connect(Command9, &QPushButton::clicked, this, [this] { m_editing->Command9_Click(); });
     connect(UpDown4, &UpDownControl::UpClick, this, [this] { m_editing->UpDown4_UpClick(); });
     connect(UpDown4, &UpDownControl::DownClick, this, [this] { m_editing->UpDown4_DownClick(); });
@@ -328,7 +362,8 @@ void frmMovieData::buildControls()
 
 void frmMovieData::buildConsole(QLayout *into)
 {
-    SSTab2 = named(this, "SSTab2", new QTabWidget(this));
+    auto *consoleTabs = new ConsoleTabs(this);
+    SSTab2 = named(this, "SSTab2", static_cast<QTabWidget *>(consoleTabs));
     QWidget *liveVideo = new QWidget;
     QWidget *playList = new QWidget;
     QWidget *onlineChanges = new QWidget;
@@ -338,6 +373,8 @@ void frmMovieData::buildConsole(QLayout *into)
     SSTab2->addTab(playList, QStringLiteral("Play List"));
     SSTab2->addTab(onlineChanges, QStringLiteral("Online Changes"));
     SSTab2->addTab(chromaKeying, QStringLiteral("Chroma Keying"));
+    consoleTabs->followShownTab();
+    connect(consoleTabs, &QTabWidget::currentChanged, consoleTabs, &ConsoleTabs::followShownTab);
 
     cmdStart1 = button(liveVideo, "cmdStart1", "1");
     cmdStart2 = button(liveVideo, "cmdStart2", "2");
@@ -417,8 +454,14 @@ void frmMovieData::buildConsole(QLayout *into)
     Timer1 = timer(this, "Timer1", 1000);
     tmrTimebasedPlayout = timer(this, "tmrTimebasedPlayout", 1000);
 
-    // One line: its text is far narrower than the bar above it.
+    // One line, two when both notices stand: its text is far narrower than the bar above it.
+    // Its room stays when it is hidden, so the rows above do not move as it comes and goes.
     lblOutputScreen = label(this, "lblOutputScreen");
+    lblOutputScreen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblOutputScreen->setFixedHeight(2 * lblOutputScreen->fontMetrics().lineSpacing());
+    QSizePolicy keepRoom = lblOutputScreen->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblOutputScreen->setSizePolicy(keepRoom);
     lblOutputScreen->hide();
 
     into->addWidget(SSTab2);

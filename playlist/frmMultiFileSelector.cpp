@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/windows.h"
@@ -86,6 +87,7 @@ frmMultiFileSelector::frmMultiFileSelector()
     connect(cmdDone[1], &QPushButton::clicked, this, [this] { cmdDone_Click(1); });
     connect(Command3, &QPushButton::clicked, this, &frmMultiFileSelector::Command3_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMultiFileSelector::Timer1_Timer);
+    number_boxes::markText({ Combo1 });
 }
 
 void frmMultiFileSelector::Form_Load()

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/edition.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/playlist_row_kind.h"
 #include "core/store.h"
 #include "platform/value_rules.h"
@@ -125,6 +126,9 @@ frmNewPlayTime::frmNewPlayTime()
     connect(Command2, &QPushButton::clicked, this, &frmNewPlayTime::Command2_Click);
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
+    // The date and time boxes are checked whole by the fixed time's own rule before OK uses
+    // them; the filler category is picked from its list.
+    number_boxes::markText({ Text1, Text2, Text3, Text4, Text5, Text6, Combo1 });
 }
 
 void frmNewPlayTime::Form_Load()

@@ -1,6 +1,7 @@
 #include "playlist/frmNewPlaylist.h"
 
 #include "core/dialogs.h"
+#include "core/playlist_columns.h"
 #include "platform/units.h"
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
@@ -10,7 +11,6 @@
 #include "playlist/working_window.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,10 +23,8 @@ frmNewPlaylist::frmNewPlaylist()
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setMinimumHeight(24);
-    FlexG = new PlaylistGridView(1, 11, this);
+    FlexG = new PlaylistGridView(1, PlaylistColumn::Count, this);
     FlexG->setObjectName(QStringLiteral("FlexG"));
-    FlexG->horizontalHeader()->hide();
-    FlexG->verticalHeader()->hide();
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Command1 = new QPushButton(QStringLiteral("E&xit"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

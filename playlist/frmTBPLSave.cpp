@@ -4,6 +4,7 @@
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
@@ -84,6 +85,7 @@ frmTBPLSave::frmTBPLSave()
         });
     connect(Command1, &QPushButton::clicked, this, &frmTBPLSave::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmTBPLSave::Command2_Click);
+    number_boxes::markText({ Text1 });
 }
 
 QString frmTBPLSave::movieListFolder()

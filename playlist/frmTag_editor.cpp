@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
@@ -75,6 +76,8 @@ frmTag_editor::frmTag_editor()
     form->addRow(buttons);
     connect(Command2, &QPushButton::clicked, this, &frmTag_editor::Command2_Click);
     connect(close_, &QPushButton::clicked, this, &frmTag_editor::close_Click);
+    // The tag's fields are texts of its own widths; the year too is four characters of it.
+    number_boxes::markText({ Text1, Text2, Text3, Text4, Text5, Text6, Text8 });
 }
 
 void frmTag_editor::Form_Load()

@@ -13,12 +13,9 @@ void put(PlaylistGridView *grid, int row, int column, const QVariant &value, int
 {
     PlaylistTable &table = grid->table();
     const QModelIndex index = table.index(row, column);
-    if (!table.cell(row, column)) {
-        using namespace PlaylistColumn;
-        if (column == File)
-            table.setData(index, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
-        else if (column == From || column == To || column == Inst)
-            table.setData(index, int(Qt::AlignCenter), Qt::TextAlignmentRole);
+    if (!table.cell(row, column) && column >= 0 && column < PlaylistColumn::Count) {
+        if (const int alignment = PlaylistColumn::at(column).alignment)
+            table.setData(index, alignment, Qt::TextAlignmentRole);
     }
     table.setData(index, value, role);
 }
@@ -94,7 +91,21 @@ int itemRows(const PlaylistGridView *grid)
 
 void markOnAir(PlaylistGridView *grid)
 {
-    setForeground(grid, 1, PlaylistColumn::File, QColor(200, 0, 200), true);
+    const QColor onAirColour(200, 0, 200);
+    const PlaylistTable &table = grid->table();
+    int onAir = 0;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        if (onAir == 0 && !table.hasLeft(r)) {
+            onAir = r;
+            continue;
+        }
+        // A row kept after it went off air loses the mark.
+        const PlaylistCell *cell = grid->item(r, PlaylistColumn::File);
+        if (cell && cell->font().bold() && cell->foreground().color() == onAirColour)
+            setForeground(grid, r, PlaylistColumn::File, Qt::black, false);
+    }
+    if (onAir != 0)
+        setForeground(grid, onAir, PlaylistColumn::File, onAirColour, true);
 }
 
 namespace {

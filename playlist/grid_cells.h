@@ -26,7 +26,8 @@ void setRow(PlaylistGridView *grid, int row, const PlaylistCells &cells);
 void setCurrent(PlaylistGridView *grid, int row, int column);
 // Rows 1 to the last (row 0 is the headings).
 int itemRows(const PlaylistGridView *grid);
-// Shows the first item as the one on air: its File cell purple and bold.
+// Shows the first item that has not left the running list as the one on air: its File cell
+// purple and bold; a row that left loses the mark.
 void markOnAir(PlaylistGridView *grid);
 
 // Backgrounds of a File cell that more than one rule gives.

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/extra_category_record.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -11,6 +12,7 @@
 #include "platform/windows.h"
 #include "player/Pexor.h"
 #include "player/automation_error.h"
+#include "player/media_facts.h"
 #include "playlist/file_list_box.h"
 
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,6 +41,7 @@ MediaBrowser::MediaBrowser(QWidget *parent)
         if (tab == MoreTab) {
             Picture11 = named(new QWidget, QStringLiteral("Picture11"));
             Combo1 = named(new QComboBox(Picture11), QStringLiteral("Combo1"));
+            number_boxes::markText({ Combo1 });
             Combo1->setEditable(true);
             Combo1->setInsertPolicy(QComboBox::NoInsert);
             Combo1->setEditText(QStringLiteral("Combo1"));
@@ -139,6 +143,56 @@ QString MediaBrowser::decoderReport(const QString &filterString, const QString &
     if (!loadedFile.isEmpty())
         text.remove(QLatin1Char('%') + loadedFile);
     return text.replace(QLatin1Char('%'), QLatin1String(" | "));
+}
+
+QString MediaBrowser::fileReport(const QString &loadedFile, const QString &filterString)
+{
+    const QString name = loadedFile.mid(loadedFile.lastIndexOf(QLatin1Char('\\')) + 1);
+    QStringList lines { name };
+    QString error;
+    const std::optional<pexorin::MediaFacts> facts
+        = pexorin::readMediaFacts(platform::paths::toNative(loadedFile), &error);
+    if (!facts) {
+        lines << QStringLiteral("could not be read: ") + error;
+    } else {
+        const auto orUnknown
+            = [](const QString &text) { return text.isEmpty() ? QStringLiteral("unknown") : text; };
+        if (!facts->container.isEmpty())
+            lines << QStringLiteral("Container: ") + facts->container;
+        if (facts->hasVideo) {
+            QString video = QStringLiteral("Video: %1, %2 x %3")
+                                .arg(orUnknown(facts->videoCodec))
+                                .arg(facts->width)
+                                .arg(facts->height);
+            if (facts->framesPerSecond > 0)
+                video += QStringLiteral(", %1 frames/s").arg(facts->framesPerSecond, 0, 'g', 4);
+            lines << video;
+        } else {
+            lines << QStringLiteral("Video: none");
+        }
+        if (facts->hasAudio) {
+            QString audio = QStringLiteral("Audio: ") + orUnknown(facts->audioCodec);
+            if (facts->sampleRate > 0)
+                audio += QStringLiteral(", %1 Hz").arg(facts->sampleRate);
+            if (facts->channels > 0)
+                audio += facts->channels == 1
+                    ? QStringLiteral(", 1 channel")
+                    : QStringLiteral(", %1 channels").arg(facts->channels);
+            lines << audio;
+        } else {
+            lines << QStringLiteral("Audio: none");
+        }
+        if (facts->seconds > 0 && facts->seconds < INT32_MAX) {
+            // Tenths, since the streams' own ends need not fall on the player's whole seconds.
+            const int32_t whole = int32_t(std::floor(facts->seconds));
+            const int tenths = std::min(9, int((facts->seconds - whole) * 10));
+            lines << QStringLiteral("Duration: %1.%2").arg(SecsToTime(whole)).arg(tenths);
+        }
+    }
+    const QString complaint = filterString.mid(filterString.lastIndexOf(QLatin1Char('%')) + 1);
+    if (!complaint.trimmed().isEmpty())
+        lines << complaint.trimmed();
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString MediaBrowser::extensionOf(const QString &name)
@@ -350,13 +404,13 @@ void MediaBrowser::ApplyPreviewVolume()
 
 void MediaBrowser::Command16_Click()
 {
-    const QString report = decoderReport(PexorLoad->FilterString(), MoreFFile);
-    // With nothing loaded the report is empty; an empty message tells nothing.
-    if (report.trimmed().isEmpty())
+    // With nothing loaded the player has no report; an empty message tells nothing.
+    if (MoreFFile.isEmpty()
+        || decoderReport(PexorLoad->FilterString(), MoreFFile).trimmed().isEmpty())
         ShowMsg(QStringLiteral("No file is loaded in the preview... Double-click a file of the "
                                "list to load it, then Check"));
     else
-        ShowMsg(report);
+        ShowMsg(fileReport(MoreFFile, PexorLoad->FilterString()));
 }
 
 void MediaBrowser::cmdMIMO_Click()

@@ -90,6 +90,9 @@ public:
     static QString categoryCaption(const QString &name);
     // The decoder check's text for a FilterString and the loaded file.
     static QString decoderReport(const QString &filterString, const QString &loadedFile);
+    // What "Check" says of the loaded file: what it holds, then the player's own complaint on
+    // opening it (the FilterString's last entry) when it made one.
+    static QString fileReport(const QString &loadedFile, const QString &filterString);
     // The text after a file name's last dot, in capitals; empty without a dot.
     static QString extensionOf(const QString &name);
     // One file per distinct last-three-characters ending over lists 0 to 10, as full paths.

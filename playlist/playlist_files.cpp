@@ -6,6 +6,7 @@
 #include "core/running_list.h"
 #include "core/store.h"
 #include "platform/atomic_file.h"
+#include "platform/background_writes.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -103,9 +104,15 @@ std::optional<PlaylistRecord> runningFirstRecord()
 
 void PlaylistFiles::forgetResumePoint()
 {
-    if (!betweenSessions() || !resumePointPending())
+    if (!betweenSessions())
         return;
+    // Gone already with no word to the console, its notice may still name it.
+    const bool pending = resumePointPending();
     store().PlayPoint = 0;
+    if (SessionConsolePart *console = w.console())
+        console->resumePointCleared();
+    if (!pending)
+        return;
     QString error;
     if (!removeResumePointFile(&error))
         ShowMsg(QStringLiteral("The resume point %1 could not be removed (%2): the first item "
@@ -193,14 +200,17 @@ void PlaylistFiles::writeTextLists(
     };
     for (const auto &list : lists) {
         const QString path = folder + QLatin1String(list.name);
-        QString error;
-        if (!platform::writeFileAtomically(platform::paths::toNative(path), list.text, &error)) {
-            if (platform::isOutOfRoomText(error))
-                held_writes::replace(
-                    platform::paths::toNative(path), list.text, QLatin1String(list.name));
-            else
-                ShowMsg(QStringLiteral("%1 could not be written: %2").arg(path, error));
-        }
+        // Written off this thread: a session's start saves the grid, and on a slow disk each
+        // rename would hold the first item for seconds.
+        platform::background::write(path, list.text, false,
+            [path, text = list.text, name = QLatin1String(list.name)](const QString &error) {
+                if (error.isEmpty())
+                    return;
+                if (platform::isOutOfRoomText(error))
+                    held_writes::replace(platform::paths::toNative(path), text, name);
+                else
+                    ShowMsg(QStringLiteral("%1 could not be written: %2").arg(path, error));
+            });
     }
 }
 
@@ -284,6 +294,8 @@ void PlaylistFiles::followItemChange()
     // saved yet moved it.
     if (s.TimeBasedPlayout == 0 && s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1)
         loadRunningList();
+    else if (s.TimeBasedPlayout == 0 && s.MovieDataLoaded == -1 && s.LiveSession == 0)
+        grid_cells::markOnAir(w.FlexG);
 }
 
 bool PlaylistFiles::fillGrid(const QString &fname, const QList<PlaylistRecord> &records,

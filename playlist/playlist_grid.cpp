@@ -19,29 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-struct ColumnLayout {
-    const char *heading;
-    int widthTwips;
-};
-
-const ColumnLayout kColumns[PlaylistColumn::Count] = {
-    { "Time", 2000 },
-    { "File", 6090 },
-    { "Duration", 900 },
-    { "CAT", 0 },
-    { "VDOT", 0 },
-    { "COMT", 0 },
-    { "BLNK", 0 },
-    { "From", 1000 },
-    { "To", 1000 },
-    { "Inst", 500 },
-    { "GBARS", 0 },
-};
-
-} // namespace
-
 PlaylistGrid::PlaylistGrid(frmMovieData &window)
     : w(window)
 {
@@ -53,8 +30,8 @@ void PlaylistGrid::putHeadings(PlaylistGridView *grid)
     if (grid->rowCount() < 1)
         grid->setRowCount(1);
     for (int c = 0; c < PlaylistColumn::Count; ++c) {
-        grid_cells::setText(grid, 0, c, QString::fromLatin1(kColumns[c].heading));
-        const int width = platform::twipsToPixels(kColumns[c].widthTwips);
+        grid_cells::setText(grid, 0, c, PlaylistColumn::heading(c));
+        const int width = platform::twipsToPixels(PlaylistColumn::at(c).widthTwips);
         grid->setColumnHidden(c, width == 0);
         if (width > 0)
             grid->setColumnWidth(c, width);

@@ -1,5 +1,7 @@
 #include "playlist/playlist_grid_view.h"
 
+#include <QHeaderView>
+
 PlaylistGridView::PlaylistGridView(int rows, int columns, QWidget *parent)
     : QTableView(parent)
     , m_table(new PlaylistTable(rows, columns, this))
@@ -17,6 +19,29 @@ PlaylistGridView::PlaylistGridView(PlaylistTable &table, QWidget *parent)
 void PlaylistGridView::setUp()
 {
     setModel(m_table);
+    verticalHeader()->hide();
+    // Row 0 holds the headings. The header shows them, so they stay in view while the rows
+    // scroll; the row itself is hidden so they are not shown twice. The header is only a
+    // heading: a press on it neither selects nor sorts, and the widths stay the code's.
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->show();
+    hideHeadingRow();
+    connect(m_table, &QAbstractItemModel::modelReset, this, &PlaylistGridView::hideHeadingRow);
+    connect(m_table, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) {
+            // Rows put in above the headings push them down; the new first row is hidden.
+            if (first == 0)
+                setRowHidden(last + 1, false);
+            hideHeadingRow();
+        });
+    connect(m_table, &QAbstractItemModel::rowsRemoved, this,
+        [this](const QModelIndex &, int first, int) {
+            if (first == 0)
+                hideHeadingRow();
+        });
     connect(this, &QAbstractItemView::clicked, this,
         [this](const QModelIndex &index) { emit cellClicked(index.row(), index.column()); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -24,6 +49,12 @@ void PlaylistGridView::setUp()
             emit currentCellChanged(
                 current.row(), current.column(), previous.row(), previous.column());
         });
+}
+
+void PlaylistGridView::hideHeadingRow()
+{
+    if (m_table->rowCount() > 0)
+        setRowHidden(0, true);
 }
 
 void PlaylistGridView::setCurrentCell(int row, int column)

@@ -6,7 +6,8 @@
 #include <QTableWidgetSelectionRange>
 
 // A playlist grid: a view of a PlaylistTable with the cell-by-cell surface the windows use.
-// Cells are written through grid_cells, which goes to the table.
+// Cells are written through grid_cells, which goes to the table. Row 0 is the headings: the
+// header shows them, and the body shows the rows from 1 on.
 class PlaylistGridView : public QTableView {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ signals:
 
 private:
     void setUp();
+    void hideHeadingRow();
     QModelIndex indexOf(const PlaylistCell *cell) const;
 
     PlaylistTable *m_table;

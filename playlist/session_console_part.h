@@ -21,6 +21,9 @@ public:
     virtual void LoadChromaPanel() = 0;
     virtual void LoadOnlineVars() = 0;
 
+    // The resume point was removed between sessions: what the console says about it goes.
+    virtual void resumePointCleared() {}
+
     // The day schedule of the time-based panel.
     virtual DaySchedule *schedule() = 0;
 

@@ -1,6 +1,7 @@
 #include "schedule/frmNSetFillerCat.h"
 
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/value_rules.h"
@@ -44,6 +45,9 @@ frmNSetFillerCat::frmNSetFillerCat()
     connect(Combo1, &QComboBox::activated, this, &frmNSetFillerCat::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmNSetFillerCat::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmNSetFillerCat::Command2_Click);
+    number_boxes::mark(Text4, QStringLiteral("For Hours"),
+        [] { return number_boxes::Range { 0, 24, false, true }; }, Command1);
+    number_boxes::markText({ Combo1 });
 }
 
 void frmNSetFillerCat::openFor(ScheduleEditor &editor, const QString &date, int row)
@@ -78,6 +82,8 @@ void frmNSetFillerCat::Combo1_Click()
 
 void frmNSetFillerCat::Command1_Click()
 {
+    if (!number_boxes::accept({ Text4 }))
+        return;
     ScheduleEditor *editor = m_editor;
     if (!editor || m_row < 0 || !editor->stillShown(m_date)) {
         close();

@@ -3,6 +3,7 @@
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
 #include "platform/value_rules.h"
@@ -86,6 +87,11 @@ frmTBPLSelect::frmTBPLSelect()
     connect(Command5, &QPushButton::clicked, this, &frmTBPLSelect::Command5_Click);
     connect(Command1, &QPushButton::clicked, this, &frmTBPLSelect::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmTBPLSelect::Command3_Click);
+    // The live item's length, at most 8 hours.
+    number_boxes::mark(text1, QStringLiteral("Live Hours"),
+        [] { return number_boxes::Range { 0, 8, true, true }; }, Command2);
+    number_boxes::mark(Text2, QStringLiteral("Live Minutes"),
+        [] { return number_boxes::Range { 0, 59, true, true }; }, Command2);
 }
 
 void frmTBPLSelect::Form_Load()
@@ -127,6 +133,8 @@ void frmTBPLSelect::Text2_LostFocus()
 
 void frmTBPLSelect::Command2_Click()
 {
+    if (!number_boxes::accept({ text1, Text2 }))
+        return;
     const double hours = boxNumber(text1);
     if (hours > 8) {
         ShowMsg(QStringLiteral("Duration Cannot be more than 8 hours"));

@@ -1,6 +1,7 @@
 #include "schedule/frmVerticalAdSch.h"
 
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
@@ -83,6 +84,12 @@ frmVerticalAdSch::frmVerticalAdSch()
     connect(Command2, &QPushButton::clicked, this, &frmVerticalAdSch::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmVerticalAdSch::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frmVerticalAdSch::Command4_Click);
+    number_boxes::mark(txtTime1, QStringLiteral("Hours"),
+        [] { return number_boxes::Range { 0, 23, true, true }; }, Command1);
+    number_boxes::mark(txtTime2, QStringLiteral("Minutes"),
+        [] { return number_boxes::Range { 0, 59, true, true }; }, Command1);
+    number_boxes::mark(txtDuration, QStringLiteral("Duration"),
+        [] { return number_boxes::Range { 1, kLongestSeconds, false, true }; }, Command1);
 }
 
 void frmVerticalAdSch::Form_Load()
@@ -162,6 +169,8 @@ void frmVerticalAdSch::File1_Click()
 
 void frmVerticalAdSch::Command1_Click()
 {
+    if (!number_boxes::accept({ txtTime1, txtTime2, txtDuration }))
+        return;
     const QString hours = txtTime1->text();
     const QString minutes = txtTime2->text();
     const QString duration = txtDuration->text();

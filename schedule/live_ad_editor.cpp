@@ -1,6 +1,7 @@
 #include "schedule/live_ad_editor.h"
 
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "platform/named_widget.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/media_browser.h"
@@ -31,6 +32,8 @@ LiveAdEditor::LiveAdEditor(frmMovieData &window, QWidget *panel)
     LiveAdlistGrid->setColumnWidth(1, 187);
     txtLiveAdlistTime
         = named(new QLineEdit(QStringLiteral("0000"), box), QStringLiteral("txtLiveAdlistTime"));
+    // A time of day as four digits, checked by its own rule when it is added.
+    number_boxes::markText({ txtLiveAdlistTime });
     Command10 = namedButton(box, QStringLiteral("Command10"), QStringLiteral("Add"));
     Command15 = namedButton(box, QStringLiteral("Command15"), QStringLiteral("Remove"));
     cmdSaveLiveAdList

@@ -52,6 +52,18 @@ MagicBars::MagicBars(frmMovieData &window)
     for (QWidget *c : { static_cast<QWidget *>(picMagicBar), static_cast<QWidget *>(picMagicBar2),
              static_cast<QWidget *>(Command6), static_cast<QWidget *>(Command14) })
         c->installEventFilter(this);
+    panel->installEventFilter(this);
+}
+
+void MagicBars::followPanel()
+{
+    // The previews are of bars the station lays: without them they would only cover the
+    // preview picture.
+    const bool shown = store().ShowMagicBars == 1;
+    for (QLabel *b : { picMagicBar, picMagicBar2 }) {
+        b->resize(w.Picture2->width(), kBarHeight);
+        b->setVisible(shown);
+    }
 }
 
 void MagicBars::Form_Load()
@@ -66,6 +78,7 @@ void MagicBars::Form_Load()
         0, top(s.MagicBar2Top, &SettingsValues::MagicBar2Top), w.Picture2->width(), kBarHeight);
     picMagicBar->raise();
     picMagicBar2->raise();
+    followPanel();
 }
 
 void MagicBars::Command14_Click()
@@ -105,6 +118,11 @@ void MagicBars::Picture2_DragDrop(QWidget *source, int, int Y)
 bool MagicBars::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if (watched == w.Picture2) {
+        if (type == QEvent::Resize || type == QEvent::Show)
+            followPanel();
+        return QObject::eventFilter(watched, event);
+    }
     if (type == QEvent::MouseButtonRelease && watched == Command6) {
         Command6_Click();
         return true;

@@ -37,6 +37,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The bars as wide as the panel, shown while the station shows magic bars.
+    void followPanel();
+
     frmMovieData &w;
     QWidget *m_dragged = nullptr;
 };

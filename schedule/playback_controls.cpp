@@ -72,6 +72,8 @@ PlaybackControls::PlaybackControls(frmMovieData &window, OutputWindowPort &outpu
     fileMP3 = new FileListBox(w.PictureMP3);
     fileMP3->setObjectName(QStringLiteral("fileMP3"));
     fileMP3->Pattern = QStringLiteral("*.mp3");
+    // Five names high: a taller list would make the Play List tab take the grid's rows.
+    fileMP3->setMaximumHeight(5 * fileMP3->fontMetrics().lineSpacing() + 2 * fileMP3->frameWidth());
     ActiveMovieMP3 = new Pexor(w.PictureMP3);
     ActiveMovieMP3->setObjectName(QStringLiteral("ActiveMovieMP3"));
     ActiveMovieMP3->hide();
@@ -163,6 +165,8 @@ void PlaybackControls::cmdResetTimer_Click()
     removeResumePointFile();
     store().PlayPoint = 0;
     w.lblUnplayedDurn->setText(w.lblTotalDurn->text());
+    if (SessionConsolePart *console = w.console())
+        console->resumePointCleared();
 }
 
 void PlaybackControls::Command29_Click()

@@ -124,6 +124,8 @@ SessionConsole::SessionConsole(frmMovieData &window)
     m_online = new OnlineChanges(w, w.SSTab2->widget(OnlineChangesTab));
     m_chroma = new ChromaKeying(w, w.SSTab2->widget(ChromaKeyingTab));
 
+    // The item that leaves takes its resume point with it.
+    connect(&runningList(), &RunningList::itemLeft, this, [this] { resumePointCleared(); });
     connect(
         w.cmdStartPlaylist, &QPushButton::clicked, this, &SessionConsole::cmdStartPlaylist_Click);
     connect(w.cmdStartLive, &QPushButton::clicked, this, &SessionConsole::cmdStartLive_Click);
@@ -245,8 +247,8 @@ void SessionConsole::cmdStartPlaylist_Click()
 void SessionConsole::StartPlaylistSession()
 {
     SettingsStore &s = store();
-    // Saved first: the calibration drops records of the running playlist by the grid's
-    // durations, so the two must hold the same items.
+    // Saved first: the calibration drops the running list's records by their durations, which
+    // must be the grid's items.
     if (!w.files().JustSave()) {
         if (!w.files().runningListWantedRoom())
             return;
@@ -275,33 +277,16 @@ void SessionConsole::StartPlaylistSession()
 
 bool SessionConsole::SkipElapsedItems()
 {
-    SettingsStore &s = store();
-    PlaylistGridView *grid = w.FlexG;
-    // Taken first: an item the output drops may leave the grid at once. Each is read as a
-    // number only when reached, so a bad one further down stops nothing.
-    QStringList durations;
-    for (int r = 1; r < grid->rowCount(); ++r)
-        durations.append(grid_cells::text(grid, r, PlaylistColumn::Duration));
-    double elapsed = -w.StartLagSeconds;
-    int row = 0;
-    while (elapsed > 0) {
-        ++row;
-        if (row > durations.size()) {
-            // Every item has elapsed.
-            grid->setRowCount(1);
-            return true;
-        }
-        const double duration = platform::leadingNumber(durations[row - 1]);
-        if (elapsed <= duration) {
-            s.PlayPoint = platform::toI32(platform::roundHalfEven(elapsed));
-            if (s.TimeBasedPlayout == 0)
-                w.files().loadRunningList();
-            return true;
-        }
-        elapsed -= duration;
-        s.PlayPoint = 0;
-        if (!dropTopItem())
-            return false;
+    switch (runningList().catchUpAtStart(-w.StartLagSeconds, [this] { return dropTopItem(); })) {
+    case RunningList::CatchUp::Stopped:
+        return false;
+    case RunningList::CatchUp::AllPassed:
+        w.FlexG->setRowCount(1);
+        return true;
+    case RunningList::CatchUp::Reached:
+        if (store().TimeBasedPlayout == 0)
+            w.files().loadRunningList();
+        return true;
     }
     return true;
 }
@@ -312,31 +297,21 @@ bool SessionConsole::dropTopItem()
         result.delivered())
         return result.value.metaType().id() != QMetaType::Bool || result.value.toBool();
     // The output window is not loaded before the session opens it, and loading it for the call
-    // would start it on the uncut list: the record goes here, as the output would drop it.
-    SettingsStore &s = store();
-    const QString running = runningPlaylistPath();
+    // would start it on the uncut list: the item leaves here, as the output's would.
     RunningList &list = runningList();
     int error = 0;
     if (!list.pull(&error)) {
         ShowMsg(QStringLiteral("%1 could not be read (error %2); the session was not started.")
-                    .arg(running)
+                    .arg(runningPlaylistPath())
                     .arg(error));
         return false;
     }
     if (list.rows().isEmpty())
         return true;
-    QList<quint64> ids;
-    for (int r = 1; r < list.rows().size(); ++r)
-        ids.append(list.idAt(r));
-    QString problem;
-    if (!list.write(list.rows().mid(1), &problem, &ids)) {
-        ShowMsg(QStringLiteral("%1 could not be rewritten (%2); the session was not started.")
-                    .arg(running, problem));
-        return false;
-    }
-    s.PlayPoint = 0;
+    store().PlayPoint = 0;
     // The resume point belonged to the dropped item.
-    QFile::remove(platform::paths::toNative(resumePointPath()));
+    removeResumePointFile();
+    list.removeFirst();
     return true;
 }
 
@@ -346,7 +321,7 @@ void SessionConsole::chooseOutputPlacement()
     if (w.Check1->isChecked()) {
         s.OutputOnSecondScreen = 0;
         if (QWidget *output = platform::windows::load(kOutput))
-            output->move(0, output->y());
+            platform::windows::placeOffScreenAllowed(output, QPoint(0, output->y()));
         s.SignageLeftPixels = 0;
         s.OutputLeftPixels = 0;
     } else {
@@ -389,25 +364,41 @@ QString resumeLine()
 // The session start's notices under the bottom bar. With one screen the second screen is off
 // the desktop: the operator would see no output. A pending resume point: the first item does
 // not start from its top.
-void SessionConsole::sayWhereTheOutputOpens()
+void SessionConsole::sayWhereTheOutputOpens(bool bringIntoView)
 {
     const bool offThisScreen = store().OutputOnSecondScreen == -1 && store().OffScreenOutput == 0
         && QGuiApplication::screens().size() < 2;
-    QStringList lines;
+    m_screenLine.clear();
     if (offThisScreen)
-        lines << (w.Check1->isHidden()
-                ? QStringLiteral("This computer has one screen: the output window opens on the "
-                                 "second screen, off this one.")
-                : QStringLiteral("This computer has one screen: the output window opens on the "
-                                 "second screen, off this one, unless \"Play in First Output\" "
-                                 "is ticked."));
+        m_screenLine = w.Check1->isHidden()
+            ? QStringLiteral("This computer has one screen: the output window opens on the "
+                             "second screen, off this one.")
+            : QStringLiteral("This computer has one screen: the output window opens on the "
+                             "second screen, off this one, unless \"Play in First Output\" "
+                             "is ticked.");
+    showNotice(bringIntoView);
+}
+
+void SessionConsole::showNotice(bool bringIntoView)
+{
+    QStringList lines;
+    if (!m_screenLine.isEmpty())
+        lines << m_screenLine;
     if (const QString resume = resumeLine(); !resume.isEmpty())
         lines << resume;
     w.lblOutputScreen->setText(lines.join(u'\n'));
     w.lblOutputScreen->setVisible(!lines.isEmpty());
     // The operator sees it without scrolling the window.
-    if (!lines.isEmpty())
+    if (bringIntoView && !lines.isEmpty())
         platform::windows::bringIntoView(w.lblOutputScreen);
+}
+
+void SessionConsole::resumePointCleared()
+{
+    // A notice of the last start would go on naming a point that no longer exists; where the
+    // output opened stays as the start found it.
+    if (w.lblOutputScreen->isVisibleTo(&w))
+        showNotice(false);
 }
 
 QWidget *SessionConsole::loadOutput()
@@ -423,7 +414,8 @@ QWidget *SessionConsole::loadOutput()
         return nullptr;
     const double twips
         = s.OffScreenOutput != 0 ? kOffDesktopTwips : s.OutputLeftPixels * platform::kTwipsPerPixel;
-    output->move(platform::twipsToPixels(twips), output->y());
+    platform::windows::placeOffScreenAllowed(
+        output, QPoint(platform::twipsToPixels(twips), output->y()));
     return output;
 }
 

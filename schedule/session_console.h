@@ -41,6 +41,7 @@ public:
     DaySchedule *schedule() override { return &m_schedule; }
     void mnuPlayNS() override;
     void mnuRemovePlayNS() override;
+    void resumePointCleared() override;
 
     ScheduleEditor &editor() { return *m_editor; }
     LiveAdEditor &liveAds() { return *m_liveAds; }
@@ -75,7 +76,10 @@ public:
 private:
     void resetLogosForSession();
     void chooseOutputPlacement();
-    void sayWhereTheOutputOpens();
+    // bringIntoView: scrolls a window too large for the screen to the notice.
+    void sayWhereTheOutputOpens(bool bringIntoView = true);
+    // The notice from the start's screen line and the resume point as it now stands.
+    void showNotice(bool bringIntoView);
     // Enables the session's buttons, then loads the output window and places it; nothing when
     // this build has none.
     QWidget *loadOutput();
@@ -83,6 +87,8 @@ private:
     void callWorkingWindow(const char *procedure);
 
     frmMovieData &w;
+    // The start's word on where the output opened; empty when it opens in sight.
+    QString m_screenLine;
     DaySchedule m_schedule;
     // After the schedule, so it goes first.
     std::unique_ptr<ScheduleEditor> m_editor;

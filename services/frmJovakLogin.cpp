@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/helpers.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/value_rules.h"
@@ -78,6 +79,7 @@ frmJovakLogin::frmJovakLogin()
     connect(List1, &QListWidget::itemClicked, this, &frmJovakLogin::List1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, &frmJovakLogin::List1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmJovakLogin::Command1_Click);
+    number_boxes::markText({ Text1, Text2, txtRES });
 }
 
 void frmJovakLogin::Form_Load()

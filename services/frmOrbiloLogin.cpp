@@ -1,6 +1,7 @@
 #include "services/frmOrbiloLogin.h"
 
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/profile.h"
@@ -50,6 +51,7 @@ frmOrbiloLogin::frmOrbiloLogin()
     txtRES = named(new QLineEdit(this), QStringLiteral("txtRES"));
     txtRES->hide();
     connect(Command1, &QPushButton::clicked, this, &frmOrbiloLogin::Command1_Click);
+    number_boxes::markText({ Text1, Text2, txtRES });
 }
 
 void frmOrbiloLogin::Form_Load()

@@ -2,6 +2,7 @@
 
 #include "core/dialog_replies.h"
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/named_widget.h"
 #include "platform/value_rules.h"
@@ -45,6 +46,11 @@ double number(QStringView text)
 double number(const QLineEdit *box)
 {
     return number(box->text());
+}
+
+bool isEmpty(const QLineEdit *box)
+{
+    return platform::trimBlanks(box->text()).isEmpty();
 }
 
 // A whole number for the panel's 16-bit state; typed numbers too large for it are held at its
@@ -205,6 +211,22 @@ frmDirectCricketScores::frmDirectCricketScores()
     all->addWidget(Frame1);
     all->addLayout(replay);
 
+    // What goes on the bar as a number: runs, wickets and overs a match can reach. The names
+    // and the three lines are free text.
+    namespace nb = number_boxes;
+    const auto upTo = [](double high, bool whole = true) -> nb::RangeOf {
+        return [=] { return nb::Range { 0, high, whole }; };
+    };
+    nb::mark(Text3, QStringLiteral("Score"), upTo(9999), Command1);
+    nb::mark(Text4, QStringLiteral("For (wickets)"), upTo(10), Command1);
+    nb::mark(Text5, QStringLiteral("In (overs)"), upTo(999.5, false), Command1);
+    nb::mark(Text14, QStringLiteral("Total Overs"), upTo(999), Command1);
+    nb::mark(Text6, QStringLiteral("Target"), upTo(9999), Command6);
+    nb::mark(Text7, QStringLiteral("in Overs"), upTo(999), Command7);
+    nb::mark(Text10, QStringLiteral("Batsman 1 Runs"), upTo(999), Command4);
+    nb::mark(Text12, QStringLiteral("Batsman 2 Runs"), upTo(999), Command4);
+    nb::markText({ Text8, Text15, Text9, Text11, Text13, Text16, Text17 });
+
     for (QLineEdit *runs : { Text3, Text4, Text5 })
         connect(runs, &QLineEdit::textChanged, this, &frmDirectCricketScores::UpdateRunRate);
     const std::pair<QPushButton *, void (frmDirectCricketScores::*)()> clicks[] = {
@@ -314,20 +336,31 @@ QStringList frmDirectCricketScores::scores(const QString &line) const
     return values;
 }
 
+bool frmDirectCricketScores::scoresHold()
+{
+    return number_boxes::accept({ Text3, Text4, Text5, Text14 });
+}
+
 void frmDirectCricketScores::SendScores(const QString &line)
 {
-    sendToBar(scores(line));
+    if (scoresHold())
+        sendToBar(scores(line));
 }
 
 void frmDirectCricketScores::UpdateRunRate()
 {
+    // A box emptied to type a new value in holds no score yet: the bar keeps the last one.
+    if (isEmpty(Text3) || isEmpty(Text4) || isEmpty(Text5))
+        return;
+    if (!scoresHold())
+        return;
     const double overs = number(Text5);
     // No overs yet: the last run rate stays.
     if (overs != 0) {
         const double rate = platform::roundHalfEven(number(Text3) / overs * 100) / 100;
         Label11->setText(platform::numberText(rate));
     }
-    SendScores(Text13->text());
+    sendToBar(scores(Text13->text()));
 }
 
 void frmDirectCricketScores::ParseOvers(const QString &text)
@@ -349,11 +382,21 @@ void frmDirectCricketScores::prompt(const QString &text, QLineEdit *box)
 
 void frmDirectCricketScores::showStep()
 {
+    if (!scoresHold())
+        return;
     sendToBar(scores(Text13->text()), true);
+}
+
+bool frmDirectCricketScores::targetHolds()
+{
+    // No target at all gets the prompt below; a target that is no number its refusal.
+    return isEmpty(Text6) || number_boxes::accept({ Text6 });
 }
 
 void frmDirectCricketScores::Command6_Click()
 {
+    if (!targetHolds())
+        return;
     if (number(Text6) == 0) {
         prompt(QStringLiteral("Enter Target Runs"), Text6);
         return;
@@ -363,6 +406,8 @@ void frmDirectCricketScores::Command6_Click()
 
 void frmDirectCricketScores::Command7_Click()
 {
+    if (!targetHolds() || !number_boxes::accept({ Text7 }) || !scoresHold())
+        return;
     if (number(Text6) == 0) {
         prompt(QStringLiteral("Enter Target Runs"), Text6);
         return;
@@ -387,6 +432,8 @@ void frmDirectCricketScores::Command7_Click()
 
 void frmDirectCricketScores::Command4_Click()
 {
+    if (!number_boxes::accept({ Text10, Text12 }) || !scoresHold())
+        return;
     if (Text8->text().isEmpty()) {
         prompt(QStringLiteral("Enter Team Name"), Text8);
         return;
@@ -463,9 +510,12 @@ void frmDirectCricketScores::Command8_Click()
 
 namespace {
 
+// An arrow stops at the ends of its box's range, so it never makes a score the bar refuses.
 void step(QLineEdit *box, double by)
 {
-    box->setText(platform::numberText(number(box) + by));
+    const QString next = platform::numberText(number(box) + by);
+    if (number_boxes::holdsNumber(box, next))
+        box->setText(next);
 }
 
 } // namespace

@@ -115,6 +115,10 @@ private:
     // while no output runs.
     void sendToBar(const QStringList &values, bool restart = false);
     void showStep();
+    // Whether the boxes the bar shows as numbers hold them; a refusal names the first that does
+    // not.
+    bool scoresHold();
+    bool targetHolds();
     void prompt(const QString &text, QLineEdit *box);
 
     bool m_unloaded = false;

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/news_text_files.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "platform/paths.h"
 #include "platform/windows.h"
@@ -104,6 +105,7 @@ frmEditNotepad::frmEditNotepad()
     connect(Command2, &QPushButton::clicked, this, &frmEditNotepad::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmEditNotepad::Command3_Click);
     Picture13->pressed = [this](int x) { Picture13_MouseDown(x); };
+    number_boxes::markText({ Text1, txtDirectDes, txtDirectName });
 }
 
 void frmEditNotepad::setFile(const QString &storedPath)

@@ -249,8 +249,10 @@ frmEditRTFNews::frmEditRTFNews()
         const double across = number_boxes::outputWidth().high;
         return number_boxes::Range { -across, across };
     }, Command1);
+    // As its caption gives it; 0 or an empty box is the line's own 255.
     number_boxes::mark(txtTransInfo, QStringLiteral("Background Transparency"),
-        [] { return number_boxes::Range { .low = 0, .empty = true }; }, Command1);
+        [] { return number_boxes::Range { .low = 1, .high = 255, .empty = true, .zero = true }; },
+        Command1);
 
     lblBackColor = place(new platform::ChangeLabel(this), "lblBackColor", { 0, 0, 0, 0 });
     lblBackColor->setText(QStringLiteral("0"));
@@ -306,6 +308,8 @@ frmEditRTFNews::frmEditRTFNews()
     connect(UpDownDown[1], &QToolButton::clicked, this, &frmEditRTFNews::UpDown2_DownClick);
     connect(UpDownUp[2], &QToolButton::clicked, this, &frmEditRTFNews::UpDown3_UpClick);
     connect(UpDownDown[2], &QToolButton::clicked, this, &frmEditRTFNews::UpDown3_DownClick);
+    // The message, its font, a Unicode line and a feed address.
+    number_boxes::markText({ RichTextBox1, cmbFont, txtUNICODE, txtURL });
 }
 
 int frmEditRTFNews::CurrRTF()

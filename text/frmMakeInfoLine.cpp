@@ -2,6 +2,7 @@
 
 #include "core/dialog_look.h"
 #include "core/dialogs.h"
+#include "core/number_boxes.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/named_widget.h"
@@ -52,6 +53,7 @@ frmMakeInfoLine::frmMakeInfoLine()
     connect(cmdOK, &QPushButton::clicked, this, &frmMakeInfoLine::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMakeInfoLine::cmdCancel_Click);
     pressedByEnter(cmdOK);
+    number_boxes::markText({ txtName });
 }
 
 void frmMakeInfoLine::chkUnicode_Click()

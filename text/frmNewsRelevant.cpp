@@ -362,21 +362,33 @@ frmNewsRelevant::frmNewsRelevant()
     {
         namespace nb = number_boxes;
         const auto from = [](double low) -> nb::RangeOf { return [low] { return nb::whole16(low); }; };
-        // Sizes and times from 0 (a size of 0 loads as its default); the text's margins in its
-        // bar either way.
-        const std::pair<QLineEdit *, const char *> boxes[] = {
-            { txtEmSize[2], "Breaking News Font Size" }, { txtEmSize[3], "Captions Font Size" },
-            { txtSwfW, "SWF Width" }, { txtSwfH, "SWF Height" },
-        };
-        for (const auto &[box, caption] : boxes)
-            nb::mark(box, QLatin1String(caption), from(0), cmdSave);
+        // Font sizes that show on air; sizes and times from 0 (a size of 0 loads as its
+        // default); the text's margins in its bar either way.
+        const auto font = [] { return nb::fontSize(); };
+        nb::mark(txtEmSize[2], QStringLiteral("Breaking News Font Size"), font, cmdSave);
+        nb::mark(txtEmSize[3], QStringLiteral("Captions Font Size"), font, cmdSave);
+        nb::mark(txtSwfW, QStringLiteral("SWF Width"), from(0), cmdSave);
+        nb::mark(txtSwfH, QStringLiteral("SWF Height"), from(0), cmdSave);
+        // The emergency lines' previews: their size draws the sample (0 its own size), the rest
+        // is shown only.
+        for (int i = 0; i < 2; ++i) {
+            nb::mark(txtEmSize[size_t(i)], QStringLiteral("Emergency Line %1 Size").arg(i + 1),
+                [] { return nb::fontSize(true); }, Command6[size_t(i)]);
+            nb::markText({ txtSpeed[size_t(i)], txtSep[size_t(i)] });
+        }
+        for (int i = 0; i < 4; ++i)
+            nb::markText({ txtLogoText[size_t(i)] });
+        for (QComboBox *box : cmbFont)
+            nb::markText({ box });
         nb::mark(txtBNMarginTop, QStringLiteral("Breaking News Text Margin Top"), from(-32768),
             cmdSave);
         nb::mark(txtBNMarginLeft, QStringLiteral("Breaking News Text Margin Left"), from(-32768),
             cmdSave);
         nb::mark(txtTextIn, QStringLiteral("Breaking News Text In"), from(0), cmdSave);
         nb::mark(txtTextOut, QStringLiteral("Breaking News Text Out"), from(0), cmdSave);
-        nb::mark(txtTransWB, QStringLiteral("Weather Transparency"), nb::byte, cmdSave);
+        // As its caption gives it; 0 is the box's own 255.
+        nb::mark(txtTransWB, QStringLiteral("Weather Transparency"),
+            [] { return nb::Range { .low = 1, .high = 255, .zero = true }; }, cmdSave);
     }
 
     connect(cmdSave, &QPushButton::clicked, this, &frmNewsRelevant::cmdSave_Click);
@@ -549,7 +561,12 @@ bool frmNewsRelevant::event(QEvent *e)
 void frmNewsRelevant::cmdSave_Click()
 {
     SettingsStore &s = store();
-    if (!number_boxes::accept(number_boxes::boxesOf(this)))
+    // The previews' own boxes are not saved here.
+    QList<QLineEdit *> saved;
+    for (QLineEdit *box : number_boxes::boxesOf(this))
+        if (number_boxes::saveOf(box) == cmdSave)
+            saved << box;
+    if (!number_boxes::accept(saved))
         return;
     chkNewsBar[0]->setChecked(false);
     chkNewsBar[1]->setChecked(false);
@@ -718,7 +735,9 @@ void frmNewsRelevant::cmdOpenPNG_Click()
     put(positioning->findChild<QLabel *>(QStringLiteral("lblFontSize")), txtEmSize[2]->text());
     put(positioning->findChild<QLineEdit *>(QStringLiteral("txtNowIn")), txtTextIn->text());
     put(positioning->findChild<QLineEdit *>(QStringLiteral("txtNowOut")), txtTextOut->text());
-    put(positioning->findChild<QLabel *>(QStringLiteral("lblPNGFile")), picture);
+    // By name: an open positioning window restarts its preview on a file it does not show.
+    if (QObject *file = positioning->findChild<QObject *>(QStringLiteral("lblPNGFile")))
+        file->setProperty("text", picture);
     positioning->show();
 }
 
@@ -943,6 +962,8 @@ void frmNewsRelevant::chkNewsBar_Click(int Index)
 
 void frmNewsRelevant::Command6_Click(int Index)
 {
+    if (Index < 0 || Index > 1 || !number_boxes::accept({ txtEmSize[size_t(Index)] }))
+        return;
     RefreshEmLineSample(Index);
 }
 

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/helpers.h"
 #include "core/news_text_files.h"
+#include "core/number_boxes.h"
 #include "core/store.h"
 #include "core/weather_table.h"
 #include "platform/named_widget.h"
@@ -105,6 +106,11 @@ frmWeather::frmWeather()
     });
     for (QLineEdit *box : { Text1, Text2, Text3 })
         box->installEventFilter(this);
+    // A temperature on air is a number, in whatever unit the station writes after it.
+    const auto temperature = [] { return number_boxes::Range { -90, 140, false, true, true }; };
+    number_boxes::mark(Text2, QStringLiteral("Minimum Temperature"), temperature, Command1);
+    number_boxes::mark(Text3, QStringLiteral("Maximum Temperature"), temperature, Command1);
+    number_boxes::markText({ Text1, Combo1 });
     connect(Combo1, &QComboBox::activated, this, &frmWeather::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmWeather::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmWeather::Command3_Click);
@@ -186,6 +192,21 @@ void frmWeather::Combo1_Click()
 
 void frmWeather::Command1_Click()
 {
+    // A Save by its key leaves the box being typed into: what it holds goes into its row first.
+    Text1_LostFocus();
+    Text2_LostFocus();
+    Text3_LostFocus();
+    for (int n = 1; n < kRows; ++n) {
+        if (number_boxes::holdsNumber(Text2, cell(n, 1))
+            && number_boxes::holdsNumber(Text3, cell(n, 2)))
+            continue;
+        // The row refused is the one shown, with the box to mend.
+        m_row = n;
+        MSFlexGrid1->setCurrentCell(n, 1);
+        MSFlexGrid1_Click();
+        number_boxes::accept({ Text2, Text3 });
+        return;
+    }
     WeatherRows rows;
     for (int n = 1; n < kRows; ++n) {
         WeatherRecord &w = rows[size_t(n - 1)];

@@ -6,6 +6,7 @@
 #include "ads/ad_matter.h"
 #include "ads/ad_preview.h"
 #include "ads/ad_text_scroll.h"
+#include "ads/frmMakeAdLine.h"
 #include "ads/frmMakeAds.h"
 #include "ads_fixture.h"
 #include "platform/back_color.h"
@@ -13,6 +14,7 @@
 #include "platform/flash_player.h"
 #include "platform/profile.h"
 #include "platform/rich_text_box.h"
+#include "testing/wait_for.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -588,6 +591,71 @@ TEST_F(AdDesignerTest, TheMoveArrowsStepTheTextFromThePlaceShownWithoutShow)
     QTest::mouseClick(d->cmdPlayScroll, Qt::LeftButton);
     EXPECT_EQ(d->RichTextBox2->Text(), "Fresh bread today");
     EXPECT_EQ(d->RichTextBox2->x(), 0);
+}
+
+// How much of the preview's white text the canvas view shows, and the rightmost view column
+// that shows it (-1 for none).
+struct TextInView {
+    int pixels = 0;
+    int right = -1;
+};
+
+TextInView textInView(frmMakeAds *d)
+{
+    const QImage view = d->canvasView->viewport()->grab().toImage();
+    TextInView seen;
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            if (qGray(view.pixel(x, y)) > 200) {
+                ++seen.pixels;
+                seen.right = std::max(seen.right, x);
+            }
+        }
+    }
+    return seen;
+}
+
+// A new RTF ad on a 1280 station, opened as the operator opens it (the library's "Make New Ad
+// File", the new-ad window's OK): the ad box is wider than the canvas view, and the preview
+// shows the text where it starts and as the Move arrows step it.
+TEST_F(AdDesignerTest, TheTextShowsInTheViewAndMovesWithTheArrowsOnAWideFrame)
+{
+    SettingsStore &s = store();
+    s.Resolution = 1280;
+    s.ScaleX = 1.6;
+    s.ScaleY = 1.2;
+    s.FrameWidth = 1280;
+    s.FrameHeight = 720;
+    builder()->Command2->click();
+    auto *line = qobject_cast<frmMakeAdLine *>(platform::windows::find("frmMakeAdLine"));
+    ASSERT_NE(line, nullptr);
+    line->optRTF->setChecked(true);
+    line->txtName->setText("bakery");
+    line->Command1->click();
+    frmMakeAds *d = designer();
+    ASSERT_TRUE(d->isVisible());
+    // The preview the window starts with.
+    ASSERT_TRUE(testing_support::waitFor([&] { return !d->Timer2->isActive(); }, 2000));
+    ASSERT_GT(d->CrwBox2003->width(), d->canvasView->viewport()->width());
+    d->SSTab1->setCurrentIndex(1);
+    d->RichTextBox1->setFocus();
+    QTest::keyClicks(d->RichTextBox1, QStringLiteral("Fresh bread baked daily at the corner"));
+
+    QTest::mouseClick(d->cmdPlayScroll, Qt::LeftButton);
+    const TextInView shown = textInView(d);
+    EXPECT_GT(shown.pixels, 50);
+    QTest::mouseClick(d->UpDown2Left, Qt::LeftButton);
+    const TextInView moved = textInView(d);
+    EXPECT_GT(moved.pixels, 0);
+    EXPECT_LT(moved.pixels, shown.pixels);
+    EXPECT_EQ(moved.right, shown.right - 100);
+    // Moved right past the view's edge, the view follows the text.
+    d->textScroll().cmdPlayScroll_Click();
+    for (int i = 0; i < 8; ++i)
+        QTest::mouseClick(d->UpDown2Right, Qt::LeftButton);
+    EXPECT_EQ(d->RichTextBox2->x(), 800);
+    EXPECT_GT(textInView(d).pixels, 50);
+    platform::windows::unload("frmMakeAdLine");
 }
 
 TEST_F(AdDesignerTest, SaveRefusesAndWritesItsFilesInOrder)

@@ -234,8 +234,10 @@ TEST_F(PainterTest, StandardSizesAndApplyResizeWithoutARedraw)
         w->Text1->setText(height);
         w->Command2_Click();
         EXPECT_EQ(w->Picture1->size(), QSize(600, 90)) << width << " x " << height;
+        const bool wide = QByteArray(height) == "75";
         EXPECT_EQ(messages.texts(),
-            QStringList { "Please Enter a Width and a Height from 1 to 4096 Pixels" });
+            QStringList { QStringLiteral("Not saved: %1 must be a number from 1 to 4096")
+                    .arg(wide ? "Width" : "Height") });
     }
     w->Text2->setText("4096");
     w->Text1->setText("1");

@@ -18,6 +18,10 @@
 #include "player/capture_control.h"
 #include "player/compositor.h"
 #include "player/tests/media_fixtures.h"
+#include "playlist/file_list_box.h"
+#include "playlist/frmMovieData.h"
+#include "playlist/media_browser.h"
+#include "playlist/playlist_grid_view.h"
 #include "playout/frmPlay.h"
 #include "playout/overlay_visibility.h"
 #include "playout/playout.h"
@@ -33,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +79,20 @@ int whitePixels(const QImage &image, const QRect &rect)
 
 class DirectScoresSession : public LiveFixture {
 protected:
+    // A session on air, the cricket panel opened from the console with a team and its score: the
+    // bar is on air.
+    void putTheBarOnAir(frmDirectCricketScores *&panel)
+    {
+        ASSERT_NE(startSession(), nullptr) << said();
+        ASSERT_TRUE(waitFor([&] { return near(band(), Blue); }, WaitMs)) << said();
+        consoleButton("Command22")->click();
+        panel = qobject_cast<frmDirectCricketScores *>(
+            platform::windows::find("frmDirectCricketScores"));
+        ASSERT_NE(panel, nullptr) << said();
+        panel->Text8->setText("LIONS");
+        panel->Text3->setText("123");
+        ASSERT_TRUE(waitFor([&] { return near(band(), Bar, 12); }, WaitMs)) << std::hex << band();
+    }
     void TearDown() override
     {
         for (const char *name :
@@ -269,15 +288,8 @@ TEST_F(DirectScoresSession, CricketPutsTheBarOnAirAndItsStripRecordsFiresAndRepl
 // come back with the score the panel shows, and go on taking the panel's changes.
 TEST_F(DirectScoresSession, TheBarComesBackWithThePanelsScoreInTheNextSession)
 {
-    ASSERT_NE(startSession(), nullptr) << said();
-    ASSERT_TRUE(waitFor([&] { return near(band(), Blue); }, WaitMs)) << said();
-    consoleButton("Command22")->click();
-    auto *panel
-        = qobject_cast<frmDirectCricketScores *>(platform::windows::find("frmDirectCricketScores"));
-    ASSERT_NE(panel, nullptr) << said();
-    panel->Text8->setText("LIONS");
-    panel->Text3->setText("123");
-    ASSERT_TRUE(waitFor([&] { return near(band(), Bar, 12); }, WaitMs)) << std::hex << band();
+    frmDirectCricketScores *panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(putTheBarOnAir(panel));
     // The team score, left in the bar's top row; its second row stays empty until a line is sent.
     const QImage bar = static_cast<OverlayGraphics &>(m_output->graphics())
                            .get<ScorePanels>()
@@ -305,6 +317,50 @@ TEST_F(DirectScoresSession, TheBarComesBackWithThePanelsScoreInTheNextSession)
     panel->Text13->setText("RAIN STOPS PLAY");
     panel->Command1->click();
     EXPECT_TRUE(waitFor([&] { return whitePixels(frameOf(m_output), line) > 40; }, WaitMs));
+}
+
+// Between the sessions the operator makes a new list from the media browser: the bar comes back
+// all the same, in its place on the new output.
+TEST_F(DirectScoresSession, TheBarComesBackAfterTheListIsClearedAndMadeAgain)
+{
+    frmDirectCricketScores *panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(putTheBarOnAir(panel));
+
+    QPointer<frmPlay> first(m_output);
+    QTest::keyClick(m_output, Qt::Key_X);
+    ASSERT_TRUE(waitFor([&] { return first.isNull(); }, WaitMs)) << said();
+
+    auto *w = qobject_cast<frmMovieData *>(platform::windows::find("frmMovieData"));
+    ASSERT_NE(w, nullptr);
+    w->cmdClear->click();
+    auto *question = qobject_cast<frmYesNo *>(platform::windows::find("frmYesNo"));
+    ASSERT_NE(question, nullptr);
+    question->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w->FlexG->rowCount(), 1);
+    // The clip is opened in the preview player, which opens at its own size, unlike the output.
+    FileListBox *list = w->MediaBrowser1->FileForTab[0];
+    const QList<QListWidgetItem *> found = list->findItems("BLUE.AVI", Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1);
+    QSignalSpy opened(w->MediaBrowser1->PexorLoad, &Pexor::OpenComplete);
+    const QRect item = list->visualItemRect(found[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(WaitMs));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->cmdAdd->isEnabled());
+    w->cmdAdd->click();
+    w->cmdSave->click();
+
+    consoleButton("cmdStartPlaylist")->click();
+    m_output = qobject_cast<frmPlay *>(platform::windows::find("frmPlay"));
+    ASSERT_NE(m_output, nullptr) << said();
+    const QRect score(ScoreLeft, ScoreTop, 200, 30);
+    EXPECT_TRUE(waitFor(
+        [&] { return near(band(), Bar, 12) && whitePixels(frameOf(m_output), score) > 40; },
+        WaitMs))
+        << std::hex << band() << "\n"
+        << said();
 }
 
 // The replay strip pressed in its order while a list plays, again and again as the operator does

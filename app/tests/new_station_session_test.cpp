@@ -8,6 +8,7 @@
 #include "core/playlist_record.h"
 #include "core/store.h"
 #include "layout/screen_layout.h"
+#include "platform/background_writes.h"
 #include "platform/paths.h"
 #include "platform/product.h"
 #include "platform/profile.h"
@@ -264,6 +265,8 @@ TEST_F(NewStationSession, AStationsOwnFilesAreKept)
     const QStringList timeBox = listing("/drives/C/Keldra3/skins/TimeBox");
 
     start("Keldra3");
+    // What was missing goes in off the window's thread.
+    platform::background::settle();
     EXPECT_TRUE(messages.all().isEmpty()) << said();
     for (const auto &file : own)
         EXPECT_EQ(root.readFile(QString::fromLatin1(file.stored)), file.bytes) << file.stored;

@@ -11,8 +11,10 @@
 #include <QAbstractButton>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -44,8 +46,11 @@ QStringList probesOf(const number_boxes::Range &range)
 {
     QStringList probes { QStringLiteral("zq") };
     const double step = range.whole ? 1 : 0.5;
-    if (range.low > -1e15)
-        probes << platform::numberText(range.low - step);
+    // Below the range, past the 0 that may stand for the default.
+    if (range.low > -1e15) {
+        const double below = range.low - step;
+        probes << platform::numberText(range.zero && below == 0 ? -step : below);
+    }
     if (range.high < 1e15)
         probes << platform::numberText(range.high + step);
     return probes;
@@ -85,6 +90,11 @@ protected:
         box->setText(typed);
         // A Save the window keeps off until something is chosen is pressed all the same.
         save->setEnabled(true);
+        // One inside a part of the window that is off until air is out of reach here.
+        if (!save->isEnabled()) {
+            save->setEnabled(enabled);
+            return;
+        }
         save->click();
         QCoreApplication::processEvents();
         ++m_checked;
@@ -168,6 +178,72 @@ TEST_F(NumberBoxes, NoSaveOfAnyWindowStoresALetterOrANumberOutOfItsBoxsRange)
     EXPECT_GT(m_checked, 100);
     EXPECT_TRUE(m_found.isEmpty()) << m_found.size() << " stored or not refused\n"
                                    << m_found.join('\n').toStdString();
+}
+
+// A caption that states a range ("Transparency : (1-255)") names the range of the number box
+// nearest it: each one that does not, as "box: caption".
+QStringList captionsAgainstTheirBoxes(const QWidget *window)
+{
+    static const QRegularExpression stated(QStringLiteral("\\((-?\\d+)\\s*-\\s*(-?\\d+)\\)"));
+    QStringList wrong;
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        const QRegularExpressionMatch m = stated.match(label->text());
+        if (!m.hasMatch())
+            continue;
+        const QLineEdit *nearest = nullptr;
+        int best = std::numeric_limits<int>::max();
+        for (const QLineEdit *box : number_boxes::boxesOf(window)) {
+            if (box->parentWidget() != label->parentWidget())
+                continue;
+            const int d = (box->geometry().center() - label->geometry().center()).manhattanLength();
+            if (d < best) {
+                best = d;
+                nearest = box;
+            }
+        }
+        if (!nearest) {
+            wrong << QStringLiteral("%1: \"%2\" beside no number box")
+                         .arg(label->objectName(), label->text());
+            continue;
+        }
+        const number_boxes::Range r = number_boxes::rangeOf(nearest);
+        if (r.low != m.captured(1).toDouble() || r.high != m.captured(2).toDouble())
+            wrong << QStringLiteral("%1: \"%2\" but %3")
+                         .arg(nearest->objectName(), label->text(), number_boxes::wording(nearest));
+    }
+    return wrong;
+}
+
+// Every box an operator types into, in every window of every edition, is either a number box
+// with its range or kept as text: a box the program reads a number from cannot slip past the
+// check above by never having been marked.
+TEST_F(NumberBoxes, EveryBoxTypedIntoIsAMarkedNumberBoxOrText)
+{
+    QStringList unsorted;
+    for (const EditionRow &edition : editionTable()) {
+        EditionStation station(edition);
+        for (const QString &name : platform::windows::registeredNames()) {
+            QWidget *w = platform::windows::load(name);
+            if (!w)
+                continue;
+            if (!w->isVisible())
+                w->show();
+            QCoreApplication::processEvents();
+            for (const QWidget *box : number_boxes::unclassified(w)) {
+                const QString where = name + QLatin1Char('.') + box->objectName();
+                if (!unsorted.contains(where))
+                    unsorted << where;
+            }
+            for (const QString &wrong : captionsAgainstTheirBoxes(w))
+                if (!unsorted.contains(name + QLatin1Char('.') + wrong))
+                    unsorted << name + QLatin1Char('.') + wrong;
+            EditionStation::unloadAll();
+        }
+    }
+    EXPECT_TRUE(unsorted.isEmpty()) << unsorted.size()
+                                    << " boxes neither marked as numbers nor as text, or whose "
+                                       "caption states another range:\n"
+                                    << unsorted.join('\n').toStdString();
 }
 
 } // namespace

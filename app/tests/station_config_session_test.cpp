@@ -254,6 +254,51 @@ TEST_F(StationConfigSession, ThePositioningWindowPreviewsATgaSequenceAsDrawn)
         << said();
 }
 
+// News, Use PNG/TGA, t001.tga of one folder; in the positioning window CHANGE and a sequence of
+// another folder picked: the preview plays the new sequence, and OK hands the new file back.
+TEST_F(StationConfigSession, ThePositioningWindowPreviewsTheSequencePickedByChange)
+{
+    start("Keldra3", "keldra.ini", "C:\\Keldra3");
+    const QString data = store().DataFolder;
+    QImage checks(64, 64, QImage::Format_RGB32);
+    checks.fill(kGrey);
+    QDir().mkpath(root.native(data + "\\Skins"));
+    ASSERT_TRUE(checks.save(root.native(data + "\\Skins\\checks.jpg"), "JPG"));
+    QImage red(200, 60, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    QImage green(200, 60, QImage::Format_ARGB32);
+    green.fill(qRgb(0, 255, 0));
+    for (int i = 1; i <= 2; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        root.writeFile(data + "\\Skins\\first\\t" + n + ".tga", testing_support::tgaFile(red, { 32 }));
+        root.writeFile(data + "\\Skins\\second\\s" + n + ".tga", testing_support::tgaFile(green, { 32 }));
+    }
+
+    frmShowPNG *picker = pickSequence(data + "\\Skins\\first", 2);
+    ASSERT_TRUE(picker) << said();
+    const auto shows = [&](QRgb colour) {
+        const QImage frame = composed(picker->Pexor1);
+        return !frame.isNull() && near(frame.pixel(150, 30), colour);
+    };
+    ASSERT_TRUE(waitFor([&] { return shows(qRgb(255, 0, 0)); }, WaitMs)) << said();
+
+    picker->Command5->click();
+    auto *browser = qobject_cast<frmBrowse *>(platform::windows::find(QStringLiteral("frmBrowse")));
+    ASSERT_TRUE(browser) << said();
+    ASSERT_TRUE(browser->setDirPath(data + "\\Skins\\second"));
+    browser->File1->setCurrentRow(0);
+    browser->Command2->click();
+    EXPECT_EQ(picker->lblPNGFile->text(), data + "\\Skins\\second\\s001.tga");
+    EXPECT_TRUE(waitFor([&] { return shows(qRgb(0, 255, 0)); }, WaitMs))
+        << std::hex << composed(picker->Pexor1).pixel(150, 30) << said();
+    picker->Command3->click();
+    auto *news = qobject_cast<frmNewsRelevant *>(
+        platform::windows::find(QStringLiteral("frmNewsRelevant")));
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->lblSwfName->text(), data + "\\Skins\\second\\s001.tga");
+    EXPECT_TRUE(shows(qRgb(0, 255, 0)));
+}
+
 // Input 1's settings opened from the working window list the fake devices; Start shows the test
 // camera in the window's own player; OK stores the input, and a live session then shows it.
 TEST_F(StationConfigSession, TheLiveInputSettingsPreviewAndStoreTheCameraForTheSession)

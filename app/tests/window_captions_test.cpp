@@ -285,9 +285,15 @@ private:
         int row = view->fontMetrics().height();
         if (view->model() && view->model()->rowCount(view->rootIndex()) > 0)
             row = std::max(row, view->sizeHintForRow(0));
-        if (auto *table = qobject_cast<QTableView *>(view);
-            table && table->model() && table->model()->rowCount() > 0)
-            row = table->rowHeight(0);
+        // A table's first row may be its headings, kept out of the rows and shown on its header.
+        if (auto *table = qobject_cast<QTableView *>(view); table && table->model()) {
+            for (int r = 0; r < table->model()->rowCount(); ++r) {
+                if (!table->isRowHidden(r)) {
+                    row = table->rowHeight(r);
+                    break;
+                }
+            }
+        }
         control(view, QStringLiteral("list"), QSize(1, row), shownPart(viewport).size());
         if (auto *table = qobject_cast<QTableView *>(view);
             table && (qobject_cast<QTableWidget *>(view) || qobject_cast<PlaylistGridView *>(view)))

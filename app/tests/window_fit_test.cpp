@@ -278,6 +278,14 @@ TEST_F(WindowFitOnAStation, WindowsOpenedFromOtherWindowsLieWithinTheScreen)
         [] { return platform::windows::find(kOutput) != nullptr; }, 10000));
     see(QStringLiteral("Start Play"));
     ASSERT_FALSE(w->lblOutputScreen->text().isEmpty());
+    // None of it shows over the operator's windows, whatever the window manager keeps in view.
+    if (QWidget *output = platform::windows::find(kOutput)) {
+        settle();
+        for (const QScreen *screen : QGuiApplication::screens())
+            EXPECT_FALSE(screen->geometry().intersects(output->frameGeometry()))
+                << describe(output->frameGeometry()).toStdString() << " on "
+                << describe(screen->geometry()).toStdString();
+    }
     sees(QStringLiteral("Start Play"), { w->lblOutputScreen, w->cmdStopSession });
     QTest::mouseClick(w->cmdStopSession, Qt::LeftButton);
     ASSERT_TRUE(testing_support::waitFor(

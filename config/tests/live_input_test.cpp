@@ -283,7 +283,7 @@ TEST_F(LiveInputTest, AStoredPositionTheListLacksIsKeptUnlessChosen)
 
 TEST_F(LiveInputTest, SizesAreCheckedBeforeAnyKeyAndAnRtspLinkStopsAfterTheName)
 {
-    for (const char *bad : { "0", "abc", "40000", "12x", "" }) {
+    for (const char *bad : { "0", "abc", "40000", "12x", "", "720.5", "1e3" }) {
         frmTV *w = open(1);
         w->txtWidth->setText(QString::fromLatin1(bad));
         messages.clear();
@@ -312,7 +312,7 @@ TEST_F(LiveInputTest, StartRefusesASizeItCannotHoldAsOkRefusesOneOutOfRange)
 {
     frmTV *w = open(1);
     for (QLineEdit *box : { w->txtWidth, w->txtHeight }) {
-        for (const char *bad : { "5000000000", "1e400", "-94d824" }) {
+        for (const char *bad : { "5000000000", "1e400", "-94d824", "4097", "8" }) {
             SCOPED_TRACE(bad);
             w->txtWidth->setText(QStringLiteral("720"));
             w->txtHeight->setText(QStringLiteral("576"));
@@ -320,7 +320,8 @@ TEST_F(LiveInputTest, StartRefusesASizeItCannotHoldAsOkRefusesOneOutOfRange)
             messages.clear();
             w->cmdStart->click();
             EXPECT_EQ(messages.texts(),
-                QStringList { "Width and Height must be whole numbers from 1 to 32767" });
+                QStringList { "Not saved: " + box->objectName().mid(3)
+                    + " must be a number from 16 to 4096" });
             EXPECT_TRUE(platform::windows::isLoaded("frmTV"));
         }
     }

@@ -97,6 +97,8 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
     const QString shut
         = QStringLiteral("Shut down time must be in HHMM format Eg : 0230 or 1430 or 0030 ");
     const QString phone = QStringLiteral("Telephone Access Password has to be a 7 digit number");
+    const QString hz = QStringLiteral(
+        "Not saved: Refresh Rate must be a number from 24 to 240, or 0 for its default");
     const struct {
         const char *box;
         const char *text;
@@ -112,12 +114,11 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
         { "txtPhoneCode", "12", phone, "txtPhoneCode" },
         { "txtPhoneCode", "abcdefg", phone, "txtPhoneCode" },
         { "Label9", "", QStringLiteral("Please select the scroll file and try again"), nullptr },
-        { "txtHz", "abc",
-            QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"), "txtHz" },
-        { "txtHz", "50.5",
-            QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"), "txtHz" },
-        { "txtHz", "40000",
-            QStringLiteral("Refresh Rate must be a whole number from -32768 to 32767"), "txtHz" },
+        { "txtHz", "abc", hz, "txtHz" },
+        { "txtHz", "50.5", hz, "txtHz" },
+        { "txtHz", "40000", hz, "txtHz" },
+        { "txtHz", "500", hz, "txtHz" },
+        { "txtHz", "12", hz, "txtHz" },
         { "txtFLCOffset", "32767.5",
             QStringLiteral("Not saved: FLC Offset in Pixels must be a number from 0 to 576"),
             "txtFLCOffset" },
@@ -133,10 +134,13 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
         { "txtVTop", "-1",
             QStringLiteral("Not saved: Video/Live Top must be a number from 0 to 576"), "txtVTop" },
         { "txtNowTextSize", "94d824",
-            QStringLiteral("Not saved: Font Size must be a number from 0 to 32767"),
+            QStringLiteral(
+                "Not saved: Font Size must be a number from 6 to 200, or 0 for its default"),
             "txtNowTextSize" },
         { "txtEmSize", "-40000",
-            QStringLiteral("Not saved: Poll Size must be a number from 0 to 32767"), "txtEmSize" },
+            QStringLiteral(
+                "Not saved: Poll Size must be a number from 6 to 200, or 0 for its default"),
+            "txtEmSize" },
         { "txtCompressInterval", "abc",
             QStringLiteral("Not saved: Compress every ... Seconds must be a number from 0 to 32767"),
             "txtCompressInterval" },
@@ -211,7 +215,7 @@ TEST_F(PrefTest, SettingsTakeTheNumberRoundedHalfToEven)
 {
     frmPref *w = open();
     w->txtFLCOffset->setText(QStringLiteral(" 2.5"));
-    w->txtNowTextSize->setText(QStringLiteral("3.5"));
+    w->txtNowTextSize->setText(QStringLiteral("12.5"));
     w->txtVTop->setText(QStringLiteral("1.5"));
     w->txtScrollTop->setText(QStringLiteral("412.75 "));
     w->txtCompressInterval->setText(QStringLiteral("0"));
@@ -221,7 +225,7 @@ TEST_F(PrefTest, SettingsTakeTheNumberRoundedHalfToEven)
     w->cmdOK->click();
     const SettingsStore &s = store();
     EXPECT_EQ(s.FLCOffSet, 2);
-    EXPECT_EQ(s.NowTextSize, 4);
+    EXPECT_EQ(s.NowTextSize, 12);
     EXPECT_EQ(s.VVTOP, 2);
     EXPECT_EQ(s.SCROLLTOP, 412.75);
     EXPECT_EQ(s.ScrollTopSetting, 412.75);

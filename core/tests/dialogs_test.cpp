@@ -1,6 +1,8 @@
 #include "core/tests/dialog_fixture.h"
 #include "platform/faults.h"
 
+#include <QWindow>
+
 namespace {
 
 using dialog_fixture::Dialog;
@@ -92,38 +94,109 @@ TEST_F(Dialog, BlankInputKeepsTheWindow)
     EXPECT_TRUE(FakeCallee::calls.isEmpty()) << "Cancel calls nothing";
 }
 
-TEST_F(Dialog, EscapeAnswersAndEnterOnlyOKsTheTextBox)
+TEST_F(Dialog, EscapeAndEnterAnswer)
 {
-    // Enter on a button is no answer; in the text box it presses OK.
+    // Enter presses the focused button, else the default one: OK, and "No" of a question.
     ShowMsg("note");
     QTest::keyClick(msgBox()->Command1, Qt::Key_Return);
-    ASSERT_NE(msgBox(), nullptr);
+    flush();
+    EXPECT_EQ(msgBox(), nullptr) << "Enter OKs a message";
+    ShowMsg("note");
+    QTest::keyClick(msgBox(), Qt::Key_Enter);
+    flush();
+    EXPECT_EQ(msgBox(), nullptr) << "the keypad's Enter too, wherever the focus is";
+    ShowMsg("note");
     QTest::keyClick(msgBox()->Command1, Qt::Key_Escape);
     flush();
     EXPECT_EQ(msgBox(), nullptr);
 
     AskYesNo("Save!", "Save as?", "5");
+    QTest::keyClick(yesNo(), Qt::Key_Return);
+    flush();
+    EXPECT_EQ(yesNo(), nullptr);
+    EXPECT_EQ(FakeCallee::calls, QStringList{"frmMakeScript.GA5(7)"}) << "Enter answers No";
+    AskYesNo("Save!", "Save as?", "5");
+    yesNo()->Command1->setFocus();
     QTest::keyClick(yesNo()->Command1, Qt::Key_Return);
-    EXPECT_TRUE(FakeCallee::calls.isEmpty());
+    flush();
+    EXPECT_EQ(FakeCallee::calls.last(), "frmMakeScript.GA5(6)") << "Enter on Yes answers Yes";
+    AskYesNo("Save!", "Save as?", "5");
     QTest::keyClick(yesNo()->Command1, Qt::Key_Escape);
     flush();
     EXPECT_EQ(yesNo(), nullptr);
-    EXPECT_EQ(FakeCallee::calls, QStringList{"frmMakeScript.GA5(7)"}) << "Esc answers No";
+    EXPECT_EQ(FakeCallee::calls.last(), "frmMakeScript.GA5(7)") << "Esc answers No";
+    FakeCallee::calls.clear();
 
     AskInput("File Name", "Enter the File Name to save as :", "FN");
     QTest::keyClicks(inputBox()->Text1, "news");
     QTest::keyClick(inputBox()->Text1, Qt::Key_Escape);
     flush();
     EXPECT_EQ(inputBox(), nullptr);
-    EXPECT_EQ(FakeCallee::calls.size(), 1) << "Esc cancels";
+    EXPECT_TRUE(FakeCallee::calls.isEmpty()) << "Esc cancels";
 
     AskInput("File Name", "Enter the File Name to save as :", "FN");
     QTest::keyClicks(inputBox()->Text1, "news");
     QTest::keyClick(inputBox()->Text1, Qt::Key_Return);
     flush();
     EXPECT_EQ(inputBox(), nullptr);
-    ASSERT_EQ(FakeCallee::calls.size(), 2) << "Enter answers";
-    EXPECT_TRUE(FakeCallee::calls[1].contains("news")) << FakeCallee::calls[1].toStdString();
+    ASSERT_EQ(FakeCallee::calls.size(), 1) << "Enter answers";
+    EXPECT_TRUE(FakeCallee::calls[0].contains("news")) << FakeCallee::calls[0].toStdString();
+}
+
+// The window a question is about takes no clicks while it stands; the others do, and the
+// question still answers by its code and closes.
+TEST_F(Dialog, AQuestionHoldsTheWindowItIsAbout)
+{
+    QWidget *asker = platform::windows::load(QStringLiteral("frmMovieData"));
+    QWidget *other = platform::windows::load(QStringLiteral("frmPainter"));
+    // As the window system hands a click over, so that a held window refuses it.
+    const auto click = [](QPushButton *button) {
+        QWidget *window = button->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+            button->mapTo(window, button->rect().center()));
+    };
+    int askerClicks = 0;
+    int otherClicks = 0;
+    auto *add = new QPushButton(QStringLiteral("Add"), asker);
+    auto *paint = new QPushButton(QStringLiteral("Paint"), other);
+    QObject::connect(add, &QPushButton::clicked, [&askerClicks] { ++askerClicks; });
+    QObject::connect(paint, &QPushButton::clicked, [&otherClicks] { ++otherClicks; });
+    for (QWidget *w : {asker, other}) {
+        w->resize(200, 100);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+
+    AskYesNo("Clear!", "Clear Full List?", "10");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(yesNo()));
+    click(add);
+    click(paint);
+    EXPECT_EQ(askerClicks, 0) << "the working window is held while Clear! stands";
+    EXPECT_EQ(otherClicks, 1) << "another window is not";
+    // Handed the focus by the window manager, the held window gives it back to the question, so
+    // that Enter still answers it.
+    asker->activateWindow();
+    QTest::qWait(50);
+    EXPECT_TRUE(yesNo()->isActiveWindow());
+
+    // A question about another window holds that one instead.
+    AskYesNo("Clear!", "Clear All For New Picture?", "15");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(yesNo()));
+    click(add);
+    click(paint);
+    EXPECT_EQ(askerClicks, 1);
+    EXPECT_EQ(otherClicks, 1);
+
+    press(yesNo()->Command1);
+    EXPECT_EQ(FakeCallee::calls, QStringList{"frmPainter.GA15()"});
+    click(paint);
+    EXPECT_EQ(otherClicks, 2) << "answered, the window takes clicks again";
+
+    AskYesNo("Clear!", "Clear Full List?", "10");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(yesNo()));
+    press(yesNo()->Command2);
+    click(add);
+    EXPECT_EQ(askerClicks, 2) << "No frees it too";
 }
 
 TEST_F(Dialog, YesNoGivesNoTheFocusOnEachActivation)
@@ -167,9 +240,10 @@ TEST_F(Dialog, LookOfTheWindows)
         if (c.red) {
             EXPECT_EQ(c.red->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         }
-        // Only the text box's OK is the default: Enter in the box presses it.
+        // The default buttons: OK of the message and of the text box, "No" of the question.
         for (QPushButton *b : c.buttons)
-            EXPECT_EQ(b->autoDefault() || b->isDefault(), b == inputBox()->Command1);
+            EXPECT_EQ(b->isDefault(), b == inputBox()->Command1 || b == msgBox()->Command1
+                                          || b == yesNo()->Command2);
     }
     EXPECT_FALSE(yesNo()->lblCode->isVisible());
     EXPECT_FALSE(inputBox()->lblCode->isVisible());

@@ -660,7 +660,9 @@ TEST_F(ChannelLogosTest, OpenHandsTheSlotFolderToTheDesktopAndShotsNameTheFrame)
 
 } // namespace
 
-TEST_F(ChannelLogosTest, AnOpacityOutOfRangeIsCorrectedAndOneNoNumberRefused)
+// The caption's range is the refusal's: a transparency past 255 is refused as a letter is; 0
+// stands for the slot's own value.
+TEST_F(ChannelLogosTest, AnOpacityOfZeroIsTheDefaultAndOneOutOfItsCaptionsRangeRefused)
 {
     const struct {
         int slot;
@@ -668,19 +670,20 @@ TEST_F(ChannelLogosTest, AnOpacityOutOfRangeIsCorrectedAndOneNoNumberRefused)
         const char *key;
         const char *saved;
     } cases[] = {
-        { 1, "300", "LogoTrans2", "255" },
-        { 4, "40000", "WMARKTRANS", "100" },
+        { 1, "0", "LogoTrans2", "255" },
+        { 4, "0", "WMARKTRANS", "100" },
     };
     frmChannelLogos *w = open();
     ASSERT_NE(w, nullptr);
-    for (const char *typed : { "1e400", "94d824", "-1", "half" }) {
+    for (const char *typed : { "300", "256", "1e400", "94d824", "-1", "half" }) {
         SCOPED_TRACE(typed);
         messages.clear();
         root.writeFile(kLogoFile, "[General]\r\nLogoTrans2=7\r\n");
         w->txtTransLogo[1]->setText(QString::fromLatin1(typed));
         w->cmdSave->click();
         EXPECT_EQ(messages.texts(),
-            QStringList { "Not saved: Logo2 Transparency must be a number of 0 or more" });
+            QStringList { "Not saved: Logo2 Transparency must be a number from 1 to 255, or 0 for "
+                          "its default" });
         EXPECT_EQ(fileLines(*this, kLogoFile), QStringList({ "[General]", "LogoTrans2=7" }));
         w->txtTransLogo[1]->setText("1");
     }

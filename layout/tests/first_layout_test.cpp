@@ -1,10 +1,12 @@
 // A new station's first layout at each output resolution: its graphics, at their sizes on air,
 // lie clear of each other, and the layout editor lists each one where the output puts it.
 #include "core/settings_loader.h"
+#include "core/news_text_files.h"
 #include "core/station_files.h"
 #include "layout/frmPositioning2007.h"
 #include "layout/screen_layout.h"
 #include "layout/tests/layout_fixture.h"
+#include "platform/text_picture.h"
 #include "platform/windows.h"
 
 #include <QFile>
@@ -70,6 +72,7 @@ protected:
 struct Graphic {
     const char *name;
     QRect place;
+    bool text = false; // a text layer the graphic lays beside its picture
 };
 
 // Where each graphic of the layout shows on air, from the settings the output reads and the
@@ -78,10 +81,16 @@ struct Graphic {
 // caption box 265 x 66, the P-I-P its stored size, the cricket panel's score bar as wide as the
 // frame (0.7 of it at 1920) and 57, 100 or 107 high, the coming-up bar 390 x 130, the poll box
 // 200 x 150; the logos, the watermark, the Now box and the back-in box the pictures the operator
-// gives them, which the editor's boxes stand for (80 x 60, 192 x 60 and 160 x 60).
+// gives them, which the editor's boxes stand for (80 x 60, 192 x 60 and 160 x 60). Over a picture
+// sequence the breaking news lays its item as a text layer of its own at its text margins: the
+// station's first item in white bold italic, one line as the player draws it.
 std::vector<Graphic> onAir(const Resolution &r)
 {
     const SettingsStore &s = store();
+    const QFont itemFont = platform::text_picture::layerFont(s.BNFont, s.BNSize, true, true);
+    const QRect item = platform::text_picture::lineBox(itemFont, defaultBreakingNewsLine())
+                           .translated(s.BNEWSLEFT + s.BNTextMarginLeft,
+                               s.BNEWSTOP + s.BNTextMarginTop);
     QFont font(s.BNFont);
     font.setPixelSize(int(std::lround(s.BNSize * 96.0 / 72.0)));
     const int bnHeight = s.BNswfHeight + int(std::lround(1.25 * QFontMetrics(font).height()));
@@ -96,6 +105,7 @@ std::vector<Graphic> onAir(const Resolution &r)
                 int(std::lround(32 * r.scaleY))) },
         { "Weather Box", at(s.WEATHERLEFT, s.WEATHERTOP, 125, 75) },
         { "Breaking News", at(s.BNEWSLEFT, s.BNEWSTOP, s.BNswfWidth, bnHeight) },
+        { "Breaking News", item, true },
         { "Logo1", at(s.LogoLeft1, s.LogoTop1, 80, 60) },
         { "Logo2", at(s.LogoLeft2, s.LogoTop2, 80, 60) },
         { "Logo3", at(s.LogoLeft3, s.LogoTop3, 80, 60) },
@@ -113,6 +123,8 @@ std::vector<Graphic> onAir(const Resolution &r)
 
 } // namespace
 
+// What each graphic draws, its pictures and its texts, lies clear of what the others draw (the
+// score bar once printed over the breaking news's item at 1280).
 TEST_F(FirstLayout, NoTwoGraphicsLieOnOneSpotAtAnyResolution)
 {
     for (const Resolution &r : kResolutions) {
@@ -121,9 +133,19 @@ TEST_F(FirstLayout, NoTwoGraphicsLieOnOneSpotAtAnyResolution)
         const std::vector<Graphic> graphics = onAir(r);
         const QRect frame(QPoint(0, 0), r.frame);
         for (size_t i = 0; i < graphics.size(); ++i) {
-            for (size_t j = i + 1; j < graphics.size(); ++j)
-                EXPECT_FALSE(graphics[i].place.intersects(graphics[j].place))
-                    << graphics[i].name << " and " << graphics[j].name;
+            for (size_t j = i + 1; j < graphics.size(); ++j) {
+                if (qstrcmp(graphics[i].name, graphics[j].name) != 0) {
+                    EXPECT_FALSE(graphics[i].place.intersects(graphics[j].place))
+                        << graphics[i].name << (graphics[i].text ? " text" : "") << " and "
+                        << graphics[j].name << (graphics[j].text ? " text" : "");
+                }
+            }
+        }
+        // The item shows whole in height; a long one may run out at the right.
+        for (const Graphic &g : graphics) {
+            if (g.text) {
+                EXPECT_TRUE(g.place.top() >= 0 && g.place.bottom() < r.frame.height()) << g.name;
+            }
         }
         // A graphic moved off its default place stays on the frame.
         LayoutModel defaults;
@@ -133,7 +155,7 @@ TEST_F(FirstLayout, NoTwoGraphicsLieOnOneSpotAtAnyResolution)
                 [&](const LayoutComponent &c) { return qstrcmp(c.label, g.name) == 0; });
             ASSERT_NE(it, layoutComponents().end()) << g.name;
             const size_t no = size_t(it->no);
-            if (no == 17 || no == 19)
+            if (no == 17 || no == 19 || g.text)
                 continue;
             if (g.place.topLeft() != QPoint(defaults.left[no].toInt(), defaults.top[no].toInt())) {
                 EXPECT_TRUE(frame.contains(g.place)) << g.name;

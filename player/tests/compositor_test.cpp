@@ -697,6 +697,32 @@ TEST_F(OverlayTest, AnotherControlsOpenAtAnotherSizeLeavesThisOutputsLayersAlone
     EXPECT_EQ(comp.destRect(), QRect(0, 0, kW, kH));
 }
 
+TEST_F(OverlayTest, LayersLaidBeforeTheOutputIsBuiltTakeItsOwnSize)
+{
+    // A new output lays a layer at its load, before its first open builds its frame, while the
+    // process's size is the one a preview control opened at last.
+    auto &pv = pexorin::processValues();
+    pv.OutputFrameWidth = 720;
+    pv.OutputFrameHeight = 576;
+    Compositor fresh;
+    fresh.SetBitmapOverlay(0, solid(20, 8, 0xffff00ff), 30, 30, -1, 255, 0, 0);
+    // Placed by the layout with its own reference, which the build keeps.
+    fresh.SetBitmapOverlay(1, solid(6, 6, 0xff00ff00), 4, 4, -1, 255, 0, 0);
+    fresh.MoveOverlay(1, 4, 4, -1, -1, kW - 10, kH - 10);
+    fresh.setFrameSize(kW, kH);
+    EXPECT_EQ(fresh.bitmapSlot(0).ReferenceWidth, kW);
+    EXPECT_EQ(fresh.bitmapSlot(0).ReferenceHeight, kH);
+    EXPECT_EQ(fresh.bitmapSlot(1).ReferenceWidth, kW - 10);
+    fresh.keepFrames(true);
+    fresh.composeFrame(nullptr, 0, 0, 0, 0);
+    const QImage f = fresh.lastFrame();
+    EXPECT_EQ(px(f, 30, 30), 0xffff00ffu);
+    EXPECT_EQ(px(f, 49, 37), 0xffff00ffu);
+    // Laid after the build, a layer takes the frame's size at once.
+    fresh.SetBitmapOverlay(2, solid(4, 4, 0xff0000ff), 0, 40, -1, 255, 0, 0);
+    EXPECT_EQ(fresh.bitmapSlot(2).ReferenceWidth, kW);
+}
+
 TEST_F(OverlayTest, SetDestRectClampsToTheOutput)
 {
     comp.setFrameSize(720, 576);

@@ -356,8 +356,10 @@ TEST_F(GridEditingTest, WheelScrollsTheChosenGridByItsVisibleRows)
     g->setFixedHeight(g->rowHeight(1) * 10);
     const int n = std::max(3, g->height() / g->rowHeight(1));
 
+    // The headings stay above the rows: the top row starts at row 1.
+    EXPECT_EQ(g->rowAt(0), 1);
     w->editing().MouseWheel(0, -120, 0, 0);
-    EXPECT_EQ(g->rowAt(0), n);
+    EXPECT_EQ(g->rowAt(0), 1 + n);
     w->editing().MouseWheel(0, 120, 0, 0);
     EXPECT_EQ(g->rowAt(0), 1);
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -297,6 +298,23 @@ TEST(MediaBrowserDecoderReport, DropsTheSourceAndSeparatesTheRest)
         EXPECT_EQ(MediaBrowser::decoderReport(c.filters, c.file), c.report) << c.filters.toStdString();
 }
 
+// A file the library cannot read is said to be so, and the player's complaint on opening a file
+// follows what the file holds.
+TEST_F(MediaBrowserFixture, CheckSaysWhyAndAddsThePlayersComplaint)
+{
+    touch("D:\\Cat1\\empty.avi");
+    const QString report = MediaBrowser::fileReport("D:\\Cat1\\empty.avi",
+        "%D:\\Cat1\\empty.avi%Renderer%Error FFD AUDIO Codecs Not Installed");
+    const QStringList lines = report.split('\n');
+    ASSERT_EQ(lines.size(), 3) << report.toStdString();
+    EXPECT_EQ(lines[0], "empty.avi");
+    EXPECT_TRUE(lines[1].startsWith("could not be read: ")) << report.toStdString();
+    EXPECT_GT(lines[1].size(), QString("could not be read: ").size());
+    EXPECT_EQ(lines[2], "Error FFD AUDIO Codecs Not Installed");
+    // The report of a good open ends with an empty complaint: no line for it.
+    EXPECT_EQ(MediaBrowser::fileReport("D:\\Cat1\\gone.avi", "%x%").split('\n').size(), 2);
+}
+
 TEST_F(MediaBrowserFixture, AllFormatsKeepsOneFilePerEnding)
 {
     touch("D:\\Cat1\\a.mpg");
@@ -320,10 +338,16 @@ TEST_F(MediaBrowserFixture, DoubleClickOpensTheClipInThePreview)
         QString folder;
         QString name;
         QString encode;
+        QString report;
     };
     const Case cases[] = {
-        {2, "D:\\Cat3", "clip.avi", "jpegenc ! avimux"},
-        {10, "D:\\Ads", "spot.ts", "x264enc ! h264parse ! mpegtsmux"},
+        // The codecs' own words for a profile differ between library versions.
+        {2, "D:\\Cat3", "clip.avi", "jpegenc ! avimux",
+         "clip\\.avi\nContainer: Audio Video Interleave \\(AVI\\)\nVideo: JPEG, 160 x 120, "
+         "25 frames/s\nAudio: none\nDuration: 00:00:0(2\\.9|3\\.0)"},
+        {10, "D:\\Ads", "spot.ts", "x264enc ! h264parse ! mpegtsmux",
+         "spot\\.ts\nContainer: MPEG-2 Transport Stream\nVideo: H\\.264[^,\n]*, 160 x 120, "
+         "25 frames/s\nAudio: none\nDuration: 00:00:0(2\\.9|3\\.0)"},
     };
     browser.show();
     for (const Case &c : cases) {
@@ -365,13 +389,14 @@ TEST_F(MediaBrowserFixture, DoubleClickOpensTheClipInThePreview)
         QCoreApplication::processEvents();
         EXPECT_TRUE(list->isEnabled());
 
-        // The decoder check names the graph's filters but not the source file.
+        // The check says what the file holds, not the player's element names.
         browser.Command16_Click();
         ASSERT_EQ(messages.texts().size(), 1);
         const QString report = messages.texts().at(0);
-        EXPECT_TRUE(report.startsWith(" | ")) << report.toStdString();
-        EXPECT_FALSE(report.contains(c.name)) << report.toStdString();
-        EXPECT_FALSE(report.contains('%'));
+        EXPECT_TRUE(QRegularExpression(QLatin1Char('^') + c.report + QLatin1Char('$'))
+                        .match(report)
+                        .hasMatch())
+            << report.toStdString();
     }
 }
 

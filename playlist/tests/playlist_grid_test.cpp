@@ -2,12 +2,15 @@
 
 #include "core/frmYesNo.h"
 #include "core/playlist_record.h"
+#include "playlist/frmNewPlaylist.h"
 #include "playlist/playlist_grid.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -34,6 +37,23 @@ QColor background(const PlaylistGridView *grid, int r, int c)
     return brush.style() == Qt::NoBrush ? QColor() : brush.color();
 }
 
+// The heading the grid shows over column, when some of it lies in view above the rows; else
+// empty.
+QString headingInView(const PlaylistGridView *grid, int column)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    if (!header->isVisible())
+        return {};
+    const QRect inGrid(header->mapTo(grid, QPoint(0, 0)), header->size());
+    const int rowsTop = grid->viewport()->mapTo(grid, QPoint(0, 0)).y();
+    const QRect section(
+        header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    if (!grid->rect().contains(inGrid) || inGrid.bottom() >= rowsTop
+        || !header->rect().intersects(section))
+        return {};
+    return header->model()->headerData(column, Qt::Horizontal).toString();
+}
+
 } // namespace
 
 TEST_F(PlaylistGridTest, HeadingsAndColumnWidths)
@@ -51,6 +71,63 @@ TEST_F(PlaylistGridTest, HeadingsAndColumnWidths)
             EXPECT_EQ(w->FlexG->columnWidth(c), widths[c]);
         }
     }
+}
+
+TEST_F(PlaylistGridTest, HeadingsStayInViewWhileTheRowsScroll)
+{
+    QList<PlaylistRecord> rows;
+    for (int i = 0; i < 20; ++i)
+        rows << row(qPrintable(QStringLiteral("14/12/2026 07:%1:00").arg(i, 2, 10, QChar('0'))),
+            qPrintable(QStringLiteral("clip%1.mpg").arg(i)), 60, 1);
+    ASSERT_TRUE(writePlaylistFile(kRunning, rows));
+    frmMovieData *w = open();
+    w->show();
+    PlaylistGridView *g = w->FlexG;
+    ASSERT_EQ(g->rowCount(), 21);
+    // The load put the last row first in view, the first rows scrolled away.
+    EXPECT_GT(g->rowAt(0), 1);
+    EXPECT_TRUE(
+        g->viewport()->rect().intersects(g->visualItemRect(g->item(20, PlaylistColumn::Time))));
+    EXPECT_EQ(headingInView(g, PlaylistColumn::Time), "Time");
+    EXPECT_EQ(headingInView(g, PlaylistColumn::File), "File");
+
+    // Scrolled back up, the headings are not shown a second time among the rows.
+    g->scrollToTop();
+    EXPECT_EQ(g->rowAt(0), 1);
+
+    // A press on a heading leaves the current cell and the selection as they were.
+    g->setCurrentCell(3, PlaylistColumn::File);
+    QHeaderView *header = g->horizontalHeader();
+    const QPoint onFile(header->sectionViewportPosition(PlaylistColumn::File) + 5, 5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onFile);
+    EXPECT_EQ(g->currentRow(), 3);
+    ASSERT_EQ(g->selectedRanges().size(), 1);
+    EXPECT_EQ(g->selectedRanges()[0].topRow(), 3);
+    EXPECT_EQ(g->selectedRanges()[0].rowCount(), 1);
+    EXPECT_EQ(g->selectedRanges()[0].columnCount(), 1);
+
+    // A heading written anew is redrawn.
+    QSignalSpy redrawn(g->model(), &QAbstractItemModel::headerDataChanged);
+    grid_cells::setText(g, 0, PlaylistColumn::File, "Clip");
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_EQ(headingInView(g, PlaylistColumn::File), "Clip");
+
+    // The offline list's grid keeps its headings as rows are added past a screenful.
+    w->cmdNewPL->click();
+    auto *offline = qobject_cast<frmNewPlaylist *>(platform::windows::find("frmNewPlaylist"));
+    ASSERT_NE(offline, nullptr);
+    offline->show();
+    w->lblSelectedfile_Caption = "new.avi";
+    w->hotcat = 1;
+    w->lblMovDurn->setText("20");
+    for (int i = 0; i < 14; ++i) {
+        w->cmdAdd->setEnabled(true);
+        w->cmdAdd->click();
+    }
+    ASSERT_EQ(offline->FlexG->rowCount(), 15);
+    EXPECT_GT(offline->FlexG->rowAt(0), 1);
+    EXPECT_EQ(headingInView(offline->FlexG, PlaylistColumn::File), "File");
+    platform::windows::unload("frmNewPlaylist");
 }
 
 TEST_F(PlaylistGridTest, RecalculationTimesEveryRowFromTheStart)

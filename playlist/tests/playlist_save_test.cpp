@@ -1,8 +1,12 @@
 #include "playlist_fixture.h"
 
 #include "core/bookkeeping_writer.h"
+#include "core/held_writes.h"
 #include "core/playlist_record.h"
 #include "core/running_list.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "platform/background_writes.h"
 #include "playlist/playlist_commands.h"
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid.h"
@@ -11,10 +15,24 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QToolButton>
 
+#include <atomic>
+#include <cerrno>
+
 namespace {
+
+// Rows a.mpg, b.mpg and c.mpg of a minute each, from 06:00.
+void fillThreeMinutes(frmMovieData *w)
+{
+    PlaylistWindowTest::fill(w,
+        { { "14/12/2026 06:00:00", "a.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" },
+            { "14/12/2026 06:01:00", "b.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" },
+            { "14/12/2026 06:02:00", "c.mpg", "60", "1", "0", "0", "0", "00:00:00",
+                "00:01:01" } });
+}
 
 using PlaylistSave = PlaylistWindowTest;
 
@@ -227,6 +245,7 @@ TEST_F(PlaylistSave, TheRunningPlaylistWritesItsThreeTextLists)
                             " - 14/12/2026 06:10:30 - b.mpg\r\n";
     EXPECT_EQ(root.readFile(logs + "SEQUENCE-14Dec2026-0930.txt"),
         header1 + rule + rows + header2 + rule + rows);
+    platform::background::settle();
     EXPECT_EQ(root.readFile(logs + "MOVIES.txt"),
         "Kelvane MOVIE DATA\r\n" + rule
             + "14/12/2026 06:00:00 - a.mpg\r\n"
@@ -235,6 +254,43 @@ TEST_F(PlaylistSave, TheRunningPlaylistWritesItsThreeTextLists)
         "Kelvane AD DATA\r\n" + rule + "14/12/2026 06:10:00 - spot.mpg\r\n");
     EXPECT_FALSE(QFile::exists(root.native(logs + "SEQUENCE.txt")));
     EXPECT_TRUE(messages.all().isEmpty());
+}
+
+// A station whose play-log folder is not there yet: the save makes it. Where the disk refuses
+// the folder, the lists wait for it, and the operator is told the disk's reason once.
+TEST_F(PlaylistSave, TheTextListsMakeTheirFolderOrWaitForIt)
+{
+    frmMovieData *w = open();
+    const QString logs = QString::fromLatin1(kData) + "\\PlayLogs";
+    fill(w, { { "14/12/2026 06:00:00", "a.mpg", "600", "1", "1", "1", "0", "00:00:00", "00:10:01" } });
+    for (const bool refused : { false, true }) {
+        SCOPED_TRACE(refused ? "refused" : "writable");
+        held_writes::reset();
+        messages.clear();
+        QDir(platform::paths::toNative(logs)).removeRecursively();
+        std::atomic<bool> refusing = refused;
+        platform::setWriteFault([&](const QString &path, qint64) {
+            return refusing && path.contains("/PlayLogs", Qt::CaseInsensitive) ? EROFS : 0;
+        });
+        w->files().JustSave();
+        // The lists go in off this thread; what the disk refused comes back here to be held.
+        platform::background::settle();
+        QCoreApplication::processEvents();
+        if (refused) {
+            EXPECT_FALSE(QFileInfo::exists(platform::paths::toNative(logs)));
+            EXPECT_EQ(messages.all().size(), 1) << qPrintable(messages.all().join('\n'));
+            EXPECT_TRUE(messages.all().value(0).contains("(Read-only file system)"))
+                << qPrintable(messages.all().join('\n'));
+            refusing = false;
+            held_writes::retry();
+        } else {
+            EXPECT_TRUE(messages.all().isEmpty()) << qPrintable(messages.all().join('\n'));
+        }
+        platform::setWriteFault(nullptr);
+        for (const char *name : { "\\MOVIES.txt", "\\ADS.txt", "\\SEQUENCE-14Dec2026-0930.txt" })
+            EXPECT_TRUE(QFileInfo::exists(platform::paths::toNative(logs + name))) << name;
+    }
+    held_writes::reset();
 }
 
 TEST_F(PlaylistSave, SaveKeepsABackupThatRestoreBringsBack)
@@ -332,12 +388,7 @@ TEST_F(PlaylistSave, ARowThatLeftTheRunningListOnAirNeverReturnsWithASave)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.screen);
         frmMovieData *w = open();
-        fill(w,
-            { { "14/12/2026 06:00:00", "a.mpg", "60", "1", "0", "0", "0", "00:00:00", "00:01:01" },
-                { "14/12/2026 06:01:00", "b.mpg", "60", "1", "0", "0", "0", "00:00:00",
-                    "00:01:01" },
-                { "14/12/2026 06:02:00", "c.mpg", "60", "1", "0", "0", "0", "00:00:00",
-                    "00:01:01" } });
+        fillThreeMinutes(w);
         ASSERT_TRUE(w->files().JustSave());
         store().OutputWindowRunning = 1;
         store().OutputOnSecondScreen = c.secondScreen;
@@ -356,6 +407,37 @@ TEST_F(PlaylistSave, ARowThatLeftTheRunningListOnAirNeverReturnsWithASave)
         EXPECT_EQ(files, c.saved);
         EXPECT_EQ(column(w->FlexG, PlaylistColumn::File), c.saved);
         EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+        store().OutputWindowRunning = 0;
+    }
+}
+
+// The purple mark follows the item on air, on either screen; a row kept after it played loses it.
+TEST_F(PlaylistSave, TheOnAirMarkFollowsTheItemOnAir)
+{
+    const auto marked = [](frmMovieData *w) {
+        QStringList files;
+        for (int r = 1; r < w->FlexG->rowCount(); ++r) {
+            const PlaylistCell *cell = w->FlexG->item(r, PlaylistColumn::File);
+            if (cell && cell->font().bold() && cell->foreground().color() == QColor(200, 0, 200))
+                files << cell->text().trimmed();
+        }
+        return files;
+    };
+    for (const int16_t second : { 0, -1 }) {
+        SCOPED_TRACE(second);
+        frmMovieData *w = open();
+        fillThreeMinutes(w);
+        ASSERT_TRUE(w->files().JustSave());
+        store().OutputWindowRunning = 1;
+        store().OutputOnSecondScreen = second;
+        grid_cells::markOnAir(w->FlexG);
+        EXPECT_EQ(marked(w), QStringList { "a.mpg" });
+        for (const char *onAir : { "b.mpg", "c.mpg" }) {
+            runningList().removeFirst();
+            bookkeeping::settle();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(marked(w), QStringList { onAir });
+        }
         store().OutputWindowRunning = 0;
     }
 }

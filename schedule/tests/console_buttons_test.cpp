@@ -40,6 +40,7 @@ protected:
         s.IniFileName = QStringLiteral("keldra.ini");
         s.MagicBar1Top = 12;
         s.MagicBar2Top = 150;
+        s.ShowMagicBars = 1;
         root.writeFile(kIni, "[General]\r\n");
         w = qobject_cast<frmMovieData *>(platform::windows::load(QStringLiteral("frmMovieData")));
         ASSERT_NE(w, nullptr);
@@ -91,6 +92,25 @@ TEST_F(ConsoleButtonsTest, MagicBarsStartAtTheSavedTopsAndFollowADrag)
     // Only the panel changed.
     EXPECT_EQ(store().MagicBar1Top, 12);
     EXPECT_EQ(key("MagicBar1Top"), QStringLiteral("absent"));
+}
+
+// The previews are the station's bars, as wide as the panel: a station that lays none shows
+// none over the preview picture.
+TEST_F(ConsoleButtonsTest, MagicBarPreviewsShowOnlyTheBarsTheStationLays)
+{
+    w->show();
+    for (const int show : { 0, 1 }) {
+        SCOPED_TRACE(show);
+        store().ShowMagicBars = int16_t(show);
+        bars->Form_Load();
+        for (const int width : { 320, 510 }) {
+            w->Picture2->resize(width, 220);
+            for (QLabel *bar : { bars->picMagicBar, bars->picMagicBar2 }) {
+                EXPECT_EQ(bar->isVisibleTo(w->Picture2), show == 1);
+                EXPECT_EQ(bar->size(), QSize(width, MagicBars::kBarHeight));
+            }
+        }
+    }
 }
 
 // Read fine as decimals, tops no whole number holds start their bar at 0, as the load gives a

@@ -438,7 +438,7 @@ TEST_F(OutputSwitches, StoppedSignageKeepsATopNoWholeNumberHoldsAtTheDefault)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.top);
         s.SCALATOP = c.top;
-        on.cmdStartStopScrolls->setText(QStringLiteral("Stop"));
+        console_fake::output()->setProperty("ScrollsStarted", true);
         journal().clear();
         on.cmdStartStopScrolls_Click();
         EXPECT_EQ(journal(), QStringList { c.placed });
@@ -451,6 +451,7 @@ TEST_F(OutputSwitches, OverlayTogglesCallTheirProcedures)
     SettingsStore &s = store();
 
     // Breaking news by what the output shows; the movie name toggles.
+    s.BnewsSWF = QStringLiteral("SAMPLE1");
     journal().clear();
     on.cmdStartStopBreakingNews_Click();
     EXPECT_EQ(s.BreakingNewsOn, 1);
@@ -471,6 +472,29 @@ TEST_F(OutputSwitches, OverlayTogglesCallTheirProcedures)
                              "ShowMovieNameContinuous", "HideMovieNameContinuous",
                              "KeyForWeatherPressed", "SkipToNextAD", "RefreshInfoLines",
                              "ShowComingBAR" }));
+}
+
+// Before the news window chose a graphic, Start says what is missing instead of doing nothing.
+TEST_F(OutputSwitches, BreakingNewsWithoutAGraphicSaysWhatIsMissing)
+{
+    OnlineChanges &on = console->onlineChanges();
+    SettingsStore &s = store();
+    for (const char *graphic : { "", "   " }) {
+        SCOPED_TRACE(graphic);
+        s.BnewsSWF = QString::fromLatin1(graphic);
+        journal().clear();
+        messages.clear();
+        on.cmdStartStopBreakingNews_Click();
+        EXPECT_EQ(s.BreakingNewsOn, 0) << "a break's return would start it again";
+        EXPECT_TRUE(journal().isEmpty()) << journal().join(' ').toStdString();
+        EXPECT_EQ(messages.texts(),
+            QStringList { "Breaking news has no graphic yet: choose one with \"Set\" (News Based "
+                          "Items, Breaking News tab) and press \"Save\" there, then \"Start\"." });
+    }
+    // Showing, it stops whatever the setting says.
+    console_fake::output()->BreakingNewsShowing = 1;
+    on.cmdStartStopBreakingNews_Click();
+    EXPECT_EQ(journal(), QStringList { "ShowBreakingNews 0" });
 }
 
 TEST_F(OutputSwitches, ScrollControlsFollowCrawlersAndScoresNeedTheChannel)

@@ -1,4 +1,5 @@
 #include "core/playlist_record.h"
+#include "core/running_list.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -7,6 +8,8 @@
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"
 #include "playlist/grid_cells.h"
+#include "playlist/playlist_files.h"
+#include "playlist/playlist_grid.h"
 #include "playlist/playlist_grid_view.h"
 #include "schedule/playback_controls.h"
 #include "schedule/session_console.h"
@@ -30,6 +33,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Readable failures for texts and lists of texts.
 static void PrintTo(const QString &s, std::ostream *os)
@@ -350,6 +355,58 @@ TEST_F(SessionConsoleTest, AResumePointTheFirstItemStartsAtIsSaid)
         ASSERT_NE(output(), nullptr);
         EXPECT_EQ(w->lblOutputScreen->text(), c.line);
         EXPECT_EQ(w->lblOutputScreen->isVisibleTo(w), !c.line.isEmpty());
+    }
+}
+
+// Clear, Open or Reset between sessions remove the point: the notice of the last start no
+// longer says the first item starts there.
+TEST_F(SessionConsoleTest, TheResumeLineGoesWithThePoint)
+{
+    const std::pair<const char *, std::function<void(frmMovieData &)>> removals[] = {
+        { "Clear", [](frmMovieData &w) { w.grid().ClearThisPlayList(); } },
+        { "Reset",
+            [](frmMovieData &w) { SessionConsole::of(w).controls().cmdResetTimer_Click(); } },
+        { "Open", [](frmMovieData &w) { w.files().forgetResumePoint(); } },
+        // The point went with no word to the console; a restore finds none to forget.
+        { "Restore after it went",
+            [](frmMovieData &w) {
+                store().PlayPoint = 0;
+                w.files().forgetResumePoint();
+            } },
+        // The resumed item played to its end, the last of the list: the play loop dropped it
+        // and its point. Last: the running list it empties carries into the next case.
+        { "Played out",
+            [](frmMovieData &) {
+                store().PlayPoint = 0;
+                removeResumePointFile();
+                ASSERT_TRUE(runningList().pull());
+                runningList().removeFirst();
+            } },
+    };
+    for (const auto &[what, remove] : removals) {
+        SCOPED_TRACE(what);
+        resetSession();
+        fill({ { "14/12/2026 09:28:20", "a.mpg", "60" } });
+        PlaylistRecord first;
+        first.File = QStringLiteral("a.mpg");
+        first.CAT = 1;
+        first.Duration = 60;
+        first.To = 60;
+        ASSERT_TRUE(writePlaylistFile(kRunning, { first }));
+        store().PlayPoint = 30;
+        w->Check1->setChecked(false);
+        SessionConsole::of(*w).cmdStartPlaylist_Click();
+        ASSERT_TRUE(w->lblOutputScreen->text().contains("its resume point"))
+            << w->lblOutputScreen->text().toStdString();
+        const bool oneScreen = QGuiApplication::screens().size() < 2;
+        // The session is over; the point it left is still there.
+        store().OutputWindowRunning = 0;
+        store().PlayPoint = 30;
+        remove(*w);
+        EXPECT_FALSE(w->lblOutputScreen->text().contains("resume point"))
+            << w->lblOutputScreen->text().toStdString();
+        // What else the notice said stays.
+        EXPECT_EQ(w->lblOutputScreen->isVisibleTo(w), oneScreen);
     }
 }
 

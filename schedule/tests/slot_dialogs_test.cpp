@@ -73,7 +73,8 @@ TEST_F(SlotDialogsTest, PickerLiveFieldsAndTheEightHourRule)
         messages.clear();
         picker->text1->setText(QString::fromLatin1(hours));
         picker->Command2->click();
-        EXPECT_EQ(messages.texts(), QStringList { "Duration Cannot be more than 8 hours" });
+        EXPECT_EQ(messages.texts(),
+            QStringList { "Not saved: Live Hours must be a number from 0 to 8" });
         EXPECT_TRUE(platform::windows::isLoaded("frmTBPLSelect"));
         EXPECT_EQ(at(100, 1), "");
     }
@@ -165,7 +166,7 @@ TEST_F(SlotDialogsTest, FillerSetterCodesAndRuns)
         int lastRow; // the last row written; 0 for none
     } const runs[] = {
         { "1", 1, 277 }, { "3", 1, 289 }, { "1.5", 10, 283 }, { "", 1, 0 }, { "0", 1, 0 },
-        { "0.25", -1, 268 }, { "1e400", 1, 289 }, { "94d824", 1, 289 }, { "-1e400", 1, 0 },
+        { "0.25", -1, 268 }, { "24", 1, 289 },
     };
     for (const Run &run : runs) {
         SCOPED_TRACE(run.hours);
@@ -192,6 +193,26 @@ TEST_F(SlotDialogsTest, FillerSetterCodesAndRuns)
             EXPECT_EQ(caption, "Select");
             EXPECT_EQ(code, "0");
         }
+    }
+
+    // Hours no day has are refused by the box's name, and nothing is written.
+    for (const char *hours : { "25", "1e400", "94d824", "-1", "two" }) {
+        SCOPED_TRACE(hours);
+        editor->GA10();
+        setter = fillerFor(266);
+        ASSERT_NE(setter, nullptr);
+        setter->Combo1->setCurrentIndex(1);
+        setter->Combo1_Click();
+        setter->Text4->setText(QString::fromLatin1(hours));
+        messages.clear();
+        setter->Command1->click();
+        settle();
+        EXPECT_EQ(messages.texts(),
+            QStringList { "Not saved: For Hours must be a number from 0 to 24" });
+        EXPECT_TRUE(platform::windows::isLoaded("frmNSetFillerCat"));
+        EXPECT_EQ(at(266, 8), "");
+        setter->close();
+        settle();
     }
 
     // Another date shown meanwhile: nothing is written.

@@ -85,21 +85,28 @@ TEST_F(VerticalAdWindowTest, AddTakesOnlyWholeValidRows)
         const char *added; // time of the new row, or nullptr
         const char *message;
     };
+    const char *const kHours = "Not saved: Hours must be a number from 0 to 23";
+    const char *const kMinutes = "Not saved: Minutes must be a number from 0 to 59";
+    const char *const kDuration = "Not saved: Duration must be a number from 1 to 600";
     const Case cases[] = {
         { "7", "5", "30", true, "07:05", nullptr },
         { "23", "59", "600", true, "23:59", nullptr },
-        { "24", "0", "30", true, nullptr, nullptr },
-        { "1", "60", "30", true, nullptr, nullptr },
+        { "24", "0", "30", true, nullptr, kHours },
+        { "1", "60", "30", true, nullptr, kMinutes },
         { "", "5", "30", true, nullptr, nullptr },
-        { "7", "5", "601", true, nullptr, "Duration cannot be of more than 600 seconds" },
-        { "7", "5", "0", true, nullptr, "Duration cannot be of less than 1 second" },
+        { "7", "5", "601", true, nullptr, kDuration },
+        { "7", "5", "0", true, nullptr, kDuration },
         { "7", "5", "30", false, nullptr, nullptr },
-        { "08h", "3 min", "30.6", true, "08:03", nullptr },
+        { "08", "03", "30.6", true, "08:03", nullptr },
+        // A unit typed after a number is no number: it would be stored as typed.
+        { "08h", "3", "30", true, nullptr, kHours },
+        { "8", "3 min", "30", true, nullptr, kMinutes },
+        { "8", "3", "30s", true, nullptr, kDuration },
         // Too large to hold: out of range as well.
-        { "1e400", "5", "30", true, nullptr, nullptr },
-        { "7", "-94d824", "30", true, nullptr, nullptr },
-        { "7", "5", "1e400", true, nullptr, "Duration cannot be of more than 600 seconds" },
-        { "7", "5", "-94d824", true, nullptr, "Duration cannot be of less than 1 second" },
+        { "1e400", "5", "30", true, nullptr, kHours },
+        { "7", "-94d824", "30", true, nullptr, kMinutes },
+        { "7", "5", "1e400", true, nullptr, kDuration },
+        { "7", "5", "-94d824", true, nullptr, kDuration },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.duration);

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -392,6 +393,47 @@ TEST_F(FrameTest, ConsoleTabSwitchShowsTheRightPanels)
     w->Command42->click();
     EXPECT_FALSE(shown(w, w->Picture16));
     EXPECT_TRUE(shown(w, w->MediaBrowser1->SSTab1));
+}
+
+// At the window's own size the console takes the room its shown tab needs, so the grid shows
+// rows; the notice under the bar comes and goes without moving anything above it.
+TEST_F(FrameTest, TheGridHasTheRoomTheConsoleDoesNotUseAndTheNoticeMovesNothing)
+{
+    store().KeldraEdition = 1;
+    frmMovieData *w = open();
+    w->show();
+    QCoreApplication::processEvents();
+    // A change of the layout may ask for another.
+    const auto settle = [] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    // The heading row, on the header, and the rows under it.
+    const auto rowsShown = [w, settle] {
+        settle();
+        return 1
+            + w->FlexG->viewport()->height() / w->FlexG->verticalHeader()->defaultSectionSize();
+    };
+    w->SSTab2->setCurrentIndex(1);
+    const int playListRows = rowsShown();
+    EXPECT_GE(playListRows, 10);
+    EXPECT_LT(w->SSTab2->height(), 200);
+    // The live tab needs more; back on the play list the rows come back.
+    w->SSTab2->setCurrentIndex(0);
+    EXPECT_LT(rowsShown(), playListRows);
+    w->SSTab2->setCurrentIndex(1);
+    EXPECT_GE(rowsShown(), playListRows);
+
+    const auto where = [w, settle] {
+        settle();
+        return std::make_pair(w->cmdAdd->mapTo(w, QPoint()), w->FlexG->height());
+    };
+    const auto before = where();
+    w->lblOutputScreen->setText(QStringLiteral("first line\nsecond line"));
+    w->lblOutputScreen->show();
+    EXPECT_EQ(where(), before);
+    w->lblOutputScreen->hide();
+    EXPECT_EQ(where(), before);
 }
 
 TEST_F(FrameTest, LiveFolderBrowserStartsOnDriveCAndHandsItsVideoToTheLiveView)

@@ -115,13 +115,10 @@ protected:
 
 TEST_F(CricketPanel, LoadZeroesTheScoreOnTheBarAndPutsItOnTheScoreLayer)
 {
-    // The three changes of the load each send the score as it then stands.
+    // The load's changes send the score once its three boxes hold their zeros.
     const QStringList sent = sentVariables();
-    ASSERT_EQ(sent.size(), 3 * 6 + 1);
-    EXPECT_EQ(sent.mid(0, 6),
-        QStringList({ "txtCurrTeamScore= 0-", "txtCurrOver=", "txtTotalOvers=25",
-            "txtRR=RUN RATE 0", "txtline3=", "txtOppTeam=" }));
-    EXPECT_EQ(sent.mid(12, 7),
+    ASSERT_EQ(sent.size(), 6 + 1);
+    EXPECT_EQ(sent.mid(0, 7),
         QStringList({ "txtCurrTeamScore= 0-0", "txtCurrOver=0.0", "txtTotalOvers=25",
             "txtRR=RUN RATE 0", "txtline3=", "txtOppTeam=", "txtTGT= " }));
     EXPECT_EQ(bar->GetVariable("txtTGT"), " ");
@@ -197,16 +194,17 @@ TEST_F(CricketPanel, EdgeCasesOfTheScoreLines)
         { "to win, target 0", toWin("0", "10", "4.0", "20"), click(&Panel::Command7), "-", {},
             "Enter Target Runs", &Panel::Text6 },
         { "show target, letters", toWin("abc", "10", "4.0", "20"), click(&Panel::Command6), "-", {},
-            "Enter Target Runs", &Panel::Text6 },
-        { "to win, a target too large to hold is none", toWin("1e400", "10", "4.0", "20"),
-            click(&Panel::Command7), "-", {}, "Enter Target Runs", &Panel::Text6 },
-        { "run rate kept at overs too large to hold",
+            "Not saved: Target must be a number from 0 to 9999", &Panel::Text6 },
+        { "to win, a target too large to hold", toWin("1e400", "10", "4.0", "20"),
+            click(&Panel::Command7), "-", {}, "Not saved: Target must be a number from 0 to 9999",
+            &Panel::Text6 },
+        { "overs past the range are refused and the bar keeps its score",
             [](Panel &p) {
                 p.Text3->setText("10");
                 p.Text5->setText("2");
             },
-            [](Panel &p) { p.Text5->setText("94d824"); }, "-", score(" 10-0", "", "5", "94d824"),
-            "", nullptr },
+            [](Panel &p) { p.Text5->setText("94d824"); }, "-", {},
+            "Not saved: In (overs) must be a number from 0 to 999.5", &Panel::Text5 },
         { "show target", toWin("421", "10", "4.0", "20"), click(&Panel::Command6), "-",
             { "txtTGT=TARGET 421" }, "", nullptr },
         { "batsmen in capitals, two blanks apart",
@@ -281,18 +279,18 @@ TEST_F(CricketPanel, UpDownsStepTheirBoxesAndTheOversByBalls)
         std::vector<std::pair<QLineEdit * Panel::*, const char *>> before, after;
     };
     const Case cases[] = {
-        { "runs down below 0", &Panel::UpDown1, 0, { { &Panel::Text3, "0" } },
-            { { &Panel::Text3, "-1" } } },
+        { "runs stay at 0", &Panel::UpDown1, 0, { { &Panel::Text3, "0" } },
+            { { &Panel::Text3, "0" } } },
         { "runs up, leading number", &Panel::UpDown1, 1, { { &Panel::Text3, "12abc" } },
             { { &Panel::Text3, "13" } } },
-        { "wickets past 10", &Panel::UpDown2, 1, { { &Panel::Text4, "10" } },
-            { { &Panel::Text4, "11" } } },
+        { "wickets stop at 10", &Panel::UpDown2, 1, { { &Panel::Text4, "10" } },
+            { { &Panel::Text4, "10" } } },
         { "batsman 1 scores", &Panel::UpDownP1, 1,
             { { &Panel::Text3, "5" }, { &Panel::Text10, "3" } },
             { { &Panel::Text3, "6" }, { &Panel::Text10, "4" } } },
         { "batsman 2 taken back", &Panel::UpDownP2, 0,
             { { &Panel::Text3, "5" }, { &Panel::Text12, "0" } },
-            { { &Panel::Text3, "4" }, { &Panel::Text12, "-1" } } },
+            { { &Panel::Text3, "4" }, { &Panel::Text12, "0" } } },
         { "a ball into the next over", &Panel::UpDown3, 1, { { &Panel::Text5, "0.5" } },
             { { &Panel::Text5, "1.0" } } },
         { "a ball within the over", &Panel::UpDown3, 1, { { &Panel::Text5, "42.4" } },
@@ -327,6 +325,57 @@ TEST_F(CricketPanel, UpDownsStepTheirBoxesAndTheOversByBalls)
     EXPECT_EQ(panel->Text5->text(), "9.5");
     EXPECT_TRUE(sentVariables().contains("txtCurrOver=9.5"));
     EXPECT_EQ(panel->Label11->text(), "6.32");
+}
+
+// What the bar shows as a number goes on air only as one: a letter typed into a score box is
+// refused at once and the bar keeps the last score; the three lines stay free text.
+TEST_F(CricketPanel, ABoxTheBarShowsAsANumberSendsNothingButANumber)
+{
+    type({ { panel->Text8, "ABC" }, { panel->Text3, "120" }, { panel->Text4, "3" } });
+    clearJournal();
+    messages.clear();
+    type({ { panel->Text3, "abc" } });
+    EXPECT_TRUE(sentVariables().isEmpty()) << sentVariables().join(' ').toStdString();
+    EXPECT_EQ(messages.texts(),
+        QStringList { "Not saved: Score must be a number from 0 to 9999" });
+    // Emptied to be typed again, the box sends nothing and says nothing.
+    messages.clear();
+    type({ { panel->Text3, "" } });
+    EXPECT_TRUE(messages.texts().isEmpty());
+    struct Case {
+        QLineEdit *frmDirectCricketScores::*box;
+        const char *typed;
+        QPushButton *frmDirectCricketScores::*send;
+        const char *told;
+    };
+    using P = frmDirectCricketScores;
+    const Case cases[] = {
+        { &P::Text3, "-1", &P::Command1, "Not saved: Score must be a number from 0 to 9999" },
+        { &P::Text4, "11", &P::Command9, "Not saved: For (wickets) must be a number from 0 to 10" },
+        { &P::Text14, "T20", &P::Command10,
+            "Not saved: Total Overs must be a number from 0 to 999" },
+        { &P::Text6, "abc", &P::Command6, "Not saved: Target must be a number from 0 to 9999" },
+        { &P::Text7, "x", &P::Command7, "Not saved: in Overs must be a number from 0 to 999" },
+        { &P::Text10, "4o", &P::Command4,
+            "Not saved: Batsman 1 Runs must be a number from 0 to 999" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        type({ { panel->Text3, "120" }, { panel->Text4, "3" }, { panel->Text5, "20.1" },
+            { panel->Text6, "250" }, { panel->Text7, "50" }, { panel->Text9, "RAM" },
+            { panel->Text10, "40" } });
+        type({ { panel->*c.box, c.typed } });
+        clearJournal();
+        messages.clear();
+        (panel->*c.send)->click();
+        EXPECT_TRUE(sentVariables().isEmpty()) << sentVariables().join(' ').toStdString();
+        EXPECT_EQ(messages.texts(), QStringList { c.told });
+    }
+    type({ { panel->Text14, "50" }, { panel->Text10, "40" }, { panel->Text16, "120/3 (20.1)" } });
+    clearJournal();
+    panel->Command9->click();
+    EXPECT_TRUE(sentVariables().contains("txtCurrTeamScore=ABC 120-3"));
+    EXPECT_TRUE(sentVariables().contains("txtline3=120/3 (20.1)"));
 }
 
 TEST_F(CricketPanel, HideShowTogglesTheScoreLayer)

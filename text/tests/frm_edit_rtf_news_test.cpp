@@ -497,7 +497,8 @@ TEST_F(EditorTest, NumbersTooLargeToHoldAreHeldOrRefusedByTheBoxesName)
     const QString top = "Not saved: Top must be a number from 0 to 575";
     const QString height = "Not saved: Height must be a number from 0 to 576";
     const QString speed = "Not saved: Speed must be a number from -720 to 720";
-    const QString trans = "Not saved: Background Transparency must be a number of 0 or more";
+    const QString trans = "Not saved: Background Transparency must be a number from 1 to 255, "
+                          "or 0 for its default";
     const struct {
         QLineEdit *box;
         const char *text;
@@ -509,6 +510,7 @@ TEST_F(EditorTest, NumbersTooLargeToHoldAreHeldOrRefusedByTheBoxesName)
         { e->txtHeight, "577", height }, { e->txtHeight, "x", height },
         { e->txtSpeed, "-70000", speed }, { e->txtSpeed, "-1e400", speed },
         { e->txtTransInfo, "-5", trans }, { e->txtTransInfo, "opaque", trans },
+        { e->txtTransInfo, "300", trans },
     };
     e->show();
     for (const auto &c : cases) {
@@ -529,7 +531,7 @@ TEST_F(EditorTest, NumbersTooLargeToHoldAreHeldOrRefusedByTheBoxesName)
     e->txtTop->setText(" 575 ");
     e->txtHeight->setText("576");
     e->txtSpeed->setText("-720.5");
-    e->txtTransInfo->setText("300");
+    e->txtTransInfo->setText("255");
     messages.clear();
     e->Command1->click();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();

@@ -112,8 +112,10 @@ TEST_F(NewsWindowTest, ANumberBoxHoldingNoNumberOrOnePastItsRangeStopsTheSaveByI
         const char *typed;
         const char *message;
     } cases[] = {
-        { "txtEmSize(2)", "big", "Breaking News Font Size must be a number from 0 to 32767" },
-        { "txtEmSize(3)", "-1", "Captions Font Size must be a number from 0 to 32767" },
+        { "txtEmSize(2)", "big", "Breaking News Font Size must be a number from 6 to 200" },
+        { "txtEmSize(2)", "0", "Breaking News Font Size must be a number from 6 to 200" },
+        { "txtEmSize(3)", "-1", "Captions Font Size must be a number from 6 to 200" },
+        { "txtEmSize(3)", "201", "Captions Font Size must be a number from 6 to 200" },
         { "txtSwfW", "40000", "SWF Width must be a number from 0 to 32767" },
         { "txtSwfH", "1e400", "SWF Height must be a number from 0 to 32767" },
         { "txtBNMarginTop", "94d824",
@@ -122,7 +124,8 @@ TEST_F(NewsWindowTest, ANumberBoxHoldingNoNumberOrOnePastItsRangeStopsTheSaveByI
             "Breaking News Text Margin Left must be a number from -32768 to 32767" },
         { "txtTextIn", "5s", "Breaking News Text In must be a number from 0 to 32767" },
         { "txtTextOut", "", "Breaking News Text Out must be a number from 0 to 32767" },
-        { "txtTransWB", "300", "Weather Transparency must be a number from 0 to 255" },
+        { "txtTransWB", "300",
+            "Weather Transparency must be a number from 1 to 255, or 0 for its default" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box);
@@ -134,7 +137,7 @@ TEST_F(NewsWindowTest, ANumberBoxHoldingNoNumberOrOnePastItsRangeStopsTheSaveByI
         w->cmdSave->click();
         EXPECT_EQ(messages.texts(), QStringList { "Not saved: " + QLatin1String(c.message) });
         EXPECT_EQ(root.readFile(file("quillor.ini")), before);
-        EXPECT_EQ(store().BNSize, 0) << "no setting is set";
+        EXPECT_EQ(store().BNSize, 20) << "no setting is set";
         platform::windows::unload(QStringLiteral("frmNewsRelevant"));
     }
     // Numbers that pass still meet the window's own check.
@@ -164,7 +167,7 @@ TEST_F(NewsWindowTest, AKeyOfTheOtherSpellingIsReplacedOnItsOwnLine)
         EXPECT_EQ(count, 1) << key << "\n" << ini().toStdString();
     }
     EXPECT_EQ(lines.mid(0, 7),
-        (QStringList { "[General]", "capFont=", "capfontSize=0", "BNswfWidth=0", "BNswfHeight=0",
+        (QStringList { "[General]", "capFont=", "capfontSize=15", "BNswfWidth=0", "BNswfHeight=0",
             "WeatherOnStartup=0", "Other=x" }));
 }
 

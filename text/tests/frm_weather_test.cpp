@@ -84,7 +84,7 @@ TEST_F(WeatherTest, EditsGoIntoTheClickedRowAsTypedAndSaveKeepsRowsBelowAGap)
     clickRow(w, 6);
     type(w->Text1, QStringLiteral("nashik"));
     type(w->Text2, QStringLiteral("32 C"));
-    type(w->Text3, QString(40, u'9'));
+    type(w->Text3, QStringLiteral("25") + QString(38, u'F'));
     w->Combo1->setCurrentIndex(7);
     emit w->Combo1->activated(7);
     // Typing into the combo without choosing changes nothing.
@@ -97,10 +97,51 @@ TEST_F(WeatherTest, EditsGoIntoTheClickedRowAsTypedAndSaveKeepsRowsBelowAGap)
     const QByteArray row6 = bytes.mid(5 * 422, 211);
     EXPECT_EQ(row6.left(100).trimmed(), "NASHIK");
     EXPECT_EQ(row6.mid(100, 30).trimmed(), "32 C");
-    EXPECT_EQ(row6.mid(130, 30), QByteArray(30, '9'));
+    EXPECT_EQ(row6.mid(130, 30), "25" + QByteArray(28, 'F'));
     EXPECT_EQ(row6.mid(208, 3), "7  ");
     // The output stops above the empty row 5; the editor keeps row 6.
     EXPECT_EQ(readWeatherCities()->size(), 4);
+}
+
+// A temperature goes on air as a number with the unit the station writes after it; a row whose
+// minimum or maximum is none is shown with its refusal and nothing is written.
+TEST_F(WeatherTest, SaveRefusesATemperatureThatIsNoNumberInAnyRowAndShowsThatRow)
+{
+    writeCities({ "PUNE", "DELHI", "GOA" });
+    const QByteArray before = root.readFile(file("Weather.Ref"));
+    frmWeather *w = editor();
+    const struct {
+        int row;
+        QLineEdit *frmWeather::*box;
+        const char *typed;
+        const char *told;
+    } cases[] = {
+        { 2, &frmWeather::Text2, "abc",
+            "Not saved: Minimum Temperature must be a number from -90 to 140, a unit may follow" },
+        { 3, &frmWeather::Text3, "200 F",
+            "Not saved: Maximum Temperature must be a number from -90 to 140, a unit may follow" },
+        { 1, &frmWeather::Text2, "C 32",
+            "Not saved: Minimum Temperature must be a number from -90 to 140, a unit may follow" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickRow(w, c.row);
+        type(w->*c.box, QString::fromLatin1(c.typed));
+        // The operator moves on to another row before saving.
+        clickRow(w, 5);
+        messages.clear();
+        w->Command1->click();
+        EXPECT_EQ(messages.texts(), QStringList { c.told });
+        EXPECT_EQ(root.readFile(file("Weather.Ref")), before);
+        EXPECT_EQ(w->currentRow(), c.row);
+        EXPECT_EQ((w->*c.box)->text(), c.typed);
+        type(w->*c.box, QStringLiteral("-4.5 \u00b0C"));
+    }
+    messages.clear();
+    w->Command1->click();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(root.readFile(file("Weather.Ref")).mid(422 + 100, 30).trimmed(),
+        QByteArray("-4.5 \xb0" "C"));
 }
 
 TEST_F(WeatherTest, ARowWithoutAKnownIconShowsPictureZero)

@@ -29,6 +29,9 @@ protected:
         s.SoftwareName = QStringLiteral("Quillor 3");
         s.QuillorEdition = 1;
         s.Resolution = 720;
+        // The sizes a station's start gives keys of 0.
+        s.BNSize = 20;
+        s.capfontSize = 15;
         s.FontNames
             = QStringList { QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"), QString() };
         s.FontCount = 2;
