@@ -130,13 +130,7 @@ protected:
     {
         m_edition = QString::fromLatin1(edition.productName);
         EditionStation station(edition);
-        for (const QString &name : platform::windows::registeredNames()) {
-            QWidget *w = platform::windows::load(name);
-            if (!w)
-                continue;
-            if (!w->isVisible())
-                w->show();
-            QCoreApplication::processEvents();
+        forEachWindow([&](const QString &name, QWidget *w) {
             for (QLineEdit *box : number_boxes::boxesOf(w)) {
                 QPointer<QLineEdit> alive = box;
                 m_boxes.insert(name + QLatin1Char('.') + box->objectName());
@@ -146,6 +140,21 @@ protected:
                     check(station.root, name, alive, typed);
                 }
             }
+        });
+    }
+
+    // Each window of the station shown as the operator opens it, then every window unloaded.
+    template <typename Visit>
+    static void forEachWindow(Visit visit)
+    {
+        for (const QString &name : platform::windows::registeredNames()) {
+            QWidget *w = platform::windows::load(name);
+            if (!w)
+                continue;
+            if (!w->isVisible())
+                w->show();
+            QCoreApplication::processEvents();
+            visit(name, w);
             EditionStation::unloadAll();
         }
     }
@@ -222,13 +231,7 @@ TEST_F(NumberBoxes, EveryBoxTypedIntoIsAMarkedNumberBoxOrText)
     QStringList unsorted;
     for (const EditionRow &edition : editionTable()) {
         EditionStation station(edition);
-        for (const QString &name : platform::windows::registeredNames()) {
-            QWidget *w = platform::windows::load(name);
-            if (!w)
-                continue;
-            if (!w->isVisible())
-                w->show();
-            QCoreApplication::processEvents();
+        forEachWindow([&](const QString &name, QWidget *w) {
             for (const QWidget *box : number_boxes::unclassified(w)) {
                 const QString where = name + QLatin1Char('.') + box->objectName();
                 if (!unsorted.contains(where))
@@ -237,8 +240,7 @@ TEST_F(NumberBoxes, EveryBoxTypedIntoIsAMarkedNumberBoxOrText)
             for (const QString &wrong : captionsAgainstTheirBoxes(w))
                 if (!unsorted.contains(name + QLatin1Char('.') + wrong))
                     unsorted << name + QLatin1Char('.') + wrong;
-            EditionStation::unloadAll();
-        }
+        });
     }
     EXPECT_TRUE(unsorted.isEmpty()) << unsorted.size()
                                     << " boxes neither marked as numbers nor as text, or whose "
