@@ -271,8 +271,10 @@ private:
                                  done = std::move(later.overDone)](
                                  const QString &error, bool heldByOther) {
                 told(error, heldByOther);
+                // A failure is the older caller's to hold: the newer rows are its newest, over
+                // what the file still holds, not over the older content this one was asked over.
                 if (done)
-                    done(error, heldByOther);
+                    done(error, heldByOther || !error.isEmpty());
             };
             return true;
         }

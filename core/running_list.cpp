@@ -218,8 +218,12 @@ void RunningList::changeList(const QByteArray &over, const QString &failure)
                 // while this change waited) is newer than this.
                 if (list.m_held && change >= list.m_held->change)
                     list.dropHeld(false);
-                if (newest && !list.m_held)
-                    held_writes::succeeded(kKey);
+                if (!list.m_held) {
+                    // A list kept from an earlier session is older than this one.
+                    held_journal::forgetList();
+                    if (newest)
+                        held_writes::succeeded(kKey);
+                }
                 return;
             }
             // Later lists go over this one, so none of them went in either: the newest is held.
@@ -380,6 +384,8 @@ bool RunningList::put(const QByteArray &bytes, const QList<PlaylistRecord> &rows
     m_known = contentOf(native);
     if (m_held)
         dropHeld(true);
+    else
+        held_journal::forgetList();
     return true;
 }
 
@@ -391,6 +397,8 @@ void RunningList::remove()
     QFile::remove(native);
     if (m_held)
         dropHeld(true);
+    else
+        held_journal::forgetList();
     setRows({});
     m_known = contentOf(native);
     m_loaded = true;
@@ -417,9 +425,15 @@ void RunningList::retryHeldList()
 
 void RunningList::putHeldAway()
 {
-    if (!m_held)
+    if (!m_held && m_asked == 0)
         return;
     bookkeeping::settle();
+    // A change the disk refused is held once its outcome is heard, which may still be on its
+    // way to this thread.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
+    if (!m_held)
+        return;
     const QString native = m_path;
     const QByteArray bytes = playlistFileBytes(m_rows);
     QFile file(native);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <fcntl.h>
 #include <stdio.h>
@@ -580,23 +581,85 @@ QByteArrayView slotAt(const QByteArray &bytes, qsizetype at, int slotLength)
 
 } // namespace
 
-bool keepsSlotsOf(const QByteArray &old, const QByteArray &bytes, int slotLength)
+namespace {
+
+// The offsets in old of the slots bytes keeps, in order; none when bytes is not such a list.
+std::optional<QList<qsizetype>> keptSlots(const QByteArray &old, const QByteArray &bytes, int slotLength)
 {
     if (slotLength <= 0 || bytes.size() >= old.size())
-        return false;
+        return std::nullopt;
+    QList<qsizetype> kept;
     qsizetype from = 0;
     for (qsizetype at = 0; at < bytes.size(); at += slotLength) {
         const QByteArrayView slot = slotAt(bytes, at, slotLength);
         for (;;) {
             if (from >= old.size())
-                return false;
+                return std::nullopt;
             const QByteArrayView candidate = slotAt(old, from, slotLength);
             from += slotLength;
-            if (candidate == slot)
+            if (candidate == slot) {
+                kept.append(from - slotLength);
                 break;
+            }
         }
     }
+    return kept;
+}
+
+// One slot fewer in place: the slots from the first that changes written over the front, flushed,
+// then the cut. A failure puts the old slots back, so the file holds one of the two contents.
+bool dropOneSlot(int fd, const QString &nativePath, const QByteArray &old, const QByteArray &bytes,
+    int slotLength, const char **step)
+{
+    qsizetype same = 0;
+    while (same < bytes.size()
+        && slotAt(bytes, same, slotLength) == slotAt(old, same, slotLength))
+        same += slotLength;
+    same = std::min(same, bytes.size());
+    const auto putBack = [&](qsizetype upTo) {
+        const int number = errno;
+        [[maybe_unused]] const ssize_t back
+            = ::pwrite(fd, old.constData() + same, size_t(upTo - same), off_t(same));
+        errno = number;
+    };
+    for (qsizetype at = same; at < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + at, size_t(bytes.size() - at), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            // A size limit, say, refused the rest.
+            putBack(at);
+            *step = "write";
+            return false;
+        }
+        at += n;
+    }
+    // The file as a crash before the cut leaves it.
+    runSyncHook(nativePath);
+    if (same < bytes.size() && ::fdatasync(fd) != 0) {
+        putBack(bytes.size());
+        *step = "fdatasync";
+        return false;
+    }
+    if (::ftruncate(fd, off_t(bytes.size())) != 0) {
+        putBack(bytes.size());
+        *step = "ftruncate";
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        *step = "fsync";
+        return false;
+    }
     return true;
+}
+
+} // namespace
+
+bool keepsSlotsOf(const QByteArray &old, const QByteArray &bytes, int slotLength)
+{
+    return keptSlots(old, bytes, slotLength).has_value();
 }
 
 bool writeShorterInPlace(const QString &nativePath, const QByteArray &bytes, int slotLength,
@@ -624,43 +687,30 @@ bool writeShorterInPlace(const QString &nativePath, const QByteArray &bytes, int
     old.resize(qsizetype(st.st_size));
     if (::pread(fd, old.data(), size_t(old.size()), 0) != ssize_t(old.size()))
         return failClosing("read");
-    if (!keepsSlotsOf(old, bytes, slotLength)) {
+    const std::optional<QList<qsizetype>> kept = keptSlots(old, bytes, slotLength);
+    if (!kept) {
         ::close(fd);
         return fail(QStringLiteral("not a shorter list of the file's rows"));
     }
-    // The slots before the first that changes stay as they are.
-    qsizetype same = 0;
-    while (same < bytes.size()
-        && slotAt(bytes, same, slotLength) == slotAt(old, same, slotLength))
-        same += slotLength;
-    same = std::min(same, bytes.size());
-    if (same < bytes.size()) {
-        for (qsizetype at = same; at < bytes.size();) {
-            const ssize_t n
-                = ::pwrite(fd, bytes.constData() + at, size_t(bytes.size() - at), off_t(at));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = EIO;
-                const int number = errno;
-                // The old slots back over what went in (a size limit, say, refused the rest).
-                [[maybe_unused]] const ssize_t back
-                    = ::pwrite(fd, old.constData() + same, size_t(at - same), off_t(same));
-                errno = number;
-                return failClosing("write");
-            }
-            at += n;
-        }
+    // A slot at a time, the first that goes first: a crash between a write and its cut leaves
+    // only that step's old last slot once more at the end.
+    QList<qsizetype> left;
+    for (qsizetype at = 0; at < old.size(); at += slotLength)
+        left.append(at);
+    QByteArray now = old;
+    while (left.size() > kept->size()) {
+        qsizetype i = 0;
+        while (i < kept->size() && left[i] == (*kept)[i])
+            ++i;
+        left.removeAt(i);
+        QByteArray next;
+        for (const qsizetype at : left)
+            next += slotAt(old, at, slotLength).toByteArray();
+        const char *step = nullptr;
+        if (!dropOneSlot(fd, nativePath, now, next, slotLength, &step))
+            return failClosing(step);
+        now = next;
     }
-    // The file as a crash before the cut leaves it.
-    runSyncHook(nativePath);
-    if (same < bytes.size() && ::fdatasync(fd) != 0)
-        return failClosing("fdatasync");
-    if (::ftruncate(fd, off_t(bytes.size())) != 0)
-        return failClosing("ftruncate");
-    if (::fsync(fd) != 0)
-        return failClosing("fsync");
     ::close(fd);
     return true;
 }

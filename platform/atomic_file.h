@@ -128,11 +128,11 @@ void setDiskFromEnvironment();
 // Whether bytes are some of old's slots (records of slotLength bytes, the last one maybe cut
 // short) in their order, and nothing else: a list that only lost rows.
 bool keepsSlotsOf(const QByteArray &old, const QByteArray &bytes, int slotLength);
-// Puts such a shorter content over the file in place, for a disk with no room for a new file:
-// the slots from the first that changes are written over the front in one write, flushed, and
-// the file is cut to its new length (which needs no free block). A crash between the write and
-// the cut leaves the old last slot once more at the end; every slot the new content keeps is in
-// the file, in order, at every step.
+// Puts such a shorter content over the file in place, for a disk with no room for a new file,
+// one slot fewer at a time: the slots from the first that changes are written over the front,
+// flushed, and the file is cut (which needs no free block). A crash between a write and its cut
+// leaves that step's old last slot once more at the end; every slot the new content keeps is in
+// the file, in order, at every step. A step that fails puts its old slots back.
 bool writeShorterInPlace(const QString &nativePath, const QByteArray &bytes, int slotLength,
     QString *error = nullptr);
 

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMargins>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -440,12 +441,62 @@ void bringIntoView(QWidget *control)
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// A window shown once under the window manager may still hear its placement after it was taken
+// out of its hands: moved anywhere but its place, it goes back there.
+class KeptOffScreen : public QObject {
+public:
+    KeptOffScreen(QWidget *window, const QPoint &place)
+        : QObject(window)
+        , m_place(place)
+    {
+        window->installEventFilter(this);
+    }
+    static KeptOffScreen *of(QWidget *window)
+    {
+        for (QObject *child : window->children())
+            if (auto *kept = dynamic_cast<KeptOffScreen *>(child))
+                return kept;
+        return nullptr;
+    }
+    QPoint m_place;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Show)
+            && window->pos() != m_place) {
+            const QPointer<QWidget> alive = window;
+            QMetaObject::invokeMethod(
+                this,
+                [alive, place = m_place] {
+                    if (alive && alive->pos() != place)
+                        alive->move(place);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void placeOffScreenAllowed(QWidget *window, const QPoint &place)
 {
     const QRect rect(place, window->size());
     bool onAScreen = false;
     for (const QScreen *screen : QGuiApplication::screens())
         onAScreen = onAScreen || screen->geometry().intersects(rect);
+    KeptOffScreen *kept = KeptOffScreen::of(window);
+    if (onAScreen) {
+        delete kept;
+    } else if (kept) {
+        kept->m_place = place;
+    } else {
+        new KeptOffScreen(window, place);
+    }
     if (window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) != onAScreen) {
         window->move(place);
         return;

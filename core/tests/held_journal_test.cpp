@@ -9,7 +9,12 @@
 #include "testing/test_root.h"
 #include "testing/wait_for.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +168,93 @@ TEST_F(HeldJournal, AListIsKeptAsSoonAsItIsHeldAndForgottenOnceItGoesIn)
     ASSERT_TRUE(list.write(longer, nullptr));
     EXPECT_FALSE(list.holding());
     EXPECT_FALSE(QFileInfo::exists(keptList));
+}
+
+// A list kept as a session ended on a full disk is older than any list that goes in after it: a
+// restart never puts it back over a newer one, even one with the content it went over.
+TEST_F(HeldJournal, AListKeptAtASessionsEndIsForgottenOnceANewerListGoesIn)
+{
+    RunningList &list = runningList();
+    const QList<PlaylistRecord> morning { row("a.avi"), row("b.avi"), row("c.avi") };
+    ASSERT_TRUE(list.write(morning, nullptr));
+    {
+        testing_support::FullDisk disk;
+        EXPECT_FALSE(list.write({ row("a.avi"), row("b.avi"), row("c.avi"), row("d.avi") },
+            nullptr, nullptr, true));
+        ASSERT_TRUE(list.holding());
+        list.endSession();
+    }
+    ASSERT_TRUE(QFileInfo::exists(held_journal::basePath() + ".list"));
+    // Room again: another list, then the morning's again.
+    ASSERT_TRUE(list.write({ row("z.avi") }, nullptr));
+    ASSERT_TRUE(list.write(morning, nullptr));
+    EXPECT_FALSE(QFileInfo::exists(held_journal::basePath() + ".list"));
+    held_journal::putBack();
+    EXPECT_EQ(onDisk(), (QStringList { "a.avi", "b.avi", "c.avi" }));
+}
+
+// The program is told to end while the disk's refusal of a change is still on its way to the
+// window's thread: the change is kept all the same.
+TEST_F(HeldJournal, AListRefusedJustBeforeTheEndIsKept)
+{
+    RunningList &list = runningList();
+    ASSERT_TRUE(list.write({ row("a.avi"), row("b.avi"), row("c.avi") }, nullptr));
+    testing_support::FullDisk disk;
+    list.replace({ row("a.avi"), row("b.avi"), row("c.avi"), row("x.avi") }, "%1");
+    bookkeeping::settle(); // refused, not yet heard
+    list.putHeldAway(); // as the end runs it
+    const held_journal::Kept kept = held_journal::take();
+    EXPECT_EQ(kept.list,
+        playlistFileBytes({ row("a.avi"), row("b.avi"), row("c.avi"), row("x.avi") }));
+    EXPECT_EQ(kept.listOver, playlistFileBytes({ row("a.avi"), row("b.avi"), row("c.avi") }));
+}
+
+// An edit and an item change that queue behind a slow write go in together; when the full disk
+// refuses them, the list is held over what the file still holds, and a retry keeps it.
+TEST_F(HeldJournal, ChangesThatWentInTogetherAndWereRefusedAreHeldOverTheFile)
+{
+    RunningList &list = runningList();
+    ASSERT_TRUE(list.write({ row("a.avi"), row("b.avi"), row("c.avi") }, nullptr));
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    QTemporaryDir dir;
+    const QString busy = QDir(dir.path()).absolutePath() + "/au.txt";
+    bookkeeping::setWriteHook([&](const QString &path) {
+        if (path != busy)
+            return;
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return release; });
+    });
+    bookkeeping::replace(busy, "x");
+    {
+        testing_support::FullDisk disk;
+        list.replace({ row("a.avi"), row("b.avi"), row("c.avi"), row("x.avi") }, "%1");
+        list.removeFirst();
+        {
+            std::lock_guard lock(m);
+            release = true;
+        }
+        cv.notify_all();
+        bookkeeping::settle();
+        testing_support::flushPostedEvents();
+        const QStringList played { "b.avi", "c.avi", "x.avi" };
+        const auto held = [&] {
+            QStringList files;
+            for (const PlaylistRecord &r : list.rows())
+                files << r.File.trimmed();
+            return files;
+        };
+        EXPECT_TRUE(list.holding());
+        EXPECT_EQ(onDisk(), (QStringList { "a.avi", "b.avi", "c.avi" }));
+        EXPECT_EQ(held(), played);
+        list.retryHeldList();
+        bookkeeping::settle();
+        testing_support::flushPostedEvents();
+        EXPECT_TRUE(list.holding());
+        EXPECT_EQ(held(), played);
+        EXPECT_EQ(held_journal::take().listOver,
+            playlistFileBytes({ row("a.avi"), row("b.avi"), row("c.avi") }));
+    }
+    bookkeeping::setWriteHook(nullptr);
 }

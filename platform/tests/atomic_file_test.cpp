@@ -219,10 +219,10 @@ TEST(WriteShorterInPlace, KeepsEverySlotInOrderAtEachStep)
         const QByteArray kept = listOf(c.kept);
         EXPECT_EQ(platform::keepsSlotsOf(old, kept, kSlot), c.shrinks);
         writePlain(target, old);
-        QByteArray beforeTheCut;
+        QList<QByteArray> beforeTheCuts;
         platform::setSyncHook([&](const QString &path) {
             if (path == target)
-                beforeTheCut = readAll(target);
+                beforeTheCuts << readAll(target);
         });
         QString error;
         {
@@ -236,11 +236,21 @@ TEST(WriteShorterInPlace, KeepsEverySlotInOrderAtEachStep)
             continue;
         }
         EXPECT_EQ(readAll(target), kept);
-        EXPECT_TRUE(beforeTheCut == kept + old.right(beforeTheCut.size() - kept.size()))
-            << beforeTheCut.toStdString();
-        EXPECT_TRUE(kept.isEmpty() || beforeTheCut.endsWith(old.right(kSlot)));
-        for (qsizetype at = 0; at < beforeTheCut.size(); at += kSlot)
-            EXPECT_TRUE(old.contains(beforeTheCut.mid(at, kSlot)));
+        // What a crash before any cut leaves: every kept row in order, and one row at most twice.
+        EXPECT_FALSE(beforeTheCuts.isEmpty());
+        for (const QByteArray &beforeTheCut : beforeTheCuts) {
+            SCOPED_TRACE(beforeTheCut.toStdString());
+            EXPECT_TRUE(platform::keepsSlotsOf(beforeTheCut, kept, kSlot));
+            QList<QByteArray> seen;
+            int twice = 0;
+            for (qsizetype at = 0; at < beforeTheCut.size(); at += kSlot) {
+                const QByteArray slot = beforeTheCut.mid(at, kSlot);
+                EXPECT_TRUE(old.contains(slot));
+                twice += seen.contains(slot);
+                seen << slot;
+            }
+            EXPECT_LE(twice, 1);
+        }
     }
     // A last slot cut short is kept as it is.
     writePlain(target, listOf("abc").left(2 * kSlot + 3));
