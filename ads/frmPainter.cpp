@@ -659,16 +659,11 @@ void frmPainter::Combo1_Click()
 
 void frmPainter::Command2_Click()
 {
-    if (!number_boxes::accept({ Text2, Text1 }))
+    double width = 0;
+    double height = 0;
+    if (!number_boxes::accept({ Text2, Text1 }) || !number_boxes::holdsNumber(Text2, &width)
+        || !number_boxes::holdsNumber(Text1, &height))
         return;
-    // A size too large to hold is outside the range as well.
-    const double width = platform::roundHalfEven(platform::leadingNumberOrInfinity(Text2->text()));
-    const double height = platform::roundHalfEven(platform::leadingNumberOrInfinity(Text1->text()));
-    if (width < 1 || width > kLargestSide || height < 1 || height > kLargestSide) {
-        ShowMsg(QStringLiteral("Please Enter a Width and a Height from 1 to %1 Pixels")
-                    .arg(kLargestSide));
-        return;
-    }
     Picture1->setCanvasSize(QSize(int(width), int(height)));
     centreCanvas();
     setAxisRanges();

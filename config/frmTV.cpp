@@ -348,20 +348,15 @@ void frmTV::cboCard_Click()
 
 void frmTV::cmdStart_Click()
 {
-    // The preview takes any size a 32-bit number holds; one it cannot hold gets OK's refusal.
-    const auto size = [](const QLineEdit *box) -> std::optional<int32_t> {
-        const double value
-            = platform::roundHalfEven(platform::leadingNumberOrInfinity(box->text()));
-        if (!(value >= INT32_MIN && value <= INT32_MAX))
-            return std::nullopt;
-        return int32_t(value);
-    };
-    const std::optional<int32_t> width = size(txtWidth);
-    const std::optional<int32_t> height = size(txtHeight);
-    if (!number_boxes::accept({ txtWidth, txtHeight }) || !width || !height)
+    // A size out of the boxes' range gets OK's refusal.
+    double width = 0;
+    double height = 0;
+    if (!number_boxes::accept({ txtWidth, txtHeight })
+        || !number_boxes::holdsNumber(txtWidth, &width)
+        || !number_boxes::holdsNumber(txtHeight, &height))
         return;
     Pexor1->setDeinterlaceInput(chkInterlace->isChecked() ? 1 : 0);
-    Pexor1->OpenLive(cboCard->currentIndex(), cboInputNo->currentIndex(), *width, *height,
+    Pexor1->OpenLive(cboCard->currentIndex(), cboInputNo->currentIndex(), int(width), int(height),
         cmbAudio->currentIndex(), 0);
     Pexor1->Start();
 }

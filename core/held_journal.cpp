@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
+
 #include <unistd.h>
 
 namespace held_journal {
@@ -57,6 +59,9 @@ bool replaceWith(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// A list this run kept, which forgetList removes.
+std::atomic<bool> listKept = false;
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -67,10 +72,15 @@ QByteArray fileBytes(const QString &path)
 
 QString basePath()
 {
-    const QByteArray key = QCryptographicHash::hash(
-        QFile::encodeName(platform::paths::root()), QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(16);
+    return basePath(platform::paths::root());
+}
+
+QString basePath(const QString &root)
+{
+    const QByteArray key
+        = QCryptographicHash::hash(QFile::encodeName(root), QCryptographicHash::Sha1)
+              .toHex()
+              .left(16);
     return folder() + QStringLiteral("/kelvane-%1-%2").arg(::getuid()).arg(QLatin1String(key));
 }
 
@@ -98,6 +108,7 @@ void keepList(const QString &nativePath, const QByteArray &over, const QByteArra
     out << nativePath << over << bytes;
     if (!replaceWith(listPath(), entry))
         appendDebugTrace(QStringLiteral("The running list could not be kept in ") + listPath());
+    listKept = true;
 }
 
 Kept take()
@@ -142,7 +153,9 @@ void putBack()
 
 void forgetList()
 {
-    QFile::remove(listPath());
+    // Asked at each change of the running list: nothing to remove unless this run kept one.
+    if (listKept.exchange(false))
+        QFile::remove(listPath());
 }
 
 void forget()

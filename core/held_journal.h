@@ -38,7 +38,8 @@ Kept take();
 void putBack();
 // Forgets everything kept; for tests.
 void forget();
-// The files' common start; for tests.
+// The files' common start, for this run's root or another's; for tests.
 QString basePath();
+QString basePath(const QString &root);
 
 } // namespace held_journal

@@ -27,6 +27,15 @@ QByteArray contentOf(const QString &native)
         native, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }
 
+// The list written whole, or, with no room for a new file and mayShrink, a shorter list of the
+// file's own rows over it in place.
+bool writeOver(const QString &native, const QByteArray &bytes, QString *why, bool mayShrink)
+{
+    return platform::writeFileAtomically(native, bytes, why)
+        || (mayShrink && platform::isOutOfRoomText(*why)
+            && platform::writeShorterInPlace(native, bytes, PlaylistRecord::SlotLength));
+}
+
 } // namespace
 
 RunningList::RunningList()
@@ -239,13 +248,16 @@ void RunningList::changeList(const QByteArray &over, const QString &failure)
 
 void RunningList::holdList(const QList<PlaylistRecord> &rows, const QByteArray &over, int change)
 {
+    // A retry refused again holds what was held already.
+    const bool kept = m_held && m_held->over == over && rows == m_rows;
     if (rows != m_rows)
         setRows(rows, m_ids);
     m_held = Held { over, change };
     m_known = over;
     m_retryHeld.start();
     // Kept outside the process at once: a kill while the disk stays full loses no held list.
-    held_journal::keepList(m_path, over, playlistFileBytes(m_rows));
+    if (!kept)
+        held_journal::keepList(m_path, over, playlistFileBytes(m_rows));
 }
 
 void RunningList::dropHeld(bool told)
@@ -361,11 +373,8 @@ bool RunningList::put(const QByteArray &bytes, const QList<PlaylistRecord> &rows
             && file.readAll() == bytes;
     }();
     QString why;
-    // With no room for a new file, a shorter list of the file's own rows goes over it in place,
-    // unless a change still waits for the file.
-    if (!holdsIt && !platform::writeFileAtomically(native, bytes, &why)
-        && !(platform::isOutOfRoomText(why) && !bookkeeping::hasWaiting(native)
-            && platform::writeShorterInPlace(native, bytes, PlaylistRecord::SlotLength))) {
+    // In place only when no change still waits for the file.
+    if (!holdsIt && !writeOver(native, bytes, &why, !bookkeeping::hasWaiting(native))) {
         if (error)
             *error = why;
         if (!holdWhenFull || !platform::isOutOfRoomText(why))
@@ -381,7 +390,7 @@ bool RunningList::put(const QByteArray &bytes, const QList<PlaylistRecord> &rows
     if (ids)
         *ids = m_ids;
     m_loaded = true;
-    m_known = contentOf(native);
+    m_known = holdsIt ? bytes : contentOf(native);
     if (m_held)
         dropHeld(true);
     else
@@ -444,9 +453,7 @@ void RunningList::putHeldAway()
         return;
     }
     QString why;
-    if (platform::writeFileAtomically(native, bytes, &why)
-        || (platform::isOutOfRoomText(why)
-            && platform::writeShorterInPlace(native, bytes, PlaylistRecord::SlotLength))) {
+    if (writeOver(native, bytes, &why, true)) {
         dropHeld(true);
         return;
     }

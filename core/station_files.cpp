@@ -28,10 +28,9 @@ std::vector<NewStationStep> &newStationSteps()
     return steps;
 }
 
-// Writes the file unless one exists under the stored path, in any case of its name; its bytes
-// are made only then. It goes in off this thread: on a slow disk the start would wait seconds
-// for each rename, and the session's first item with it. Its readers see its bytes meanwhile.
-void writeUnlessPresent(const QString &stored, const std::function<QByteArray()> &make)
+} // namespace
+
+void station_files::writeUnlessPresent(const QString &stored, const std::function<QByteArray()> &make)
 {
     if (QFileInfo::exists(platform::paths::toNative(stored)))
         return;
@@ -49,6 +48,8 @@ void writeUnlessPresent(const QString &stored, const std::function<QByteArray()>
             held_writes::replace(platform::paths::toNative(stored), bytes, stored, true);
     });
 }
+
+namespace {
 
 QByteArray encoded(const QImage &picture, const char *format)
 {
@@ -151,15 +152,15 @@ void writeMissingStationFiles()
         return;
     // Only the bar the default settings name: a station's own choice stays its own.
     if (s.BarSkin.compare(station_files::defaultBarSkin(), Qt::CaseInsensitive) == 0)
-        writeUnlessPresent(s.BarSkin, &station_files::nowNextBarMovie);
-    writeUnlessPresent(station_files::timeBoxMovie(), &station_files::timeBoxMovieBytes);
+        station_files::writeUnlessPresent(s.BarSkin, &station_files::nowNextBarMovie);
+    station_files::writeUnlessPresent(station_files::timeBoxMovie(), &station_files::timeBoxMovieBytes);
     const auto bar = [&] { return encoded(station_files::newsBarPicture(s.Resolution), "BMP"); };
     for (int n = 1; n <= 4; ++n) {
-        writeUnlessPresent(s.DataFolder + QStringLiteral("\\skins\\newsbar%1.bmp").arg(n), bar);
-        writeUnlessPresent(s.DataFolder + QStringLiteral("\\skins\\Gradient%1.bmp").arg(n), bar);
+        station_files::writeUnlessPresent(s.DataFolder + QStringLiteral("\\skins\\newsbar%1.bmp").arg(n), bar);
+        station_files::writeUnlessPresent(s.DataFolder + QStringLiteral("\\skins\\Gradient%1.bmp").arg(n), bar);
     }
     // The picker's preview plays it as the frame behind a skin.
-    writeUnlessPresent(s.DataFolder + QStringLiteral("\\Skins\\checks.jpg"), [&] {
+    station_files::writeUnlessPresent(s.DataFolder + QStringLiteral("\\Skins\\checks.jpg"), [&] {
         QImage checks(
             std::max(int(s.FrameWidth), 1), std::max(int(s.FrameHeight), 1), QImage::Format_RGB32);
         QPainter paint(&checks);

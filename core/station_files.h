@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // The files a station's default settings name and the output expects to find, laid down at
 // start-up where the station has none: the now/next bar movie at its default place, the time
 // box's movie, the info lines' bar skins and the skin picker's checked background. A file that
@@ -24,6 +26,12 @@ void runNewStationSteps();
 void writeMissingCategoryFolders();
 
 namespace station_files {
+
+// Writes the file unless one exists under the stored path, in any case of its name; its bytes
+// are made only then. It goes in off this thread: on a slow disk the start would wait seconds
+// for each rename, and the session's first item with it. Its readers see its bytes meanwhile; a
+// full disk, or one that refuses writes, takes it once it can.
+void writeUnlessPresent(const QString &stored, const std::function<QByteArray()> &make);
 
 QString defaultBarSkin(); // <DataFolder>\skins\videobar\YouAre390-Pink.swf
 QString timeBoxMovie(); // <DataFolder>\skins\timebox\timebox.swf

@@ -4,6 +4,7 @@
 
 #include "core/debug_trace.h"
 #include "core/overlay_layers.h"
+#include "core/station_files.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
@@ -46,9 +47,8 @@ PollBox::PollBox(QWidget &window, const PlayoutPorts &ports)
     shockPoll->setWMode(QStringLiteral("Transparent"));
     shockPoll->setGeometry(0, 0, kWidth, kHeight);
     shockPoll->show();
-    // A movie that cannot be written leaves the box black: the switch still works.
-    if (ensureMovie())
-        shockPoll->setMovie(moviePath());
+    ensureMovie();
+    shockPoll->setMovie(moviePath());
 }
 
 void PollBox::attach(WindowCopy *copy)
@@ -96,17 +96,11 @@ QByteArray PollBox::movie()
     return movie.bytes();
 }
 
-bool PollBox::ensureMovie()
+void PollBox::ensureMovie()
 {
-    if (QFile::exists(platform::paths::toNative(moviePath())))
-        return true;
-    // Written off this thread, so that a slow disk does not hold the output window's load; the
-    // box plays the bytes meanwhile.
-    platform::background::write(moviePath(), movie(), true, [](const QString &error) {
-        if (!error.isEmpty())
-            appendDebugTrace(moviePath() + QStringLiteral(" could not be written: ") + error);
-    });
-    return true;
+    // Off this thread, so that a slow disk does not hold the output window's load; the box plays
+    // the bytes meanwhile.
+    station_files::writeUnlessPresent(moviePath(), &PollBox::movie);
 }
 
 void PollBox::setPollCounts(int yes, int no)

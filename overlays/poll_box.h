@@ -31,7 +31,7 @@ public:
     // no text too, off the stage), the counts in "polly" and "polln".
     static QString moviePath(); // a stored path
     static QByteArray movie();
-    static bool ensureMovie();
+    static void ensureMovie();
 
     Q_INVOKABLE void setPollCounts(int yes, int no);
 

@@ -4,6 +4,7 @@
 
 #include "core/debug_trace.h"
 #include "core/overlay_layers.h"
+#include "core/station_files.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
 #include "platform/atomic_file.h"
@@ -56,8 +57,8 @@ ScorePanels::ScorePanels(QWidget &window, const PlayoutPorts &ports)
     picCricketScore->resize(kWidth, kHeight);
     shockcricketscore->setGeometry(0, 0, kWidth, kHeight);
     shockcricketscore->show();
-    if (ensureMovie())
-        shockcricketscore->setMovie(moviePath());
+    ensureMovie();
+    shockcricketscore->setMovie(moviePath());
 }
 
 void ScorePanels::attach(WindowCopy *ticker, WindowCopy *manual)
@@ -105,17 +106,11 @@ QByteArray ScorePanels::movie()
     return movie.bytes();
 }
 
-bool ScorePanels::ensureMovie()
+void ScorePanels::ensureMovie()
 {
-    if (QFile::exists(platform::paths::toNative(moviePath())))
-        return true;
-    // Written off this thread, so that a slow disk does not hold the output window's load; the
-    // box plays the bytes meanwhile.
-    platform::background::write(moviePath(), movie(), true, [](const QString &error) {
-        if (!error.isEmpty())
-            appendDebugTrace(moviePath() + QStringLiteral(" could not be written: ") + error);
-    });
-    return true;
+    // Off this thread, so that a slow disk does not hold the output window's load; the box plays
+    // the bytes meanwhile.
+    station_files::writeUnlessPresent(moviePath(), &ScorePanels::movie);
 }
 
 void ScorePanels::Form_Load()

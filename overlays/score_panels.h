@@ -36,7 +36,7 @@ public:
     // with two text boxes, "txtLine1" over "txtLine2".
     static QString moviePath(); // a stored path
     static QByteArray movie();
-    static bool ensureMovie();
+    static void ensureMovie();
 
     // The output window's load: the ticker's two texts, and the manual panel's bar again when
     // the panel is open.

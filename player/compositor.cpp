@@ -196,6 +196,14 @@ void Compositor::setFrameSize(int width, int height)
     }
 }
 
+void Compositor::takeReferenceInForce(BitmapSlot &slot) const
+{
+    const QSize out = sizeInForce();
+    slot.ReferenceWidth = out.width();
+    slot.ReferenceHeight = out.height();
+    slot.referenceBeforeBuild = builtSize().isEmpty();
+}
+
 QSize Compositor::sizeInForce() const
 {
     const QSize built = builtSize();
@@ -1121,12 +1129,9 @@ void Compositor::SetBitmapOverlay(int32_t Index, const QImage &bitmap, int32_t X
     slot.ScrollYStep = ScrollY;
     if (picture.isNull())
         return;
-    const QSize out = sizeInForce();
     slot.Width = slot.DrawnWidth = picture.width();
     slot.Height = slot.DrawnHeight = picture.height();
-    slot.ReferenceWidth = out.width();
-    slot.ReferenceHeight = out.height();
-    slot.referenceBeforeBuild = builtSize().isEmpty();
+    takeReferenceInForce(slot);
     slot.Alpha = uint8_t(Alpha & 0xff);
     slot.TransparentColor = TransparentColor;
     setOverlayPicture(slot, picture, keyed);

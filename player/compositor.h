@@ -107,6 +107,9 @@ public:
     QSize sizeInForce() const;
     // This control's own output frame size; empty before its output graph is built.
     QSize builtSize() const { return { m_builtWidth.load(), m_builtHeight.load() }; }
+    // A layer laid now is measured against the size in force; one laid before the output is
+    // built takes the built size once it is.
+    void takeReferenceInForce(BitmapSlot &slot) const;
 
     void setPostMessage(PostMessageFn post);
     // Called on the composing thread after a frame was kept for the mirror windows; the control

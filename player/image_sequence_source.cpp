@@ -46,16 +46,13 @@ bool ImageSequenceSource::installSlot(int32_t alpha)
         picture.fill(0);
     }
     std::lock_guard guard(m_compositor.frameLock());
-    // Before any open the compositor draws at the default output size. Read under the lock that
-    // the frame's build takes, so a build in between cannot leave the layer at the old size.
-    const QSize out = m_compositor.sizeInForce();
     BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);
     slot.picture = picture;
     slot.Width = slot.DrawnWidth = picture.width();
     slot.Height = slot.DrawnHeight = picture.height();
-    slot.ReferenceWidth = out.width();
-    slot.ReferenceHeight = out.height();
-    slot.referenceBeforeBuild = m_compositor.builtSize().isEmpty();
+    // Before any open the compositor draws at the default output size. Taken under the lock that
+    // the frame's build takes, so a build in between cannot leave the layer at the old size.
+    m_compositor.takeReferenceInForce(slot);
     slot.Alpha = uint8_t(alpha & 0xff);
     slot.TransparentColor = -2;
     slot.scrollOutPosted = false;

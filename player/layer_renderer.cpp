@@ -141,8 +141,6 @@ void LayerRenderer::installSlot(int width, int height, int32_t alpha, int32_t tr
     picture.fill(0);
     m_back = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     std::lock_guard guard(m_compositor.frameLock());
-    // Read under the lock that the frame's build takes.
-    const QSize out = m_compositor.sizeInForce();
     BitmapSlot &slot = m_compositor.bitmapSlot(m_slot);
     {
         std::lock_guard slotGuard(slot.lock);
@@ -150,9 +148,8 @@ void LayerRenderer::installSlot(int width, int height, int32_t alpha, int32_t tr
     }
     slot.Width = slot.DrawnWidth = width;
     slot.Height = slot.DrawnHeight = height;
-    slot.ReferenceWidth = out.width();
-    slot.ReferenceHeight = out.height();
-    slot.referenceBeforeBuild = m_compositor.builtSize().isEmpty();
+    // Under the lock that the frame's build takes.
+    m_compositor.takeReferenceInForce(slot);
     slot.Alpha = uint8_t(alpha & 0xff);
     slot.TransparentColor = transparentColor;
     slot.scrollOutPosted = false;

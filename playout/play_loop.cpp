@@ -47,6 +47,12 @@ QVariant advertisementBlockSeconds(const QList<PlaylistRecord> &rows)
     return sum;
 }
 
+// A row's file in a category's folder, as the loop opens it.
+QString inFolder(const QString &folder, const QString &file)
+{
+    return trimmed(folder + QLatin1Char('\\') + file);
+}
+
 // Where a clip of the first category was looked for, as the category window shows its folders:
 // the operator learns which folder lacks it, or has none set.
 QString foldersLookedIn(const PlaylistRecord &row)
@@ -59,8 +65,7 @@ QString foldersLookedIn(const PlaylistRecord &row)
         if (s.VideoPath[k].trimmed().isEmpty())
             text += QStringLiteral("\n%1: no folder set").arg(category);
         else
-            text += QStringLiteral("\n%1 (%2)")
-                        .arg(trimmed(s.VideoPath[k] + QLatin1Char('\\') + row.File), category);
+            text += QStringLiteral("\n%1 (%2)").arg(inFolder(s.VideoPath[k], row.File), category);
     }
     return text;
 }
@@ -111,7 +116,7 @@ QString itemMediaPath(const PlaylistRecord &row)
     } else {
         return {};
     }
-    return trimmed(folder + QLatin1Char('\\') + row.File);
+    return inFolder(folder, row.File);
 }
 
 PlayLoop::PlayLoop(Playout &playout)
@@ -507,7 +512,7 @@ QString PlayLoop::rowMediaPath(const PlaylistRecord &row, bool advertisement) co
     if (advertisement || row.CAT != 1 || path.isEmpty() || platform::paths::isFile(path))
         return path;
     for (int other = 2; other <= 4 && !platform::paths::isFile(path); ++other)
-        path = trimmed(store().VideoPath[size_t(other)] + QLatin1Char('\\') + row.File);
+        path = inFolder(store().VideoPath[size_t(other)], row.File);
     return path;
 }
 

@@ -235,7 +235,7 @@ void SessionLog::StopAllTimers()
 
 void SessionLog::graphicsAt(OnAirGraphics::Step step)
 {
-    guarded(QStringLiteral("rank %1").arg(step.number),
+    guarded(QStringLiteral("step %1").arg(step.number),
         [&] { need(p.ports.graphics, "graphics").at(step); });
 }
 

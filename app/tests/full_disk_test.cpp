@@ -1,6 +1,7 @@
 // The program on a data folder that fills up during air (a small filesystem of its own, filled by
 // another file that takes every block the program frees, until the test gives the room back),
 // that turns read-only and back, whose disk is slow, and ended by a signal at an item change.
+#include "core/held_journal.h"
 #include "core/day_schedule_record.h"
 #include "core/playlist_record.h"
 #include "core/record_list.h"
@@ -8,7 +9,6 @@
 #include "player/tests/media_fixtures.h"
 #include "testing/wait_for.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -206,12 +206,7 @@ protected:
         }
         disk.reset();
         // What a run that ended while full kept in memory for this station's next start.
-        const QString kept = QStringLiteral("/dev/shm/kelvane-%1-%2")
-                                 .arg(::getuid())
-                                 .arg(QLatin1String(QCryptographicHash::hash(QFile::encodeName(root),
-                                     QCryptographicHash::Sha1)
-                                                        .toHex()
-                                                        .left(16)));
+        const QString kept = held_journal::basePath(root);
         QFile::remove(kept + ".lines");
         QFile::remove(kept + ".list");
     }

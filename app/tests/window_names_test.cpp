@@ -712,8 +712,10 @@ TEST_F(WindowNames, EveryProcedureAndValueReachedExistsOrIsBuiltLater)
                   });
             EXPECT_TRUE(declared || listed(kDynamicProperties, r.name))
                 << where << ": "
-                << (classes.size() == 1 ? classes.first()->className() : "no control class")
-                << " declares no property " << r.name.toStdString()
+                << (classes.size() == 1 ? std::string(classes.first()->className())
+                                                + " declares no property "
+                                          : std::string("no control class declares the property "))
+                << r.name.toStdString()
                 << ", and it is not one the program keeps of its own accord: the value is "
                 << "dropped where it is set and invalid where it is read";
             continue;
