@@ -181,7 +181,7 @@ void RunningList::removeFirst()
     m_rows.removeFirst();
     m_ids.removeFirst();
     endRemoveRows();
-    m_table.markLeft(id);
+    m_gridRows.leftList(id);
     changeList(over, kRewriteFailure);
     emit itemLeft(id);
 }
@@ -273,15 +273,6 @@ bool RunningList::write(
     const QList<PlaylistRecord> &rows, QString *error, QList<quint64> *ids, bool holdWhenFull)
 {
     return put(playlistFileBytes(rows), rows, error, ids, holdWhenFull);
-}
-
-bool RunningList::writeTable(const QList<PlaylistRecord> &records, QString *error)
-{
-    QList<quint64> ids = m_table.keptIds();
-    if (!write(records, error, &ids))
-        return false;
-    m_table.dropLeft(ids);
-    return true;
 }
 
 bool RunningList::write(const PlaylistFileRows &list, QString *error, bool holdWhenFull)

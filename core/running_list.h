@@ -4,7 +4,7 @@
 #include "core/playlist_columns.h"
 #include "core/playlist_record.h"
 #include "core/playlist_row_kind.h"
-#include "core/playlist_table.h"
+#include "core/playlist_rows_model.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -45,11 +45,9 @@ public:
     const QList<PlaylistRecord> &rows() const { return m_rows; }
     quint64 idAt(int row) const;
     RowKind kindAt(int row) const;
-    // The rows the working window's grid shows and edits; an item change marks its row left.
-    PlaylistTable &table() { return m_table; }
-    // Writes records, the table's rows that have not left in order, as write() does; then the
-    // left rows go from the table and the kept ones take their ids.
-    bool writeTable(const QList<PlaylistRecord> &records, QString *error);
+    // The rows the working window's grid shows and edits, submitted to this list; the row an
+    // item change takes out stays there until the submit.
+    PlaylistRowsModel &gridRows() { return m_gridRows; }
     // A list the disk did not take is held here and played from.
     bool holding() const { return m_held.has_value(); }
 
@@ -127,7 +125,7 @@ private:
 
     QList<PlaylistRecord> m_rows;
     QList<quint64> m_ids;
-    PlaylistTable m_table { 1, PlaylistColumn::Count };
+    PlaylistRowsModel m_gridRows { *this };
     quint64 m_nextId = 1;
     bool m_loaded = false;
     QString m_path;   // the native path the rows belong to

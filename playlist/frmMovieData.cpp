@@ -213,11 +213,11 @@ frmMovieData::~frmMovieData() = default;
 
 void frmMovieData::buildControls()
 {
-    // A new window starts from an empty grid; the running list's table outlives windows.
-    runningList().table().reset(1);
-    FlexG = named(this, "FlexG", new PlaylistGridView(runningList().table(), this));
+    // A new window starts from an empty grid; the running list's rows outlive windows.
+    runningList().gridRows().reset(1);
+    FlexG = named(this, "FlexG", new PlaylistGridView(runningList().gridRows(), this));
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCopy = named(this, "GridCopy", new PlaylistGridView(0, PlaylistColumn::Count, this));
+    GridCopy = named(this, "GridCopy", new PlaylistGridView(0, this));
     GridCopy->hide();
 
     txtStartTime = named(this, "txtStartTime", new QLineEdit(QStringLiteral("060000"), this));

@@ -23,7 +23,7 @@ frmNewPlaylist::frmNewPlaylist()
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setMinimumHeight(24);
-    FlexG = new PlaylistGridView(1, PlaylistColumn::Count, this);
+    FlexG = new PlaylistGridView(1, this);
     FlexG->setObjectName(QStringLiteral("FlexG"));
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Command1 = new QPushButton(QStringLiteral("E&xit"), this);

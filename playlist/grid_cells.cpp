@@ -1,23 +1,16 @@
 #include "playlist/grid_cells.h"
 
 #include "core/playlist_row_kind.h"
-#include "core/running_list.h"
 #include "playlist/playlist_grid_view.h"
 
 #include <QSignalBlocker>
 
 namespace {
 
-// A cell that is made takes its column's alignment first, as a made cell always had.
 void put(PlaylistGridView *grid, int row, int column, const QVariant &value, int role)
 {
-    PlaylistTable &table = grid->table();
-    const QModelIndex index = table.index(row, column);
-    if (!table.cell(row, column) && column >= 0 && column < PlaylistColumn::Count) {
-        if (const int alignment = PlaylistColumn::at(column).alignment)
-            table.setData(index, alignment, Qt::TextAlignmentRole);
-    }
-    table.setData(index, value, role);
+    PlaylistRowsModel &rows = grid->rows();
+    rows.setData(rows.index(row, column), value, role);
 }
 
 } // namespace
@@ -26,8 +19,7 @@ namespace grid_cells {
 
 QString text(const PlaylistGridView *grid, int row, int column)
 {
-    const PlaylistCell *cell = grid->item(row, column);
-    return cell ? cell->text() : QString();
+    return grid->rows().text(row, column);
 }
 
 void setText(PlaylistGridView *grid, int row, int column, const QString &text)
@@ -37,7 +29,7 @@ void setText(PlaylistGridView *grid, int row, int column, const QString &text)
 
 QBrush background(const PlaylistGridView *grid, int row, int column)
 {
-    const PlaylistCell *cell = grid->item(row, column);
+    const std::optional<PlaylistCell> cell = grid->item(row, column);
     return cell ? cell->background() : QBrush();
 }
 
@@ -56,20 +48,7 @@ void setForeground(PlaylistGridView *grid, int row, int column, const QColor &co
 
 PlaylistCells row(const PlaylistGridView *grid, int r)
 {
-    PlaylistCells cells;
-    for (int c = 0; c < PlaylistColumn::Count; ++c)
-        cells[c] = text(grid, r, c);
-    return cells;
-}
-
-quint64 rowId(const PlaylistGridView *grid, int r)
-{
-    return grid->table().rowId(r);
-}
-
-void setRowId(PlaylistGridView *grid, int r, quint64 id)
-{
-    put(grid, r, PlaylistColumn::Time, id, RunningList::IdRole);
+    return grid->rows().texts(r);
 }
 
 void setRow(PlaylistGridView *grid, int r, const PlaylistCells &cells)
@@ -92,15 +71,15 @@ int itemRows(const PlaylistGridView *grid)
 void markOnAir(PlaylistGridView *grid)
 {
     const QColor onAirColour(200, 0, 200);
-    const PlaylistTable &table = grid->table();
+    const PlaylistRowsModel &rows = grid->rows();
     int onAir = 0;
     for (int r = 1; r < grid->rowCount(); ++r) {
-        if (onAir == 0 && !table.hasLeft(r)) {
+        if (onAir == 0 && !rows.hasLeft(r)) {
             onAir = r;
             continue;
         }
         // A row kept after it went off air loses the mark.
-        const PlaylistCell *cell = grid->item(r, PlaylistColumn::File);
+        const std::optional<PlaylistCell> cell = grid->item(r, PlaylistColumn::File);
         if (cell && cell->font().bold() && cell->foreground().color() == onAirColour)
             setForeground(grid, r, PlaylistColumn::File, Qt::black, false);
     }

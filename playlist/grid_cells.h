@@ -7,8 +7,8 @@
 
 class PlaylistGridView;
 
-// Text and colour access to a playlist grid's cells, through its table, making the cell when it
-// has none yet.
+// Text and colour access to a playlist grid's cells, through its rows: a text put in is typed,
+// pending until the rows are submitted.
 namespace grid_cells {
 
 QString text(const PlaylistGridView *grid, int row, int column);
@@ -18,9 +18,6 @@ void setBackground(PlaylistGridView *grid, int row, int column, const QBrush &br
 void setForeground(PlaylistGridView *grid, int row, int column, const QColor &colour, bool bold);
 
 PlaylistCells row(const PlaylistGridView *grid, int row);
-// The running list's id of the row's record (0: a row not saved to it yet).
-quint64 rowId(const PlaylistGridView *grid, int row);
-void setRowId(PlaylistGridView *grid, int row, quint64 id);
 void setRow(PlaylistGridView *grid, int row, const PlaylistCells &cells);
 // Moves the current cell the way a procedure does: the row-click handler does not run.
 void setCurrent(PlaylistGridView *grid, int row, int column);

@@ -298,12 +298,7 @@ void GridEditing::DeleteSelectedRows()
 void GridEditing::exchangeRows(int a, int b)
 {
     PlaylistGridView *grid = w.FlexG;
-    const PlaylistCells first = grid_cells::row(grid, a);
-    grid_cells::setRow(grid, a, grid_cells::row(grid, b));
-    grid_cells::setRow(grid, b, first);
-    const quint64 idA = grid_cells::rowId(grid, a);
-    grid_cells::setRowId(grid, a, grid_cells::rowId(grid, b));
-    grid_cells::setRowId(grid, b, idA);
+    grid->rows().exchangeContents(a, b);
     const QBrush colourA = grid_cells::background(grid, a, PlaylistColumn::File);
     grid_cells::setBackground(grid, a, PlaylistColumn::File,
         grid_cells::background(grid, b, PlaylistColumn::File));

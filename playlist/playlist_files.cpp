@@ -134,7 +134,7 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     rows.reserve(count);
     for (int r = 1; r <= count; ++r) {
         // A row that left the running list at an item change never returns to it.
-        if (running && grid->table().hasLeft(r))
+        if (running && grid->rows().hasLeft(r))
             continue;
         rows.append(grid_cells::row(grid, r));
     }
@@ -146,9 +146,9 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     const std::optional<PlaylistRecord> firstBefore
         = resumeAsked && resumePointPending() ? runningFirstRecord() : std::nullopt;
     QString error;
-    // The main grid's table is the running list's: its left rows go and its rows take ids.
-    const bool written = running ? runningList().writeTable(*records, &error)
-                                 : writePlaylistFile(fname, *records, &error);
+    // The main grid's rows are the running list's: the rows that left it go.
+    const bool written = running ? grid->rows().submitAll(*records, &error)
+                                 : grid->rows().submitTo(fname, *records, &error);
     if (!written) {
         if (running && platform::isOutOfRoomText(error)) {
             // A full disk keeps the list last saved, which air plays from; said once.
@@ -306,6 +306,7 @@ bool PlaylistFiles::fillGrid(const QString &fname, const QList<PlaylistRecord> &
     QList<PlaylistCells> rows;
     rows.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
+        // The texts give the labels and the day colours; a record without them is refused.
         const std::optional<PlaylistCells> cells = recordToCells(records[i], true);
         if (!cells) {
             ShowMsg(QStringLiteral("%1 could not be read: row %2 is out of range.")
@@ -339,8 +340,7 @@ bool PlaylistFiles::fillGrid(const QString &fname, const QList<PlaylistRecord> &
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const int r = int(i) + 1;
             const PlaylistRecord &record = records[i];
-            grid_cells::setRow(grid, r, rows[i]);
-            grid_cells::setRowId(grid, r, ids.value(i));
+            grid->rows().setRecord(r, record, ids.value(i), true);
             grid_cells::setBackground(grid, r, PlaylistColumn::Time, days[i]);
             const QString file = categoryFolder(record.CAT, extraPaths) + QLatin1Char('\\')
                 + rows[i][PlaylistColumn::File];
@@ -408,7 +408,7 @@ void PlaylistFiles::OpenToClipBoard(const QString &fname)
     }
     copy->setRowCount(int(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i)
-        grid_cells::setRow(copy, int(i), rows[i]);
+        copy->rows().setRecord(int(i), records[i], 0, false);
 }
 
 bool PlaylistFiles::SaveSelection(const QString &fname)

@@ -26,7 +26,6 @@ PlaylistGrid::PlaylistGrid(frmMovieData &window)
 
 void PlaylistGrid::putHeadings(PlaylistGridView *grid)
 {
-    grid->setColumnCount(PlaylistColumn::Count);
     if (grid->rowCount() < 1)
         grid->setRowCount(1);
     for (int c = 0; c < PlaylistColumn::Count; ++c) {

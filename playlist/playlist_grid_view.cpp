@@ -2,16 +2,16 @@
 
 #include <QHeaderView>
 
-PlaylistGridView::PlaylistGridView(int rows, int columns, QWidget *parent)
+PlaylistGridView::PlaylistGridView(int rows, QWidget *parent)
     : QTableView(parent)
-    , m_table(new PlaylistTable(rows, columns, this))
+    , m_table(new PlaylistRowsModel(rows, this))
 {
     setUp();
 }
 
-PlaylistGridView::PlaylistGridView(PlaylistTable &table, QWidget *parent)
+PlaylistGridView::PlaylistGridView(PlaylistRowsModel &rows, QWidget *parent)
     : QTableView(parent)
-    , m_table(&table)
+    , m_table(&rows)
 {
     setUp();
 }
@@ -81,25 +81,17 @@ void PlaylistGridView::setRangeSelected(const QTableWidgetSelectionRange &range,
         select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-QModelIndex PlaylistGridView::indexOf(const PlaylistCell *cell) const
+QModelIndex PlaylistGridView::indexOf(const std::optional<PlaylistCell> &cell) const
 {
-    if (!cell)
-        return {};
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        for (int c = 0; c < m_table->columnCount(); ++c) {
-            if (m_table->cell(r, c) == cell)
-                return m_table->index(r, c);
-        }
-    }
-    return {};
+    return cell ? m_table->index(cell->row(), cell->column()) : QModelIndex();
 }
 
-QRect PlaylistGridView::visualItemRect(const PlaylistCell *cell) const
+QRect PlaylistGridView::visualItemRect(const std::optional<PlaylistCell> &cell) const
 {
     return visualRect(indexOf(cell));
 }
 
-void PlaylistGridView::scrollToItem(const PlaylistCell *cell, ScrollHint hint)
+void PlaylistGridView::scrollToItem(const std::optional<PlaylistCell> &cell, ScrollHint hint)
 {
     const QModelIndex index = indexOf(cell);
     if (index.isValid())

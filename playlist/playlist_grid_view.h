@@ -1,40 +1,42 @@
 #pragma once
 
-#include "core/playlist_table.h"
+#include "core/playlist_rows_model.h"
 
 #include <QTableView>
 #include <QTableWidgetSelectionRange>
 
-// A playlist grid: a view of a PlaylistTable with the cell-by-cell surface the windows use.
-// Cells are written through grid_cells, which goes to the table. Row 0 is the headings: the
+// A playlist grid: a view of a PlaylistRowsModel with the cell-by-cell surface the windows use.
+// Cells are written through grid_cells, which goes to the model. Row 0 is the headings: the
 // header shows them, and the body shows the rows from 1 on.
 class PlaylistGridView : public QTableView {
     Q_OBJECT
 
 public:
-    // Over a table of its own.
-    PlaylistGridView(int rows, int columns, QWidget *parent);
-    // Over a table that outlives it.
-    PlaylistGridView(PlaylistTable &table, QWidget *parent);
+    // Over rows of its own.
+    PlaylistGridView(int rows, QWidget *parent);
+    // Over rows that outlive it.
+    PlaylistGridView(PlaylistRowsModel &rows, QWidget *parent);
 
-    PlaylistTable &table() const { return *m_table; }
+    PlaylistRowsModel &rows() const { return *m_table; }
 
     int rowCount() const { return m_table->rowCount(); }
     void setRowCount(int rows) { m_table->setRowCount(rows); }
     int columnCount() const { return m_table->columnCount(); }
-    void setColumnCount(int columns) { m_table->setColumnCount(columns); }
     int currentRow() const { return currentIndex().row(); }
     int currentColumn() const { return currentIndex().column(); }
     void setCurrentCell(int row, int column);
     void insertRow(int row) { m_table->insertRows(row, 1); }
     void removeRow(int row) { m_table->removeRows(row, 1); }
     void clearContents() { m_table->clearContents(); }
-    // The cell, or nullptr when it was never made; valid until the table next changes.
-    const PlaylistCell *item(int row, int column) const { return m_table->cell(row, column); }
+    // Nothing for a cell that holds nothing yet.
+    std::optional<PlaylistCell> item(int row, int column) const
+    {
+        return m_table->cell(row, column);
+    }
     QList<QTableWidgetSelectionRange> selectedRanges() const;
     void setRangeSelected(const QTableWidgetSelectionRange &range, bool select);
-    QRect visualItemRect(const PlaylistCell *cell) const;
-    void scrollToItem(const PlaylistCell *cell, ScrollHint hint = EnsureVisible);
+    QRect visualItemRect(const std::optional<PlaylistCell> &cell) const;
+    void scrollToItem(const std::optional<PlaylistCell> &cell, ScrollHint hint = EnsureVisible);
 
 signals:
     void cellClicked(int row, int column);
@@ -43,7 +45,7 @@ signals:
 private:
     void setUp();
     void hideHeadingRow();
-    QModelIndex indexOf(const PlaylistCell *cell) const;
+    QModelIndex indexOf(const std::optional<PlaylistCell> &cell) const;
 
-    PlaylistTable *m_table;
+    PlaylistRowsModel *m_table;
 };

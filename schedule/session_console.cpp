@@ -568,7 +568,7 @@ void SessionConsole::cmdStopSession_Click()
     traceStep("CSS-8");
     callOutput("CloseScalaPlayer");
     if (grid_cells::itemRows(w.FlexG) > 0) {
-        const PlaylistCell *cell = w.FlexG->item(1, PlaylistColumn::File);
+        const std::optional<PlaylistCell> cell = w.FlexG->item(1, PlaylistColumn::File);
         grid_cells::setForeground(
             w.FlexG, 1, PlaylistColumn::File, Qt::black, cell && cell->font().bold());
     }

@@ -417,7 +417,7 @@ TEST_F(PlaylistSave, TheOnAirMarkFollowsTheItemOnAir)
     const auto marked = [](frmMovieData *w) {
         QStringList files;
         for (int r = 1; r < w->FlexG->rowCount(); ++r) {
-            const PlaylistCell *cell = w->FlexG->item(r, PlaylistColumn::File);
+            const std::optional<PlaylistCell> cell = w->FlexG->item(r, PlaylistColumn::File);
             if (cell && cell->font().bold() && cell->foreground().color() == QColor(200, 0, 200))
                 files << cell->text().trimmed();
         }
@@ -442,10 +442,10 @@ TEST_F(PlaylistSave, TheOnAirMarkFollowsTheItemOnAir)
     }
 }
 
-TEST_F(PlaylistSave, TheWorkingGridShowsTheRunningListsTableWhereTheItemChangeMarksItsRow)
+TEST_F(PlaylistSave, TheWorkingGridShowsTheRunningListsRowsWhereTheItemChangeMarksItsRow)
 {
     frmMovieData *w = open();
-    PlaylistTable &table = runningList().table();
+    PlaylistRowsModel &table = runningList().gridRows();
     EXPECT_EQ(w->FlexG->model(), &table);
     EXPECT_NE(w->GridCopy->model(), &table);
     fill(w,
@@ -460,7 +460,7 @@ TEST_F(PlaylistSave, TheWorkingGridShowsTheRunningListsTableWhereTheItemChangeMa
     EXPECT_FALSE(table.hasLeft(2));
     store().OutputWindowRunning = 0;
 
-    // A window built anew views the same table, filled from the list as it stands.
+    // A window built anew views the same rows, filled from the list as it stands.
     w = open();
     EXPECT_EQ(w->FlexG->model(), &table);
     EXPECT_EQ(column(w->FlexG, PlaylistColumn::File), QStringList { "b.mpg" });
