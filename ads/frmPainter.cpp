@@ -491,7 +491,8 @@ bool frmPainter::LoadRawFile(const QString &baseName)
 
 void frmPainter::SaveItAll()
 {
-    if (!number_boxes::accept(number_boxes::boxesOf(this)))
+    // Width and Height are the resize's own.
+    if (!number_boxes::accept(number_boxes::boxesOf(this, cmdSave)))
         return;
     const QString name = platform::trimBlanks(txtSaveFileName->text()).toString();
     if (name.isEmpty()) {
@@ -706,7 +707,8 @@ void frmPainter::cmdDelete_Click()
 
 void frmPainter::cmdSave_Click()
 {
-    if (!number_boxes::accept(number_boxes::boxesOf(this)))
+    // Width and Height are the resize's own.
+    if (!number_boxes::accept(number_boxes::boxesOf(this, cmdSave)))
         return;
     const QString name = platform::trimBlanks(txtSaveFileName->text()).toString();
     if (name.isEmpty()) {

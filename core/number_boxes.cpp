@@ -202,6 +202,13 @@ QList<QLineEdit *> boxesOf(const QWidget *window)
     return boxes;
 }
 
+QList<QLineEdit *> boxesOf(const QWidget *window, const QAbstractButton *save)
+{
+    QList<QLineEdit *> boxes = boxesOf(window);
+    boxes.removeIf([save](const QLineEdit *box) { return saveOf(box) != save; });
+    return boxes;
+}
+
 bool holdsNumber(const QLineEdit *box, double *value)
 {
     return holdsNumber(box, box->text(), value);

@@ -59,6 +59,8 @@ Range rangeOf(const QLineEdit *box);
 QAbstractButton *saveOf(const QLineEdit *box);
 // Every marked box of the window, in the order they were made.
 QList<QLineEdit *> boxesOf(const QWidget *window);
+// Those of them that save stores: a window's other buttons keep boxes of their own.
+QList<QLineEdit *> boxesOf(const QWidget *window, const QAbstractButton *save);
 
 // The box's number, when its whole text (blanks around it allowed) is a number in its range.
 bool holdsNumber(const QLineEdit *box, double *value = nullptr);
@@ -78,7 +80,7 @@ void markText(std::initializer_list<QWidget *> boxes);
 bool isText(const QWidget *box);
 
 // Every box of the window an operator can type into that is neither marked as a number box
-// nor as text, named by its object name; a combo box is named for the box it types into.
+// nor as text; a combo box stands for the box it types into.
 QList<QWidget *> unclassified(const QWidget *window);
 
 // Shows the refusal of the first refused box (ShowMsg) and gives it the focus: false then, and

@@ -715,11 +715,7 @@ void frmChannelLogos::clearQuietly(QCheckBox *box)
 
 void frmChannelLogos::cmdSave_Click()
 {
-    QList<QLineEdit *> saved;
-    for (QLineEdit *box : number_boxes::boxesOf(this))
-        if (number_boxes::saveOf(box) == cmdSave)
-            saved << box;
-    if (!number_boxes::accept(saved))
+    if (!number_boxes::accept(number_boxes::boxesOf(this, cmdSave)))
         return;
     LogoSettingsModel model;
     for (int i = 0; i < 5; ++i) {

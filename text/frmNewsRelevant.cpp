@@ -562,11 +562,7 @@ void frmNewsRelevant::cmdSave_Click()
 {
     SettingsStore &s = store();
     // The previews' own boxes are not saved here.
-    QList<QLineEdit *> saved;
-    for (QLineEdit *box : number_boxes::boxesOf(this))
-        if (number_boxes::saveOf(box) == cmdSave)
-            saved << box;
-    if (!number_boxes::accept(saved))
+    if (!number_boxes::accept(number_boxes::boxesOf(this, cmdSave)))
         return;
     chkNewsBar[0]->setChecked(false);
     chkNewsBar[1]->setChecked(false);

@@ -276,6 +276,17 @@ TEST_F(PainterTest, SaveWritesAtOnceOrAsksBeforeOverwriting)
         QImage::fromData(stored("promo.bmp")).convertToFormat(QImage::Format_RGB32), canvas());
 }
 
+// Width and Height are the resize's to refuse: what is typed in them never holds a Save.
+TEST_F(PainterTest, ASizeTheResizeWouldRefuseDoesNotHoldASave)
+{
+    w->Text2->setText("");
+    w->Text1->setText("99999");
+    save("promo");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_TRUE(exists("promo.bmp"));
+    EXPECT_TRUE(exists("promo.raw"));
+}
+
 TEST_F(PainterTest, RefusedNamesWriteNothing)
 {
     const std::pair<const char *, const char *> cases[] = {
