@@ -229,9 +229,8 @@ void frmPref::Form_Load()
     OptionDisplay[2]->hide();
     OptionDisplay[3]->hide();
     // The caption states the range its box takes on this station's output.
-    if (auto *caption = findChild<QLabel *>(QStringLiteral("lblScrollTop")))
-        caption->setText(QStringLiteral("Default Scroll Top (0-%1)")
-                             .arg(platform::numberText(number_boxes::downTheOutput().high)));
+    lblScrollTop->setText(QStringLiteral("Default Scroll Top (0-%1)")
+                              .arg(platform::numberText(number_boxes::downTheOutput().high)));
     WriteCheckpoint(QStringLiteral("1"));
     copyIcon();
     WriteCheckpoint(QStringLiteral("2"));

@@ -49,6 +49,7 @@ public:
     QGroupBox *Frame13;
     QSlider *Slider1;
     QLabel *lbldecklinkVol;
+    QLabel *lblScrollTop;
     QCheckBox *chkRenderSoundCard;
     QGroupBox *Frame7;
     std::array<QRadioButton *, 3> OptionAudio {};

@@ -86,7 +86,7 @@ std::vector<Control> controls()
         { {}, nullptr, "WD", "Picture8", { 200, 0, 24, 22 } },
         // Below Picture8 where the Vistrel edition moves it (top 48).
         { &F::chkRunTickerWithAnimation, "chkRunTickerWithAnimation", "Scroll Text and Graphic Together", "#1", { 8, 78, 260, 22 } },
-        { {}, "lblScrollTop", "Default Scroll Top (0-576)", "#1", { 8, 104, 150, 22 } },
+        { &F::lblScrollTop, "lblScrollTop", "Default Scroll Top (0-576)", "#1", { 8, 104, 150, 22 } },
         { &F::txtScrollTop, "txtScrollTop", nullptr, "#1", { 162, 104, 80, 22 }, 3 },
         { &F::chkScrollTextBox, "chkScrollTextBox", "Show Text BG during Graphic", "#1", { 8, 130, 260, 22 } },
         { &F::Check6, "Check6", "Do Not Loop SWF Ads", "#1", { 8, 156, 220, 22 } },

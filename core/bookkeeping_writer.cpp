@@ -49,12 +49,6 @@ struct OverEntry {
     QByteArray bytes;
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class Writer {
 public:
     ~Writer()
@@ -322,7 +316,7 @@ private:
         const auto commitStep = [&](const std::function<bool()> &step) {
             return commit(
                 [&] {
-                    if (fileBytes(job.path) != job.over) {
+                    if (platform::readWhole(job.path) != job.over) {
                         otherContent = true;
                         return false;
                     }

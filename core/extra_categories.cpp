@@ -27,14 +27,17 @@ void readExtraCategoryFolders(const QString &failureText)
         // is an empty list, and the operator hears of the disk from what could not be written.
         const int refused = file.openError();
         const QString why = file.errorString();
-        const bool folderThere = refused != platform::RuntimeError::PathNotFound;
-        if (!folderThere || !file.openReadOnly()) {
-            if (folderThere && file.openError() == platform::RecordFile::kFileNotFound) {
+        if (refused == platform::RuntimeError::PathNotFound) {
+            reportFailure(refused);
+            return;
+        }
+        if (!file.openReadOnly()) {
+            if (file.openError() == platform::RecordFile::kFileNotFound) {
                 appendDebugTrace(QStringLiteral("extracats.ref could not be made (%1)").arg(why));
                 s.ExtraCategoryCount = 0;
-                return;
+            } else {
+                reportFailure(refused);
             }
-            reportFailure(refused);
             return;
         }
     }

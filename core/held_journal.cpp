@@ -3,6 +3,7 @@
 #include "core/debug_trace.h"
 #include "core/held_writes.h"
 #include "core/running_list.h"
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 
 #include <QCryptographicHash>
@@ -62,12 +63,6 @@ bool replaceWith(const QString &path, const QByteArray &bytes)
 // A list this run kept, which forgetList removes.
 std::atomic<bool> listKept = false;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 QString basePath()
@@ -114,7 +109,7 @@ void keepList(const QString &nativePath, const QByteArray &over, const QByteArra
 Kept take()
 {
     Kept kept;
-    const QByteArray lines = fileBytes(linesPath());
+    const QByteArray lines = platform::readWhole(linesPath());
     QDataStream in(lines);
     // A crash while a line was added leaves that one in part: it goes.
     while (!in.atEnd()) {
@@ -124,7 +119,7 @@ Kept take()
             break;
         kept.lines.append(line);
     }
-    const QByteArray list = fileBytes(listPath());
+    const QByteArray list = platform::readWhole(listPath());
     QDataStream listIn(list);
     listIn >> kept.listPath >> kept.listOver >> kept.list;
     if (listIn.status() != QDataStream::Ok)
@@ -142,7 +137,7 @@ void putBack()
     if (kept.listPath.isEmpty())
         return;
     const QString running = platform::paths::toNative(runningPlaylistPath());
-    if (kept.listPath != running || fileBytes(running) != kept.listOver) {
+    if (kept.listPath != running || platform::readWhole(running) != kept.listOver) {
         appendDebugTrace(QStringLiteral("The running list the last session held was not put "
                                         "back: PlayList.Ref changed since"));
         return;

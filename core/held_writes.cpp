@@ -30,11 +30,7 @@ constexpr qsizetype kMostHeld = 4 << 20;
 // in now and then, and the next one fails again.
 constexpr qint64 kRoomToEnd = 1 << 20;
 
-struct Held {
-    QString path;
-    QByteArray bytes;
-    QString what;
-};
+using Held = held_journal::Line;
 
 struct HeldFile {
     QString path;
@@ -197,7 +193,7 @@ bool append(const QString &nativePath, const QByteArray &bytes, const QString &w
         return false;
     }
     s.lines.push_back({ path, bytes, what });
-    held_journal::keepLine({ path, bytes, what });
+    held_journal::keepLine(s.lines.back());
     s.heldBytes += bytes.size();
     startRetries();
     if (!error.isEmpty())
@@ -269,10 +265,7 @@ void retry()
         }
     }
     if (s.lines.size() != heldBefore) {
-        QList<held_journal::Line> still;
-        for (const Held &h : s.lines)
-            still.append({ h.path, h.bytes, h.what });
-        held_journal::keepLines(still);
+        held_journal::keepLines({ s.lines.begin(), s.lines.end() });
     }
     if (s.lines.empty() && s.lost > 0
         && platform::appendWhole(s.lostTrace,

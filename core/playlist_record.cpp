@@ -116,11 +116,7 @@ PlaylistFileRows PlaylistFileRows::of(const QByteArray &bytes)
 
 QByteArray PlaylistFileRows::bytes() const
 {
-    QList<platform::RecordBuffer> buffers;
-    buffers.reserve(rows.size());
-    for (const PlaylistRecord &row : rows)
-        buffers.append(row.encode());
-    return platform::RecordFile::bytesOf(buffers, lastSlot);
+    return platform::RecordFile::bytesOf(recordBuffers(rows), lastSlot);
 }
 
 std::optional<PlaylistFileRows> readPlaylistFileRows(const QString &storedPath, QString *error)

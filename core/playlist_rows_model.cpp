@@ -5,12 +5,11 @@
 
 #include <utility>
 
-QFont PlaylistCell::font() const
+QFont PlaylistCell::Look::font() const
 {
-    // Only the weight is the cell's: the rest resolves against the view's font.
     QFont font;
-    if (m_look.bold)
-        font.setBold(*m_look.bold);
+    if (bold)
+        font.setBold(*bold);
     return font;
 }
 
@@ -50,7 +49,8 @@ QString PlaylistRowsModel::textOf(const Row &row, int column) const
     try {
         return PlaylistColumn::at(column).text(*row.record, row.trim);
     } catch (const platform::RuntimeError &) {
-        // A record goes in only once its texts were made, so this is never reached.
+        // A record read from typed texts can hold a time past any text ("9999999:00:00"): the
+        // cell shows what was typed, which accept() keeps.
         return {};
     }
 }
@@ -85,6 +85,16 @@ PlaylistCells PlaylistRowsModel::texts(int row) const
     return cells;
 }
 
+QList<PlaylistCells> PlaylistRowsModel::itemTexts(bool withLeft) const
+{
+    QList<PlaylistCells> rows;
+    for (int r = 1; r < m_rows.size(); ++r) {
+        if (withLeft || !m_rows[r].left)
+            rows.append(texts(r));
+    }
+    return rows;
+}
+
 QVariant PlaylistRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
@@ -105,13 +115,7 @@ QVariant PlaylistRowsModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         return look.foreground ? QVariant(QBrush(*look.foreground)) : QVariant();
     case Qt::FontRole:
-        if (!look.bold)
-            return {};
-        {
-            QFont font;
-            font.setBold(*look.bold);
-            return font;
-        }
+        return look.bold ? QVariant(look.font()) : QVariant();
     case Qt::TextAlignmentRole:
         if (const int alignment = PlaylistColumn::at(column).alignment)
             return alignment;
@@ -249,11 +253,8 @@ void PlaylistRowsModel::exchangeContents(int a, int b)
         return;
     Row &x = m_rows[a];
     Row &y = m_rows[b];
-    std::swap(x.id, y.id);
-    std::swap(x.left, y.left);
-    std::swap(x.trim, y.trim);
-    std::swap(x.record, y.record);
-    std::swap(x.typed, y.typed);
+    std::swap(x, y);
+    std::swap(x.look, y.look);
     rowChanged(a);
     rowChanged(b);
 }
@@ -305,6 +306,7 @@ bool PlaylistRowsModel::submitAll(const QList<PlaylistRecord> &records, QString 
             *error = QStringLiteral("these rows are not the running list's");
         return false;
     }
+    // The ids of itemTexts(false)'s rows.
     QList<quint64> ids;
     for (int r = 1; r < m_rows.size(); ++r) {
         if (!m_rows[r].left)

@@ -27,7 +27,7 @@ public:
     {
         return m_look.foreground ? QBrush(*m_look.foreground) : QBrush();
     }
-    QFont font() const;
+    QFont font() const { return m_look.font(); }
 
 private:
     friend class PlaylistRowsModel;
@@ -36,6 +36,8 @@ private:
         std::optional<QColor> foreground;
         std::optional<bool> bold;
         bool any() const { return background || foreground || bold; }
+        // Only the weight is the cell's: the rest resolves against the view's font.
+        QFont font() const;
     };
     int m_row = 0;
     int m_column = 0;
@@ -78,6 +80,9 @@ public:
     std::optional<PlaylistCell> cell(int row, int column) const;
     QString text(int row, int column) const;
     PlaylistCells texts(int row) const;
+    // The texts of the rows from 1 on, those that left the list left out unless withLeft: what
+    // submitAll() takes as records is itemTexts(false).
+    QList<PlaylistCells> itemTexts(bool withLeft) const;
     // The row shows record, with no typed text over it; trimInstAndGbars as recordToCells's.
     // id: the running list's id of the record, 0 for a row not from it.
     void setRecord(int row, const PlaylistRecord &record, quint64 id, bool trimInstAndGbars);
@@ -89,8 +94,7 @@ public:
     void leftList(quint64 id);
     bool hasLeft(int row) const;
 
-    // records: the rows from 1 on, those that left the list skipped, as the owner read them
-    // from the texts. Written over the running list; then the rows that left go, and each row
+    // records: itemTexts(false) as the owner read them. Written over the running list; then the rows that left go, and each row
     // holds its record and id. False, with the reason in error, when the list did not take them.
     bool submitAll(const QList<PlaylistRecord> &records, QString *error);
     // records, every row from 1 on, written to the playlist file at storedPath; then each row

@@ -89,15 +89,23 @@ template <typename Record>
 bool writeRecordList(const QString &storedPath, const QList<Record> &rows, QString *error = nullptr,
     bool endAfterData = true);
 
-// The bytes writeRecordList() puts in the file.
+// Each row's slot, in order.
 template <typename Record>
-QByteArray recordListBytes(const QList<Record> &rows, bool endAfterData = true)
+QList<platform::RecordBuffer> recordBuffers(const QList<Record> &rows)
 {
     QList<platform::RecordBuffer> buffers;
     buffers.reserve(rows.size());
     for (const Record &row : rows)
         buffers.append(row.encode());
-    return platform::RecordFile::bytesOf(buffers, endAfterData ? Record::FieldsLength : 0);
+    return buffers;
+}
+
+// The bytes writeRecordList() puts in the file.
+template <typename Record>
+QByteArray recordListBytes(const QList<Record> &rows, bool endAfterData = true)
+{
+    return platform::RecordFile::bytesOf(
+        recordBuffers(rows), endAfterData ? Record::FieldsLength : 0);
 }
 
 template <typename Record>

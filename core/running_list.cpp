@@ -22,9 +22,7 @@ const QString kRewriteFailure
 // The file's content as the writes asked so far leave it; empty when it is missing.
 QByteArray contentOf(const QString &native)
 {
-    QFile file(native);
-    return bookkeeping::contentOver(
-        native, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    return bookkeeping::contentOver(native, platform::readWhole(native));
 }
 
 // The list written whole, or, with no room for a new file and mayShrink, a shorter list of the
@@ -74,8 +72,6 @@ QVariant RunningList::data(const QModelIndex &index, int role) const
                                                       : QVariant();
     case KindRole:
         return QVariant::fromValue(int(row_kind::play(r.File)));
-    case IdRole:
-        return m_ids[index.row()];
     default:
         return {};
     }
@@ -358,14 +354,15 @@ bool RunningList::put(const QByteArray &bytes, const QList<PlaylistRecord> &rows
         m_next->drop(native);
     // A list the file already holds is not written again: a start saves the list it loaded,
     // and on a slow disk each rename holds this thread for seconds.
-    const bool holdsIt = !m_held && !bookkeeping::hasWaiting(native) && [&] {
+    const bool waiting = bookkeeping::hasWaiting(native);
+    const bool holdsIt = !m_held && !waiting && [&] {
         QFile file(native);
         return file.open(QIODevice::ReadOnly) && file.size() == bytes.size()
             && file.readAll() == bytes;
     }();
     QString why;
     // In place only when no change still waits for the file.
-    if (!holdsIt && !writeOver(native, bytes, &why, !bookkeeping::hasWaiting(native))) {
+    if (!holdsIt && !writeOver(native, bytes, &why, !waiting)) {
         if (error)
             *error = why;
         if (!holdWhenFull || !platform::isOutOfRoomText(why))
@@ -382,10 +379,7 @@ bool RunningList::put(const QByteArray &bytes, const QList<PlaylistRecord> &rows
         *ids = m_ids;
     m_loaded = true;
     m_known = holdsIt ? bytes : contentOf(native);
-    if (m_held)
-        dropHeld(true);
-    else
-        held_journal::forgetList();
+    dropHeld(m_held.has_value());
     return true;
 }
 
@@ -395,10 +389,7 @@ void RunningList::remove()
     followPath(native);
     m_next->drop(native);
     QFile::remove(native);
-    if (m_held)
-        dropHeld(true);
-    else
-        held_journal::forgetList();
+    dropHeld(m_held.has_value());
     setRows({});
     m_known = contentOf(native);
     m_loaded = true;
@@ -436,8 +427,7 @@ void RunningList::putHeldAway()
         return;
     const QString native = m_path;
     const QByteArray bytes = playlistFileBytes(m_rows);
-    QFile file(native);
-    const QByteArray onDisk = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray onDisk = platform::readWhole(native);
     // In already, or written since by another hand.
     if (onDisk == bytes || onDisk != m_held->over) {
         held_journal::forgetList();

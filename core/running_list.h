@@ -27,7 +27,6 @@ public:
     enum Role {
         // The row's kind as the playout classes it (row_kind::play).
         KindRole = Qt::UserRole + 1,
-        IdRole,
     };
 
     RunningList();
@@ -119,6 +118,7 @@ private:
     bool put(const QByteArray &bytes, const QList<PlaylistRecord> &rows, QString *error,
         QList<quint64> *ids, bool holdWhenFull);
     void holdList(const QList<PlaylistRecord> &rows, const QByteArray &over, int change);
+    // Nothing is held or kept for the next start; told: a held list's outage is over.
     void dropHeld(bool told);
     void changeList(const QByteArray &over, const QString &failure);
     QString nativePath() const;

@@ -32,7 +32,8 @@ std::vector<NewStationStep> &newStationSteps()
 
 void station_files::writeUnlessPresent(const QString &stored, const std::function<QByteArray()> &make)
 {
-    if (QFileInfo::exists(platform::paths::toNative(stored)))
+    // One still on its way to disk is there already: it is not made and queued again.
+    if (platform::paths::isFile(stored))
         return;
     const QByteArray bytes = make();
     if (bytes.isEmpty()) {

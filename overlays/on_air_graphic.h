@@ -60,9 +60,9 @@ struct OnAirGraphic {
         QString name;
         std::function<void(QObject &part)> stop;
     };
-    // A load step or the layout editor's apply step; reference is the output frame's size, with
-    // which the player laid every layer.
-    struct Step {
+    // The layout editor's apply step; reference is the output frame's size, with which the
+    // player laid every layer.
+    struct Placing {
         int step = 0;
         std::function<void(QObject &part, QSize reference)> act;
     };
@@ -90,8 +90,7 @@ struct OnAirGraphic {
     std::function<std::unique_ptr<QObject>(OverlayGraphics &graphics)> make;
     std::vector<Refresh> refresh;
     std::vector<Timer> timers;
-    std::vector<Step> load;
-    std::optional<Step> place;
+    std::optional<Placing> place;
     std::vector<Answer> answers;
     std::vector<OnLayer> layerEvents;
     std::function<bool(QObject &part)> showing;
@@ -196,12 +195,16 @@ public:
     }
     GraphicOf &atLoad(OnAirGraphics::WindowLoad step, std::function<void(G &)> act)
     {
-        d.load.push_back({ int(step), [act](QObject &part, QSize) { act(self(part)); } });
+        // A recording part stands for no window: the load has nothing to tell it.
+        d.answers.push_back({ OnAirGraphics::Step(step), [act](const OnAirGraphic::Target &t) {
+                                 if (t.part)
+                                     act(self(*t.part));
+                             } });
         return *this;
     }
     GraphicOf &place(OnAirGraphics::Place step, std::function<void(G &, QSize reference)> act)
     {
-        d.place = OnAirGraphic::Step { int(step),
+        d.place = OnAirGraphic::Placing { int(step),
             [act](QObject &part, QSize reference) { act(self(part), reference); } };
         return *this;
     }

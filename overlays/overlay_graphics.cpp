@@ -79,12 +79,6 @@ void OverlayGraphics::setRefreshBox(const QString &name, QWidget *box)
 void OverlayGraphics::at(Step step)
 {
     for (const Made &m : m_made) {
-        if (step.moment == Moment::WindowLoad) {
-            for (const OnAirGraphic::Step &load : m.graphic->load) {
-                if (load.step == step.number)
-                    load.act(*m.part, QSize());
-            }
-        }
         const OnAirGraphic::Target target { m.part.get(), nullptr, m.graphic };
         for (const OnAirGraphic::Answer &answer : m.graphic->answers) {
             if (answer.step == step)

@@ -2,13 +2,10 @@
 #include "overlays/overlay_graphics.h"
 #include "platform/windows.h"
 
-#include "core/debug_trace.h"
 #include "core/overlay_layers.h"
 #include "core/station_files.h"
 #include "core/store.h"
 #include "overlays/window_copy.h"
-#include "platform/atomic_file.h"
-#include "platform/background_writes.h"
 #include "platform/flash_player.h"
 #include "platform/named_widget.h"
 #include "platform/paths.h"
@@ -17,9 +14,6 @@
 #include "playout/playout_ports.h"
 #include "playout/poll_result.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 

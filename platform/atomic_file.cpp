@@ -451,6 +451,12 @@ bool hasRoom(const QString &nativeFolder, qint64 bytes)
     return qint64(disk.f_bavail) * qint64(disk.f_frsize) >= bytes;
 }
 
+QByteArray readWhole(const QString &nativePath)
+{
+    QFile file(nativePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool appendWhole(const QString &nativePath, const QByteArray &bytes, QString *error,
                  int *errorNumber)
 {

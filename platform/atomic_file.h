@@ -87,6 +87,9 @@ private:
 // end; an error number it returns fails the write with that error, as the disk would.
 void setWriteFault(std::function<int(const QString &nativePath, qint64 growth)> fault);
 
+// The file's bytes; empty when it is missing or cannot be read.
+QByteArray readWhole(const QString &nativePath);
+
 // Appends bytes to the file (created when missing) whole or not at all: a write the disk takes
 // only in part is cut back, so the file never ends in a piece of a line. False, and error set,
 // when nothing was added; errorNumber gets the system's error number.

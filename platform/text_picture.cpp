@@ -57,21 +57,28 @@ QFont layerFont(const QString &name, int points, bool bold, bool italic)
     return font;
 }
 
-int lineHeight(const QFont &font)
+QFontMetricsF metricsAt96(const QFont &font)
 {
     QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
     probe.setDotsPerMeterX(3780);
     probe.setDotsPerMeterY(3780);
-    return int(std::ceil(QFontMetricsF(font, &probe).height()));
+    return QFontMetricsF(font, &probe);
+}
+
+int lineHeight(const QFont &font)
+{
+    return int(std::ceil(metricsAt96(font).height()));
 }
 
 QRect lineBox(const QFont &font, const QString &text)
 {
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    probe.setDotsPerMeterX(3780);
-    probe.setDotsPerMeterY(3780);
-    const QFontMetricsF metrics(font, &probe);
-    const QRect cell(0, 0, int(std::ceil(metrics.horizontalAdvance(text))), lineHeight(font));
+    return lineBox(metricsAt96(font), text);
+}
+
+QRect lineBox(const QFontMetricsF &metrics, const QString &text)
+{
+    const QRect cell(0, 0, int(std::ceil(metrics.horizontalAdvance(text))),
+        int(std::ceil(metrics.height())));
     return cell.united(
         metrics.boundingRect(text).translated(0, metrics.ascent()).toAlignedRect());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -27,10 +28,14 @@ QString start(const QString &text, int lineHeight);
 
 // The font of a text layer: its size in points drawn at 96 dots per inch.
 QFont layerFont(const QString &name, int points, bool bold, bool italic);
+// The font's metrics at 96 dots per inch, where text layers are drawn.
+QFontMetricsF metricsAt96(const QFont &font);
 // One line of the font, in whole pixels, at 96 dots per inch.
 int lineHeight(const QFont &font);
 // What a text layer's line covers from the point it is placed at: the line's cell (its advance
 // by lineHeight) and any ink outside it, such as an italic's overhang.
 QRect lineBox(const QFont &font, const QString &text);
+// lineBox() with the font's metricsAt96() at hand.
+QRect lineBox(const QFontMetricsF &metrics, const QString &text);
 
 } // namespace platform::text_picture

@@ -111,16 +111,13 @@ void renderText(TextSlot &slot)
     const QFont font = platform::text_picture::layerFont(
         slot.FontName, slot.FontSize, slot.Bold == 1, slot.Italic != 0);
 
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    probe.setDotsPerMeterX(3780);
-    probe.setDotsPerMeterY(3780);
-    const QFontMetricsF metrics(font, &probe);
-    slot.TextHeight = platform::text_picture::lineHeight(font);
+    const QFontMetricsF metrics = platform::text_picture::metricsAt96(font);
+    slot.TextHeight = int(std::ceil(metrics.height()));
     slot.Caption = platform::text_picture::start(slot.Caption, slot.TextHeight);
     slot.TextWidth = int(std::ceil(metrics.horizontalAdvance(slot.Caption)));
     const QRect cell(0, 0, slot.TextWidth, slot.TextHeight);
-    // The box the layout's first places keep clear for a text layer.
-    QRect box = platform::text_picture::lineBox(font, slot.Caption);
+    // The picture holds the cell and any ink outside it, such as an italic's overhang.
+    QRect box = platform::text_picture::lineBox(metrics, slot.Caption);
     if (box.isEmpty())
         return;
     box.setSize(platform::text_picture::within(box.size()));

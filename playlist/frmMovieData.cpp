@@ -3,7 +3,6 @@
 #include "core/browse.h"
 #include "core/dialog_replies.h"
 #include "core/number_boxes.h"
-#include "core/playlist_columns.h"
 #include "core/running_list.h"
 #include "core/store.h"
 #include "core/window_hooks.h"

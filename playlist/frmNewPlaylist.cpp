@@ -1,7 +1,6 @@
 #include "playlist/frmNewPlaylist.h"
 
 #include "core/dialogs.h"
-#include "core/playlist_columns.h"
 #include "platform/units.h"
 #include "platform/windows.h"
 #include "playlist/frmMovieData.h"

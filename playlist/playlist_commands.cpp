@@ -14,7 +14,6 @@
 #include "playlist/playlist_files.h"
 #include "playlist/playlist_grid_view.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,11 +125,7 @@ void PlaylistCommands::cmdRestore_Click()
     const QString running = runningPlaylistPath();
     QString error;
     const std::optional<PlaylistFileRows> saved = readPlaylistFileRows(backup, &error);
-    if (!saved) {
-        ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, error));
-        return;
-    }
-    if (!runningList().write(*saved, &error)) {
+    if (!saved || !runningList().write(*saved, &error)) {
         ShowMsg(QStringLiteral("%1 could not be written: %2").arg(running, error));
         return;
     }

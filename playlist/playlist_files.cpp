@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxRecords = 32767;
@@ -125,19 +127,12 @@ bool PlaylistFiles::SavePL(const QString &fname, short IsThisTheMainone)
     PlaylistGridView *grid = w.targetGrid(IsThisTheMainone == 1);
     if (IsThisTheMainone == 1)
         m_runningListWantedRoom = false;
-    const int count = grid_cells::itemRows(grid);
-    if (count == 0)
+    if (grid_cells::itemRows(grid) == 0)
         return true;
     const bool running = IsThisTheMainone == 1
         && fname.compare(runningPlaylistPath(), Qt::CaseInsensitive) == 0;
-    QList<PlaylistCells> rows;
-    rows.reserve(count);
-    for (int r = 1; r <= count; ++r) {
-        // A row that left the running list at an item change never returns to it.
-        if (running && grid->rows().hasLeft(r))
-            continue;
-        rows.append(grid_cells::row(grid, r));
-    }
+    // A row that left the running list at an item change never returns to it.
+    const QList<PlaylistCells> rows = grid->rows().itemTexts(!running);
     const std::optional<QList<PlaylistRecord>> records = gridRecords(rows, fname, false);
     if (!records)
         return false;
@@ -216,10 +211,7 @@ void PlaylistFiles::writeTextLists(
 
 void PlaylistFiles::writeRunningTextLists()
 {
-    PlaylistGridView *grid = w.targetGrid(true);
-    QList<PlaylistCells> rows;
-    for (int r = 1; r <= grid_cells::itemRows(grid); ++r)
-        rows.append(grid_cells::row(grid, r));
+    const QList<PlaylistCells> rows = w.targetGrid(true)->rows().itemTexts(true);
     if (const std::optional<QList<PlaylistRecord>> records
         = gridRecords(rows, runningPlaylistPath(), false))
         writeTextLists(rows, *records);
@@ -290,7 +282,7 @@ void PlaylistFiles::followItemChange()
 {
     const SettingsStore &s = store();
     // With the output on the second display the grid shows the list as it now stands. Else it
-    // keeps the row, marked left in its table, until a save leaves it out wherever edits not
+    // keeps the row, marked left in its rows, until a save leaves it out wherever edits not
     // saved yet moved it.
     if (s.TimeBasedPlayout == 0 && s.OutputOnSecondScreen == -1 && s.MovieDataLoaded == -1)
         loadRunningList();
@@ -389,26 +381,18 @@ bool PlaylistFiles::fillGrid(const QString &fname, const QList<PlaylistRecord> &
 void PlaylistFiles::OpenToClipBoard(const QString &fname)
 {
     QList<PlaylistRecord> records;
-    QList<PlaylistCells> rows;
-    bool ok = readPlaylistFile(fname, records);
-    for (qsizetype i = 0; ok && i < records.size(); ++i) {
-        const std::optional<PlaylistCells> cells = recordToCells(records[i], false);
-        if (cells)
-            rows.append(*cells);
-        else
-            ok = false;
-    }
-    PlaylistGridView *copy = w.GridCopy;
-    copy->clearContents();
+    const bool ok = readPlaylistFile(fname, records)
+        && std::all_of(records.begin(), records.end(),
+            [](const PlaylistRecord &r) { return recordToCells(r, false).has_value(); });
+    PlaylistRowsModel &copy = w.GridCopy->rows();
+    copy.reset(ok ? int(records.size()) : 0);
     if (!ok) {
-        copy->setRowCount(0);
         platform::messages::systemBox(&w, QMessageBox::Warning, store().SoftwareName,
             QStringLiteral("Invalid Playlist File..."));
         return;
     }
-    copy->setRowCount(int(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        copy->rows().setRecord(int(i), records[i], 0, false);
+    for (qsizetype i = 0; i < records.size(); ++i)
+        copy.setRecord(int(i), records[i], 0, false);
 }
 
 bool PlaylistFiles::SaveSelection(const QString &fname)

@@ -4,21 +4,21 @@
 
 PlaylistGridView::PlaylistGridView(int rows, QWidget *parent)
     : QTableView(parent)
-    , m_table(new PlaylistRowsModel(rows, this))
+    , m_rows(new PlaylistRowsModel(rows, this))
 {
     setUp();
 }
 
 PlaylistGridView::PlaylistGridView(PlaylistRowsModel &rows, QWidget *parent)
     : QTableView(parent)
-    , m_table(&rows)
+    , m_rows(&rows)
 {
     setUp();
 }
 
 void PlaylistGridView::setUp()
 {
-    setModel(m_table);
+    setModel(m_rows);
     verticalHeader()->hide();
     // Row 0 holds the headings. The header shows them, so they stay in view while the rows
     // scroll; the row itself is hidden so they are not shown twice. The header is only a
@@ -29,15 +29,15 @@ void PlaylistGridView::setUp()
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->show();
     hideHeadingRow();
-    connect(m_table, &QAbstractItemModel::modelReset, this, &PlaylistGridView::hideHeadingRow);
-    connect(m_table, &QAbstractItemModel::rowsInserted, this,
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &PlaylistGridView::hideHeadingRow);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this,
         [this](const QModelIndex &, int first, int last) {
             // Rows put in above the headings push them down; the new first row is hidden.
             if (first == 0)
                 setRowHidden(last + 1, false);
             hideHeadingRow();
         });
-    connect(m_table, &QAbstractItemModel::rowsRemoved, this,
+    connect(m_rows, &QAbstractItemModel::rowsRemoved, this,
         [this](const QModelIndex &, int first, int) {
             if (first == 0)
                 hideHeadingRow();
@@ -53,14 +53,14 @@ void PlaylistGridView::setUp()
 
 void PlaylistGridView::hideHeadingRow()
 {
-    if (m_table->rowCount() > 0)
+    if (m_rows->rowCount() > 0)
         setRowHidden(0, true);
 }
 
 void PlaylistGridView::setCurrentCell(int row, int column)
 {
     selectionModel()->setCurrentIndex(
-        m_table->index(row, column), QItemSelectionModel::ClearAndSelect);
+        m_rows->index(row, column), QItemSelectionModel::ClearAndSelect);
 }
 
 QList<QTableWidgetSelectionRange> PlaylistGridView::selectedRanges() const
@@ -73,17 +73,17 @@ QList<QTableWidgetSelectionRange> PlaylistGridView::selectedRanges() const
 
 void PlaylistGridView::setRangeSelected(const QTableWidgetSelectionRange &range, bool select)
 {
-    if (!m_table->hasIndex(range.topRow(), range.leftColumn())
-        || !m_table->hasIndex(range.bottomRow(), range.rightColumn()))
+    if (!m_rows->hasIndex(range.topRow(), range.leftColumn())
+        || !m_rows->hasIndex(range.bottomRow(), range.rightColumn()))
         return;
-    selectionModel()->select(QItemSelection(m_table->index(range.topRow(), range.leftColumn()),
-                                 m_table->index(range.bottomRow(), range.rightColumn())),
+    selectionModel()->select(QItemSelection(m_rows->index(range.topRow(), range.leftColumn()),
+                                 m_rows->index(range.bottomRow(), range.rightColumn())),
         select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 QModelIndex PlaylistGridView::indexOf(const std::optional<PlaylistCell> &cell) const
 {
-    return cell ? m_table->index(cell->row(), cell->column()) : QModelIndex();
+    return cell ? m_rows->index(cell->row(), cell->column()) : QModelIndex();
 }
 
 QRect PlaylistGridView::visualItemRect(const std::optional<PlaylistCell> &cell) const

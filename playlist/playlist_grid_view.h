@@ -17,21 +17,21 @@ public:
     // Over rows that outlive it.
     PlaylistGridView(PlaylistRowsModel &rows, QWidget *parent);
 
-    PlaylistRowsModel &rows() const { return *m_table; }
+    PlaylistRowsModel &rows() const { return *m_rows; }
 
-    int rowCount() const { return m_table->rowCount(); }
-    void setRowCount(int rows) { m_table->setRowCount(rows); }
-    int columnCount() const { return m_table->columnCount(); }
+    int rowCount() const { return m_rows->rowCount(); }
+    void setRowCount(int rows) { m_rows->setRowCount(rows); }
+    int columnCount() const { return m_rows->columnCount(); }
     int currentRow() const { return currentIndex().row(); }
     int currentColumn() const { return currentIndex().column(); }
     void setCurrentCell(int row, int column);
-    void insertRow(int row) { m_table->insertRows(row, 1); }
-    void removeRow(int row) { m_table->removeRows(row, 1); }
-    void clearContents() { m_table->clearContents(); }
+    void insertRow(int row) { m_rows->insertRows(row, 1); }
+    void removeRow(int row) { m_rows->removeRows(row, 1); }
+    void clearContents() { m_rows->clearContents(); }
     // Nothing for a cell that holds nothing yet.
     std::optional<PlaylistCell> item(int row, int column) const
     {
-        return m_table->cell(row, column);
+        return m_rows->cell(row, column);
     }
     QList<QTableWidgetSelectionRange> selectedRanges() const;
     void setRangeSelected(const QTableWidgetSelectionRange &range, bool select);
@@ -47,5 +47,5 @@ private:
     void hideHeadingRow();
     QModelIndex indexOf(const std::optional<PlaylistCell> &cell) const;
 
-    PlaylistRowsModel *m_table;
+    PlaylistRowsModel *m_rows;
 };

@@ -248,11 +248,9 @@ public:
 #define KELVANE_STEP_NAME(step, number) step = number,
 #define KELVANE_STEP_ENUM(m, steps) enum class m : uint16_t { steps(KELVANE_STEP_NAME) };
     KELVANE_MOMENTS(KELVANE_STEP_ENUM)
-#undef KELVANE_STEP_ENUM
-#undef KELVANE_STEP_NAME
     // The layout editor's apply, a step at a time (the output window's PlaceFromLayout).
-#define KELVANE_STEP_NAME(step, number) step = number,
-    enum class Place : uint8_t { KELVANE_PLACE_STEPS(KELVANE_STEP_NAME) };
+    KELVANE_STEP_ENUM(Place, KELVANE_PLACE_STEPS)
+#undef KELVANE_STEP_ENUM
 #undef KELVANE_STEP_NAME
 
     // One step of one moment, as the playout hands it and a graphic answers it.

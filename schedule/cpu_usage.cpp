@@ -1,8 +1,8 @@
 #include "schedule/cpu_usage.h"
 
+#include "platform/atomic_file.h"
 #include "platform/value_rules.h"
 
-#include <QFile>
 #include <QList>
 
 clsCPUUsage::clsCPUUsage(Source source)
@@ -38,8 +38,7 @@ clsCPUUsage::Times clsCPUUsage::parseCpu0(QByteArrayView text)
 
 QByteArray clsCPUUsage::procStat()
 {
-    QFile file(QStringLiteral("/proc/stat"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return platform::readWhole(QStringLiteral("/proc/stat"));
 }
 
 int32_t clsCPUUsage::Usage()

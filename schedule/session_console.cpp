@@ -33,7 +33,6 @@
 
 #include <QCheckBox>
 #include <QDebug>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>

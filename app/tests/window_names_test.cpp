@@ -1318,8 +1318,6 @@ TEST_F(WindowNames, EveryStepIsHandedAndAnsweredOnce)
         std::map<QString, int> times;
         for (const OnAirGraphic::Answer &answer : graphic->answers)
             ++times[named(moments.value(int(answer.step.moment)), answer.step.number)];
-        for (const OnAirGraphic::Step &load : graphic->load)
-            ++times[named(QStringLiteral("WindowLoad"), load.step)];
         if (graphic->place)
             ++times[named(QStringLiteral("Place"), graphic->place->step)];
         for (const auto &[step, count] : times) {
