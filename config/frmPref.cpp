@@ -451,6 +451,8 @@ void frmPref::cmdOK_Click()
 {
     if (!validate())
         return;
+    // The refusal an earlier Save showed is answered now.
+    picMsg->hide();
     cmdOK->setEnabled(false);
     cmdCancel->setEnabled(false);
     save();

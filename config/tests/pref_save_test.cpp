@@ -180,6 +180,20 @@ TEST_F(PrefTest, RefusalsNameTheirEntryAndWriteNothing)
     }
 }
 
+// A refusal stays until its OK or a Save that goes through: never over a saved window.
+TEST_F(PrefTest, ASaveThatGoesThroughTakesAnEarlierRefusalAway)
+{
+    frmPref *w = open();
+    w->show();
+    w->txtSHUTTime->setText(QStringLiteral("99"));
+    w->cmdOK->click();
+    ASSERT_FALSE(w->picMsg->isHidden());
+    w->txtSHUTTime->setText(QStringLiteral("0030"));
+    w->cmdOK->click();
+    EXPECT_TRUE(w->picMsg->isHidden()) << w->lblMsg->text().toStdString();
+    EXPECT_TRUE(text(kIni).contains(QStringLiteral("\r\nShutPCTime=0030\r\n")));
+}
+
 TEST_F(PrefTest, AcceptedEntriesAreStoredAsTyped)
 {
     const struct {
